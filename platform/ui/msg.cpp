@@ -1,0 +1,80 @@
+#include "platform/ui/msg.h"
+
+#include <QMessageBox>
+
+namespace ui {
+
+namespace {
+MessageHook &hook()
+{
+    static MessageHook h;
+    return h;
+}
+} // namespace
+
+void setMessageHook(MessageHook h) { hook() = std::move(h); }
+
+Answer message(QWidget *parent, Icon icon, const QString &caption, const QString &text, Buttons buttons)
+{
+    if (hook())
+        return hook()(Shown{icon, caption, text, buttons});
+    QMessageBox box(parent);
+    box.setWindowTitle(caption);
+    box.setText(text);
+    switch (icon) {
+    case Icon::Information: box.setIcon(QMessageBox::Information); break;
+    case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case Icon::Error: box.setIcon(QMessageBox::Critical); break;
+    case Icon::Question: box.setIcon(QMessageBox::Question); break;
+    }
+    switch (buttons) {
+    case Buttons::Ok:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case Buttons::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setButtonText(QMessageBox::Yes, QStringLiteral("是"));
+        box.setButtonText(QMessageBox::No, QStringLiteral("否"));
+        break;
+    case Buttons::OkCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box.setButtonText(QMessageBox::Ok, QStringLiteral("确定"));
+        box.setButtonText(QMessageBox::Cancel, QStringLiteral("取消"));
+        break;
+    }
+    if (buttons == Buttons::Ok)
+        box.setButtonText(QMessageBox::Ok, QStringLiteral("确定"));
+    switch (box.exec()) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    case QMessageBox::Cancel: return Answer::Cancel;
+    default: return buttons == Buttons::YesNo ? Answer::No : (buttons == Buttons::OkCancel ? Answer::Cancel : Answer::Ok);
+    }
+}
+
+void information(QWidget *parent, const QString &text, const QString &caption)
+{
+    message(parent, Icon::Information, caption, text);
+}
+
+void warning(QWidget *parent, const QString &text, const QString &caption)
+{
+    message(parent, Icon::Warning, caption, text);
+}
+
+void error(QWidget *parent, const QString &text, const QString &caption)
+{
+    message(parent, Icon::Error, caption, text);
+}
+
+bool askYesNo(QWidget *parent, const QString &text, const QString &caption)
+{
+    return message(parent, Icon::Question, caption, text, Buttons::YesNo) == Answer::Yes;
+}
+
+bool askOkCancel(QWidget *parent, const QString &text, const QString &caption)
+{
+    return message(parent, Icon::Question, caption, text, Buttons::OkCancel) == Answer::Ok;
+}
+
+} // namespace ui

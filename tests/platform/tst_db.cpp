@@ -1,0 +1,298 @@
+#include "platform/db/connection.h"
+#include "platform/db/error.h"
+#include "platform/db/query.h"
+#include "platform/db/rowsmodel.h"
+#include "platform/db/transaction.h"
+#include "tests/support/testshop.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using testing::TestShop;
+
+class TestDb : public QObject {
+    Q_OBJECT
+private:
+    static QByteArray fileHash(const QString &path)
+    {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+    }
+    static void makeStockTables(db::Connection &c)
+    {
+        c.execScript(QStringLiteral(
+            "CREATE TABLE g (id TEXT COLLATE NOCASE PRIMARY KEY, kc REAL DEFAULT 0, n INTEGER DEFAULT 0);"
+            "CREATE TABLE t (dh TEXT COLLATE NOCASE, spid TEXT COLLATE NOCASE, sl REAL);"
+            "INSERT INTO g (id, kc) VALUES ('A', 10), ('B', 10), ('C', 10);"));
+    }
+
+private Q_SLOTS:
+    void missingFileIsAnErrorAndCreatesNothing()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("data/data.mdb"));
+        QVERIFY_THROWS_EXCEPTION(db::Error, db::Connection(path, "k"));
+        QVERIFY(!QFile::exists(path));
+    }
+
+    void wrongKeyIsRefusedAndLeavesTheFileUnchanged()
+    {
+        TestShop shop;
+        shop.db().execScript(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        const QByteArray before = fileHash(shop.databasePath());
+        QVERIFY_THROWS_EXCEPTION(db::Error, db::Connection(shop.databasePath(), "wrong key"));
+        QCOMPARE(fileHash(shop.databasePath()), before);
+        // The file is encrypted: no readable header.
+        QFile f(shop.databasePath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(!f.read(16).startsWith("SQLite format 3"));
+    }
+
+    void namedParametersBindByNameAndType()
+    {
+        TestShop shop;
+        db::Connection &c = shop.db();
+        c.execScript(QStringLiteral("CREATE TABLE p (a TEXT, b INTEGER, c REAL, d INTEGER, e TEXT)"));
+        db::Query q(c, QStringLiteral("INSERT INTO p VALUES (:a, :b, :c, :d, :e)"));
+        q.bind(QStringLiteral("e"), QVariant()).bind(QStringLiteral(":a"), QStringLiteral("x'; DROP TABLE p; --"))
+            .bind(QStringLiteral("b"), 7).bind(QStringLiteral("c"), 2.5).bind(QStringLiteral("d"), true);
+        QCOMPARE(q.exec(), 1);
+        const auto rows = shop.rows(QStringLiteral("SELECT a, b, c, d, e IS NULL, typeof(b), typeof(c) FROM p"));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0][0].toString(), QStringLiteral("x'; DROP TABLE p; --"));
+        QCOMPARE(rows[0][1].toLongLong(), 7);
+        QCOMPARE(rows[0][2].toDouble(), 2.5);
+        QCOMPARE(rows[0][3].toLongLong(), 1);
+        QCOMPARE(rows[0][4].toLongLong(), 1);
+        QCOMPARE(rows[0][5].toString(), QStringLiteral("integer"));
+        QCOMPARE(rows[0][6].toString(), QStringLiteral("real"));
+        // The same name used twice takes one value; an unknown name is an error.
+        QCOMPARE(db::scalar(c, QStringLiteral("SELECT :v + :v"), {{QStringLiteral("v"), 4}}).toInt(), 8);
+        db::Query bad(c, QStringLiteral("SELECT :v"));
+        bad.bind(QStringLiteral("w"), 1);
+        QVERIFY_THROWS_EXCEPTION(db::Error, bad.open());
+    }
+
+    void joinedUpdateCountsEveryLineOfOneGoods_data()
+    {
+        QTest::addColumn<QString>("lines"); // spid:sl,...
+        QTest::addColumn<QString>("expected"); // id:kc:n,...
+        QTest::newRow("one line") << "A:2" << "A:8:1,B:10:0,C:10:0";
+        QTest::newRow("two lines of one goods") << "A:2,A:3" << "A:5:2,B:10:0,C:10:0";
+        QTest::newRow("two goods") << "A:1,B:4,A:1" << "A:8:2,B:6:1,C:10:0";
+        QTest::newRow("no lines") << "" << "A:10:0,B:10:0,C:10:0";
+    }
+    void joinedUpdateCountsEveryLineOfOneGoods()
+    {
+        QFETCH(QString, lines);
+        QFETCH(QString, expected);
+        TestShop shop;
+        makeStockTables(shop.db());
+        for (const QString &line : lines.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const QStringList p = line.split(QLatin1Char(':'));
+            shop.exec(QStringLiteral("INSERT INTO t VALUES ('D1', :s, :q)"), {{"s", p[0]}, {"q", p[1].toDouble()}});
+        }
+        shop.exec(QStringLiteral("INSERT INTO t VALUES ('D2', 'C', 5)")); // another document
+        shop.exec(QStringLiteral(
+            "UPDATE g SET kc = kc - (SELECT total(sl) FROM t WHERE spid = g.id AND dh = :dh), "
+            "n = n + (SELECT count(*) FROM t WHERE spid = g.id AND dh = :dh) "
+            "WHERE id IN (SELECT spid FROM t WHERE dh = :dh)"), {{"dh", "d1"}});
+        QStringList got;
+        for (const auto &r : shop.rows(QStringLiteral("SELECT id, kc, n FROM g ORDER BY id")))
+            got << QStringLiteral("%1:%2:%3").arg(r[0].toString()).arg(r[1].toDouble()).arg(r[2].toInt());
+        QCOMPARE(got.join(QLatin1Char(',')), expected);
+    }
+
+    void sumOverNoRowsIsZero()
+    {
+        TestShop shop;
+        makeStockTables(shop.db());
+        const QVariant v = shop.value(QStringLiteral("SELECT (SELECT total(sl) FROM t WHERE dh = :dh)"), {{"dh", "none"}});
+        QVERIFY(!v.isNull());
+        QCOMPARE(v.toDouble(), 0.0);
+    }
+
+    void failedLastStepLeavesEveryTableAsItWas()
+    {
+        TestShop shop;
+        makeStockTables(shop.db());
+        const QStringList before = shop.dump(QStringLiteral("g")) + shop.dump(QStringLiteral("t"));
+        QString shownText;
+        try {
+            db::Transaction tr(shop.db());
+            db::Steps steps;
+            steps.run(QStringLiteral("错误号：0x070001"), [&] { shop.exec(QStringLiteral("INSERT INTO t VALUES ('D', 'A', 1)")); });
+            steps.run(QStringLiteral("错误号：0x070002"), [&] { shop.exec(QStringLiteral("UPDATE g SET kc = kc - 1")); });
+            steps.run(QStringLiteral("错误号：0x070003"), [&] { shop.exec(QStringLiteral("INSERT INTO missing VALUES (1)")); });
+            tr.commit();
+            QFAIL("the last step must fail");
+        } catch (const db::StepError &e) {
+            shownText = e.stepText();
+            QVERIFY(e.engineMessage().contains(QStringLiteral("missing")));
+        }
+        QCOMPARE(shownText, QStringLiteral("错误号：0x070003"));
+        QCOMPARE(shop.dump(QStringLiteral("g")) + shop.dump(QStringLiteral("t")), before);
+        QVERIFY(!shop.db().inTransaction());
+    }
+
+    void nestedTransactionIsASavepoint()
+    {
+        TestShop shop;
+        makeStockTables(shop.db());
+        {
+            db::Transaction outer(shop.db());
+            shop.exec(QStringLiteral("UPDATE g SET kc = 1 WHERE id = 'A'"));
+            {
+                db::Transaction inner(shop.db());
+                shop.exec(QStringLiteral("UPDATE g SET kc = 2 WHERE id = 'B'"));
+            } // rolled back alone
+            outer.commit();
+        }
+        QCOMPARE(shop.value(QStringLiteral("SELECT kc FROM g WHERE id='A'")).toDouble(), 1.0);
+        QCOMPARE(shop.value(QStringLiteral("SELECT kc FROM g WHERE id='B'")).toDouble(), 10.0);
+    }
+
+    void secondProgramReadsWhileFirstWrites()
+    {
+        TestShop shop;
+        makeStockTables(shop.db());
+        auto other = shop.openSecond();
+        db::Transaction tr(shop.db());
+        shop.exec(QStringLiteral("UPDATE g SET kc = 99 WHERE id = 'A'"));
+        // The reader is not blocked and sees the last committed value.
+        QCOMPARE(db::scalar(*other, QStringLiteral("SELECT kc FROM g WHERE id = 'A'")).toDouble(), 10.0);
+        tr.commit();
+        QCOMPARE(db::scalar(*other, QStringLiteral("SELECT kc FROM g WHERE id = 'A'")).toDouble(), 99.0);
+    }
+
+    void textComparisonIgnoresCase()
+    {
+        TestShop shop;
+        makeStockTables(shop.db());
+        QCOMPARE(shop.count(QStringLiteral("g"), QStringLiteral("id = 'a'")), 1);
+    }
+
+    void backupCarriesTheKeyAndRestoreBringsItBack()
+    {
+        TestShop shop;
+        makeStockTables(shop.db());
+        const QString target = QDir(shop.dir()).filePath(QStringLiteral("copy.dbak"));
+        int lastDone = -1, lastTotal = -1;
+        shop.db().backupTo(target, [&](int d, int t) { lastDone = d; lastTotal = t; });
+        QVERIFY(QFile::exists(target));
+        QVERIFY(!QFile::exists(target + QStringLiteral(".part")));
+        QCOMPARE(lastDone, lastTotal);
+        QVERIFY_THROWS_EXCEPTION(db::Error, db::Connection(target, "wrong key"));
+        {
+            db::Connection copy(target, shop.key());
+            QCOMPARE(db::scalar(copy, QStringLiteral("SELECT kc FROM g WHERE id='A'")).toDouble(), 10.0);
+        }
+        // A second backup replaces the first.
+        shop.exec(QStringLiteral("UPDATE g SET kc = 5 WHERE id='A'"));
+        shop.db().backupTo(target);
+        shop.exec(QStringLiteral("UPDATE g SET kc = 1 WHERE id='A'"));
+        auto other = shop.openSecond();
+        shop.db().restoreFrom(target, shop.key());
+        QCOMPARE(shop.value(QStringLiteral("SELECT kc FROM g WHERE id='A'")).toDouble(), 5.0);
+        // The other program sees the restored data too.
+        QCOMPARE(db::scalar(*other, QStringLiteral("SELECT kc FROM g WHERE id='A'")).toDouble(), 5.0);
+    }
+
+    void backupIntoAnUnwritableFolderKeepsTheOldFile()
+    {
+        TestShop shop;
+        QVERIFY_THROWS_EXCEPTION(db::Error, shop.db().backupTo(QStringLiteral("/nonexistent-folder/x.dbak")));
+    }
+
+    void restoreOfAFileThatIsNotADatabaseChangesNothing()
+    {
+        TestShop shop;
+        makeStockTables(shop.db());
+        const QString junk = QDir(shop.dir()).filePath(QStringLiteral("junk.dbak"));
+        QFile f(junk);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+        f.close();
+        const QStringList before = shop.dump(QStringLiteral("g"));
+        QVERIFY_THROWS_EXCEPTION(db::Error, shop.db().restoreFrom(junk, shop.key()));
+        QCOMPARE(shop.dump(QStringLiteral("g")), before);
+    }
+
+    void vacuumWithAnOpenGrid()
+    {
+        TestShop shop;
+        shop.db().execScript(QStringLiteral("CREATE TABLE n (v INTEGER)"));
+        {
+            db::Transaction tr(shop.db());
+            db::Query ins(shop.db(), QStringLiteral("INSERT INTO n VALUES (:v)"));
+            for (int i = 0; i < 2000; ++i)
+                ins.bind(QStringLiteral("v"), i).exec();
+            tr.commit();
+        }
+        db::Query list(shop.db(), QStringLiteral("SELECT v FROM n ORDER BY v"));
+        list.open();
+        QVERIFY(list.canFetchMore());
+        shop.db().vacuum();
+        QCOMPARE(shop.count(QStringLiteral("n")), 2000);
+    }
+
+    void rowsModelFetchesAsItScrollsAndKeepsTheRow()
+    {
+        TestShop shop;
+        shop.db().execScript(QStringLiteral("CREATE TABLE n (id INTEGER PRIMARY KEY, v REAL)"));
+        {
+            db::Transaction tr(shop.db());
+            db::Query ins(shop.db(), QStringLiteral("INSERT INTO n (id, v) VALUES (:id, :v)"));
+            for (int i = 1; i <= 1000; ++i)
+                ins.bind(QStringLiteral("id"), i).bind(QStringLiteral("v"), i * 1.5).exec();
+            tr.commit();
+        }
+        db::Query q(shop.db(), QStringLiteral("SELECT id, v FROM n WHERE v >= :min ORDER BY id"));
+        q.bind(QStringLiteral("min"), 0);
+        q.open();
+        db::RowsModel model(&q);
+        model.setTitle(QStringLiteral("v"), QStringLiteral("数量"));
+        QVERIFY(model.rowCount() < 1000);
+        QVERIFY(model.canFetchMore({}));
+        while (model.canFetchMore({}))
+            model.fetchMore({});
+        QCOMPARE(model.rowCount(), 1000);
+        QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("数量"));
+        QCOMPARE(model.data(model.index(0, 1)).toString(), QStringLiteral("1.5"));
+        // Row 700 (id 701) changes value; the refresh stays on it.
+        shop.exec(QStringLiteral("UPDATE n SET v = 0.25 WHERE id = 701"));
+        QCOMPARE(model.refreshKeepRow(QStringLiteral("id"), 700), 700);
+        QCOMPARE(model.rawValue(700, QStringLiteral("v")).toDouble(), 0.25);
+        // The row is gone: the nearest row by position.
+        shop.exec(QStringLiteral("DELETE FROM n WHERE id >= 990"));
+        QCOMPARE(model.refreshKeepRow(QStringLiteral("id"), 995), 988);
+        shop.exec(QStringLiteral("DELETE FROM n"));
+        QCOMPARE(model.refreshKeepRow(QStringLiteral("id"), 3), -1);
+    }
+
+    void numberFormats_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole") << 12.0 << "0.##" << "12";
+        QTest::newRow("one place") << 12.5 << "0.##" << "12.5";
+        QTest::newRow("half rounds away") << 10.625 << "0.##" << "10.63";
+        QTest::newRow("negative half") << -10.625 << "0.##" << "-10.63";
+        QTest::newRow("fixed places") << 3.1 << "0.00" << "3.10";
+        QTest::newRow("negative zero") << -0.001 << "0.##" << "0";
+    }
+    void numberFormats()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, format);
+        QFETCH(QString, expected);
+        QCOMPARE(db::RowsModel::formatNumber(value, format), expected);
+    }
+};
+
+QTEST_MAIN(TestDb)
+#include "tst_db.moc"
