@@ -1,4 +1,5 @@
 #include "backoffice/foundation/dm.h"
+#include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/db/rowsmodel.h"
 #include "platform/sys/settings.h"
