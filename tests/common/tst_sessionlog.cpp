@@ -65,9 +65,11 @@ private Q_SLOTS:
         sys::Clock::set(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5, 6)));
         // Text that would break a statement pasted together is stored as it is.
         shop::writeLog(shop.db(), QStringLiteral("删除单据CJ1'); DELETE FROM rz; --"), QStringLiteral("收银员"));
-        QCOMPARE(shop.dump(QStringLiteral("rz")),
-                 QStringList({QStringLiteral("2026-03-15 10:20:30|李四|登录"),
-                              QStringLiteral("2026-01-02 03:04:05|收银员|删除单据CJ1'); DELETE FROM rz; --")}));
+        QStringList rows;
+        for (const auto &r : shop.rows(QStringLiteral("SELECT sj, czy, nr FROM rz ORDER BY rowid")))
+            rows << r.at(0).toString() + QLatin1Char('|') + r.at(1).toString() + QLatin1Char('|') + r.at(2).toString();
+        QCOMPARE(rows, QStringList({QStringLiteral("2026-03-15 10:20:30|李四|登录"),
+                                    QStringLiteral("2026-01-02 03:04:05|收银员|删除单据CJ1'); DELETE FROM rz; --")}));
     }
 
     void logRowOfAFailedSaveIsRolledBack()
