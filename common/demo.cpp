@@ -1,4 +1,5 @@
 #include "common/demo.h"
+#include "common/pinyin.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
@@ -14,14 +15,17 @@
 #include <cmath>
 #include <sqlite3.h>
 
-namespace shop {
+namespace shop
+{
 
-namespace {
+namespace
+{
 
 // One prepared statement run many times with new values: the demo writes hundreds of
 // thousands of rows, and preparing each of them again would cost more than the writes.
-class Statement {
-public:
+class Statement
+{
+  public:
     Statement(db::Connection &c, const char *sql) : m_db(c.handle())
     {
         if (sqlite3_prepare_v2(m_db, sql, -1, &m_stmt, nullptr) != SQLITE_OK)
@@ -63,7 +67,7 @@ public:
         sqlite3_clear_bindings(m_stmt);
     }
 
-private:
+  private:
     int index(const char *name)
     {
         const int i = sqlite3_bind_parameter_index(m_stmt, name);
@@ -80,10 +84,17 @@ private:
     sqlite3_stmt *m_stmt = nullptr;
 };
 
-struct Word {
-    const char *text;
-    const char *initials;
-};
+using Word = const char *;
+
+// Short code of a name (cached: the demo builds many names from few words).
+QString initials(const char *word)
+{
+    static QHash<const char *, QString> cache;
+    auto it = cache.find(word);
+    if (it == cache.end())
+        it = cache.insert(word, GetPinyinInitials(QString::fromUtf8(word)));
+    return *it;
+}
 
 struct SubCategory {
     Word name;
@@ -99,37 +110,32 @@ struct TopCategory {
 const QVector<TopCategory> &categoryWords()
 {
     static const QVector<TopCategory> words = {
-        {{"食品", "SP"},
-         {{{"饼干糕点", "BGGD"}, "包", {{"饼干", "BG"}, {"面包", "MB"}, {"蛋糕", "DG"}, {"月饼", "YB"}}},
-          {{"方便食品", "FBSP"}, "袋", {{"方便面", "FBM"}, {"火腿肠", "HTC"}, {"米粉", "MF"}}},
-          {{"糖果", "TG"}, "袋", {{"奶糖", "NT"}, {"巧克力", "QKL"}, {"果冻", "GD"}}}}},
-        {{"饮料", "YL"},
-         {{{"饮用水", "YYS"}, "瓶", {{"矿泉水", "KQS"}, {"纯净水", "CJS"}, {"苏打水", "SDS"}}},
-          {{"果汁", "GZ"}, "瓶", {{"橙汁", "CZ"}, {"苹果汁", "PGZ"}, {"葡萄汁", "PTZ"}}},
-          {{"茶饮", "CY"}, "瓶", {{"绿茶", "LC"}, {"红茶", "HC"}, {"花茶", "HC"}}}}},
-        {{"日用品", "RYP"},
-         {{{"洗护用品", "XHYP"}, "瓶", {{"洗发水", "XFS"}, {"牙膏", "YG"}, {"香皂", "XZ"}, {"沐浴露", "MYL"}}},
-          {{"纸品", "ZP"}, "包", {{"纸巾", "ZJ"}, {"卫生纸", "WSZ"}, {"湿巾", "SJ"}}},
-          {{"厨具", "CJ"}, "个", {{"菜刀", "CD"}, {"饭碗", "FW"}, {"汤勺", "TS"}}}}},
-        {{"文具", "WJ"},
-         {{{"笔类", "BL"}, "支", {{"铅笔", "QB"}, {"钢笔", "GB"}, {"圆珠笔", "YZB"}}},
-          {{"本册", "BC"}, "本", {{"笔记本", "BJB"}, {"作业本", "ZYB"}, {"便签", "BQ"}}}}},
+        {"食品",
+         {{"饼干糕点", "包", {"饼干", "面包", "蛋糕", "月饼"}},
+          {"方便食品", "袋", {"方便面", "火腿肠", "米粉"}},
+          {"糖果", "袋", {"奶糖", "巧克力", "果冻"}}}},
+        {"饮料",
+         {{"饮用水", "瓶", {"矿泉水", "纯净水", "苏打水"}},
+          {"果汁", "瓶", {"橙汁", "苹果汁", "葡萄汁"}},
+          {"茶饮", "瓶", {"绿茶", "红茶", "花茶"}}}},
+        {"日用品",
+         {{"洗护用品", "瓶", {"洗发水", "牙膏", "香皂", "沐浴露"}},
+          {"纸品", "包", {"纸巾", "卫生纸", "湿巾"}},
+          {"厨具", "个", {"菜刀", "饭碗", "汤勺"}}}},
+        {"文具", {{"笔类", "支", {"铅笔", "钢笔", "圆珠笔"}}, {"本册", "本", {"笔记本", "作业本", "便签"}}}},
     };
     return words;
 }
 
 const QVector<Word> &brands()
 {
-    static const QVector<Word> words = {{"红星", "HX"}, {"金龙", "JL"}, {"白云", "BY"}, {"东方", "DF"},
-                                        {"海燕", "HY"}, {"绿源", "LY"}, {"天山", "TS"}, {"华美", "HM"},
-                                        {"青松", "QS"}, {"春风", "CF"}};
+    static const QVector<Word> words = {"红星", "金龙", "白云", "东方", "海燕", "绿源", "天山", "华美", "青松", "春风"};
     return words;
 }
 
 const QVector<Word> &variants()
 {
-    static const QVector<Word> words = {{"大包", "DB"},   {"小包", "XB"},   {"家庭装", "JTZ"},
-                                        {"礼盒装", "LHZ"}, {"经典款", "JDK"}, {"特惠装", "THZ"}};
+    static const QVector<Word> words = {"大包", "小包", "家庭装", "礼盒装", "经典款", "特惠装"};
     return words;
 }
 
@@ -147,8 +153,8 @@ struct Goods {
 };
 
 struct Stock {
-    int goods;   // index into the goods list
-    int store;   // index into the warehouse list
+    int goods; // index into the goods list
+    int store; // index into the warehouse list
     double quantity;
     double cost;
     double sold = 0;
@@ -159,7 +165,10 @@ struct Named {
     QString name;
 };
 
-double round2(double v) { return std::round(v * 100.0) / 100.0; }
+double round2(double v)
+{
+    return std::round(v * 100.0) / 100.0;
+}
 
 // EAN-13 barcode from a 12-digit body.
 QString ean13(const QString &body)
@@ -175,13 +184,13 @@ QString saleNumber(const QDate &day, qint64 msOfDay)
 {
     const QTime t = QTime::fromMSecsSinceStartOfDay(int(msOfDay));
     return QStringLiteral("LS%1%2%3%4%5%6")
-        .arg(day.year() % 100, 2, 10, QLatin1Char('0'))
-        .arg(day.month(), 2, 10, QLatin1Char('0'))
-        .arg(day.day(), 2, 10, QLatin1Char('0'))
-        .arg(t.hour(), 2, 10, QLatin1Char('0'))
-        .arg(t.minute(), 2, 10, QLatin1Char('0'))
-        .arg(t.second(), 2, 10, QLatin1Char('0'))
-        + QString::number(t.msec());
+               .arg(day.year() % 100, 2, 10, QLatin1Char('0'))
+               .arg(day.month(), 2, 10, QLatin1Char('0'))
+               .arg(day.day(), 2, 10, QLatin1Char('0'))
+               .arg(t.hour(), 2, 10, QLatin1Char('0'))
+               .arg(t.minute(), 2, 10, QLatin1Char('0'))
+               .arg(t.second(), 2, 10, QLatin1Char('0')) +
+           QString::number(t.msec());
 }
 
 qint64 insertNamed(db::Connection &c, const QString &sql, const QVector<QPair<QString, QVariant>> &params)
@@ -226,15 +235,13 @@ void fillDemo(db::Connection &c, int goodsCount)
     };
     QVector<Leaf> leaves;
     for (const TopCategory &top : categoryWords()) {
-        const qint64 topId = insertNamed(c, QStringLiteral("INSERT INTO lb (name, jm, parentid) VALUES (:name, :jm, :parent)"),
-                                         {{"name", QString::fromUtf8(top.name.text)},
-                                          {"jm", QString::fromLatin1(top.name.initials)},
-                                          {"parent", root}});
+        const qint64 topId =
+            insertNamed(c, QStringLiteral("INSERT INTO lb (name, jm, parentid) VALUES (:name, :jm, :parent)"),
+                        {{"name", QString::fromUtf8(top.name)}, {"jm", initials(top.name)}, {"parent", root}});
         for (const SubCategory &sub : top.children) {
-            const qint64 id = insertNamed(c, QStringLiteral("INSERT INTO lb (name, jm, parentid) VALUES (:name, :jm, :parent)"),
-                                          {{"name", QString::fromUtf8(sub.name.text)},
-                                           {"jm", QString::fromLatin1(sub.name.initials)},
-                                           {"parent", topId}});
+            const qint64 id =
+                insertNamed(c, QStringLiteral("INSERT INTO lb (name, jm, parentid) VALUES (:name, :jm, :parent)"),
+                            {{"name", QString::fromUtf8(sub.name)}, {"jm", initials(sub.name)}, {"parent", topId}});
             leaves.append({id, &sub});
         }
     }
@@ -248,33 +255,42 @@ void fillDemo(db::Connection &c, int goodsCount)
     // Warehouses: the default one and a second.
     QVector<Named> stores;
     {
-        const qint64 mainStore = db::scalar(c, QStringLiteral("SELECT id FROM ckxx WHERE mrck = 1 ORDER BY id LIMIT 1")).toLongLong();
-        stores.append(Named{mainStore, db::scalar(c, QStringLiteral("SELECT ckmc FROM ckxx WHERE id = :id"), {{"id", mainStore}}).toString()});
+        const qint64 mainStore =
+            db::scalar(c, QStringLiteral("SELECT id FROM ckxx WHERE mrck = 1 ORDER BY id LIMIT 1")).toLongLong();
+        stores.append(Named{
+            mainStore,
+            db::scalar(c, QStringLiteral("SELECT ckmc FROM ckxx WHERE id = :id"), {{"id", mainStore}}).toString()});
     }
     const QString secondStore = QStringLiteral("分仓库");
-    stores.append({insertNamed(c, QStringLiteral("INSERT INTO ckxx (ckmc, jm, fzr, mrck, posck) VALUES (:mc, 'FCK', :fzr, 0, 0)"),
-                               {{"mc", secondStore}, {"fzr", QStringLiteral("李明")}}),
-                   secondStore});
+    stores.append(
+        {insertNamed(c, QStringLiteral("INSERT INTO ckxx (ckmc, jm, fzr, mrck, posck) VALUES (:mc, 'FCK', :fzr, 0, 0)"),
+                     {{"mc", secondStore}, {"fzr", QStringLiteral("李明")}}),
+         secondStore});
 
     // Suppliers, customers, employees.
-    const QVector<Word> supplierNames = {{"华联商贸公司", "HLSMGS"}, {"东方食品批发部", "DFSPPFB"},
-                                         {"天山饮料公司", "TSYLGS"}, {"青松日化公司", "QSRHGS"},
-                                         {"春风文具批发部", "CFWJPFB"}};
-    for (const Word &w : supplierNames)
-        db::exec(c, QStringLiteral("INSERT INTO ghsxx (ghsmc, jm, lxr, lxdh, lxdz, bz) VALUES (:mc, :jm, :lxr, :dh, :dz, '')"),
-                 {{"mc", QString::fromUtf8(w.text)}, {"jm", QString::fromLatin1(w.initials)},
-                  {"lxr", QStringLiteral("王经理")}, {"dh", QStringLiteral("0571-8800%1").arg(rng.bounded(1000, 9999))},
-                  {"dz", QStringLiteral("城东路%1号").arg(rng.bounded(1, 300))}});
+    const QVector<Word> supplierNames = {"华联商贸公司", "东方食品批发部", "天山饮料公司", "青松日化公司",
+                                         "春风文具批发部"};
+    for (Word w : supplierNames)
+        db::exec(
+            c,
+            QStringLiteral("INSERT INTO ghsxx (ghsmc, jm, lxr, lxdh, lxdz, bz) VALUES (:mc, :jm, :lxr, :dh, :dz, '')"),
+            {{"mc", QString::fromUtf8(w)},
+             {"jm", initials(w)},
+             {"lxr", QStringLiteral("王经理")},
+             {"dh", QStringLiteral("0571-8800%1").arg(rng.bounded(1000, 9999))},
+             {"dz", QStringLiteral("城东路%1号").arg(rng.bounded(1, 300))}});
 
     QVector<Named> customers;
     customers.append({11, db::scalar(c, QStringLiteral("SELECT khmc FROM khxx WHERE id = 11")).toString()});
-    const QVector<Word> customerNames = {{"阳光超市", "YGCS"}, {"新华便利店", "XHBLD"}, {"明珠酒店", "MZJD"},
-                                         {"红旗小学", "HQXX"}, {"金桥公司", "JQGS"}};
-    for (const Word &w : customerNames) {
-        const QString name = QString::fromUtf8(w.text);
-        customers.append({insertNamed(c, QStringLiteral("INSERT INTO khxx (khmc, jm, lxr, lxdh, lxdz, bz) VALUES (:mc, :jm, '', '', '', '')"),
-                                      {{"mc", name}, {"jm", QString::fromLatin1(w.initials)}}),
-                          name});
+    const QVector<Word> customerNames = {"阳光超市", "新华便利店", "明珠酒店", "红旗小学", "金桥公司"};
+    for (Word w : customerNames) {
+        const QString name = QString::fromUtf8(w);
+        customers.append(
+            {insertNamed(
+                 c,
+                 QStringLiteral("INSERT INTO khxx (khmc, jm, lxr, lxdh, lxdz, bz) VALUES (:mc, :jm, '', '', '', '')"),
+                 {{"mc", name}, {"jm", initials(w)}}),
+             name});
     }
 
     QVector<Named> employees;
@@ -284,13 +300,18 @@ void fillDemo(db::Connection &c, int goodsCount)
         while (q.next())
             employees.append({q.integer("id"), q.text("ygmc")});
     }
-    const QVector<Word> employeeNames = {{"张伟", "ZW"}, {"王芳", "WF"}, {"刘洋", "LY"}, {"陈静", "CJ"}};
-    for (const Word &w : employeeNames) {
-        const QString name = QString::fromUtf8(w.text);
-        employees.append({insertNamed(c, QStringLiteral("INSERT INTO ygxx (ygmc, jm, zw, lxdh, cg, xs, kc) VALUES (:mc, :jm, :zw, :dh, 1, 1, 1)"),
-                                      {{"mc", name}, {"jm", QString::fromLatin1(w.initials)},
-                                       {"zw", QStringLiteral("业务员")}, {"dh", QStringLiteral("1390000%1").arg(rng.bounded(1000, 9999))}}),
-                          name});
+    const QVector<Word> employeeNames = {"张伟", "王芳", "刘洋", "陈静"};
+    for (Word w : employeeNames) {
+        const QString name = QString::fromUtf8(w);
+        employees.append(
+            {insertNamed(c,
+                         QStringLiteral(
+                             "INSERT INTO ygxx (ygmc, jm, zw, lxdh, cg, xs, kc) VALUES (:mc, :jm, :zw, :dh, 1, 1, 1)"),
+                         {{"mc", name},
+                          {"jm", initials(w)},
+                          {"zw", QStringLiteral("业务员")},
+                          {"dh", QStringLiteral("1390000%1").arg(rng.bounded(1000, 9999))}}),
+             name});
     }
 
     // Member levels and members.
@@ -301,16 +322,21 @@ void fillDemo(db::Connection &c, int goodsCount)
         const char *given[] = {"李娜", "赵磊", "孙丽", "周杰", "吴敏", "郑强", "冯雪", "何平", "高峰", "林芳"};
         for (int i = 0; i < 20; ++i) {
             const int points = rng.bounded(0, 8000);
-            const QString level = points >= 5000 ? QStringLiteral("03") : points >= 1000 ? QStringLiteral("02") : QStringLiteral("01");
-            db::exec(c, QStringLiteral("INSERT INTO hyxx (id, mc, jb, zt, jf, mm, dh, jrrq, dqrq, qx, sj, sr, zhje, zje, ye, cs, cg, bz) "
-                                       "VALUES (:id, :mc, :jb, 1, :jf, '', :dh, :jrrq, '', 0, 0, '', :zhje, 0, 0, 0, 0, '')"),
-                     {{"id", QStringLiteral("%1").arg(880001 + i)},
-                      {"mc", QString::fromUtf8(given[i % 10]) + (i >= 10 ? QStringLiteral("二") : QString())},
-                      {"jb", level},
-                      {"jf", double(points)},
-                      {"dh", QStringLiteral("1380000%1").arg(1000 + i)},
-                      {"jrrq", today.addDays(-rng.bounded(30, 700)).toString(QStringLiteral("yyyy-MM-dd"))},
-                      {"zhje", double(rng.bounded(0, 50) * 10)}});
+            const QString level = points >= 5000   ? QStringLiteral("03")
+                                  : points >= 1000 ? QStringLiteral("02")
+                                                   : QStringLiteral("01");
+            db::exec(
+                c,
+                QStringLiteral(
+                    "INSERT INTO hyxx (id, mc, jb, zt, jf, mm, dh, jrrq, dqrq, qx, sj, sr, zhje, zje, ye, cs, cg, bz) "
+                    "VALUES (:id, :mc, :jb, 1, :jf, '', :dh, :jrrq, '', 0, 0, '', :zhje, 0, 0, 0, 0, '')"),
+                {{"id", QStringLiteral("%1").arg(880001 + i)},
+                 {"mc", QString::fromUtf8(given[i % 10]) + (i >= 10 ? QStringLiteral("二") : QString())},
+                 {"jb", level},
+                 {"jf", double(points)},
+                 {"dh", QStringLiteral("1380000%1").arg(1000 + i)},
+                 {"jrrq", today.addDays(-rng.bounded(30, 700)).toString(QStringLiteral("yyyy-MM-dd"))},
+                 {"zhje", double(rng.bounded(0, 50) * 10)}});
         }
     }
 
@@ -319,17 +345,16 @@ void fillDemo(db::Connection &c, int goodsCount)
     goods.reserve(goodsCount);
     for (int i = 0; i < goodsCount; ++i) {
         const Leaf &leaf = leaves.at(i % leaves.size());
-        const Word &product = leaf.words->products.at((i / leaves.size()) % leaf.words->products.size());
-        const Word &brand = brands().at(rng.bounded(brands().size()));
-        const Word &variant = variants().at(rng.bounded(variants().size()));
+        const Word product = leaf.words->products.at((i / leaves.size()) % leaf.words->products.size());
+        const Word brand = brands().at(rng.bounded(brands().size()));
+        const Word variant = variants().at(rng.bounded(variants().size()));
         Goods g;
         g.id = QString::number(10000001LL + i);
-        g.name = QString::fromUtf8(brand.text) + QString::fromUtf8(product.text) + QString::fromUtf8(variant.text);
-        g.initials = QString::fromLatin1(brand.initials) + QString::fromLatin1(product.initials)
-                     + QString::fromLatin1(variant.initials);
+        g.name = QString::fromUtf8(brand) + QString::fromUtf8(product) + QString::fromUtf8(variant);
+        g.initials = initials(brand) + initials(product) + initials(variant);
         g.barcode = ean13(QStringLiteral("690%1").arg(i, 9, 10, QLatin1Char('0')));
         g.unit = QString::fromUtf8(leaf.words->unit);
-        g.model = QStringLiteral("%1-%2").arg(QLatin1String(product.initials)).arg(rng.bounded(100, 1000));
+        g.model = QStringLiteral("%1-%2").arg(initials(product)).arg(rng.bounded(100, 1000));
         g.category = leaf.id;
         g.purchase = round2(1 + rng.bounded(9900) / 100.0);
         g.retail = round2(g.purchase * 1.3);
@@ -412,8 +437,9 @@ void fillDemo(db::Connection &c, int goodsCount)
 
     // Write goods and stock.
     {
-        Statement insertGoods(c, "INSERT INTO spxx (id, lbid, spmc, tm, jm, dw, ggxh, ys, jj, sj, pf, zdkc, sccs, bz, kc, scjj) "
-                                 "VALUES (:id, :lbid, :spmc, :tm, :jm, :dw, :ggxh, '', :jj, :sj, :pf, 5, :sccs, '', :kc, 0)");
+        Statement insertGoods(
+            c, "INSERT INTO spxx (id, lbid, spmc, tm, jm, dw, ggxh, ys, jj, sj, pf, zdkc, sccs, bz, kc, scjj) "
+               "VALUES (:id, :lbid, :spmc, :tm, :jm, :dw, :ggxh, '', :jj, :sj, :pf, 5, :sccs, '', :kc, 0)");
         QVector<double> total(goodsCount, 0.0);
         for (const Stock &s : stock)
             total[s.goods] += s.quantity;
@@ -452,8 +478,10 @@ void fillDemo(db::Connection &c, int goodsCount)
         Statement line(c, "INSERT INTO lsxssp (xsid, spid, dj, sl, zje, dzl, zhje, czy) "
                           "VALUES (:xsid, :spid, :dj, :sl, :zje, 1, :zje, :czy)");
         Statement movement(c, "INSERT INTO tempspbd (rq, spid, spmc, xs, czy) VALUES (:rq, :spid, :spmc, :xs, :czy)");
-        Statement statistic(c, "INSERT INTO tempxsph (bz, djh, kdrq, spid, spmc, jm, dw, ggxh, ys, dj, sl, zje, lr, jbr, czy, ck, ywf) "
-                               "VALUES ('xs', :djh, :kdrq, :spid, :spmc, :jm, :dw, :ggxh, '', :dj, :sl, :zje, :lr, :jbr, :czy, :ck, :ywf)");
+        Statement statistic(
+            c, "INSERT INTO tempxsph (bz, djh, kdrq, spid, spmc, jm, dw, ggxh, ys, dj, sl, zje, lr, jbr, czy, ck, ywf) "
+               "VALUES ('xs', :djh, :kdrq, :spid, :spmc, :jm, :dw, :ggxh, '', :dj, :sl, :zje, :lr, :jbr, :czy, :ck, "
+               ":ywf)");
         Statement cash(c, "INSERT INTO xjyh (rq, did, dlx, je, jbr, gkmc, ckmc, kmmc, bz) "
                           "VALUES (:rq, :did, '商品销售', :je, :jbr, :gkmc, :ckmc, '现金', '')");
 
@@ -488,7 +516,11 @@ void fillDemo(db::Connection &c, int goodsCount)
                     .bind(":zje", amount)
                     .bind(":czy", operatorName);
                 line.run();
-                movement.bind(":rq", day).bind(":spid", g.id).bind(":spmc", g.name).bind(":xs", l.quantity).bind(":czy", operatorName);
+                movement.bind(":rq", day)
+                    .bind(":spid", g.id)
+                    .bind(":spmc", g.name)
+                    .bind(":xs", l.quantity)
+                    .bind(":czy", operatorName);
                 movement.run();
                 statistic.bind(":djh", sale.number)
                     .bind(":kdrq", day)
@@ -536,7 +568,8 @@ void fillDemo(db::Connection &c, int goodsCount)
             cashTotal += sum.amount;
         }
 
-        Statement dayRow(c, "INSERT INTO tempyyfx (rq, xssl, xsje, xscb, xslr, czy) VALUES (:rq, :sl, :je, :cb, :lr, :czy)");
+        Statement dayRow(
+            c, "INSERT INTO tempyyfx (rq, xssl, xsje, xscb, xslr, czy) VALUES (:rq, :sl, :je, :cb, :lr, :czy)");
         for (auto it = perDay.cbegin(); it != perDay.cend(); ++it) {
             dayRow.bind(":rq", it.key())
                 .bind(":sl", it->quantity)
@@ -546,9 +579,10 @@ void fillDemo(db::Connection &c, int goodsCount)
                 .bind(":czy", operatorName);
             dayRow.run();
         }
-        Statement monthRow(c, "INSERT INTO kcjs (rq, ck, sl, zje, xssl, xsje, xscb, xslr) VALUES (:rq, :ck, "
-                              "(SELECT total(sl) FROM kc WHERE ck = :ck), (SELECT total(sl * cbj) FROM kc WHERE ck = :ck), "
-                              ":sl, :je, :cb, :lr)");
+        Statement monthRow(
+            c, "INSERT INTO kcjs (rq, ck, sl, zje, xssl, xsje, xscb, xslr) VALUES (:rq, :ck, "
+               "(SELECT total(sl) FROM kc WHERE ck = :ck), (SELECT total(sl * cbj) FROM kc WHERE ck = :ck), "
+               ":sl, :je, :cb, :lr)");
         for (auto it = perMonth.cbegin(); it != perMonth.cend(); ++it) {
             monthRow.bind(":rq", it.key().first)
                 .bind(":ck", stores[it.key().second].id)
@@ -560,10 +594,12 @@ void fillDemo(db::Connection &c, int goodsCount)
         }
         for (int i = 0; i < customers.size(); ++i)
             if (customerSales[i])
-                db::exec(c, QStringLiteral("UPDATE khxx SET pl = pl + :n WHERE id = :id"), {{"n", customerSales[i]}, {"id", customers[i].id}});
+                db::exec(c, QStringLiteral("UPDATE khxx SET pl = pl + :n WHERE id = :id"),
+                         {{"n", customerSales[i]}, {"id", customers[i].id}});
         for (int i = 0; i < employees.size(); ++i)
             if (employeeSales[i])
-                db::exec(c, QStringLiteral("UPDATE ygxx SET xss = xss + :n WHERE id = :id"), {{"n", employeeSales[i]}, {"id", employees[i].id}});
+                db::exec(c, QStringLiteral("UPDATE ygxx SET xss = xss + :n WHERE id = :id"),
+                         {{"n", employeeSales[i]}, {"id", employees[i].id}});
         db::exec(c, QStringLiteral("UPDATE yhzh SET zje = zje + :je WHERE id = 1"), {{"je", round2(cashTotal)}});
     }
 

@@ -1,10 +1,12 @@
 #pragma once
 
-namespace db {
+namespace db
+{
 class Connection;
 }
 
-namespace shop {
+namespace shop
+{
 
 // Fills a new shop database with a demo shop: goodsCount goods in a two-level category tree
 // (codes from 10000001, unique 13-digit barcodes, names and short codes, prices, units), a

@@ -10,7 +10,8 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
-namespace shop {
+namespace shop
+{
 
 QString newDatabaseKey()
 {
@@ -20,11 +21,13 @@ QString newDatabaseKey()
     return QString::fromLatin1(bytes.toHex());
 }
 
-namespace {
+namespace
+{
 
 // Points the settings at another file for the life of the object.
-class SettingsFile {
-public:
+class SettingsFile
+{
+  public:
     explicit SettingsFile(const QString &path) : m_previous(sys::Settings::path()), m_changed(!path.isEmpty())
     {
         if (m_changed)
@@ -36,7 +39,7 @@ public:
             sys::Settings::setPath(m_previous);
     }
 
-private:
+  private:
     QString m_previous;
     bool m_changed;
 };

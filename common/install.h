@@ -1,7 +1,8 @@
 #pragma once
 #include <QString>
 
-namespace shop {
+namespace shop
+{
 
 // Outcome of creating a shop. The database key is never part of it.
 struct CreateShopResult {

@@ -1,5 +1,6 @@
 // The shop database as a new installation creates it: every table and column, the keys,
 // defaults and indexes, and the rows a new database holds.
+#include "common/pinyin.h"
 #include "common/schema.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
@@ -11,7 +12,8 @@
 
 using testing::TestShop;
 
-namespace {
+namespace
+{
 
 // Expected columns per table: name:kind with c = counter key, i = integer, n = number,
 // t = text, y = yes/no.
@@ -46,7 +48,8 @@ const QVector<QPair<const char *, const char *>> &expectedTables()
         {"spdjb", "djrq:t spid:t spmc:t nr:t"},
         {"dxdz", "spid:t jbid:t dxdz:n"},
         // documents
-        {"tmp", "dh:t idate:t tag:i bz:t spid:t spmc:t jm:t dw:t ggxh:t ys:t sccs:t sl:n jj:n sj:n cbj:n zje:n rq:t czy:t"},
+        {"tmp",
+         "dh:t idate:t tag:i bz:t spid:t spmc:t jm:t dw:t ggxh:t ys:t sccs:t sl:n jj:n sj:n cbj:n zje:n rq:t czy:t"},
         {"jhd", "id:t ghs:i ck:i jhrq:t yfje:n sfje:n yhje:n jbr:i bz:t czy:t bid:t"},
         {"jhsp", "id:c jhid:t spid:t dj:n sl:n zje:n czy:t"},
         {"thd", "id:t ghs:i ck:i thrq:t yfje:n sfje:n jbr:i bz:t czy:t"},
@@ -82,7 +85,8 @@ const QVector<QPair<const char *, const char *>> &expectedTables()
         {"bysp", "byid:t spid:t sl:n bz:t czy:t dj:n zje:n"},
         {"kcpd", "spid:t ck:i pdsl:n czy:t"},
         {"tempspbd", "rq:t spid:t spmc:t cg:n ct:n xs:n xt:n czy:t"},
-        {"tempxsph", "bz:t djh:t kdrq:t spid:t spmc:t jm:t dw:t ggxh:t ys:t dj:n sl:n zje:n lr:n jbr:t czy:t ck:t ywf:t fdbz:t"},
+        {"tempxsph",
+         "bz:t djh:t kdrq:t spid:t spmc:t jm:t dw:t ggxh:t ys:t dj:n sl:n zje:n lr:n jbr:t czy:t ck:t ywf:t fdbz:t"},
         {"tempyyfx", "rq:t cgsl:n cgje:n xssl:n xsje:n xscb:n xslr:n czy:t"},
         {"tempjbr", "khid:i ygid:i xsje:n thje:n czy:t"},
         {"tj", "ghs:t jhsl:n jhje:n xssl:n xsje:n lr:n tag:i"},
@@ -116,7 +120,8 @@ QMap<QString, ColumnInfo> tableInfo(TestShop &shop, const QString &table)
     QMap<QString, ColumnInfo> out;
     for (const QVariantList &row : shop.rows(QStringLiteral("PRAGMA table_info(%1)").arg(table))) {
         // cid, name, type, notnull, dflt_value, pk
-        out.insert(row[1].toString(), {row[2].toString().toUpper(), row[4].toString(), row[3].toInt() != 0, row[5].toInt() != 0});
+        out.insert(row[1].toString(),
+                   {row[2].toString().toUpper(), row[4].toString(), row[3].toInt() != 0, row[5].toInt() != 0});
     }
     return out;
 }
@@ -156,12 +161,13 @@ QString plan(TestShop &shop, const QString &sql, const testing::Params &params)
 
 } // namespace
 
-class tst_Schema : public QObject {
+class tst_Schema : public QObject
+{
     Q_OBJECT
     // One new database for the checks that only read it; every other test has its own.
     std::unique_ptr<TestShop> m_new;
     TestShop &newShop() { return *m_new; }
-private slots:
+  private slots:
     void initTestCase() { m_new = std::make_unique<TestShop>(); }
     void cleanupTestCase() { m_new.reset(); }
     void everyTableAndColumn_data();
@@ -170,6 +176,7 @@ private slots:
     void versionAndRecognition();
     void initialRows_data();
     void initialRows();
+    void initialShortCodes();
     void defaultsToZero_data();
     void defaultsToZero();
     void addingToColumnsLeftOut();
@@ -211,7 +218,8 @@ void tst_Schema::everyTableAndColumn()
         const ColumnInfo info = actual.value(name);
         if (kind == QLatin1String("t")) {
             QCOMPARE(info.type, QStringLiteral("TEXT"));
-            QVERIFY2(collation(shop, table, name) == QLatin1String("NOCASE"), qPrintable(where + " does not ignore case"));
+            QVERIFY2(collation(shop, table, name) == QLatin1String("NOCASE"),
+                     qPrintable(where + " does not ignore case"));
         } else if (kind == QLatin1String("n")) {
             QVERIFY2(info.type == QLatin1String("REAL"), qPrintable(where + " is " + info.type));
         } else if (kind == QLatin1String("i")) {
@@ -266,27 +274,36 @@ void tst_Schema::initialRows_data()
     };
     row("bf", "SELECT count(*) || '|' || id || '|' || zdbf || '|' || sj || '|' || lj FROM bf", "1|1|0|0|");
     row("xtcs one row", "SELECT count(*) FROM xtcs", "1");
-    row("xtcs values", "SELECT cgdj || '|' || xjyh || xgdj || xs || ysdh || spbh || ct || tjcyjf || shtc || posblur || xt "
-                       "|| '|' || posfkws || '|' || xsws FROM xtcs", "0|0000000000|2|2");
+    row("xtcs values",
+        "SELECT cgdj || '|' || xjyh || xgdj || xs || ysdh || spbh || ct || tjcyjf || shtc || posblur || xt "
+        "|| '|' || posfkws || '|' || xsws FROM xtcs",
+        "0|0000000000|2|2");
     row("jfsz", "SELECT count(*) || '|' || mfje || '|' || yelj FROM jfsz", "1|1.0|0");
     row("gsxx", "SELECT count(*) FROM gsxx", "1");
-    row("czy", "SELECT count(*) || '|' || id || '|' || mc || '|' || mm || '|' || pos FROM czy", QStringLiteral("1|01|系统管理员||0"));
-    row("qx", "SELECT count(*) || '|' || czyid || '|' || cggl || '|' || xsgl || '|' || kcgl || '|' || tjbb || '|' || rcgl || '|' || qtcz FROM qx",
+    row("czy", "SELECT count(*) || '|' || id || '|' || mc || '|' || mm || '|' || pos FROM czy",
+        QStringLiteral("1|01|系统管理员||0"));
+    row("qx",
+        "SELECT count(*) || '|' || czyid || '|' || cggl || '|' || xsgl || '|' || kcgl || '|' || tjbb || '|' || rcgl || "
+        "'|' || qtcz FROM qx",
         "1|01|11111|111111|1111|1111111111|111111|1111111111");
     row("ghsxx", "SELECT count(*) || '|' || ghsmc FROM ghsxx", QStringLiteral("1|普通供货商"));
-    row("khxx", "SELECT count(*) || '|' || id || '|' || khmc || '|' || mrkh FROM khxx", QStringLiteral("1|11|普通客户|1"));
+    row("khxx", "SELECT count(*) || '|' || id || '|' || khmc || '|' || mrkh FROM khxx",
+        QStringLiteral("1|11|普通客户|1"));
     row("ygxx", "SELECT count(*) FROM ygxx", "1");
     row("lb root", "SELECT count(*) || '|' || ifnull(parentid, 'null') FROM lb", "1|null");
     row("ckxx default", "SELECT count(*) || '|' || mrck || '|' || posck FROM ckxx", "1|1|1");
-    row("yhzh", "SELECT count(*) || '|' || id || '|' || kmmc || '|' || kmlb || '|' || zje FROM yhzh", QStringLiteral("1|1|现金|现金|0.0"));
+    row("yhzh", "SELECT count(*) || '|' || id || '|' || kmmc || '|' || kmlb || '|' || zje FROM yhzh",
+        QStringLiteral("1|1|现金|现金|0.0"));
     row("fylx", "SELECT group_concat(lxmc || ':' || fyfx, ',') FROM (SELECT * FROM fylx ORDER BY fyfx DESC)",
         QStringLiteral("商品报溢收入:1,商品报损支出:0"));
     row("gdzc", "SELECT count(*) || '|' || id || '|' || qcje || '|' || ljje FROM gdzc", "1|1|0.0|0.0");
-    row("short codes filled", "SELECT count(*) FROM (SELECT jm FROM ghsxx UNION ALL SELECT jm FROM khxx UNION ALL "
-                              "SELECT jm FROM ygxx UNION ALL SELECT jm FROM lb UNION ALL SELECT jm FROM ckxx) WHERE ifnull(jm, '') = ''",
+    row("short codes filled",
+        "SELECT count(*) FROM (SELECT jm FROM ghsxx UNION ALL SELECT jm FROM khxx UNION ALL "
+        "SELECT jm FROM ygxx UNION ALL SELECT jm FROM lb UNION ALL SELECT jm FROM ckxx) WHERE ifnull(jm, '') = ''",
         "0");
-    row("nothing else", "SELECT (SELECT count(*) FROM spxx) + (SELECT count(*) FROM kc) + (SELECT count(*) FROM rz) + "
-                        "(SELECT count(*) FROM tmp) + (SELECT count(*) FROM hyxx) + (SELECT count(*) FROM tempyyfx)",
+    row("nothing else",
+        "SELECT (SELECT count(*) FROM spxx) + (SELECT count(*) FROM kc) + (SELECT count(*) FROM rz) + "
+        "(SELECT count(*) FROM tmp) + (SELECT count(*) FROM hyxx) + (SELECT count(*) FROM tempyyfx)",
         "0");
 }
 
@@ -298,23 +315,58 @@ void tst_Schema::initialRows()
     QCOMPARE(shop.value(sql).toString(), expected);
 }
 
+void tst_Schema::initialShortCodes()
+{
+    TestShop &shop = newShop();
+    const QVector<QVariantList> rows = shop.rows(QStringLiteral(
+        "SELECT ghsmc, jm FROM ghsxx UNION ALL SELECT khmc, jm FROM khxx UNION ALL SELECT ygmc, jm FROM ygxx "
+        "UNION ALL SELECT name, jm FROM lb UNION ALL SELECT ckmc, jm FROM ckxx"));
+    QCOMPARE(rows.size(), 5);
+    for (const QVariantList &r : rows)
+        QCOMPARE(r[1].toString(), GetPinyinInitials(r[0].toString()));
+}
+
 void tst_Schema::defaultsToZero_data()
 {
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("insert");
     QTest::addColumn<QString>("columns");
-    QTest::newRow("spxx") << "spxx" << "INSERT INTO spxx (id, spmc) VALUES ('1', 'x')" << "kc xspl cgpl tjsp tjqx sy dxdz";
-    QTest::newRow("ghsxx") << "ghsxx" << "INSERT INTO ghsxx (ghsmc) VALUES ('x')" << "lwje pl mrghs";
-    QTest::newRow("khxx") << "khxx" << "INSERT INTO khxx (khmc) VALUES ('x')" << "lwje pl mrkh";
-    QTest::newRow("ygxx") << "ygxx" << "INSERT INTO ygxx (ygmc) VALUES ('x')" << "cgs xss cg xs kc";
-    QTest::newRow("hyxx") << "hyxx" << "INSERT INTO hyxx (id, mc) VALUES ('1', 'x')" << "jf zhje zje ye cs cg zt qx sj";
-    QTest::newRow("zpxx") << "zpxx" << "INSERT INTO zpxx (zpid, zpmc) VALUES ('1', 'x')" << "zpsl";
-    QTest::newRow("kc") << "kc" << "INSERT INTO kc (spid, ck) VALUES ('1', 1)" << "sl xssl";
-    QTest::newRow("kcjs") << "kcjs" << "INSERT INTO kcjs (rq, ck) VALUES ('2026-03', 1)" << "sl zje cgsl cgje xssl xsje xscb xslr";
-    QTest::newRow("tempspbd") << "tempspbd" << "INSERT INTO tempspbd (rq, spid, xs) VALUES ('2026-03-15', '1', 2)" << "cg ct xt";
-    QTest::newRow("tempyyfx") << "tempyyfx" << "INSERT INTO tempyyfx (rq) VALUES ('2026-03-15')" << "cgsl cgje xssl xsje xscb xslr";
-    QTest::newRow("yhzh") << "yhzh" << "INSERT INTO yhzh (kmmc) VALUES ('x')" << "zje";
-    QTest::newRow("bf") << "bf" << "INSERT INTO bf (id) VALUES (2)" << "zdbf sj";
+    QTest::newRow("spxx") << "spxx"
+                          << "INSERT INTO spxx (id, spmc) VALUES ('1', 'x')"
+                          << "kc xspl cgpl tjsp tjqx sy dxdz";
+    QTest::newRow("ghsxx") << "ghsxx"
+                           << "INSERT INTO ghsxx (ghsmc) VALUES ('x')"
+                           << "lwje pl mrghs";
+    QTest::newRow("khxx") << "khxx"
+                          << "INSERT INTO khxx (khmc) VALUES ('x')"
+                          << "lwje pl mrkh";
+    QTest::newRow("ygxx") << "ygxx"
+                          << "INSERT INTO ygxx (ygmc) VALUES ('x')"
+                          << "cgs xss cg xs kc";
+    QTest::newRow("hyxx") << "hyxx"
+                          << "INSERT INTO hyxx (id, mc) VALUES ('1', 'x')"
+                          << "jf zhje zje ye cs cg zt qx sj";
+    QTest::newRow("zpxx") << "zpxx"
+                          << "INSERT INTO zpxx (zpid, zpmc) VALUES ('1', 'x')"
+                          << "zpsl";
+    QTest::newRow("kc") << "kc"
+                        << "INSERT INTO kc (spid, ck) VALUES ('1', 1)"
+                        << "sl xssl";
+    QTest::newRow("kcjs") << "kcjs"
+                          << "INSERT INTO kcjs (rq, ck) VALUES ('2026-03', 1)"
+                          << "sl zje cgsl cgje xssl xsje xscb xslr";
+    QTest::newRow("tempspbd") << "tempspbd"
+                              << "INSERT INTO tempspbd (rq, spid, xs) VALUES ('2026-03-15', '1', 2)"
+                              << "cg ct xt";
+    QTest::newRow("tempyyfx") << "tempyyfx"
+                              << "INSERT INTO tempyyfx (rq) VALUES ('2026-03-15')"
+                              << "cgsl cgje xssl xsje xscb xslr";
+    QTest::newRow("yhzh") << "yhzh"
+                          << "INSERT INTO yhzh (kmmc) VALUES ('x')"
+                          << "zje";
+    QTest::newRow("bf") << "bf"
+                        << "INSERT INTO bf (id) VALUES (2)"
+                        << "zdbf sj";
 }
 
 void tst_Schema::defaultsToZero()
@@ -326,7 +378,8 @@ void tst_Schema::defaultsToZero()
     shop.exec(insert);
     const qint64 rowid = shop.db().lastInsertId();
     for (const QString &column : columns.split(QLatin1Char(' '))) {
-        const QVariant v = shop.value(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = :r").arg(column, table), {{"r", rowid}});
+        const QVariant v =
+            shop.value(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = :r").arg(column, table), {{"r", rowid}});
         QVERIFY2(!v.isNull() && v.toDouble() == 0, qPrintable(table + "." + column + " = " + v.toString()));
     }
 }
@@ -355,8 +408,9 @@ void tst_Schema::textComparesIgnoringCase_data()
 {
     QTest::addColumn<QString>("insert");
     QTest::addColumn<QString>("query");
-    QTest::newRow("document kind") << "INSERT INTO tempxsph (bz, djh, sl) VALUES ('CJ', 'CJ1', 1), ('cj', 'CJ2', 2), ('xs', 'LS1', 4)"
-                                   << "SELECT sum(sl) FROM tempxsph WHERE bz = 'cj'";
+    QTest::newRow("document kind")
+        << "INSERT INTO tempxsph (bz, djh, sl) VALUES ('CJ', 'CJ1', 1), ('cj', 'CJ2', 2), ('xs', 'LS1', 4)"
+        << "SELECT sum(sl) FROM tempxsph WHERE bz = 'cj'";
     QTest::newRow("goods code") << "INSERT INTO spxx (id, spmc) VALUES ('ab12', 'x')"
                                 << "SELECT count(*) * 3 FROM spxx WHERE id = 'AB12'";
     QTest::newRow("customer name") << "INSERT INTO khxx (khmc) VALUES ('Acme'), ('ACME'), ('Acme Ltd')"
@@ -380,18 +434,24 @@ void tst_Schema::keysRefuseDuplicates_data()
     QTest::addColumn<QString>("duplicate");
     QTest::newRow("kc (spid, ck)") << "INSERT INTO kc (spid, ck, sl) VALUES ('A1', 1, 5)"
                                    << "INSERT INTO kc (spid, ck, sl) VALUES ('a1', 1, 7)";
-    QTest::newRow("kcjs (rq, ck)") << "INSERT INTO kcjs (rq, ck) VALUES ('2026-03', 1)" << "INSERT INTO kcjs (rq, ck) VALUES ('2026-03', 1)";
-    QTest::newRow("tempyyfx rq") << "INSERT INTO tempyyfx (rq) VALUES ('2026-03-15')" << "INSERT INTO tempyyfx (rq) VALUES ('2026-03-15')";
+    QTest::newRow("kcjs (rq, ck)") << "INSERT INTO kcjs (rq, ck) VALUES ('2026-03', 1)"
+                                   << "INSERT INTO kcjs (rq, ck) VALUES ('2026-03', 1)";
+    QTest::newRow("tempyyfx rq") << "INSERT INTO tempyyfx (rq) VALUES ('2026-03-15')"
+                                 << "INSERT INTO tempyyfx (rq) VALUES ('2026-03-15')";
     QTest::newRow("ckjth (spid, jt)") << "INSERT INTO ckjth (spid, jt, cksl) VALUES ('A1', 'j', 1)"
                                       << "INSERT INTO ckjth (spid, jt, cksl) VALUES ('A1', 'J', 2)";
     QTest::newRow("kcpd (spid, ck)") << "INSERT INTO kcpd (spid, ck, pdsl) VALUES ('A1', 2, 1)"
                                      << "INSERT INTO kcpd (spid, ck, pdsl) VALUES ('A1', 2, 3)";
     QTest::newRow("dxdz (spid, jbid)") << "INSERT INTO dxdz (spid, jbid, dxdz) VALUES ('A1', '', 0.9)"
                                        << "INSERT INTO dxdz (spid, jbid, dxdz) VALUES ('A1', '', 0.8)";
-    QTest::newRow("spxx id") << "INSERT INTO spxx (id, spmc) VALUES ('X1', 'a')" << "INSERT INTO spxx (id, spmc) VALUES ('x1', 'b')";
-    QTest::newRow("czy id") << "INSERT INTO czy (id, mc) VALUES ('02', 'a')" << "INSERT INTO czy (id, mc) VALUES ('02', 'b')";
-    QTest::newRow("jhd id") << "INSERT INTO jhd (id) VALUES ('CJ20260315102030')" << "INSERT INTO jhd (id) VALUES ('cj20260315102030')";
-    QTest::newRow("hyxx id") << "INSERT INTO hyxx (id, mc) VALUES ('880001', 'a')" << "INSERT INTO hyxx (id, mc) VALUES ('880001', 'b')";
+    QTest::newRow("spxx id") << "INSERT INTO spxx (id, spmc) VALUES ('X1', 'a')"
+                             << "INSERT INTO spxx (id, spmc) VALUES ('x1', 'b')";
+    QTest::newRow("czy id") << "INSERT INTO czy (id, mc) VALUES ('02', 'a')"
+                            << "INSERT INTO czy (id, mc) VALUES ('02', 'b')";
+    QTest::newRow("jhd id") << "INSERT INTO jhd (id) VALUES ('CJ20260315102030')"
+                            << "INSERT INTO jhd (id) VALUES ('cj20260315102030')";
+    QTest::newRow("hyxx id") << "INSERT INTO hyxx (id, mc) VALUES ('880001', 'a')"
+                             << "INSERT INTO hyxx (id, mc) VALUES ('880001', 'b')";
 }
 
 void tst_Schema::keysRefuseDuplicates()
@@ -430,12 +490,15 @@ void tst_Schema::lookupsUseIndexes_data()
         QTest::newRow(name) << QString::fromLatin1(sql) << params << QString::fromLatin1(index);
     };
     row("goods by barcode", "SELECT id FROM spxx WHERE tm = :tm", {{"tm", "6901234567892"}}, "idx_spxx_tm");
-    row("goods by short code prefix (range)", "SELECT id FROM spxx WHERE jm >= :p AND jm < :p || x'FFFF'", {{"p", "hx"}}, "idx_spxx_jm");
+    row("goods by short code prefix (range)", "SELECT id FROM spxx WHERE jm >= :p AND jm < :p || x'FFFF'",
+        {{"p", "hx"}}, "idx_spxx_jm");
     row("goods by short code prefix (like)", "SELECT id FROM spxx WHERE jm LIKE :p", {{"p", "hx%"}}, "idx_spxx_jm");
-    row("goods by name prefix", "SELECT id FROM spxx WHERE spmc >= :p AND spmc < :p || x'FFFF'", {{"p", "红星"}}, "idx_spxx_spmc");
+    row("goods by name prefix", "SELECT id FROM spxx WHERE spmc >= :p AND spmc < :p || x'FFFF'", {{"p", "红星"}},
+        "idx_spxx_spmc");
     row("goods by category", "SELECT id FROM spxx WHERE lbid = :lb", {{"lb", 3}}, "idx_spxx_lbid");
     row("goods by code", "SELECT spmc FROM spxx WHERE id = :id", {{"id", "10000001"}}, "sqlite_autoindex_spxx_1");
-    row("stock of goods in a warehouse", "SELECT sl FROM kc WHERE spid = :s AND ck = :ck", {{"s", "1"}, {"ck", 1}}, "sqlite_autoindex_kc_1");
+    row("stock of goods in a warehouse", "SELECT sl FROM kc WHERE spid = :s AND ck = :ck", {{"s", "1"}, {"ck", 1}},
+        "sqlite_autoindex_kc_1");
     row("stock of a warehouse", "SELECT total(sl) FROM kc WHERE ck = :ck", {{"ck", 1}}, "idx_kc_ck");
     row("working lines of a document", "SELECT * FROM tmp WHERE dh = :dh", {{"dh", "LS1"}}, "idx_tmp_dh");
     row("working line by key", "SELECT * FROM tmp WHERE idate = :k", {{"k", "2603151020300"}}, "idx_tmp_idate");
@@ -453,15 +516,23 @@ void tst_Schema::lookupsUseIndexes_data()
     row("loss lines", "SELECT * FROM bssp WHERE bsid = :id", {{"id", "BS1"}}, "idx_bssp_bsid");
     row("overflow lines", "SELECT * FROM bysp WHERE byid = :id", {{"id", "BY1"}}, "idx_bysp_byid");
     row("redemption lines", "SELECT * FROM dhzp WHERE dhid = :id", {{"id", "DH1"}}, "idx_dhzp_dhid");
-    row("movements by date", "SELECT * FROM tempspbd WHERE rq BETWEEN :a AND :b", {{"a", "2026-01-01"}, {"b", "2026-01-31"}}, "idx_tempspbd_rq");
-    row("statistics lines by date", "SELECT * FROM tempxsph WHERE kdrq BETWEEN :a AND :b", {{"a", "2026-01-01"}, {"b", "2026-01-31"}}, "idx_tempxsph_kdrq");
-    row("cash journal by date", "SELECT * FROM xjyh WHERE rq BETWEEN :a AND :b", {{"a", "2026-01-01"}, {"b", "2026-01-31"}}, "idx_xjyh_rq");
-    row("log by time", "SELECT * FROM rz WHERE sj BETWEEN :a AND :b", {{"a", "2026-01-01"}, {"b", "2026-01-31 23:59:59"}}, "idx_rz_sj");
-    row("receipts by date", "SELECT * FROM jhd WHERE jhrq BETWEEN :a AND :b", {{"a", "2026-01-01"}, {"b", "2026-01-31"}}, "idx_jhd_jhrq");
-    row("retail sales by date", "SELECT * FROM lsxsd WHERE xsrq BETWEEN :a AND :b", {{"a", "2026-01-01"}, {"b", "2026-01-31"}}, "idx_lsxsd_xsrq");
-    row("till bills by time", "SELECT * FROM posxsd WHERE xsrq BETWEEN :a AND :b", {{"a", "2026-01-01"}, {"b", "2026-01-31 23:59:59"}}, "idx_posxsd_xsrq");
+    row("movements by date", "SELECT * FROM tempspbd WHERE rq BETWEEN :a AND :b",
+        {{"a", "2026-01-01"}, {"b", "2026-01-31"}}, "idx_tempspbd_rq");
+    row("statistics lines by date", "SELECT * FROM tempxsph WHERE kdrq BETWEEN :a AND :b",
+        {{"a", "2026-01-01"}, {"b", "2026-01-31"}}, "idx_tempxsph_kdrq");
+    row("cash journal by date", "SELECT * FROM xjyh WHERE rq BETWEEN :a AND :b",
+        {{"a", "2026-01-01"}, {"b", "2026-01-31"}}, "idx_xjyh_rq");
+    row("log by time", "SELECT * FROM rz WHERE sj BETWEEN :a AND :b",
+        {{"a", "2026-01-01"}, {"b", "2026-01-31 23:59:59"}}, "idx_rz_sj");
+    row("receipts by date", "SELECT * FROM jhd WHERE jhrq BETWEEN :a AND :b",
+        {{"a", "2026-01-01"}, {"b", "2026-01-31"}}, "idx_jhd_jhrq");
+    row("retail sales by date", "SELECT * FROM lsxsd WHERE xsrq BETWEEN :a AND :b",
+        {{"a", "2026-01-01"}, {"b", "2026-01-31"}}, "idx_lsxsd_xsrq");
+    row("till bills by time", "SELECT * FROM posxsd WHERE xsrq BETWEEN :a AND :b",
+        {{"a", "2026-01-01"}, {"b", "2026-01-31 23:59:59"}}, "idx_posxsd_xsrq");
     row("day totals", "SELECT * FROM tempyyfx WHERE rq = :rq", {{"rq", "2026-03-15"}}, "sqlite_autoindex_tempyyfx_1");
-    row("month ledger", "SELECT * FROM kcjs WHERE rq = :rq AND ck = :ck", {{"rq", "2026-03"}, {"ck", 1}}, "sqlite_autoindex_kcjs_1");
+    row("month ledger", "SELECT * FROM kcjs WHERE rq = :rq AND ck = :ck", {{"rq", "2026-03"}, {"ck", 1}},
+        "sqlite_autoindex_kcjs_1");
 }
 
 void tst_Schema::lookupsUseIndexes()
@@ -478,11 +549,16 @@ void tst_Schema::shortCodePrefixSearch_data()
 {
     QTest::addColumn<QString>("prefix");
     QTest::addColumn<QString>("found");
-    QTest::newRow("lower case finds every case") << "hx" << "1,2,3";
-    QTest::newRow("upper case the same") << "HXB" << "1,2";
-    QTest::newRow("wildcards are plain characters") << "HX%" << "3";
-    QTest::newRow("no match") << "QQ" << "";
-    QTest::newRow("whole code") << "hxbgdb" << "1";
+    QTest::newRow("lower case finds every case") << "hx"
+                                                 << "1,2,3";
+    QTest::newRow("upper case the same") << "HXB"
+                                         << "1,2";
+    QTest::newRow("wildcards are plain characters") << "HX%"
+                                                    << "3";
+    QTest::newRow("no match") << "QQ"
+                              << "";
+    QTest::newRow("whole code") << "hxbgdb"
+                                << "1";
 }
 
 void tst_Schema::shortCodePrefixSearch()
@@ -509,8 +585,12 @@ void tst_Schema::testShopHelpers()
     QVERIFY(second != main);
 
     shop.addGoods(QStringLiteral("G1"), QStringLiteral("苹果"), 12.5, 8, -1, QStringLiteral("6900000000017"));
-    QCOMPARE(shop.value(QStringLiteral("SELECT lbid || '|' || sj || '|' || jj || '|' || tm || '|' || kc FROM spxx WHERE id = 'G1'")).toString(),
-             QStringLiteral("%1|12.5|8.0|6900000000017|0.0").arg(shop.defaultCategory()));
+    QCOMPARE(
+        shop.value(QStringLiteral(
+                       "SELECT lbid || '|' || sj || '|' || jj || '|' || tm || '|' || kc FROM spxx WHERE id = 'G1'"))
+            .toString(),
+        QStringLiteral("%1|12.5|8.0|6900000000017|0.0").arg(shop.defaultCategory()));
+    QCOMPARE(shop.value(QStringLiteral("SELECT jm FROM spxx WHERE id = 'G1'")).toString(), QStringLiteral("PG"));
     shop.addGoods(QStringLiteral("G2"), QStringLiteral("梨"));
     QVERIFY(shop.value(QStringLiteral("SELECT tm FROM spxx WHERE id = 'G2'")).isNull());
 
@@ -520,24 +600,33 @@ void tst_Schema::testShopHelpers()
     shop.setStock(QStringLiteral("G1"), main, 9, 7.5);
     QCOMPARE(shop.count(QStringLiteral("kc"), QStringLiteral("spid = 'G1'")), 2);
     QCOMPARE(shop.value(QStringLiteral("SELECT kc FROM spxx WHERE id = 'G1'")).toDouble(), 12.0);
-    QCOMPARE(shop.value(QStringLiteral("SELECT cbj FROM kc WHERE spid = 'G1' AND ck = :ck"), {{"ck", main}}).toDouble(), 7.5);
+    QCOMPARE(shop.value(QStringLiteral("SELECT cbj FROM kc WHERE spid = 'G1' AND ck = :ck"), {{"ck", main}}).toDouble(),
+             7.5);
     QCOMPARE(shop.value(QStringLiteral("SELECT kc FROM spxx WHERE id = 'G2'")).toDouble(), 0.0);
 
     shop.addOperator(QStringLiteral("02"), QStringLiteral("收银员"), QStringLiteral("abc"), {}, true);
-    QCOMPARE(shop.value(QStringLiteral("SELECT mm || '|' || pos FROM czy WHERE id = '02'")).toString(), QStringLiteral("abc|1"));
-    QCOMPARE(shop.value(QStringLiteral("SELECT cggl || xsgl || kcgl || tjbb || rcgl || qtcz FROM qx WHERE czyid = '02'")).toString(),
-             QString(41, QLatin1Char('0')));
-    shop.addOperator(QStringLiteral("03"), QStringLiteral("采购"), QString(),
-                     {QStringLiteral("10000"), QString(), QString(), QString(), QString(), QStringLiteral("0000000001")});
-    QCOMPARE(shop.value(QStringLiteral("SELECT cggl || '|' || xsgl || '|' || qtcz FROM qx WHERE czyid = '03'")).toString(),
-             QStringLiteral("10000|000000|0000000001"));
+    QCOMPARE(shop.value(QStringLiteral("SELECT mm || '|' || pos FROM czy WHERE id = '02'")).toString(),
+             QStringLiteral("abc|1"));
+    QCOMPARE(
+        shop.value(QStringLiteral("SELECT cggl || xsgl || kcgl || tjbb || rcgl || qtcz FROM qx WHERE czyid = '02'"))
+            .toString(),
+        QString(41, QLatin1Char('0')));
+    shop.addOperator(
+        QStringLiteral("03"), QStringLiteral("采购"), QString(),
+        {QStringLiteral("10000"), QString(), QString(), QString(), QString(), QStringLiteral("0000000001")});
+    QCOMPARE(
+        shop.value(QStringLiteral("SELECT cggl || '|' || xsgl || '|' || qtcz FROM qx WHERE czyid = '03'")).toString(),
+        QStringLiteral("10000|000000|0000000001"));
 
     const qint64 supplier = shop.addSupplier(QStringLiteral("供货甲"));
     const qint64 customer = shop.addCustomer(QStringLiteral("客户甲"));
     const qint64 employee = shop.addEmployee(QStringLiteral("员工甲"));
-    QCOMPARE(shop.value(QStringLiteral("SELECT ghsmc FROM ghsxx WHERE id = :id"), {{"id", supplier}}).toString(), QStringLiteral("供货甲"));
-    QCOMPARE(shop.value(QStringLiteral("SELECT khmc FROM khxx WHERE id = :id"), {{"id", customer}}).toString(), QStringLiteral("客户甲"));
-    QCOMPARE(shop.value(QStringLiteral("SELECT ygmc || cg || xs || kc FROM ygxx WHERE id = :id"), {{"id", employee}}).toString(),
+    QCOMPARE(shop.value(QStringLiteral("SELECT ghsmc FROM ghsxx WHERE id = :id"), {{"id", supplier}}).toString(),
+             QStringLiteral("供货甲"));
+    QCOMPARE(shop.value(QStringLiteral("SELECT khmc FROM khxx WHERE id = :id"), {{"id", customer}}).toString(),
+             QStringLiteral("客户甲"));
+    QCOMPARE(shop.value(QStringLiteral("SELECT ygmc || cg || xs || kc FROM ygxx WHERE id = :id"), {{"id", employee}})
+                 .toString(),
              QStringLiteral("员工甲111"));
 }
 

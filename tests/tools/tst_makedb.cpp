@@ -2,6 +2,7 @@
 // demo shop.
 #include "common/demo.h"
 #include "common/install.h"
+#include "common/pinyin.h"
 #include "common/schema.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
@@ -19,7 +20,8 @@
 #include <QtTest>
 #include <sys/stat.h>
 
-namespace {
+namespace
+{
 
 QString storedKey(const QString &ini)
 {
@@ -51,15 +53,16 @@ Run runMakedb(const QStringList &args)
     QProcess p;
     p.start(makedbProgram(), args);
     p.waitForFinished(120000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAllStandardOutput()),
-            QString::fromLocal8Bit(p.readAllStandardError())};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromLocal8Bit(p.readAllStandardOutput()), QString::fromLocal8Bit(p.readAllStandardError())};
 }
 
 } // namespace
 
-class tst_Makedb : public QObject {
+class tst_Makedb : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void createsShopWithNewKey();
     void reusesExistingKey();
     void refusesToOverwrite();
@@ -69,6 +72,7 @@ private slots:
     void programRefusesBadArguments();
     void demoShop_data();
     void demoShop();
+    void demoShortCodes();
     void demoThroughInstaller();
 };
 
@@ -85,13 +89,15 @@ void tst_Makedb::createsShopWithNewKey()
 
     const QString key = storedKey(ini);
     QVERIFY2(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(key).hasMatch(), qPrintable(key));
-    struct stat st {};
+    struct stat st {
+    };
     QCOMPARE(::stat(QFile::encodeName(ini).constData(), &st), 0);
     QCOMPARE(st.st_mode & 0777, mode_t(0600));
 
     db::Connection c(r.databasePath, key.toUtf8());
     QVERIFY(shop::isShopDatabase(c));
-    QCOMPARE(db::scalar(c, QStringLiteral("SELECT mc FROM czy WHERE id = '01'")).toString(), QStringLiteral("系统管理员"));
+    QCOMPARE(db::scalar(c, QStringLiteral("SELECT mc FROM czy WHERE id = '01'")).toString(),
+             QStringLiteral("系统管理员"));
     QCOMPARE(db::scalar(c, QStringLiteral("SELECT count(*) FROM spxx")).toInt(), 0);
     QVERIFY_THROWS_EXCEPTION(db::Error, db::Connection(r.databasePath, QByteArray("wrong-key")));
     QVERIFY_THROWS_EXCEPTION(db::Error, db::Connection(r.databasePath, QByteArray()));
@@ -116,7 +122,8 @@ void tst_Makedb::reusesExistingKey()
     QVERIFY2(r.ok, qPrintable(r.error));
     QVERIFY(!r.newKey);
     QCOMPARE(storedKey(ini), QStringLiteral("kept-key-42"));
-    struct stat st {};
+    struct stat st {
+    };
     QCOMPARE(::stat(QFile::encodeName(ini).constData(), &st), 0);
     QCOMPARE(st.st_mode & 0777, mode_t(0600));
     QCOMPARE(QSettings(ini, QSettings::IniFormat).value(QStringLiteral("shop/SupportAddress")).toString(),
@@ -127,7 +134,8 @@ void tst_Makedb::reusesExistingKey()
     // A shop.ini that exists without a key gets one.
     QTemporaryDir second;
     const QString ini2 = second.filePath(QStringLiteral("shop.ini"));
-    QSettings(ini2, QSettings::IniFormat).setValue(QStringLiteral("shop/WebSiteAddress"), QStringLiteral("https://x.example"));
+    QSettings(ini2, QSettings::IniFormat)
+        .setValue(QStringLiteral("shop/WebSiteAddress"), QStringLiteral("https://x.example"));
     const shop::CreateShopResult r2 = shop::createShop(second.filePath(QStringLiteral("shop")), ini2);
     QVERIFY2(r2.ok, qPrintable(r2.error));
     QVERIFY(r2.newKey);
@@ -214,8 +222,10 @@ void tst_Makedb::programRefusesBadArguments_data()
     QTest::addColumn<QStringList>("args");
     QTest::newRow("no folder") << QStringList{};
     QTest::newRow("demo without count") << QStringList{QStringLiteral("--demo")};
-    QTest::newRow("demo count not a number") << QStringList{QStringLiteral("--demo"), QStringLiteral("many"), QStringLiteral("DIR")};
-    QTest::newRow("demo count zero") << QStringList{QStringLiteral("--demo"), QStringLiteral("0"), QStringLiteral("DIR")};
+    QTest::newRow("demo count not a number")
+        << QStringList{QStringLiteral("--demo"), QStringLiteral("many"), QStringLiteral("DIR")};
+    QTest::newRow("demo count zero") << QStringList{QStringLiteral("--demo"), QStringLiteral("0"),
+                                                    QStringLiteral("DIR")};
     QTest::newRow("two folders") << QStringList{QStringLiteral("DIR"), QStringLiteral("DIR2")};
     QTest::newRow("unknown option") << QStringList{QStringLiteral("--force"), QStringLiteral("DIR")};
     QTest::newRow("ini without path") << QStringList{QStringLiteral("DIR"), QStringLiteral("--ini")};
@@ -267,30 +277,31 @@ void tst_Makedb::demoShop_data()
     row("sales lines about a tenth of the goods", "SELECT count(*) = 20 FROM lsxssp");
     row("every line has its header", "SELECT count(*) = 0 FROM lsxssp WHERE xsid NOT IN (SELECT id FROM lsxsd)");
     row("every header has lines", "SELECT count(*) = 0 FROM lsxsd WHERE id NOT IN (SELECT xsid FROM lsxssp)");
-    row("header totals are the sum of their lines",
-        "SELECT count(*) = 0 FROM lsxsd WHERE abs(yfje - (SELECT total(zje) FROM lsxssp WHERE xsid = lsxsd.id)) > 0.005 "
-        "OR yfje <> sfje");
+    row("header totals are the sum of their lines", "SELECT count(*) = 0 FROM lsxsd WHERE abs(yfje - (SELECT "
+                                                    "total(zje) FROM lsxssp WHERE xsid = lsxsd.id)) > 0.005 "
+                                                    "OR yfje <> sfje");
     row("sold goods were in the sale's warehouse",
         "SELECT count(*) = 0 FROM lsxssp l JOIN lsxsd h ON h.id = l.xsid "
         "WHERE NOT EXISTS (SELECT 1 FROM kc WHERE kc.spid = l.spid AND kc.ck = h.ck)");
-    row("sale dates within the past year",
-        "SELECT min(xsrq) >= '2025-03-16' AND max(xsrq) <= '2026-03-15' FROM lsxsd");
-    row("sale numbers have the retail shape", "SELECT count(*) = 0 FROM lsxsd WHERE id NOT GLOB 'LS[0-9][0-9][0-9][0-9][0-9][0-9]*'");
+    row("sale dates within the past year", "SELECT min(xsrq) >= '2025-03-16' AND max(xsrq) <= '2026-03-15' FROM lsxsd");
+    row("sale numbers have the retail shape",
+        "SELECT count(*) = 0 FROM lsxsd WHERE id NOT GLOB 'LS[0-9][0-9][0-9][0-9][0-9][0-9]*'");
     row("statistics line per sales line",
         "SELECT (SELECT count(*) FROM tempxsph WHERE bz = 'xs') = (SELECT count(*) FROM lsxssp) "
         "AND (SELECT total(sl) FROM tempxsph) = (SELECT total(sl) FROM lsxssp) "
         "AND abs((SELECT total(zje) FROM tempxsph) - (SELECT total(zje) FROM lsxssp)) < 0.005");
-    row("movement rows per sales line",
-        "SELECT (SELECT count(*) FROM tempspbd) = (SELECT count(*) FROM lsxssp) "
-        "AND (SELECT total(xs) FROM tempspbd) = (SELECT total(sl) FROM lsxssp) "
-        "AND (SELECT total(cg) + total(ct) + total(xt) FROM tempspbd) = 0");
+    row("movement rows per sales line", "SELECT (SELECT count(*) FROM tempspbd) = (SELECT count(*) FROM lsxssp) "
+                                        "AND (SELECT total(xs) FROM tempspbd) = (SELECT total(sl) FROM lsxssp) "
+                                        "AND (SELECT total(cg) + total(ct) + total(xt) FROM tempspbd) = 0");
     row("day totals match the sales of the day",
-        "SELECT count(*) = 0 FROM tempyyfx t WHERE abs(t.xsje - (SELECT total(yfje) FROM lsxsd WHERE xsrq = t.rq)) > 0.005 "
+        "SELECT count(*) = 0 FROM tempyyfx t WHERE abs(t.xsje - (SELECT total(yfje) FROM lsxsd WHERE xsrq = t.rq)) > "
+        "0.005 "
         "OR t.xssl <> (SELECT total(l.sl) FROM lsxssp l JOIN lsxsd h ON h.id = l.xsid WHERE h.xsrq = t.rq)");
     row("a day row for every sales day",
         "SELECT (SELECT count(DISTINCT xsrq) FROM lsxsd) = (SELECT count(*) FROM tempyyfx)");
     row("month ledger matches the sales per warehouse",
-        "SELECT count(*) = 0 FROM kcjs k WHERE k.xssl <> (SELECT total(l.sl) FROM lsxssp l JOIN lsxsd h ON h.id = l.xsid "
+        "SELECT count(*) = 0 FROM kcjs k WHERE k.xssl <> (SELECT total(l.sl) FROM lsxssp l JOIN lsxsd h ON h.id = "
+        "l.xsid "
         "WHERE substr(h.xsrq, 1, 7) = k.rq AND h.ck = k.ck) "
         "OR abs(k.sl - (SELECT total(sl) FROM kc WHERE kc.ck = k.ck)) > 1e-9");
     row("ledger sales total", "SELECT (SELECT total(xssl) FROM kcjs) = (SELECT total(sl) FROM lsxssp)");
@@ -301,9 +312,8 @@ void tst_Makedb::demoShop_data()
         "SELECT (SELECT count(*) FROM xjyh) = (SELECT count(*) FROM lsxsd) "
         "AND abs((SELECT total(je) FROM xjyh) - (SELECT total(sfje) FROM lsxsd)) < 0.005 "
         "AND abs((SELECT zje FROM yhzh WHERE id = 1) - (SELECT total(je) FROM xjyh)) < 0.005");
-    row("sales counted per customer and employee",
-        "SELECT (SELECT total(pl) FROM khxx) = (SELECT count(*) FROM lsxsd) "
-        "AND (SELECT total(xss) FROM ygxx) = (SELECT count(*) FROM lsxsd)");
+    row("sales counted per customer and employee", "SELECT (SELECT total(pl) FROM khxx) = (SELECT count(*) FROM lsxsd) "
+                                                   "AND (SELECT total(xss) FROM ygxx) = (SELECT count(*) FROM lsxsd)");
     row("the rows a new database holds are kept",
         "SELECT (SELECT count(*) FROM czy) = 1 AND (SELECT khmc FROM khxx WHERE id = 11) = '普通客户' "
         "AND (SELECT count(*) FROM lb WHERE parentid IS NULL) = 1 AND (SELECT count(*) FROM ckxx WHERE mrck = 1) = 1");
@@ -315,6 +325,18 @@ void tst_Makedb::demoShop()
     testing::TestShop shop;
     shop::fillDemo(shop.db(), 200);
     QCOMPARE(shop.value(sql).toInt(), 1);
+}
+
+void tst_Makedb::demoShortCodes()
+{
+    testing::TestShop shop;
+    shop::fillDemo(shop.db(), 120);
+    const QVector<QVariantList> rows = shop.rows(QStringLiteral(
+        "SELECT spmc, jm FROM spxx UNION ALL SELECT name, jm FROM lb UNION ALL SELECT ghsmc, jm FROM ghsxx "
+        "UNION ALL SELECT khmc, jm FROM khxx UNION ALL SELECT ygmc, jm FROM ygxx UNION ALL SELECT ckmc, jm FROM ckxx"));
+    QVERIFY(rows.size() > 120);
+    for (const QVariantList &r : rows)
+        QCOMPARE(r[1].toString(), GetPinyinInitials(r[0].toString()));
 }
 
 void tst_Makedb::demoThroughInstaller()
