@@ -1,4 +1,5 @@
 #include "tests/support/testshop.h"
+#include "common/pinyin.h"
 #include "common/schema.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -95,8 +96,9 @@ QString TestShop::addGoods(const QString &id, const QString &name, double retail
                            const QString &barcode)
 {
     exec(QStringLiteral("INSERT INTO spxx (id, lbid, spmc, tm, jm, dw, ggxh, ys, jj, sj, pf, zdkc, sccs, bz, kc) "
-                        "VALUES (:id, :lbid, :spmc, :tm, '', '个', '', '', :jj, :sj, :sj, 0, '', '', 0)"),
+                        "VALUES (:id, :lbid, :spmc, :tm, :jm, '个', '', '', :jj, :sj, :sj, 0, '', '', 0)"),
          {{"id", id},
+          {"jm", GetPinyinInitials(name)},
           {"lbid", category == -1 ? defaultCategory() : category},
           {"spmc", name},
           {"tm", barcode.isEmpty() ? QVariant() : QVariant(barcode)},
@@ -107,8 +109,8 @@ QString TestShop::addGoods(const QString &id, const QString &name, double retail
 
 qint64 TestShop::addWarehouse(const QString &name)
 {
-    exec(QStringLiteral("INSERT INTO ckxx (ckmc, jm, fzr, lxdh, dz, bz, mrck, posck) VALUES (:mc, '', '', '', '', '', 0, 0)"),
-         {{"mc", name}});
+    exec(QStringLiteral("INSERT INTO ckxx (ckmc, jm, fzr, lxdh, dz, bz, mrck, posck) VALUES (:mc, :jm, '', '', '', '', 0, 0)"),
+         {{"mc", name}, {"jm", GetPinyinInitials(name)}});
     return m_conn->lastInsertId();
 }
 
@@ -144,20 +146,20 @@ void TestShop::addOperator(const QString &id, const QString &name, const QString
 
 qint64 TestShop::addSupplier(const QString &name)
 {
-    exec(QStringLiteral("INSERT INTO ghsxx (ghsmc, jm, lxr, lxdh, lxdz, bz) VALUES (:mc, '', '', '', '', '')"), {{"mc", name}});
+    exec(QStringLiteral("INSERT INTO ghsxx (ghsmc, jm, lxr, lxdh, lxdz, bz) VALUES (:mc, :jm, '', '', '', '')"), {{"mc", name}, {"jm", GetPinyinInitials(name)}});
     return m_conn->lastInsertId();
 }
 
 qint64 TestShop::addCustomer(const QString &name)
 {
-    exec(QStringLiteral("INSERT INTO khxx (khmc, jm, lxr, lxdh, lxdz, bz) VALUES (:mc, '', '', '', '', '')"), {{"mc", name}});
+    exec(QStringLiteral("INSERT INTO khxx (khmc, jm, lxr, lxdh, lxdz, bz) VALUES (:mc, :jm, '', '', '', '')"), {{"mc", name}, {"jm", GetPinyinInitials(name)}});
     return m_conn->lastInsertId();
 }
 
 qint64 TestShop::addEmployee(const QString &name)
 {
-    exec(QStringLiteral("INSERT INTO ygxx (ygmc, jm, zw, lxdh, lxdz, bz, cg, xs, kc) VALUES (:mc, '', '', '', '', '', 1, 1, 1)"),
-         {{"mc", name}});
+    exec(QStringLiteral("INSERT INTO ygxx (ygmc, jm, zw, lxdh, lxdz, bz, cg, xs, kc) VALUES (:mc, :jm, '', '', '', '', 1, 1, 1)"),
+         {{"mc", name}, {"jm", GetPinyinInitials(name)}});
     return m_conn->lastInsertId();
 }
 

@@ -36,7 +36,7 @@ public:
     QStringList dump(const QString &table);
     int exec(const QString &sql, const Params &params = {});
 
-    // Master rows for a test. Names are stored as given; short codes are left empty.
+    // Master rows for a test. Names are stored as given, with their short codes (jm).
     // A goods item (unit "个", wholesale price = retail price, no stock) in `category`
     // (-1 = the default category); an empty barcode stores none. Returns the id.
     QString addGoods(const QString &id, const QString &name, double retail = 10, double purchase = 6,
