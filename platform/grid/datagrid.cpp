@@ -87,6 +87,7 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent)
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
     m_view->setAlternatingRowColors(true);
     m_view->setShowGrid(true);
+    m_view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_view->setWordWrap(false);
     m_view->verticalHeader()->hide();
     m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 8);
@@ -147,15 +148,31 @@ void DataGrid::setModel(QAbstractItemModel *model)
     attachView();
     refreshFooter();
     sizeColumns();
+    keepARow();
+}
+
+void DataGrid::keepARow()
+{
+    // Like a data set's cursor, a list with rows always has a current row.
+    if (m_model && m_model->rowCount() > 0 && !m_view->currentIndex().isValid())
+        setCurrentRow(0);
 }
 
 void DataGrid::attachView()
 {
+    for (const auto &c : std::as_const(m_viewModelLinks))
+        disconnect(c);
+    m_viewModelLinks.clear();
     if (m_proxy) {
         m_proxy->setSourceModel(m_model);
         m_view->setModel(m_proxy);
     } else {
         m_view->setModel(m_model);
+    }
+    // After the view's own handlers, which clear the current row on a reset.
+    if (QAbstractItemModel *shown = m_view->model()) {
+        m_viewModelLinks << connect(shown, &QAbstractItemModel::modelReset, this, &DataGrid::keepARow);
+        m_viewModelLinks << connect(shown, &QAbstractItemModel::rowsInserted, this, &DataGrid::keepARow);
     }
 }
 

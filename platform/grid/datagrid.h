@@ -38,10 +38,11 @@ public:
     void setModel(QAbstractItemModel *model); // does not take ownership
     QAbstractItemModel *model() const { return m_model; }
 
-    // The current row of the model, -1 when none.
+    // The current row of the model, -1 when the list is empty. As with a data set's cursor,
+    // a list with rows always has one: the first row after a new model or a refresh.
     int currentRow() const;
     // Selects a row of the model (fetching further rows when needed) and scrolls to it;
-    // -1 clears the selection.
+    // -1 clears the selection; a row past the end is ignored.
     void setCurrentRow(int row);
 
     // Footer of a column, given by its field name (db::RowsModel) or its title, or by index.
@@ -83,6 +84,7 @@ private:
     void fetchAllRows();
     void attachView();
     void sizeColumns();
+    void keepARow();
     void sortBy(int column);
     int toModelRow(int viewRow) const;
 
@@ -91,6 +93,7 @@ private:
     QAbstractItemModel *m_model = nullptr;
     QSortFilterProxyModel *m_proxy = nullptr;
     QVector<Spec> m_specs;
+    QList<QMetaObject::Connection> m_viewModelLinks;
     QStringList m_texts;
     bool m_refreshing = false;
     bool m_sized = false;
