@@ -366,6 +366,8 @@ void GridExport::save(QAbstractItemModel *model, const QString &path, ExportForm
         fail(path, QStringLiteral("没有数据"));
     if (path.trimmed().isEmpty())
         fail(path, QStringLiteral("没有文件名"));
+    if (QFileInfo(path).isDir())
+        fail(path, QStringLiteral("这是一个文件夹"));
     fetchAll(model);
     switch (format) {
     case ExportFormat::Xlsx:

@@ -59,16 +59,17 @@ QFont makeFont(const QStringList &families, qreal points, bool bold = false)
     return f;
 }
 
-QString pageText(QString pattern, int page, int pages)
+} // namespace
+
+QString GridPrint::pageText(const QString &text, int page, int pages)
 {
+    QString pattern = text;
     pattern.replace(QLatin1String("\r\n"), QLatin1String("\n"))
         .replace(QLatin1String("\n\r"), QLatin1String("\n"))
         .replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return pattern.replace(QLatin1String("&[Page]"), QString::number(page))
         .replace(QLatin1String("&[Pages]"), QString::number(pages));
 }
-
-} // namespace
 
 void GridPrint::setHook(Hook h) { hook() = std::move(h); }
 
@@ -161,7 +162,7 @@ int GridPrint::print(QPagedPaintDevice *device, const PrintJob &job)
     // Vertical layout of a page.
     const qreal titleH = job.title.isEmpty() ? 0 : titleFm.height() * 1.4;
     const qreal headH = job.dateText.isEmpty() && job.rightText.isEmpty() ? 0 : headFm.height() * 1.5;
-    const qreal rowH = bodyFm.height() * 1.6;
+    const qreal rowH = bodyFm.height() * 1.45;
     const qreal gap = 2 * mm;
     int footLines = 1;
     for (const QString &t : {job.pageFooter, job.pageFooterLeft, job.pageFooterRight})
@@ -185,7 +186,7 @@ int GridPrint::print(QPagedPaintDevice *device, const PrintJob &job)
             w = qMax(w, bodyFm.horizontalAdvance(job.rows[r].value(c)));
         if (hasFooterRow)
             w = qMax(w, boldFm.horizontalAdvance(job.footer.value(c)));
-        widths[c] = qMin(w + 2 * pad, area.width() * 0.45);
+        widths[c] = qMin(w + 2 * pad + mm, area.width() * 0.45); // 1 mm slack against rounding
     }
     qreal total = 0;
     for (qreal w : widths)

@@ -54,6 +54,8 @@ public:
     static PrintJob jobFor(DataGrid *grid);
     // Today in the short date form of the printouts.
     static QString today();
+    // A page footer text with "&[Page]" and "&[Pages]" filled in.
+    static QString pageText(const QString &pattern, int page, int pages);
 
     // Page size and orientation for a job (A4).
     static void setupPrinter(QPrinter &printer, const PrintJob &job);
