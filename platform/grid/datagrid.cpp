@@ -3,6 +3,7 @@
 #include "platform/db/query.h"
 #include "platform/db/rowsmodel.h"
 
+#include <QAbstractProxyModel>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
@@ -190,7 +191,7 @@ void DataGrid::setSortable(bool on)
         connect(header, &QHeaderView::sortIndicatorChanged, this, [this](int column, Qt::SortOrder order) {
             if (!m_proxy)
                 return;
-            fetchAllRows();
+            fetchAllRows(m_model);
             m_proxy->sort(column, order);
         });
     } else {
@@ -203,14 +204,24 @@ void DataGrid::setSortable(bool on)
     attachView();
 }
 
-void DataGrid::fetchAllRows()
+void fetchAllRows(QAbstractItemModel *model)
 {
-    if (!m_model)
+    if (!model)
         return;
-    int rows = -1;
-    while (m_model->canFetchMore({}) && m_model->rowCount() != rows) {
-        rows = m_model->rowCount();
-        m_model->fetchMore({});
+    if (auto *proxy = qobject_cast<QAbstractProxyModel *>(model))
+        fetchAllRows(proxy->sourceModel());
+    if (auto *rows = qobject_cast<db::RowsModel *>(model)) {
+        // One read of the whole query, then the model takes the rows in one step.
+        try {
+            rows->query()->fetchAll();
+        } catch (const db::Error &) {
+            // The statement was ended under us: the rows read so far are all there is.
+        }
+    }
+    int count = -1;
+    while (model->canFetchMore({}) && model->rowCount() != count) {
+        count = model->rowCount();
+        model->fetchMore({});
     }
 }
 
@@ -324,7 +335,7 @@ void DataGrid::refreshFooter()
             }
             rowCount = query->fetchedRows();
         } else {
-            fetchAllRows();
+            fetchAllRows(m_model);
             rowCount = m_model->rowCount();
         }
         for (const Spec &spec : std::as_const(m_specs)) {

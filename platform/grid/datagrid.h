@@ -17,6 +17,10 @@ enum class Footer {
     Text,  // a fixed text
 };
 
+// Fetches every row of a model that fetches lazily (a db::RowsModel reads its whole query
+// at once; a proxy fetches its source).
+void fetchAllRows(QAbstractItemModel *model);
+
 // A read-only list: a table view with column titles from the model, whole-row single
 // selection, alternating rows and row lines, and an optional footer row of sums, counts or
 // texts that stays aligned to the columns (widths, order, horizontal scrolling).
@@ -81,7 +85,6 @@ private:
     };
     int resolve(const Spec &spec) const;
     int resolveName(const QString &name) const;
-    void fetchAllRows();
     void attachView();
     void sizeColumns();
     void keepARow();

@@ -1,4 +1,5 @@
 #include "platform/grid/gridexport.h"
+#include "platform/grid/datagrid.h"
 
 #include <QAbstractItemModel>
 #include <QDir>
@@ -22,15 +23,6 @@ GridExport::PathHook &pathHook()
 {
     static GridExport::PathHook h;
     return h;
-}
-
-void fetchAll(QAbstractItemModel *model)
-{
-    int rows = -1;
-    while (model->canFetchMore({}) && model->rowCount() != rows) {
-        rows = model->rowCount();
-        model->fetchMore({});
-    }
 }
 
 QString display(const QAbstractItemModel *model, int row, int column)
@@ -368,7 +360,7 @@ void GridExport::save(QAbstractItemModel *model, const QString &path, ExportForm
         fail(path, QStringLiteral("没有文件名"));
     if (QFileInfo(path).isDir())
         fail(path, QStringLiteral("这是一个文件夹"));
-    fetchAll(model);
+    fetchAllRows(model);
     switch (format) {
     case ExportFormat::Xlsx:
         writeXlsx(model, path);

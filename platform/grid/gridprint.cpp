@@ -22,15 +22,6 @@ GridPrint::Hook &hook()
     return h;
 }
 
-void fetchAll(QAbstractItemModel *model)
-{
-    int rows = -1;
-    while (model->canFetchMore({}) && model->rowCount() != rows) {
-        rows = model->rowCount();
-        model->fetchMore({});
-    }
-}
-
 QString cellText(const QAbstractItemModel *model, int row, int column)
 {
     QString text = model->index(row, column).data(Qt::DisplayRole).toString();
@@ -81,7 +72,7 @@ PrintJob GridPrint::jobFor(QAbstractItemModel *model)
     job.rightText = QStringLiteral("打印日期:") + today();
     if (!model)
         return job;
-    fetchAll(model);
+    fetchAllRows(model);
     const int columns = model->columnCount();
     for (int c = 0; c < columns; ++c) {
         job.columns << model->headerData(c, Qt::Horizontal).toString();
@@ -106,7 +97,7 @@ PrintJob GridPrint::jobFor(DataGrid *grid)
     QAbstractItemModel *model = grid->view()->model(); // as shown (sorted)
     if (!model)
         return job;
-    fetchAll(model);
+    fetchAllRows(model);
     grid->refreshFooter();
     // The shown columns in their shown order.
     const QHeaderView *header = grid->view()->horizontalHeader();

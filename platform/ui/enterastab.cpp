@@ -9,6 +9,15 @@
 
 namespace ui {
 
+namespace {
+bool takesTabFocus(const QWidget *w, const QWidget *window)
+{
+    // A widget with a focus proxy is reached through its proxy, which is in the chain too.
+    return w->window() == window && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy() &&
+           w->isVisibleTo(window) && w->isEnabled();
+}
+} // namespace
+
 EnterAsTab::EnterAsTab(QWidget *window) : QObject(window), m_window(window)
 {
     // Key events go to the focused control, not to the window, so the filter watches the
@@ -41,9 +50,15 @@ bool EnterAsTab::eventFilter(QObject *watched, QEvent *event)
             button->click();
         return true;
     }
+    // Walk the window's focus chain as Tab does. (Sending a Tab key instead would step
+    // through the sections of a date edit rather than leave it.)
     const bool back = key->modifiers() & Qt::ShiftModifier;
-    QKeyEvent tab(QEvent::KeyPress, back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &tab);
+    QWidget *next = widget;
+    do {
+        next = back ? next->previousInFocusChain() : next->nextInFocusChain();
+    } while (next != widget && !takesTabFocus(next, m_window));
+    if (next != widget)
+        next->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDialog>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -38,6 +39,9 @@ public:
         cbb1->setObjectName(QStringLiteral("cbb1"));
         cbb1->addItems({QStringLiteral("a"), QStringLiteral("b")});
         layout->addWidget(cbb1);
+        auto *dtp1 = new QDateEdit(QDate(2026, 3, 15), this);
+        dtp1->setObjectName(QStringLiteral("dtp1"));
+        layout->addWidget(dtp1);
         auto *mmo1 = new QPlainTextEdit(this);
         mmo1->setObjectName(QStringLiteral("mmo1"));
         layout->addWidget(mmo1);
@@ -82,7 +86,10 @@ private Q_SLOTS:
         QTest::newRow("Enter in edt2 goes to the combo") << "edt2" << int(Qt::Key_Return) << none << "cbb1" << 0;
         QTest::newRow("Shift+Enter goes back") << "edt2" << int(Qt::Key_Return) << int(Qt::ShiftModifier) << "edt1"
                                                << 0;
-        QTest::newRow("Enter in the combo goes on") << "cbb1" << int(Qt::Key_Return) << none << "mmo1" << 0;
+        QTest::newRow("Enter in the combo goes on") << "cbb1" << int(Qt::Key_Return) << none << "dtp1" << 0;
+        QTest::newRow("Enter leaves a date edit") << "dtp1" << int(Qt::Key_Return) << none << "mmo1" << 0;
+        QTest::newRow("Shift+Enter leaves a date edit back") << "dtp1" << int(Qt::Key_Return)
+                                                            << int(Qt::ShiftModifier) << "cbb1" << 0;
         QTest::newRow("multi-line edit keeps Enter") << "mmo1" << int(Qt::Key_Return) << none << "mmo1" << 0;
         // An opted-out edit gets the window's usual handling: the dialog's default button.
         QTest::newRow("opted-out edit keeps Enter") << "scan" << int(Qt::Key_Return) << none << "scan" << 1;
