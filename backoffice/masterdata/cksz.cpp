@@ -7,9 +7,9 @@
 
 using namespace masterdata;
 
-static MasterListSpec warehouseList()
+static MasterListSetup warehouseList()
 {
-    MasterListSpec s;
+    MasterListSetup s;
     s.caption = QStringLiteral("仓库设置");
     s.size = QSize(760, 460);
     s.table = QStringLiteral("ckxx");

@@ -12,9 +12,9 @@
 
 using namespace masterdata;
 
-static MasterListSpec supplierList()
+static MasterListSetup supplierList()
 {
-    MasterListSpec s;
+    MasterListSetup s;
     s.caption = QStringLiteral("供货商管理");
     s.size = QSize(800, 480);
     s.table = QStringLiteral("ghsxx");
@@ -39,11 +39,14 @@ static MasterListSpec supplierList()
 
 TForm39::TForm39(QWidget *parent) : MasterList(supplierList(), parent)
 {
+    if (model()->sql().isEmpty())
+        return; // the list did not open; its failure has been shown
     qint64 count = 0;
     try {
         count = db::scalar(con(), QStringLiteral("SELECT count(*) FROM ghsxx")).toLongLong();
-    } catch (const db::Error &) {
-        // The list's own statement has reported the failure already.
+    } catch (const db::Error &e) {
+        masterdata::showDbError(this, e);
+        return;
     }
     stat1->showMessage(QStringLiteral("准备就绪，共有") + QString::number(count) + QStringLiteral(" 位供应商。"));
 }

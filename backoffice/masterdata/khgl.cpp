@@ -8,9 +8,9 @@
 
 using namespace masterdata;
 
-static MasterListSpec customerList()
+static MasterListSetup customerList()
 {
-    MasterListSpec s;
+    MasterListSetup s;
     s.caption = QStringLiteral("客户管理");
     s.size = QSize(800, 480);
     s.table = QStringLiteral("khxx");

@@ -33,11 +33,11 @@ QPushButton *pictureButton(QWidget *parent, const char *name, QStyle::StandardPi
 
 } // namespace
 
-MasterList::MasterList(const MasterListSpec &spec, QWidget *parent) : QDialog(parent), m_spec(spec)
+MasterList::MasterList(const MasterListSetup &setup, QWidget *parent) : QDialog(parent), m_setup(setup)
 {
-    setWindowTitle(spec.caption);
-    if (spec.size.isValid())
-        setFixedSize(spec.size);
+    setWindowTitle(setup.caption);
+    if (setup.size.isValid())
+        setFixedSize(setup.size);
 
     pnl1 = new QFrame(this);
     pnl1->setObjectName(QStringLiteral("pnl1"));
@@ -47,11 +47,11 @@ MasterList::MasterList(const MasterListSpec &spec, QWidget *parent) : QDialog(pa
     btn3 = pictureButton(pnl1, "btn3", QStyle::SP_BrowserReload, QStringLiteral("显示全部"));
     btn2 = pictureButton(pnl1, "btn2", QStyle::SP_FileDialogContentsView, QStringLiteral("打印"));
     btn1 = pictureButton(pnl1, "btn1", QStyle::SP_DialogCloseButton, QStringLiteral("关闭"));
-    lbl1 = new QLabel(spec.searchLabel, pnl1);
+    lbl1 = new QLabel(setup.searchLabel, pnl1);
     lbl1->setObjectName(QStringLiteral("lbl1"));
     edt1 = new QLineEdit(pnl1);
     edt1->setObjectName(QStringLiteral("edt1"));
-    btn7 = new QPushButton(spec.searchButton, pnl1);
+    btn7 = new QPushButton(setup.searchButton, pnl1);
     btn7->setObjectName(QStringLiteral("btn7"));
     btn7->setAutoDefault(false);
 
@@ -76,7 +76,7 @@ MasterList::MasterList(const MasterListSpec &spec, QWidget *parent) : QDialog(pa
     layout->addWidget(dbgrdh1, 1);
     layout->addWidget(stat1);
 
-    m_model = new ListModel(con(), spec.columns, this);
+    m_model = new ListModel(con(), setup.columns, this);
     dbgrdh1->setModel(m_model);
 
     connect(btn1, &QPushButton::clicked, this, &MasterList::btn1Click);
@@ -89,7 +89,7 @@ MasterList::MasterList(const MasterListSpec &spec, QWidget *parent) : QDialog(pa
     connect(edt1, &QLineEdit::returnPressed, this, &MasterList::btn7Click);
 
     // FormCreate: every row.
-    open(QStringLiteral("SELECT * FROM ") + spec.table, {}, spec.openError);
+    open(QStringLiteral("SELECT * FROM ") + setup.table, {}, setup.openError);
 }
 
 MasterList::~MasterList() = default;
@@ -125,7 +125,7 @@ void MasterList::refreshList(qint64 selectId)
     try {
         setCurrentRow(m_model->reload(selectId >= 0 ? selectId : currentId(), currentRow()));
     } catch (const db::Error &e) {
-        showDbError(this, e, m_spec.openError);
+        showDbError(this, e, m_setup.openError);
     }
 }
 
@@ -134,15 +134,15 @@ void MasterList::btn1Click() { close(); }
 void MasterList::btn2Click()
 {
     grid::PrintJob job = grid::GridPrint::jobFor(dbgrdh1);
-    job.title = m_spec.printTitle;
-    job.dateText = m_spec.printLeft;
-    job.rightText = m_spec.printDatePrefix + grid::GridPrint::today();
+    job.title = m_setup.printTitle;
+    job.dateText = m_setup.printLeft;
+    job.rightText = m_setup.printDatePrefix + grid::GridPrint::today();
     grid::GridPrint::preview(this, job);
 }
 
 void MasterList::btn3Click()
 {
-    open(QStringLiteral("SELECT * FROM ") + m_spec.table, {}, m_spec.openError);
+    open(QStringLiteral("SELECT * FROM ") + m_setup.table, {}, m_setup.openError);
 }
 
 void MasterList::btn7Click()
@@ -150,12 +150,12 @@ void MasterList::btn7Click()
     QStringList conditions;
     ListParams params;
     const QString pattern = QLatin1Char('%') + edt1->text() + QLatin1Char('%');
-    for (const QString &f : m_spec.searchFields) {
+    for (const QString &f : m_setup.searchFields) {
         conditions << QStringLiteral("%1 LIKE :%1").arg(f);
         params.append({f, pattern});
     }
-    open(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(m_spec.table, conditions.join(QStringLiteral(" OR "))), params,
-         m_spec.searchError);
+    open(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(m_setup.table, conditions.join(QStringLiteral(" OR "))), params,
+         m_setup.searchError);
 }
 
 void MasterList::btn4Click()
@@ -164,7 +164,7 @@ void MasterList::btn4Click()
     if (row < 0)
         return;
     const qint64 id = currentId();
-    const QString name = current(m_spec.nameField).toString();
+    const QString name = current(m_setup.nameField).toString();
 
     // Refuse before asking: a row that documents use, or a seed row. When the check itself
     // fails nothing is deleted.
@@ -172,19 +172,19 @@ void MasterList::btn4Click()
     try {
         check = deleteCheck(id);
     } catch (const db::Error &e) {
-        showDbError(this, e, m_spec.usageError);
+        showDbError(this, e, m_setup.usageError);
         return;
     }
     if (check == Removal::InUse) {
-        ui::information(this, m_spec.inUseText);
+        ui::information(this, m_setup.inUseText);
         return;
     }
     if (check == Removal::Protected) {
-        ui::information(this, m_spec.protectedText);
+        ui::information(this, m_setup.protectedText);
         return;
     }
 
-    if (!ui::askOkCancel(this, m_spec.deleteQuestion.arg(name)))
+    if (!ui::askOkCancel(this, m_setup.deleteQuestion.arg(name)))
         return;
     if (!confirmMore())
         return;
@@ -193,13 +193,13 @@ void MasterList::btn4Click()
     try {
         done = remove(id);
     } catch (const db::Error &e) {
-        showDbError(this, e, m_spec.deleteError);
+        showDbError(this, e, m_setup.deleteError);
         return;
     }
     if (done == Removal::InUse)
-        ui::information(this, m_spec.inUseText);
+        ui::information(this, m_setup.inUseText);
     else if (done == Removal::Protected)
-        ui::information(this, m_spec.protectedText);
+        ui::information(this, m_setup.protectedText);
     refreshList();
 }
 

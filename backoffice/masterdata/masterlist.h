@@ -21,7 +21,7 @@ class DataGrid;
 namespace masterdata {
 
 // What sets one master list apart from the others.
-struct MasterListSpec {
+struct MasterListSetup {
     QString caption;
     QSize size;
     QString table;                  // "select * from <table>"
@@ -83,7 +83,7 @@ public Q_SLOTS:
     void btn7Click();
 
 protected:
-    MasterList(const MasterListSpec &spec, QWidget *parent);
+    MasterList(const MasterListSetup &setup, QWidget *parent);
 
     // The entry dialog for a new row (add) or for the current row (modify).
     virtual void addRow() = 0;
@@ -95,11 +95,11 @@ protected:
     virtual Removal remove(qint64 id) = 0;
 
     db::Connection &con() const;
-    const MasterListSpec &spec() const { return m_spec; }
+    const MasterListSetup &setup() const { return m_setup; }
 
     bool open(const QString &sql, const ListParams &params, const QString &errorText);
 private:
-    MasterListSpec m_spec;
+    MasterListSetup m_setup;
     ListModel *m_model;
 };
 

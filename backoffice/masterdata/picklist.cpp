@@ -12,9 +12,9 @@
 
 namespace masterdata {
 
-PickList::PickList(const PickListSpec &spec, QWidget *parent) : QDialog(parent), m_spec(spec)
+PickList::PickList(const PickListSetup &setup, QWidget *parent) : QDialog(parent), m_setup(setup)
 {
-    setWindowTitle(spec.caption);
+    setWindowTitle(setup.caption);
     pnl1 = new QFrame(this);
     pnl1->setObjectName(QStringLiteral("pnl1"));
     dbgrdh1 = new grid::DataGrid(this);
@@ -27,7 +27,7 @@ PickList::PickList(const PickListSpec &spec, QWidget *parent) : QDialog(parent),
     resize(320, 360);
 
     m_model = new ListModel(DataModule1->con(),
-                            {{QStringLiteral("id"), QStringLiteral("编号")}, {spec.nameField, spec.nameTitle}}, this);
+                            {{QStringLiteral("id"), QStringLiteral("编号")}, {setup.nameField, setup.nameTitle}}, this);
     dbgrdh1->setModel(m_model);
     connect(dbgrdh1, &grid::DataGrid::rowActivated, this, &PickList::choose);
 }
@@ -35,7 +35,7 @@ PickList::PickList(const PickListSpec &spec, QWidget *parent) : QDialog(parent),
 void PickList::openList()
 {
     try {
-        m_model->load(QStringLiteral("SELECT * FROM ") + m_spec.table);
+        m_model->load(QStringLiteral("SELECT * FROM ") + m_setup.table);
         setCurrentRow(m_model->rows() > 0 ? 0 : -1);
     } catch (const db::Error &e) {
         showDbError(this, e);
@@ -61,9 +61,9 @@ void PickList::refreshList(qint64 selectId)
 
 void PickList::choose()
 {
-    const QString name = m_model->value(currentRow(), m_spec.nameField).toString();
-    if (Tag >= 0 && Tag < m_spec.targets.size() && parentWidget())
-        writeInto(parentWidget()->window(), m_spec.targets[Tag], name, Caret::SelectAll);
+    const QString name = m_model->value(currentRow(), m_setup.nameField).toString();
+    if (Tag >= 0 && Tag < m_setup.targets.size() && parentWidget())
+        writeInto(parentWidget()->window(), m_setup.targets[Tag], name, Caret::SelectAll);
     accept();
 }
 
@@ -75,7 +75,7 @@ void PickList::deleteCurrent()
     try {
         removeRow(m_model->idAt(row));
     } catch (const db::Error &e) {
-        showDbError(this, e, m_spec.deleteError);
+        showDbError(this, e, m_setup.deleteError);
         return;
     }
     refreshList();

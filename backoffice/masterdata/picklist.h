@@ -16,7 +16,7 @@ class DataGrid;
 namespace masterdata {
 
 // What sets the unit, colour and payment-method lists apart.
-struct PickListSpec {
+struct PickListSetup {
     QString caption;
     QString table;        // dw, ys, fkfs
     QString nameField;    // dwmc, ys, fkfs
@@ -46,8 +46,8 @@ public Q_SLOTS:
     void deleteCurrent();
 
 protected:
-    PickListSpec m_spec;
-    PickList(const PickListSpec &spec, QWidget *parent);
+    PickListSetup m_setup;
+    PickList(const PickListSetup &setup, QWidget *parent);
     void openList();
     virtual int removeRow(qint64 id) = 0;
 

@@ -7,9 +7,9 @@
 
 using namespace masterdata;
 
-static MasterListSpec employeeList()
+static MasterListSetup employeeList()
 {
-    MasterListSpec s;
+    MasterListSetup s;
     s.caption = QStringLiteral("员工设置");
     s.size = QSize(720, 460);
     s.table = QStringLiteral("ygxx");

@@ -350,6 +350,55 @@ private Q_SLOTS:
         QCOMPARE(shop.dump(QLatin1String(tableOf(kind))), before);
     }
 
+    // Failed statements of the lists show the window's error text (or the engine's message)
+    // and leave the window usable.
+    void listFailures_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("action"); // open, search, delete
+        QTest::addColumn<QString>("text");   // empty: the engine's message
+        QTest::newRow("warehouses open") << int(Warehouses) << "open" << "Error Code: 0x420155";
+        QTest::newRow("warehouses search") << int(Warehouses) << "search" << "Error Code: 0x420139";
+        QTest::newRow("warehouses delete") << int(Warehouses) << "delete" << "Error Code: 0x42090";
+        QTest::newRow("customers search") << int(Customers) << "search" << "Error Code: 0x430179";
+        QTest::newRow("customers delete") << int(Customers) << "delete" << "Error Code: 0x430125";
+        QTest::newRow("employees search") << int(Employees) << "search" << "";
+        QTest::newRow("employees delete") << int(Employees) << "delete" << "";
+        QTest::newRow("suppliers delete") << int(Suppliers) << "delete" << "";
+    }
+
+    void listFailures()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, action);
+        QFETCH(QString, text);
+        TestShop shop;
+        addRow(shop, kind, QStringLiteral("王五"), QStringLiteral("WW"));
+        TDataModule1 dm(&shop.db());
+        const QString table = QLatin1String(tableOf(kind));
+        if (action == QLatin1String("open"))
+            shop.exec(QStringLiteral("ALTER TABLE %1 RENAME TO gone").arg(table));
+        auto w = openList(kind);
+        if (action == QLatin1String("search")) {
+            shop.exec(QStringLiteral("ALTER TABLE %1 RENAME TO gone").arg(table));
+            w->edt1->setText(QStringLiteral("王"));
+            w->btn7->click();
+            QCOMPARE(w->model()->rows(), shop.count(QStringLiteral("gone"))); // the rows shown stay
+        } else if (action == QLatin1String("delete")) {
+            shop.exec(QStringLiteral("CREATE TRIGGER boom BEFORE DELETE ON %1 BEGIN SELECT RAISE(ABORT, 'locked'); END").arg(table));
+            w->setCurrentRow(rowOf(*w, kind, QStringLiteral("王五")));
+            w->btn4->click(); // OK to the question
+            QCOMPARE(shop.count(table, QStringLiteral("%1 = '王五'").arg(nameField(kind))), 1);
+        }
+        QVERIFY(!shop.shown.isEmpty());
+        QCOMPARE(shop.shown.last().caption, QStringLiteral("错误"));
+        if (text.isEmpty())
+            QVERIFY(shop.shown.last().text.contains(action == QLatin1String("delete") ? QStringLiteral("locked")
+                                                                                      : QStringLiteral("no such table")));
+        else
+            QCOMPARE(shop.shown.last().text, text);
+    }
+
     void deletingTheDefaultSupplierAsksTwice()
     {
         TestShop shop;
