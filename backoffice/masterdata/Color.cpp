@@ -12,8 +12,12 @@
 using namespace masterdata;
 
 TForm61::TForm61(QWidget *parent)
-    : PickList({QStringLiteral("颜色管理"), QStringLiteral("ys"), QStringLiteral("ys"), QStringLiteral("颜色"),
-                {QStringLiteral("cbb2"), QStringLiteral("cbb2"), QStringLiteral("cbb2")}, {}},
+    : PickList({QStringLiteral("颜色管理"),
+                QStringLiteral("ys"),
+                QStringLiteral("ys"),
+                QStringLiteral("颜色"),
+                {QStringLiteral("cbb2"), QStringLiteral("cbb2"), QStringLiteral("cbb2")},
+                {}},
                parent)
 {
     btn1 = form::button(pnl1, "btn1", QStringLiteral("添加"));
@@ -37,4 +41,7 @@ void TForm61::btn1Click()
     ui::showModal(d);
 }
 
-int TForm61::removeRow(qint64 id) { return removeColour(DataModule1->con(), id); }
+int TForm61::removeRow(qint64 id)
+{
+    return removeColour(DataModule1->con(), id);
+}

@@ -4,4 +4,7 @@
 
 TForm65::TForm65(QWidget *parent) : NameEntry(QStringLiteral("新增付款方式"), QStringLiteral("付款方式："), parent) {}
 
-qint64 TForm65::store(const QString &name) { return masterdata::addPaymentMethod(DataModule1->con(), name); }
+qint64 TForm65::store(const QString &name)
+{
+    return masterdata::addPaymentMethod(DataModule1->con(), name);
+}

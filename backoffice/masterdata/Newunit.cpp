@@ -12,8 +12,12 @@
 using namespace masterdata;
 
 TForm59::TForm59(QWidget *parent)
-    : PickList({QStringLiteral("单位设置"), QStringLiteral("dw"), QStringLiteral("dwmc"), QStringLiteral("单位名称"),
-                {QStringLiteral("cbb1"), QStringLiteral("cbb1"), QStringLiteral("cbb1")}, {}},
+    : PickList({QStringLiteral("单位设置"),
+                QStringLiteral("dw"),
+                QStringLiteral("dwmc"),
+                QStringLiteral("单位名称"),
+                {QStringLiteral("cbb1"), QStringLiteral("cbb1"), QStringLiteral("cbb1")},
+                {}},
                parent)
 {
     btn1 = form::button(pnl1, "btn1", QStringLiteral("添加"));
@@ -37,4 +41,7 @@ void TForm59::btn1Click()
     ui::showModal(d);
 }
 
-int TForm59::removeRow(qint64 id) { return removeUnit(DataModule1->con(), id); }
+int TForm59::removeRow(qint64 id)
+{
+    return removeUnit(DataModule1->con(), id);
+}

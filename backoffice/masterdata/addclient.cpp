@@ -75,7 +75,8 @@ void TForm80::btn1Click()
     } catch (const db::StepError &e) {
         const QString text = e.stepText().isEmpty() ? e.message() : e.stepText();
         ui::error(this, text);
-        stat1->showMessage(QStringLiteral("客户添加失败，") + text + QStringLiteral(" 请将错误号发送至 ") + shop::supportAddress());
+        stat1->showMessage(QStringLiteral("客户添加失败，") + text + QStringLiteral(" 请将错误号发送至 ") +
+                           shop::supportAddress());
         return;
     } catch (const db::Error &e) {
         ui::error(this, e.message());

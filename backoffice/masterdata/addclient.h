@@ -8,9 +8,10 @@ class QPushButton;
 class QStatusBar;
 
 // "新增客户", opened by the customer picker. Stays open after a save.
-class TForm80 : public QDialog {
+class TForm80 : public QDialog
+{
     Q_OBJECT
-public:
+  public:
     explicit TForm80(QWidget *parent = nullptr);
 
     QLineEdit *edt1, *edt2, *edt3, *edt4, *edt5;
@@ -19,9 +20,9 @@ public:
     QPushButton *btn1, *btn2;
     QStatusBar *stat1;
 
-Q_SIGNALS:
+  Q_SIGNALS:
     void saved(qint64 id);
 
-public Q_SLOTS:
+  public Q_SLOTS:
     void btn1Click();
 };

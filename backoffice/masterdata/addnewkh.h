@@ -10,9 +10,10 @@ class QPushButton;
 
 // The customer entry dialog "增删除客户": Tag 0 adds, Tag 1 modifies the row `editId`.
 // The ordinary customer "普通客户" keeps its name.
-class TForm127 : public QDialog {
+class TForm127 : public QDialog
+{
     Q_OBJECT
-public:
+  public:
     explicit TForm127(QWidget *parent = nullptr);
 
     int Tag = 0;
@@ -25,12 +26,12 @@ public:
     QLabel *lbl7;
     QPushButton *btn1, *btn2;
 
-Q_SIGNALS:
+  Q_SIGNALS:
     void saved(qint64 id);
 
-public Q_SLOTS:
+  public Q_SLOTS:
     void btn1Click();
 
-protected:
+  protected:
     void showEvent(QShowEvent *event) override;
 };

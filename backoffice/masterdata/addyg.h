@@ -7,9 +7,10 @@ class QLineEdit;
 class QPushButton;
 
 // The employee entry dialog "增加员工": Tag 0 adds, Tag 1 modifies the row `editId`.
-class TForm128 : public QDialog {
+class TForm128 : public QDialog
+{
     Q_OBJECT
-public:
+  public:
     explicit TForm128(QWidget *parent = nullptr);
 
     int Tag = 0;
@@ -20,9 +21,9 @@ public:
     QCheckBox *chk1, *chk2, *chk3;
     QPushButton *btn1, *btn2;
 
-Q_SIGNALS:
+  Q_SIGNALS:
     void saved(qint64 id);
 
-public Q_SLOTS:
+  public Q_SLOTS:
     void btn1Click();
 };

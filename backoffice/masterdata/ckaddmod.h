@@ -8,9 +8,10 @@ class QPushButton;
 
 // The warehouse entry dialog "增加修改仓库": Tag 0 adds, Tag 1 modifies the row `editId`.
 // Enter moves to the next control.
-class TForm126 : public QDialog {
+class TForm126 : public QDialog
+{
     Q_OBJECT
-public:
+  public:
     explicit TForm126(QWidget *parent = nullptr);
 
     int Tag = 0;
@@ -21,9 +22,9 @@ public:
     QCheckBox *chk1, *chk2;
     QPushButton *btn1, *btn2;
 
-Q_SIGNALS:
+  Q_SIGNALS:
     void saved(qint64 id);
 
-public Q_SLOTS:
+  public Q_SLOTS:
     void btn1Click();
 };

@@ -63,6 +63,12 @@ void TForm42::modifyRow()
     ui::showModal(d);
 }
 
-Removal TForm42::deleteCheck(qint64 id) { return warehouseInUse(con(), id) ? Removal::InUse : Removal::Deleted; }
+Removal TForm42::deleteCheck(qint64 id)
+{
+    return warehouseInUse(con(), id) ? Removal::InUse : Removal::Deleted;
+}
 
-Removal TForm42::remove(qint64 id) { return removeWarehouse(con(), id); }
+Removal TForm42::remove(qint64 id)
+{
+    return removeWarehouse(con(), id);
+}

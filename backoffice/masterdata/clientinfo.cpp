@@ -20,7 +20,8 @@
 
 using namespace masterdata;
 
-namespace {
+namespace
+{
 
 struct Target {
     int top;
@@ -52,11 +53,14 @@ const Target *targetFor(int tag)
     return &kTargets[tag];
 }
 
-const QVector<ListColumn> kColumns = {{QStringLiteral("id"), QStringLiteral("编号")},
-                                      {QStringLiteral("khmc"), QStringLiteral("客户名称")},
-                                      {QStringLiteral("lxr"), QStringLiteral("联系人")},
-                                      {QStringLiteral("lxdh"), QStringLiteral("联系电话")},
-                                      {QStringLiteral("lxdz"), QStringLiteral("联系地址")}};
+QVector<ListColumn> columns()
+{
+    return {{QStringLiteral("id"), QStringLiteral("编号")},
+            {QStringLiteral("khmc"), QStringLiteral("客户名称")},
+            {QStringLiteral("lxr"), QStringLiteral("联系人")},
+            {QStringLiteral("lxdh"), QStringLiteral("联系电话")},
+            {QStringLiteral("lxdz"), QStringLiteral("联系地址")}};
+}
 
 } // namespace
 
@@ -86,7 +90,7 @@ TForm76::TForm76(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
     layout->addLayout(buttons);
     resize(560, 340);
 
-    m_model = new ListModel(DataModule1->con(), kColumns, this);
+    m_model = new ListModel(DataModule1->con(), columns(), this);
     dbgrdh1->setModel(m_model);
 
     connect(edt1, &QLineEdit::textChanged, this, &TForm76::edt1Change);
@@ -118,9 +122,15 @@ int TForm76::currentRow() const
     return row >= 0 && row < m_model->rows() ? row : -1;
 }
 
-void TForm76::setCurrentRow(int row) { dbgrdh1->setCurrentRow(row); }
+void TForm76::setCurrentRow(int row)
+{
+    dbgrdh1->setCurrentRow(row);
+}
 
-void TForm76::updateButtons() { Button2->setEnabled(m_model->rows() > 0); }
+void TForm76::updateButtons()
+{
+    Button2->setEnabled(m_model->rows() > 0);
+}
 
 void TForm76::load(const QString &sql, const QVector<QPair<QString, QVariant>> &params)
 {

@@ -5,10 +5,12 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace grid {
+namespace grid
+{
 class DataGrid;
 }
-namespace masterdata {
+namespace masterdata
+{
 class ListModel;
 }
 
@@ -20,9 +22,10 @@ class ListModel;
 // 5 TForm10 edt1, 6 TForm10 edt2, 7 TForm10 edt4 and its KHID (the opener implements
 // masterdata::CustomerIdOpener), 8 TForm84 edt1 — the caret then goes to the end of the
 // text — and 9 TForm26 edt1, 10 TForm27 edt1, 11 TForm27 edt5, leaving the caret.
-class TForm76 : public QDialog {
+class TForm76 : public QDialog
+{
     Q_OBJECT
-public:
+  public:
     explicit TForm76(QWidget *parent = nullptr);
 
     int Tag = -1;
@@ -41,16 +44,16 @@ public:
     // Runs the list again and goes to the customer `selectId` (or stays on the current row).
     void refreshList(qint64 selectId = -1);
 
-public Q_SLOTS:
+  public Q_SLOTS:
     void edt1Change();
     void dbgrdh1DblClick(); // also 确定
     void Button1Click();
     void Button2Click();
 
-protected:
+  protected:
     void showEvent(QShowEvent *event) override;
 
-private:
+  private:
     void position();
     void load(const QString &sql, const QVector<QPair<QString, QVariant>> &params);
     void updateButtons();

@@ -7,7 +7,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-namespace masterdata::form {
+namespace masterdata::form
+{
 
 QLineEdit *edit(QWidget *parent, const char *name, const QString &text)
 {

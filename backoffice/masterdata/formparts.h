@@ -10,7 +10,8 @@ class QPushButton;
 class QWidget;
 
 // Small builders for the entry dialogs: every control gets its object name.
-namespace masterdata::form {
+namespace masterdata::form
+{
 
 QLineEdit *edit(QWidget *parent, const char *name, const QString &text = {});
 QPlainTextEdit *memo(QWidget *parent, const char *name);

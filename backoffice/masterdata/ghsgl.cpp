@@ -88,7 +88,11 @@ bool TForm39::confirmMore()
 {
     if (current(QStringLiteral("mrghs")).toLongLong() == 0)
         return true;
-    return ui::askOkCancel(this, QStringLiteral("当前正在删除默认供货商，您可以通过修改重新设置默认供货商。\n\n确定删除吗？"));
+    return ui::askOkCancel(
+        this, QStringLiteral("当前正在删除默认供货商，您可以通过修改重新设置默认供货商。\n\n确定删除吗？"));
 }
 
-Removal TForm39::remove(qint64 id) { return removeSupplier(con(), id); }
+Removal TForm39::remove(qint64 id)
+{
+    return removeSupplier(con(), id);
+}

@@ -2,12 +2,13 @@
 #include "backoffice/masterdata/masterlist.h"
 
 // The supplier list "供货商管理" (table ghsxx).
-class TForm39 : public masterdata::MasterList {
+class TForm39 : public masterdata::MasterList
+{
     Q_OBJECT
-public:
+  public:
     explicit TForm39(QWidget *parent = nullptr);
 
-protected:
+  protected:
     void addRow() override;
     void modifyRow() override;
     masterdata::Removal deleteCheck(qint64 id) override;

@@ -71,4 +71,7 @@ Removal TForm43::deleteCheck(qint64 id)
     return customerInUse(con(), id) ? Removal::InUse : Removal::Deleted;
 }
 
-Removal TForm43::remove(qint64 id) { return removeCustomer(con(), id); }
+Removal TForm43::remove(qint64 id)
+{
+    return removeCustomer(con(), id);
+}

@@ -2,12 +2,13 @@
 #include "backoffice/masterdata/masterlist.h"
 
 // The customer list "客户管理" (table khxx).
-class TForm43 : public masterdata::MasterList {
+class TForm43 : public masterdata::MasterList
+{
     Q_OBJECT
-public:
+  public:
     explicit TForm43(QWidget *parent = nullptr);
 
-protected:
+  protected:
     void addRow() override;
     void modifyRow() override;
     masterdata::Removal deleteCheck(qint64 id) override;

@@ -18,7 +18,8 @@
 
 using namespace masterdata;
 
-namespace {
+namespace
+{
 
 struct Target {
     int left;
@@ -53,11 +54,14 @@ const Target *targetFor(int tag)
     return &kTargets[tag];
 }
 
-const QVector<ListColumn> kColumns = {{QStringLiteral("id"), QStringLiteral("编号")},
-                                      {QStringLiteral("ghsmc"), QStringLiteral("供货商名称")},
-                                      {QStringLiteral("lxr"), QStringLiteral("联系人")},
-                                      {QStringLiteral("lxdh"), QStringLiteral("联系电话")},
-                                      {QStringLiteral("lxdz"), QStringLiteral("联系地址")}};
+QVector<ListColumn> columns()
+{
+    return {{QStringLiteral("id"), QStringLiteral("编号")},
+            {QStringLiteral("ghsmc"), QStringLiteral("供货商名称")},
+            {QStringLiteral("lxr"), QStringLiteral("联系人")},
+            {QStringLiteral("lxdh"), QStringLiteral("联系电话")},
+            {QStringLiteral("lxdz"), QStringLiteral("联系地址")}};
+}
 
 } // namespace
 
@@ -88,7 +92,7 @@ TForm51::TForm51(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
     layout->addLayout(buttons);
     resize(560, 340);
 
-    m_model = new ListModel(DataModule1->con(), kColumns, this);
+    m_model = new ListModel(DataModule1->con(), columns(), this);
     dbgrdh1->setModel(m_model);
 
     connect(edt1, &QLineEdit::textChanged, this, &TForm51::edt1Change);
@@ -120,7 +124,10 @@ int TForm51::currentRow() const
     return row >= 0 && row < m_model->rows() ? row : -1;
 }
 
-void TForm51::setCurrentRow(int row) { dbgrdh1->setCurrentRow(row); }
+void TForm51::setCurrentRow(int row)
+{
+    dbgrdh1->setCurrentRow(row);
+}
 
 void TForm51::load(const QString &sql, const QVector<QPair<QString, QVariant>> &params, qint64 selectId)
 {

@@ -5,10 +5,12 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace grid {
+namespace grid
+{
 class DataGrid;
 }
-namespace masterdata {
+namespace masterdata
+{
 class ListModel;
 }
 
@@ -21,9 +23,10 @@ class ListModel;
 // 10 TForm74 edt4, 11 TForm88 edt1, 12 TForm21 edt1, 13 TForm22 edt1, 14 TForm27 edt3,
 // 15 TForm30: name, contact, telephone, address and remark into lbl3, lbl5, lbl7, lbl9 and
 // mmo1, then its contact list (the opener implements masterdata::SupplierContactsOpener).
-class TForm51 : public QDialog {
+class TForm51 : public QDialog
+{
     Q_OBJECT
-public:
+  public:
     explicit TForm51(QWidget *parent = nullptr);
 
     int Tag = -1;
@@ -40,16 +43,16 @@ public:
     int currentRow() const;
     void setCurrentRow(int row);
 
-public Q_SLOTS:
+  public Q_SLOTS:
     void edt1Change();
     void dbgrdh1DblClick(); // also 确定
     void btn1Click();
     void btn4Click();
 
-protected:
+  protected:
     void showEvent(QShowEvent *event) override;
 
-private:
+  private:
     void position();
     void load(const QString &sql, const QVector<QPair<QString, QVariant>> &params, qint64 selectId);
     masterdata::ListModel *m_model;

@@ -11,7 +11,8 @@
 #include <QTextEdit>
 #include <QWidget>
 
-namespace masterdata {
+namespace masterdata
+{
 
 ListModel::ListModel(db::Connection &connection, const QVector<ListColumn> &columns, QObject *parent)
     : QIdentityProxyModel(parent), m_conn(connection), m_columns(columns)
@@ -82,7 +83,8 @@ qint64 ListModel::idAt(int row) const
 
 QVariant ListModel::data(const QModelIndex &index, int role) const
 {
-    if (role == Qt::DisplayRole && index.isValid() && index.column() < m_columns.size() && m_columns[index.column()].flag) {
+    if (role == Qt::DisplayRole && index.isValid() && index.column() < m_columns.size() &&
+        m_columns[index.column()].flag) {
         const QVariant v = QIdentityProxyModel::data(index, Qt::EditRole);
         return v.toLongLong() != 0 ? QStringLiteral("是") : QStringLiteral("否");
     }

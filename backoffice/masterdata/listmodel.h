@@ -6,7 +6,8 @@
 #include <QVector>
 #include <memory>
 
-namespace db {
+namespace db
+{
 class Connection;
 class Query;
 class RowsModel;
@@ -15,7 +16,8 @@ class Error;
 
 class QWidget;
 
-namespace masterdata {
+namespace masterdata
+{
 
 // A column of a list grid: the field, its title, a number format ("0.##") and whether it is
 // a yes/no flag (shown as "是" / "否").
@@ -31,9 +33,10 @@ using ListParams = QVector<QPair<QString, QVariant>>;
 // The rows of a list window: a query on the program's connection shown through a RowsModel.
 // Loading a new statement builds a new query first and swaps it in only when it opened, so a
 // failed search leaves the rows that were shown.
-class ListModel : public QIdentityProxyModel {
+class ListModel : public QIdentityProxyModel
+{
     Q_OBJECT
-public:
+  public:
     ListModel(db::Connection &connection, const QVector<ListColumn> &columns, QObject *parent = nullptr);
     ~ListModel() override;
 
@@ -49,7 +52,7 @@ public:
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
-private:
+  private:
     db::Connection &m_conn;
     QVector<ListColumn> m_columns;
     QString m_sql;

@@ -9,25 +9,24 @@
 #include <functional>
 #include <optional>
 
-namespace masterdata {
+namespace masterdata
+{
 
-namespace {
-
-using Params = QVector<QPair<QString, QVariant>>;
-
-const QString kRowGone = QStringLiteral("要修改的记录已不存在。");
+namespace
+{
 
 // True when another row of `table` than `id` carries `name` in `column`, ignoring case.
 bool nameTaken(db::Connection &c, const QString &table, const QString &column, const QString &name, qint64 id)
 {
-    const QString sql = QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = :name COLLATE NOCASE AND id <> :id")
-                            .arg(table, column);
+    const QString sql =
+        QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = :name COLLATE NOCASE AND id <> :id").arg(table, column);
     return db::scalar(c, sql, {{QStringLiteral("name"), name}, {QStringLiteral("id"), id}}).toLongLong() > 0;
 }
 
 bool rowExists(db::Connection &c, const QString &table, qint64 id)
 {
-    return db::scalar(c, QStringLiteral("SELECT count(*) FROM %1 WHERE id = :id").arg(table), {{QStringLiteral("id"), id}})
+    return db::scalar(c, QStringLiteral("SELECT count(*) FROM %1 WHERE id = :id").arg(table),
+                      {{QStringLiteral("id"), id}})
                .toLongLong() > 0;
 }
 
@@ -35,7 +34,8 @@ bool rowExists(db::Connection &c, const QString &table, qint64 id)
 bool usedIn(db::Connection &c, const QStringList &tables, const QString &column, qint64 id)
 {
     for (const QString &t : tables) {
-        const QString sql = QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 WHERE %2 = :id LIMIT 1)").arg(t, column);
+        const QString sql =
+            QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 WHERE %2 = :id LIMIT 1)").arg(t, column);
         if (db::scalar(c, sql, {{QStringLiteral("id"), id}}).toLongLong() > 0)
             return true;
     }
@@ -54,7 +54,7 @@ std::optional<double> balance(const QString &text)
 void execOnRow(db::Query &q)
 {
     if (q.exec() == 0)
-        throw db::Error(kRowGone);
+        throw db::Error(QStringLiteral("要修改的记录已不存在。"));
 }
 
 Removal removeRow(db::Connection &c, const QString &table, qint64 id, const std::function<bool()> &isProtected,
@@ -74,8 +74,14 @@ Removal removeRow(db::Connection &c, const QString &table, qint64 id, const std:
 
 } // namespace
 
-QString seedSupplierName() { return QStringLiteral("普通供货商"); }
-QString seedCustomerName() { return QStringLiteral("普通客户"); }
+QString seedSupplierName()
+{
+    return QStringLiteral("普通供货商");
+}
+QString seedCustomerName()
+{
+    return QStringLiteral("普通客户");
+}
 
 // ---------------------------------------------------------------- employees
 
@@ -94,8 +100,9 @@ Saved saveEmployee(db::Connection &c, qint64 id, const Employee &e)
         q.setSql(QStringLiteral("INSERT INTO ygxx (ygmc, jm, zw, lxdz, lxdh, bz, cg, cgs, xss, xs, kc) "
                                 "VALUES (:ygmc, :jm, :zw, :lxdz, :lxdh, :bz, :cg, 0, 0, :xs, :kc)"));
     } else {
-        q.setSql(QStringLiteral("UPDATE ygxx SET ygmc = :ygmc, jm = :jm, zw = :zw, lxdz = :lxdz, lxdh = :lxdh, bz = :bz, "
-                                "cg = :cg, xs = :xs, kc = :kc WHERE id = :id"));
+        q.setSql(
+            QStringLiteral("UPDATE ygxx SET ygmc = :ygmc, jm = :jm, zw = :zw, lxdz = :lxdz, lxdh = :lxdh, bz = :bz, "
+                           "cg = :cg, xs = :xs, kc = :kc WHERE id = :id"));
         q.bind(QStringLiteral("id"), id);
     }
     q.bind(QStringLiteral("ygmc"), e.ygmc)
@@ -122,7 +129,10 @@ QStringList employeeUsageTables()
             QStringLiteral("jhgl")};
 }
 
-bool employeeInUse(db::Connection &c, qint64 id) { return usedIn(c, employeeUsageTables(), QStringLiteral("jbr"), id); }
+bool employeeInUse(db::Connection &c, qint64 id)
+{
+    return usedIn(c, employeeUsageTables(), QStringLiteral("jbr"), id);
+}
 
 Removal removeEmployee(db::Connection &c, qint64 id)
 {
@@ -153,8 +163,9 @@ Saved saveWarehouse(db::Connection &c, qint64 id, const Warehouse &w)
             q.setSql(QStringLiteral("INSERT INTO ckxx (ckmc, jm, fzr, lxdh, dz, bz, mrck, posck) "
                                     "VALUES (:ckmc, :jm, :fzr, :lxdh, :dz, :bz, :mrck, :posck)"));
         } else {
-            q.setSql(QStringLiteral("UPDATE ckxx SET ckmc = :ckmc, jm = :jm, fzr = :fzr, lxdh = :lxdh, dz = :dz, bz = :bz, "
-                                    "mrck = :mrck, posck = :posck WHERE id = :id"));
+            q.setSql(
+                QStringLiteral("UPDATE ckxx SET ckmc = :ckmc, jm = :jm, fzr = :fzr, lxdh = :lxdh, dz = :dz, bz = :bz, "
+                               "mrck = :mrck, posck = :posck WHERE id = :id"));
             q.bind(QStringLiteral("id"), id);
         }
         q.bind(QStringLiteral("ckmc"), w.ckmc)
@@ -172,7 +183,10 @@ Saved saveWarehouse(db::Connection &c, qint64 id, const Warehouse &w)
     return out;
 }
 
-bool warehouseInUse(db::Connection &c, qint64 id) { return usedIn(c, {QStringLiteral("kc")}, QStringLiteral("ck"), id); }
+bool warehouseInUse(db::Connection &c, qint64 id)
+{
+    return usedIn(c, {QStringLiteral("kc")}, QStringLiteral("ck"), id);
+}
 
 Removal removeWarehouse(db::Connection &c, qint64 id)
 {
@@ -228,12 +242,15 @@ QStringList supplierUsageTables()
             QStringLiteral("htgl"), QStringLiteral("ghslx"), QStringLiteral("ghsbj")};
 }
 
-bool supplierInUse(db::Connection &c, qint64 id) { return usedIn(c, supplierUsageTables(), QStringLiteral("ghs"), id); }
+bool supplierInUse(db::Connection &c, qint64 id)
+{
+    return usedIn(c, supplierUsageTables(), QStringLiteral("ghs"), id);
+}
 
 bool isSeedSupplier(db::Connection &c, qint64 id)
 {
-    return db::scalar(c, QStringLiteral("SELECT ghsmc FROM ghsxx WHERE id = :id"), {{QStringLiteral("id"), id}}).toString()
-           == seedSupplierName();
+    return db::scalar(c, QStringLiteral("SELECT ghsmc FROM ghsxx WHERE id = :id"), {{QStringLiteral("id"), id}})
+               .toString() == seedSupplierName();
 }
 
 Removal removeSupplier(db::Connection &c, qint64 id)
@@ -244,15 +261,17 @@ Removal removeSupplier(db::Connection &c, qint64 id)
 
 void openSupplierContacts(db::Query &q, const QString &ghsmc)
 {
-    q.setSql(QStringLiteral("SELECT ghslx.id, ghslx.rq, ghslx.nr, ygxx.ygmc FROM (ghslx INNER JOIN ghsxx ON ghslx.ghs = ghsxx.id) "
-                            "INNER JOIN ygxx ON ghslx.jbr = ygxx.id WHERE ghsxx.ghsmc = :ghs"));
+    q.setSql(QStringLiteral(
+        "SELECT ghslx.id, ghslx.rq, ghslx.nr, ygxx.ygmc FROM (ghslx INNER JOIN ghsxx ON ghslx.ghs = ghsxx.id) "
+        "INNER JOIN ygxx ON ghslx.jbr = ygxx.id WHERE ghsxx.ghsmc = :ghs"));
     q.bind(QStringLiteral("ghs"), ghsmc);
     q.open();
 }
 
 // ---------------------------------------------------------------- customers
 
-namespace {
+namespace
+{
 
 enum class FlagRule { FromValue, OnlyWhenTicked };
 
@@ -272,7 +291,8 @@ Saved saveCustomerRow(db::Connection &c, qint64 id, const Customer &k, FlagRule 
         return {QStringLiteral("“%1”是系统保留的客户，不能改名。").arg(seedCustomerName()), Saved::Name};
     db::Steps steps;
     bool taken = false;
-    steps.run(texts.nameCheck, [&] { taken = nameTaken(c, QStringLiteral("khxx"), QStringLiteral("khmc"), k.khmc, id); });
+    steps.run(texts.nameCheck,
+              [&] { taken = nameTaken(c, QStringLiteral("khxx"), QStringLiteral("khmc"), k.khmc, id); });
     if (taken)
         return {QStringLiteral("客户名称已存在，请重新填写。"), Saved::Name};
 
@@ -289,8 +309,9 @@ Saved saveCustomerRow(db::Connection &c, qint64 id, const Customer &k, FlagRule 
                                     "VALUES (:khmc, :jm, :lxr, :lxdh, :lxdz, :bz, :lwje%2)")
                          .arg(flag, flagValue));
         } else {
-            q.setSql(QStringLiteral("UPDATE khxx SET khmc = :khmc, jm = :jm, lxr = :lxr, lxdh = :lxdh, lxdz = :lxdz, bz = :bz, "
-                                    "lwje = :lwje%1 WHERE id = :id")
+            q.setSql(QStringLiteral(
+                         "UPDATE khxx SET khmc = :khmc, jm = :jm, lxr = :lxr, lxdh = :lxdh, lxdz = :lxdz, bz = :bz, "
+                         "lwje = :lwje%1 WHERE id = :id")
                          .arg(writeFlag ? QStringLiteral(", mrkh = :mrkh") : QString()));
             q.bind(QStringLiteral("id"), id);
         }
@@ -314,19 +335,23 @@ Saved saveCustomerRow(db::Connection &c, qint64 id, const Customer &k, FlagRule 
 
 Saved saveCustomer(db::Connection &c, qint64 id, const Customer &k)
 {
-    return saveCustomerRow(c, id, k, FlagRule::FromValue, {QStringLiteral("Error Code: 0x12763"), QStringLiteral("Error Code: 0x127089"), QString(), QString()});
+    return saveCustomerRow(
+        c, id, k, FlagRule::FromValue,
+        {QStringLiteral("Error Code: 0x12763"), QStringLiteral("Error Code: 0x127089"), QString(), QString()});
 }
 
 Saved addCustomerFromPicker(db::Connection &c, const Customer &k)
 {
     return saveCustomerRow(c, -1, k, FlagRule::OnlyWhenTicked,
-                           {QString(), QStringLiteral("错误号: 0x800001"), QStringLiteral("错误号: 0x800002"), QStringLiteral("错误号: 0x800003")});
+                           {QString(), QStringLiteral("错误号: 0x800001"), QStringLiteral("错误号: 0x800002"),
+                            QStringLiteral("错误号: 0x800003")});
 }
 
 Saved modifyCustomerFromPicker(db::Connection &c, qint64 id, const Customer &k)
 {
     return saveCustomerRow(c, id, k, FlagRule::OnlyWhenTicked,
-                           {QString(), QStringLiteral("错误号: 0x790001"), QStringLiteral("错误号: 0x790001"), QStringLiteral("错误号: 0x790002")});
+                           {QString(), QStringLiteral("错误号: 0x790001"), QStringLiteral("错误号: 0x790001"),
+                            QStringLiteral("错误号: 0x790002")});
 }
 
 QStringList customerUsageTables()
@@ -334,14 +359,17 @@ QStringList customerUsageTables()
     return {QStringLiteral("lsxsd"), QStringLiteral("pfxsd"), QStringLiteral("xsthd"), QStringLiteral("khfk")};
 }
 
-bool customerInUse(db::Connection &c, qint64 id) { return usedIn(c, customerUsageTables(), QStringLiteral("kh"), id); }
+bool customerInUse(db::Connection &c, qint64 id)
+{
+    return usedIn(c, customerUsageTables(), QStringLiteral("kh"), id);
+}
 
 bool isSeedCustomer(db::Connection &c, qint64 id)
 {
     if (id == seedCustomerId)
         return true;
-    return db::scalar(c, QStringLiteral("SELECT khmc FROM khxx WHERE id = :id"), {{QStringLiteral("id"), id}}).toString()
-           == seedCustomerName();
+    return db::scalar(c, QStringLiteral("SELECT khmc FROM khxx WHERE id = :id"), {{QStringLiteral("id"), id}})
+               .toString() == seedCustomerName();
 }
 
 Removal removeCustomer(db::Connection &c, qint64 id)
@@ -352,11 +380,13 @@ Removal removeCustomer(db::Connection &c, qint64 id)
 
 // ---------------------------------------------------------------- units, colours, payment methods
 
-namespace {
+namespace
+{
 
 qint64 addName(db::Connection &c, const QString &table, const QString &column, const QString &name)
 {
-    db::exec(c, QStringLiteral("INSERT INTO %1 (%2) VALUES (:name)").arg(table, column), {{QStringLiteral("name"), name}});
+    db::exec(c, QStringLiteral("INSERT INTO %1 (%2) VALUES (:name)").arg(table, column),
+             {{QStringLiteral("name"), name}});
     return c.lastInsertId();
 }
 
@@ -367,14 +397,29 @@ int removeName(db::Connection &c, const QString &table, qint64 id)
 
 } // namespace
 
-qint64 addUnit(db::Connection &c, const QString &dwmc) { return addName(c, QStringLiteral("dw"), QStringLiteral("dwmc"), dwmc); }
-qint64 addColour(db::Connection &c, const QString &ys) { return addName(c, QStringLiteral("ys"), QStringLiteral("ys"), ys); }
+qint64 addUnit(db::Connection &c, const QString &dwmc)
+{
+    return addName(c, QStringLiteral("dw"), QStringLiteral("dwmc"), dwmc);
+}
+qint64 addColour(db::Connection &c, const QString &ys)
+{
+    return addName(c, QStringLiteral("ys"), QStringLiteral("ys"), ys);
+}
 qint64 addPaymentMethod(db::Connection &c, const QString &fkfs)
 {
     return addName(c, QStringLiteral("fkfs"), QStringLiteral("fkfs"), fkfs);
 }
-int removeUnit(db::Connection &c, qint64 id) { return removeName(c, QStringLiteral("dw"), id); }
-int removeColour(db::Connection &c, qint64 id) { return removeName(c, QStringLiteral("ys"), id); }
-int removePaymentMethod(db::Connection &c, qint64 id) { return removeName(c, QStringLiteral("fkfs"), id); }
+int removeUnit(db::Connection &c, qint64 id)
+{
+    return removeName(c, QStringLiteral("dw"), id);
+}
+int removeColour(db::Connection &c, qint64 id)
+{
+    return removeName(c, QStringLiteral("ys"), id);
+}
+int removePaymentMethod(db::Connection &c, qint64 id)
+{
+    return removeName(c, QStringLiteral("fkfs"), id);
+}
 
 } // namespace masterdata

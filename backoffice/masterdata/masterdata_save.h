@@ -2,7 +2,8 @@
 #include <QString>
 #include <QStringList>
 
-namespace db {
+namespace db
+{
 class Connection;
 class Query;
 } // namespace db
@@ -13,7 +14,8 @@ class Query;
 //
 // Every function throws db::Error (db::StepError where a step has its own error text)
 // when a statement fails; a save then leaves nothing behind.
-namespace masterdata {
+namespace masterdata
+{
 
 // What a save did: saved (refusal empty) or refused with the text to show, and which box
 // the window should put the focus on.
@@ -82,8 +84,8 @@ struct Customer {
     bool mrkh = false;
 };
 // The customer list's dialog: the default flag is saved from the value (unticking clears it
-// on the saved row). Steps: "Error Code: 0x127089" (flag reset); insert or update without
-// a text of their own.
+// on the saved row). Steps: "Error Code: 0x12763" (name check), "Error Code: 0x127089" (flag
+// reset); the insert or update has no text of its own (the engine's message is shown).
 Saved saveCustomer(db::Connection &c, qint64 id, const Customer &k);
 // The picker's add and modify dialogs: only a ticked box touches the flag. Steps of the add:
 // "错误号: 0x800001" (reset), "错误号: 0x800002" (insert with the flag), "错误号: 0x800003"

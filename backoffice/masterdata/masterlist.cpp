@@ -15,9 +15,11 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace masterdata {
+namespace masterdata
+{
 
-namespace {
+namespace
+{
 
 QPushButton *pictureButton(QWidget *parent, const char *name, QStyle::StandardPixmap pixmap, const QString &hint)
 {
@@ -94,7 +96,10 @@ MasterList::MasterList(const MasterListSetup &setup, QWidget *parent) : QDialog(
 
 MasterList::~MasterList() = default;
 
-db::Connection &MasterList::con() const { return DataModule1->con(); }
+db::Connection &MasterList::con() const
+{
+    return DataModule1->con();
+}
 
 bool MasterList::open(const QString &sql, const ListParams &params, const QString &errorText)
 {
@@ -114,11 +119,20 @@ int MasterList::currentRow() const
     return row >= 0 && row < m_model->rows() ? row : -1;
 }
 
-qint64 MasterList::currentId() const { return m_model->idAt(currentRow()); }
+qint64 MasterList::currentId() const
+{
+    return m_model->idAt(currentRow());
+}
 
-QVariant MasterList::current(const QString &field) const { return m_model->value(currentRow(), field); }
+QVariant MasterList::current(const QString &field) const
+{
+    return m_model->value(currentRow(), field);
+}
 
-void MasterList::setCurrentRow(int row) { dbgrdh1->setCurrentRow(row); }
+void MasterList::setCurrentRow(int row)
+{
+    dbgrdh1->setCurrentRow(row);
+}
 
 void MasterList::refreshList(qint64 selectId)
 {
@@ -129,7 +143,10 @@ void MasterList::refreshList(qint64 selectId)
     }
 }
 
-void MasterList::btn1Click() { close(); }
+void MasterList::btn1Click()
+{
+    close();
+}
 
 void MasterList::btn2Click()
 {
@@ -154,8 +171,8 @@ void MasterList::btn7Click()
         conditions << QStringLiteral("%1 LIKE :%1").arg(f);
         params.append({f, pattern});
     }
-    open(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(m_setup.table, conditions.join(QStringLiteral(" OR "))), params,
-         m_setup.searchError);
+    open(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(m_setup.table, conditions.join(QStringLiteral(" OR "))),
+         params, m_setup.searchError);
 }
 
 void MasterList::btn4Click()
@@ -210,6 +227,9 @@ void MasterList::btn5Click()
     modifyRow();
 }
 
-void MasterList::btn6Click() { addRow(); }
+void MasterList::btn6Click()
+{
+    addRow();
+}
 
 } // namespace masterdata

@@ -14,28 +14,30 @@ class QPushButton;
 class QStatusBar;
 class QFrame;
 
-namespace grid {
+namespace grid
+{
 class DataGrid;
 }
 
-namespace masterdata {
+namespace masterdata
+{
 
 // What sets one master list apart from the others.
 struct MasterListSetup {
     QString caption;
     QSize size;
-    QString table;                  // "select * from <table>"
-    QStringList searchFields;       // "<f1> like :<f1> or <f2> like :<f2> ..."
-    QVector<ListColumn> columns;    // grid columns
-    QString searchLabel;            // "查询："
-    QString searchButton;           // "查找"
-    QString printTitle;             // centre of the printout's page header
-    QString printLeft;              // left of the page header
-    QString printDatePrefix;        // right of the page header, before today's date
-    QString nameField;              // the row's name, shown in the delete question
-    QString deleteQuestion;         // with %1 for the name
-    QString inUseText;              // a delete of a row that documents use
-    QString protectedText;          // a delete of a seed row
+    QString table;               // "select * from <table>"
+    QStringList searchFields;    // "<f1> like :<f1> or <f2> like :<f2> ..."
+    QVector<ListColumn> columns; // grid columns
+    QString searchLabel;         // "查询："
+    QString searchButton;        // "查找"
+    QString printTitle;          // centre of the printout's page header
+    QString printLeft;           // left of the page header
+    QString printDatePrefix;     // right of the page header, before today's date
+    QString nameField;           // the row's name, shown in the delete question
+    QString deleteQuestion;      // with %1 for the name
+    QString inUseText;           // a delete of a row that documents use
+    QString protectedText;       // a delete of a seed row
     // Error texts of this window (empty: the engine's message).
     QString openError, searchError, usageError, deleteError;
 };
@@ -45,9 +47,10 @@ struct MasterListSetup {
 // close), a search box that runs on Enter with a search button, and a read-only grid with
 // whole-row selection. Add and modify open the list's entry dialog; a delete asks for a
 // confirmation naming the row, with OK and Cancel.
-class MasterList : public QDialog {
+class MasterList : public QDialog
+{
     Q_OBJECT
-public:
+  public:
     ~MasterList() override;
 
     QFrame *pnl1;
@@ -73,7 +76,7 @@ public:
     // stays on the current row.
     void refreshList(qint64 selectId = -1);
 
-public Q_SLOTS:
+  public Q_SLOTS:
     void btn1Click();
     void btn2Click();
     void btn3Click();
@@ -82,7 +85,7 @@ public Q_SLOTS:
     void btn6Click();
     void btn7Click();
 
-protected:
+  protected:
     MasterList(const MasterListSetup &setup, QWidget *parent);
 
     // The entry dialog for a new row (add) or for the current row (modify).
@@ -98,7 +101,8 @@ protected:
     const MasterListSetup &setup() const { return m_setup; }
 
     bool open(const QString &sql, const ListParams &params, const QString &errorText);
-private:
+
+  private:
     MasterListSetup m_setup;
     ListModel *m_model;
 };

@@ -8,9 +8,10 @@ class QPushButton;
 class QStatusBar;
 
 // "修改客户", opened by the customer picker on its current row (`customerId`).
-class TForm79 : public QDialog {
+class TForm79 : public QDialog
+{
     Q_OBJECT
-public:
+  public:
     explicit TForm79(QWidget *parent = nullptr);
 
     qint64 customerId = -1;
@@ -21,12 +22,12 @@ public:
     QPushButton *btn1, *btn2;
     QStatusBar *stat1;
 
-Q_SIGNALS:
+  Q_SIGNALS:
     void saved(qint64 id);
 
-public Q_SLOTS:
+  public Q_SLOTS:
     void btn1Click();
 
-protected:
+  protected:
     void showEvent(QShowEvent *event) override;
 };

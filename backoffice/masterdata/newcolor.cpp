@@ -4,4 +4,7 @@
 
 TForm62::TForm62(QWidget *parent) : NameEntry(QStringLiteral("新增颜色"), QStringLiteral("添加新颜色："), parent) {}
 
-qint64 TForm62::store(const QString &name) { return masterdata::addColour(DataModule1->con(), name); }
+qint64 TForm62::store(const QString &name)
+{
+    return masterdata::addColour(DataModule1->con(), name);
+}

@@ -2,11 +2,12 @@
 #include "backoffice/masterdata/picklist.h"
 
 // "新增颜色": the add dialog of the colour list.
-class TForm62 : public masterdata::NameEntry {
+class TForm62 : public masterdata::NameEntry
+{
     Q_OBJECT
-public:
+  public:
     explicit TForm62(QWidget *parent = nullptr);
 
-protected:
+  protected:
     qint64 store(const QString &name) override;
 };

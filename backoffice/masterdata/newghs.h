@@ -10,9 +10,10 @@ class QStatusBar;
 // The supplier entry dialog "新增供货商". It adds a supplier, or modifies the row `editId`
 // when the list opens it for the current row. Tag 0: opened by the list; Tag 51: opened by
 // the supplier picker. The dialog stays open after a save.
-class TForm52 : public QDialog {
+class TForm52 : public QDialog
+{
     Q_OBJECT
-public:
+  public:
     explicit TForm52(QWidget *parent = nullptr);
 
     int Tag = 0;
@@ -24,12 +25,12 @@ public:
     QPushButton *btn1, *btn2;
     QStatusBar *stat1;
 
-Q_SIGNALS:
+  Q_SIGNALS:
     void saved(qint64 id);
 
-public Q_SLOTS:
+  public Q_SLOTS:
     void btn1Click();
 
-protected:
+  protected:
     void showEvent(QShowEvent *event) override;
 };

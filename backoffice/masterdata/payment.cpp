@@ -1,8 +1,8 @@
 #include "backoffice/masterdata/payment.h"
 #include "backoffice/foundation/dm.h"
+#include "backoffice/masterdata/Newpay.h"
 #include "backoffice/masterdata/formparts.h"
 #include "backoffice/masterdata/masterdata_save.h"
-#include "backoffice/masterdata/Newpay.h"
 #include "platform/ui/modal.h"
 
 #include <QFrame>
@@ -13,7 +13,8 @@
 
 using namespace masterdata;
 
-namespace {
+namespace
+{
 QPushButton *pictureButton(QWidget *parent, const char *name, QStyle::StandardPixmap pixmap, const QString &hint)
 {
     QPushButton *b = form::button(parent, name, QString());
@@ -26,8 +27,12 @@ QPushButton *pictureButton(QWidget *parent, const char *name, QStyle::StandardPi
 } // namespace
 
 TForm64::TForm64(QWidget *parent)
-    : PickList({QStringLiteral("新增付款方式"), QStringLiteral("fkfs"), QStringLiteral("fkfs"), QStringLiteral("付款方式"),
-                {QStringLiteral("cbb1"), QStringLiteral("cbb1")}, QStringLiteral("错误号: 0x640001")},
+    : PickList({QStringLiteral("新增付款方式"),
+                QStringLiteral("fkfs"),
+                QStringLiteral("fkfs"),
+                QStringLiteral("付款方式"),
+                {QStringLiteral("cbb1"), QStringLiteral("cbb1")},
+                QStringLiteral("错误号: 0x640001")},
                parent)
 {
     btn1 = pictureButton(pnl1, "btn1", QStyle::SP_FileDialogNewFolder, QStringLiteral("添加"));
@@ -58,4 +63,7 @@ void TForm64::btn1Click()
     ui::showModal(d);
 }
 
-int TForm64::removeRow(qint64 id) { return removePaymentMethod(DataModule1->con(), id); }
+int TForm64::removeRow(qint64 id)
+{
+    return removePaymentMethod(DataModule1->con(), id);
+}

@@ -10,7 +10,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace masterdata {
+namespace masterdata
+{
 
 PickList::PickList(const PickListSetup &setup, QWidget *parent) : QDialog(parent), m_setup(setup)
 {
@@ -48,7 +49,10 @@ int PickList::currentRow() const
     return row >= 0 && row < m_model->rows() ? row : -1;
 }
 
-void PickList::setCurrentRow(int row) { dbgrdh1->setCurrentRow(row); }
+void PickList::setCurrentRow(int row)
+{
+    dbgrdh1->setCurrentRow(row);
+}
 
 void PickList::refreshList(qint64 selectId)
 {

@@ -9,9 +9,10 @@ class QStatusBar;
 
 // The supplier modify dialog "修改供应商信息", opened by the supplier picker on its current
 // row. The dialog stays open after a save.
-class TForm53 : public QDialog {
+class TForm53 : public QDialog
+{
     Q_OBJECT
-public:
+  public:
     explicit TForm53(QWidget *parent = nullptr);
 
     // Fills the boxes from the supplier `id` and keeps the id for the saves.
@@ -24,12 +25,12 @@ public:
     QPushButton *btn1, *btn2;
     QStatusBar *stat1;
 
-Q_SIGNALS:
+  Q_SIGNALS:
     void saved(qint64 id);
 
-public Q_SLOTS:
+  public Q_SLOTS:
     void btn1Click();
 
-private:
+  private:
     qint64 m_id = -1;
 };

@@ -59,6 +59,12 @@ void TForm44::modifyRow()
     ui::showModal(d);
 }
 
-Removal TForm44::deleteCheck(qint64 id) { return employeeInUse(con(), id) ? Removal::InUse : Removal::Deleted; }
+Removal TForm44::deleteCheck(qint64 id)
+{
+    return employeeInUse(con(), id) ? Removal::InUse : Removal::Deleted;
+}
 
-Removal TForm44::remove(qint64 id) { return removeEmployee(con(), id); }
+Removal TForm44::remove(qint64 id)
+{
+    return removeEmployee(con(), id);
+}

@@ -2,12 +2,13 @@
 #include "backoffice/masterdata/masterlist.h"
 
 // The employee list "员工设置" (table ygxx).
-class TForm44 : public masterdata::MasterList {
+class TForm44 : public masterdata::MasterList
+{
     Q_OBJECT
-public:
+  public:
     explicit TForm44(QWidget *parent = nullptr);
 
-protected:
+  protected:
     void addRow() override;
     void modifyRow() override;
     masterdata::Removal deleteCheck(qint64 id) override;

@@ -10,14 +10,19 @@
 using testing::TestShop;
 using namespace masterdata;
 
-namespace {
+namespace
+{
 
-qint64 employee(TestShop &shop, const QString &name) { return shop.addEmployee(name); }
+qint64 employee(TestShop &shop, const QString &name)
+{
+    return shop.addEmployee(name);
+}
 
 qint64 withFlags(TestShop &shop, const QString &table, qint64 id, const QString &assignments)
 {
     if (!assignments.isEmpty())
-        shop.exec(QStringLiteral("UPDATE %1 SET %2 WHERE id = :id").arg(table, assignments), {{QStringLiteral("id"), id}});
+        shop.exec(QStringLiteral("UPDATE %1 SET %2 WHERE id = :id").arg(table, assignments),
+                  {{QStringLiteral("id"), id}});
     return id;
 }
 qint64 warehouse(TestShop &shop, const QString &name, bool mrck = false, bool posck = false)
@@ -27,18 +32,21 @@ qint64 warehouse(TestShop &shop, const QString &name, bool mrck = false, bool po
 }
 qint64 supplier(TestShop &shop, const QString &name, bool mrghs = false)
 {
-    return withFlags(shop, QStringLiteral("ghsxx"), shop.addSupplier(name), mrghs ? QStringLiteral("mrghs = 1") : QString());
+    return withFlags(shop, QStringLiteral("ghsxx"), shop.addSupplier(name),
+                     mrghs ? QStringLiteral("mrghs = 1") : QString());
 }
 qint64 customer(TestShop &shop, const QString &name, bool mrkh = false)
 {
-    return withFlags(shop, QStringLiteral("khxx"), shop.addCustomer(name), mrkh ? QStringLiteral("mrkh = 1") : QString());
+    return withFlags(shop, QStringLiteral("khxx"), shop.addCustomer(name),
+                     mrkh ? QStringLiteral("mrkh = 1") : QString());
 }
 
 // Names of the rows that hold a flag, in id order.
 QStringList flagged(TestShop &shop, const QString &table, const QString &nameColumn, const QString &flag)
 {
     QStringList out;
-    for (const QVariantList &r : shop.rows(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 1 ORDER BY id").arg(nameColumn, table, flag)))
+    for (const QVariantList &r :
+         shop.rows(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 1 ORDER BY id").arg(nameColumn, table, flag)))
         out << r[0].toString();
     return out;
 }
@@ -57,9 +65,10 @@ QString stepText(const std::function<void()> &f)
 
 } // namespace
 
-class TestMasterdataSave : public QObject {
+class TestMasterdataSave : public QObject
+{
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     // ---------------------------------------------------------------- employees
 
     void employeeAddStoresRolesShortCodeAndZeroCounters()
@@ -74,19 +83,22 @@ private Q_SLOTS:
         e.cg = true;
         const Saved s = saveEmployee(shop.db(), -1, e);
         QVERIFY(s.ok());
-        const auto row = shop.rows(QStringLiteral("SELECT ygmc, jm, zw, lxdh, lxdz, bz, cg, xs, kc, cgs, xss FROM ygxx WHERE id = :id"),
-                                   {{QStringLiteral("id"), s.id}});
+        const auto row = shop.rows(
+            QStringLiteral("SELECT ygmc, jm, zw, lxdh, lxdz, bz, cg, xs, kc, cgs, xss FROM ygxx WHERE id = :id"),
+            {{QStringLiteral("id"), s.id}});
         QCOMPARE(row.size(), 1);
-        QCOMPARE(row[0], (QVariantList{QStringLiteral("张三"), QStringLiteral("ZS"), QStringLiteral("采购员"), QStringLiteral("123"),
-                                        QStringLiteral("北京"), QStringLiteral("备注"), 1, 0, 0, 0, 0}));
+        QCOMPARE(row[0],
+                 (QVariantList{QStringLiteral("张三"), QStringLiteral("ZS"), QStringLiteral("采购员"),
+                               QStringLiteral("123"), QStringLiteral("北京"), QStringLiteral("备注"), 1, 0, 0, 0, 0}));
 
         // Unticking a role in modify mode clears it; the counters stay.
         shop.exec(QStringLiteral("UPDATE ygxx SET cgs = 4 WHERE id = :id"), {{QStringLiteral("id"), s.id}});
         e.cg = false;
         e.kc = true;
         QVERIFY(saveEmployee(shop.db(), s.id, e).ok());
-        QCOMPARE(shop.rows(QStringLiteral("SELECT cg, kc, cgs FROM ygxx WHERE id = :id"), {{QStringLiteral("id"), s.id}})[0],
-                 (QVariantList{0, 1, 4}));
+        QCOMPARE(
+            shop.rows(QStringLiteral("SELECT cg, kc, cgs FROM ygxx WHERE id = :id"), {{QStringLiteral("id"), s.id}})[0],
+            (QVariantList{0, 1, 4}));
     }
 
     void employeeNameRules_data()
@@ -95,11 +107,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("modifyOther"); // modify the second employee instead of adding
         QTest::addColumn<QString>("refusal");
         QTest::newRow("empty") << QString() << false << QStringLiteral("员工名称不能为空，请重新填写。");
-        QTest::newRow("existing") << QStringLiteral("Tom") << false << QStringLiteral("已存在相同的员工名称，请重新填写。");
-        QTest::newRow("existing in other case") << QStringLiteral("TOM") << false
-                                                << QStringLiteral("已存在相同的员工名称，请重新填写。");
-        QTest::newRow("renamed to another's name") << QStringLiteral("tom") << true
-                                                   << QStringLiteral("已存在相同的员工名称，请重新填写。");
+        QTest::newRow("existing") << QStringLiteral("Tom") << false
+                                  << QStringLiteral("已存在相同的员工名称，请重新填写。");
+        QTest::newRow("existing in other case")
+            << QStringLiteral("TOM") << false << QStringLiteral("已存在相同的员工名称，请重新填写。");
+        QTest::newRow("renamed to another's name")
+            << QStringLiteral("tom") << true << QStringLiteral("已存在相同的员工名称，请重新填写。");
         QTest::newRow("own name kept") << QStringLiteral("Ann") << true << QString();
         QTest::newRow("own name in other case") << QStringLiteral("ANN") << true << QString();
         QTest::newRow("new name") << QStringLiteral("Bob") << false << QString();
@@ -122,14 +135,17 @@ private Q_SLOTS:
             QCOMPARE(s.field, Saved::Name);
             QCOMPARE(shop.dump(QStringLiteral("ygxx")), before);
         } else {
-            QCOMPARE(shop.value(QStringLiteral("SELECT ygmc FROM ygxx WHERE id = :id"), {{QStringLiteral("id"), s.id}}).toString(), name);
+            QCOMPARE(shop.value(QStringLiteral("SELECT ygmc FROM ygxx WHERE id = :id"), {{QStringLiteral("id"), s.id}})
+                         .toString(),
+                     name);
         }
     }
 
     void employeeInUseByEveryDocumentTable_data()
     {
         QTest::addColumn<QString>("table");
-        for (const QString &t : {"bsd", "byd", "ghsfk", "jhd", "kcdbd", "khfk", "lsxsd", "thd", "xsthd", "pfxsd", "cfd", "kbd"})
+        for (const QString &t :
+             {"bsd", "byd", "ghsfk", "jhd", "kcdbd", "khfk", "lsxsd", "thd", "xsthd", "pfxsd", "cfd", "kbd"})
             QTest::newRow(qPrintable(t)) << t;
         QTest::newRow("jhgl") << QStringLiteral("jhgl");
     }
@@ -143,7 +159,8 @@ private Q_SLOTS:
         if (table == QLatin1String("jhgl"))
             shop.exec(QStringLiteral("INSERT INTO jhgl (jbr) VALUES (:j)"), {{QStringLiteral("j"), used}});
         else
-            shop.exec(QStringLiteral("INSERT INTO %1 (id, jbr) VALUES ('D1', :j)").arg(table), {{QStringLiteral("j"), used}});
+            shop.exec(QStringLiteral("INSERT INTO %1 (id, jbr) VALUES ('D1', :j)").arg(table),
+                      {{QStringLiteral("j"), used}});
 
         QVERIFY(employeeInUse(shop.db(), used));
         QVERIFY(!employeeInUse(shop.db(), free));
@@ -191,18 +208,23 @@ private Q_SLOTS:
         w.posck = true;
         const Saved s = saveWarehouse(shop.db(), -1, w);
         QVERIFY(s.ok());
-        QCOMPARE(flagged(shop, QStringLiteral("ckxx"), QStringLiteral("ckmc"), QStringLiteral("mrck")), QStringList{QStringLiteral("西库")});
-        QCOMPARE(flagged(shop, QStringLiteral("ckxx"), QStringLiteral("ckmc"), QStringLiteral("posck")), QStringList{QStringLiteral("西库")});
-        QCOMPARE(shop.rows(QStringLiteral("SELECT jm, fzr, dz FROM ckxx WHERE id = :id"), {{QStringLiteral("id"), s.id}})[0],
-                 (QVariantList{QStringLiteral("XK"), QStringLiteral("李四"), QStringLiteral("西路")}));
+        QCOMPARE(flagged(shop, QStringLiteral("ckxx"), QStringLiteral("ckmc"), QStringLiteral("mrck")),
+                 QStringList{QStringLiteral("西库")});
+        QCOMPARE(flagged(shop, QStringLiteral("ckxx"), QStringLiteral("ckmc"), QStringLiteral("posck")),
+                 QStringList{QStringLiteral("西库")});
+        QCOMPARE(
+            shop.rows(QStringLiteral("SELECT jm, fzr, dz FROM ckxx WHERE id = :id"), {{QStringLiteral("id"), s.id}})[0],
+            (QVariantList{QStringLiteral("XK"), QStringLiteral("李四"), QStringLiteral("西路")}));
 
         // Ticking only the front-counter flag on the east warehouse moves that flag alone.
         Warehouse e;
         e.ckmc = QStringLiteral("东库");
         e.posck = true;
         QVERIFY(saveWarehouse(shop.db(), east, e).ok());
-        QCOMPARE(flagged(shop, QStringLiteral("ckxx"), QStringLiteral("ckmc"), QStringLiteral("mrck")), QStringList{QStringLiteral("西库")});
-        QCOMPARE(flagged(shop, QStringLiteral("ckxx"), QStringLiteral("ckmc"), QStringLiteral("posck")), QStringList{QStringLiteral("东库")});
+        QCOMPARE(flagged(shop, QStringLiteral("ckxx"), QStringLiteral("ckmc"), QStringLiteral("mrck")),
+                 QStringList{QStringLiteral("西库")});
+        QCOMPARE(flagged(shop, QStringLiteral("ckxx"), QStringLiteral("ckmc"), QStringLiteral("posck")),
+                 QStringList{QStringLiteral("东库")});
 
         // Unticking the default on the default warehouse leaves no default.
         w.mrck = false;
@@ -228,7 +250,8 @@ private Q_SLOTS:
     {
         TestShop shop;
         warehouse(shop, QStringLiteral("东库"));
-        shop.exec(QStringLiteral("CREATE TRIGGER boom BEFORE INSERT ON ckxx BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+        shop.exec(
+            QStringLiteral("CREATE TRIGGER boom BEFORE INSERT ON ckxx BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
         const QStringList before = shop.dump(QStringLiteral("ckxx"));
         QVERIFY(!flagged(shop, QStringLiteral("ckxx"), QStringLiteral("ckmc"), QStringLiteral("mrck")).isEmpty());
         Warehouse w;
@@ -239,7 +262,8 @@ private Q_SLOTS:
         QCOMPARE(shop.dump(QStringLiteral("ckxx")), before);
 
         shop.exec(QStringLiteral("DROP TRIGGER boom"));
-        shop.exec(QStringLiteral("CREATE TRIGGER boom BEFORE UPDATE OF mrck ON ckxx BEGIN SELECT RAISE(ABORT, 'locked'); END"));
+        shop.exec(QStringLiteral(
+            "CREATE TRIGGER boom BEFORE UPDATE OF mrck ON ckxx BEGIN SELECT RAISE(ABORT, 'locked'); END"));
         QCOMPARE(stepText([&] { saveWarehouse(shop.db(), -1, w); }), QStringLiteral("Error Code: 0x126070"));
         QCOMPARE(shop.dump(QStringLiteral("ckxx")), before);
     }
@@ -250,8 +274,10 @@ private Q_SLOTS:
         TestShop shop;
         const qint64 empty = warehouse(shop, QStringLiteral("空库"));
         const qint64 zero = warehouse(shop, QStringLiteral("零库"));
-        shop.exec(QStringLiteral("INSERT INTO kc (spid, ck, sl) VALUES ('G1', :ck, 0)"), {{QStringLiteral("ck"), zero}});
-        shop.exec(QStringLiteral("INSERT INTO bsd (id, ck, jbr) VALUES ('BS1', :ck, 1)"), {{QStringLiteral("ck"), empty}});
+        shop.exec(QStringLiteral("INSERT INTO kc (spid, ck, sl) VALUES ('G1', :ck, 0)"),
+                  {{QStringLiteral("ck"), zero}});
+        shop.exec(QStringLiteral("INSERT INTO bsd (id, ck, jbr) VALUES ('BS1', :ck, 1)"),
+                  {{QStringLiteral("ck"), empty}});
         QCOMPARE(removeWarehouse(shop.db(), zero), Removal::InUse);
         QCOMPARE(removeWarehouse(shop.db(), empty), Removal::Deleted);
         QCOMPARE(shop.count(QStringLiteral("ckxx"), QStringLiteral("id = :id"), {{QStringLiteral("id"), zero}}), 1);
@@ -269,17 +295,20 @@ private Q_SLOTS:
         s.mrghs = true;
         const Saved b = saveSupplier(shop.db(), -1, s);
         QVERIFY(b.ok());
-        QCOMPARE(flagged(shop, QStringLiteral("ghsxx"), QStringLiteral("ghsmc"), QStringLiteral("mrghs")), QStringList{QStringLiteral("供货商乙")});
+        QCOMPARE(flagged(shop, QStringLiteral("ghsxx"), QStringLiteral("ghsmc"), QStringLiteral("mrghs")),
+                 QStringList{QStringLiteral("供货商乙")});
 
         // An unticked box leaves the row's own flag as it was.
         s.mrghs = false;
         s.lxr = QStringLiteral("王五");
         QVERIFY(saveSupplier(shop.db(), b.id, s).ok());
-        QCOMPARE(flagged(shop, QStringLiteral("ghsxx"), QStringLiteral("ghsmc"), QStringLiteral("mrghs")), QStringList{QStringLiteral("供货商乙")});
+        QCOMPARE(flagged(shop, QStringLiteral("ghsxx"), QStringLiteral("ghsmc"), QStringLiteral("mrghs")),
+                 QStringList{QStringLiteral("供货商乙")});
         Supplier other;
         other.ghsmc = QStringLiteral("供货商甲");
         QVERIFY(saveSupplier(shop.db(), a, other).ok());
-        QCOMPARE(flagged(shop, QStringLiteral("ghsxx"), QStringLiteral("ghsmc"), QStringLiteral("mrghs")), QStringList{QStringLiteral("供货商乙")});
+        QCOMPARE(flagged(shop, QStringLiteral("ghsxx"), QStringLiteral("ghsmc"), QStringLiteral("mrghs")),
+                 QStringList{QStringLiteral("供货商乙")});
     }
 
     void supplierSaveFailureKeepsTheFlags_data()
@@ -295,9 +324,11 @@ private Q_SLOTS:
         TestShop shop;
         supplier(shop, QStringLiteral("供货商甲"), true);
         const qint64 b = supplier(shop, QStringLiteral("供货商乙"));
-        shop.exec(modify ? QStringLiteral("CREATE TRIGGER boom BEFORE UPDATE ON ghsxx WHEN NEW.ghsmc = 'boom' "
-                                          "BEGIN SELECT RAISE(ABORT, 'disk full'); END")
-                         : QStringLiteral("CREATE TRIGGER boom BEFORE INSERT ON ghsxx BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+        shop.exec(modify
+                      ? QStringLiteral("CREATE TRIGGER boom BEFORE UPDATE ON ghsxx WHEN NEW.ghsmc = 'boom' "
+                                       "BEGIN SELECT RAISE(ABORT, 'disk full'); END")
+                      : QStringLiteral(
+                            "CREATE TRIGGER boom BEFORE INSERT ON ghsxx BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
         const QStringList before = shop.dump(QStringLiteral("ghsxx"));
         Supplier s;
         s.ghsmc = QStringLiteral("boom");
@@ -331,7 +362,8 @@ private Q_SLOTS:
         const Saved r = saveSupplier(shop.db(), -1, s);
         QCOMPARE(r.ok(), ok);
         if (ok) {
-            const QVariant v = shop.value(QStringLiteral("SELECT lwje FROM ghsxx WHERE id = :id"), {{QStringLiteral("id"), r.id}});
+            const QVariant v =
+                shop.value(QStringLiteral("SELECT lwje FROM ghsxx WHERE id = :id"), {{QStringLiteral("id"), r.id}});
             QCOMPARE(v.typeId(), int(QMetaType::Double));
             QCOMPARE(v.toDouble(), stored);
         } else {
@@ -357,7 +389,8 @@ private Q_SLOTS:
         // A rename recomputes the short code.
         s.ghsmc = QStringLiteral("华东公司");
         QVERIFY(saveSupplier(shop.db(), a.id, s).ok());
-        QCOMPARE(shop.value(QStringLiteral("SELECT jm FROM ghsxx WHERE id = :id"), {{QStringLiteral("id"), a.id}}).toString(),
+        QCOMPARE(shop.value(QStringLiteral("SELECT jm FROM ghsxx WHERE id = :id"), {{QStringLiteral("id"), a.id}})
+                     .toString(),
                  QStringLiteral("HDGS"));
     }
 
@@ -390,14 +423,17 @@ private Q_SLOTS:
         TestShop shop;
         const qint64 used = supplier(shop, QStringLiteral("供货商甲"));
         const qint64 free = supplier(shop, QStringLiteral("供货商乙"));
-        const bool textKey = table == QLatin1String("jhd") || table == QLatin1String("thd") || table == QLatin1String("ghsfk");
+        const bool textKey =
+            table == QLatin1String("jhd") || table == QLatin1String("thd") || table == QLatin1String("ghsfk");
         shop.exec(textKey ? QStringLiteral("INSERT INTO %1 (id, ghs, jbr) VALUES ('D1', :g, 1)").arg(table)
                           : QStringLiteral("INSERT INTO %1 (ghs, jbr) VALUES (:g, 1)").arg(table),
                   {{QStringLiteral("g"), used}});
         QVERIFY(supplierInUse(shop.db(), used));
         QCOMPARE(removeSupplier(shop.db(), used), Removal::InUse);
         QCOMPARE(removeSupplier(shop.db(), free), Removal::Deleted);
-        QCOMPARE(shop.count(QStringLiteral("ghsxx"), QStringLiteral("id IN (:a, :b)"), {{QStringLiteral("a"), used}, {QStringLiteral("b"), free}}), 1);
+        QCOMPARE(shop.count(QStringLiteral("ghsxx"), QStringLiteral("id IN (:a, :b)"),
+                            {{QStringLiteral("a"), used}, {QStringLiteral("b"), free}}),
+                 1);
     }
 
     void supplierContactsOfTheNamedSupplier()
@@ -406,7 +442,8 @@ private Q_SLOTS:
         const qint64 a = supplier(shop, QStringLiteral("供货商甲"));
         const qint64 b = supplier(shop, QStringLiteral("供货商乙"));
         const qint64 e = employee(shop, QStringLiteral("张三"));
-        shop.exec(QStringLiteral("INSERT INTO ghslx (ghs, rq, nr, jbr) VALUES (:a, '2026-03-01', '询价', :e), (:b, '2026-03-02', 'other', :e)"),
+        shop.exec(QStringLiteral("INSERT INTO ghslx (ghs, rq, nr, jbr) VALUES (:a, '2026-03-01', '询价', :e), (:b, "
+                                 "'2026-03-02', 'other', :e)"),
                   {{QStringLiteral("a"), a}, {QStringLiteral("b"), b}, {QStringLiteral("e"), e}});
         db::Query q(shop.db());
         openSupplierContacts(q, QStringLiteral("供货商甲"));
@@ -428,8 +465,11 @@ private Q_SLOTS:
         k.mrkh = true;
         const Saved a = saveCustomer(shop.db(), -1, k);
         QVERIFY(a.ok());
-        QCOMPARE(flagged(shop, QStringLiteral("khxx"), QStringLiteral("khmc"), QStringLiteral("mrkh")), QStringList{QStringLiteral("客户甲")});
-        QCOMPARE(shop.value(QStringLiteral("SELECT lwje FROM khxx WHERE id = :id"), {{QStringLiteral("id"), a.id}}).toDouble(), 100.0);
+        QCOMPARE(flagged(shop, QStringLiteral("khxx"), QStringLiteral("khmc"), QStringLiteral("mrkh")),
+                 QStringList{QStringLiteral("客户甲")});
+        QCOMPARE(shop.value(QStringLiteral("SELECT lwje FROM khxx WHERE id = :id"), {{QStringLiteral("id"), a.id}})
+                     .toDouble(),
+                 100.0);
         // Unticked on the default customer: no default customer remains.
         k.mrkh = false;
         QVERIFY(saveCustomer(shop.db(), a.id, k).ok());
@@ -444,19 +484,23 @@ private Q_SLOTS:
         k.mrkh = true;
         const Saved a = addCustomerFromPicker(shop.db(), k);
         QVERIFY(a.ok());
-        QCOMPARE(flagged(shop, QStringLiteral("khxx"), QStringLiteral("khmc"), QStringLiteral("mrkh")), QStringList{QStringLiteral("客户甲")});
+        QCOMPARE(flagged(shop, QStringLiteral("khxx"), QStringLiteral("khmc"), QStringLiteral("mrkh")),
+                 QStringList{QStringLiteral("客户甲")});
         k.mrkh = false;
         k.lxr = QStringLiteral("联系人");
         QVERIFY(modifyCustomerFromPicker(shop.db(), a.id, k).ok());
-        QCOMPARE(flagged(shop, QStringLiteral("khxx"), QStringLiteral("khmc"), QStringLiteral("mrkh")), QStringList{QStringLiteral("客户甲")});
+        QCOMPARE(flagged(shop, QStringLiteral("khxx"), QStringLiteral("khmc"), QStringLiteral("mrkh")),
+                 QStringList{QStringLiteral("客户甲")});
         Customer b;
         b.khmc = QStringLiteral("客户乙");
         b.mrkh = true;
         const Saved bs = addCustomerFromPicker(shop.db(), b);
-        QCOMPARE(flagged(shop, QStringLiteral("khxx"), QStringLiteral("khmc"), QStringLiteral("mrkh")), QStringList{QStringLiteral("客户乙")});
+        QCOMPARE(flagged(shop, QStringLiteral("khxx"), QStringLiteral("khmc"), QStringLiteral("mrkh")),
+                 QStringList{QStringLiteral("客户乙")});
         k.mrkh = true;
         QVERIFY(modifyCustomerFromPicker(shop.db(), a.id, k).ok());
-        QCOMPARE(flagged(shop, QStringLiteral("khxx"), QStringLiteral("khmc"), QStringLiteral("mrkh")), QStringList{QStringLiteral("客户甲")});
+        QCOMPARE(flagged(shop, QStringLiteral("khxx"), QStringLiteral("khmc"), QStringLiteral("mrkh")),
+                 QStringList{QStringLiteral("客户甲")});
         Q_UNUSED(bs);
     }
 
@@ -516,13 +560,20 @@ private Q_SLOTS:
         QTest::addColumn<bool>("ticked");
         QTest::addColumn<QString>("failing"); // "reset" or "save"
         QTest::addColumn<QString>("text");
-        QTest::newRow("list reset") << 0 << true << "reset" << "Error Code: 0x127089";
-        QTest::newRow("picker add reset") << 1 << true << "reset" << "错误号: 0x800001";
-        QTest::newRow("picker add insert ticked") << 1 << true << "save" << "错误号: 0x800002";
-        QTest::newRow("picker add insert") << 1 << false << "save" << "错误号: 0x800003";
-        QTest::newRow("picker modify reset") << 2 << true << "reset" << "错误号: 0x790001";
-        QTest::newRow("picker modify update ticked") << 2 << true << "save" << "错误号: 0x790001";
-        QTest::newRow("picker modify update") << 2 << false << "save" << "错误号: 0x790002";
+        QTest::newRow("list reset") << 0 << true << "reset"
+                                    << "Error Code: 0x127089";
+        QTest::newRow("picker add reset") << 1 << true << "reset"
+                                          << "错误号: 0x800001";
+        QTest::newRow("picker add insert ticked") << 1 << true << "save"
+                                                  << "错误号: 0x800002";
+        QTest::newRow("picker add insert") << 1 << false << "save"
+                                           << "错误号: 0x800003";
+        QTest::newRow("picker modify reset") << 2 << true << "reset"
+                                             << "错误号: 0x790001";
+        QTest::newRow("picker modify update ticked") << 2 << true << "save"
+                                                     << "错误号: 0x790001";
+        QTest::newRow("picker modify update") << 2 << false << "save"
+                                              << "错误号: 0x790002";
     }
 
     void customerStepTexts()
@@ -559,13 +610,15 @@ private Q_SLOTS:
     void seedCustomerIsKept()
     {
         TestShop shop;
-        QCOMPARE(shop.value(QStringLiteral("SELECT khmc FROM khxx WHERE id = 11")).toString(), QStringLiteral("普通客户"));
+        QCOMPARE(shop.value(QStringLiteral("SELECT khmc FROM khxx WHERE id = 11")).toString(),
+                 QStringLiteral("普通客户"));
         QCOMPARE(removeCustomer(shop.db(), seedCustomerId), Removal::Protected);
         Customer k;
         k.khmc = QStringLiteral("改名");
         QVERIFY(!saveCustomer(shop.db(), seedCustomerId, k).ok());
         QVERIFY(!modifyCustomerFromPicker(shop.db(), seedCustomerId, k).ok());
-        QCOMPARE(shop.value(QStringLiteral("SELECT khmc FROM khxx WHERE id = 11")).toString(), QStringLiteral("普通客户"));
+        QCOMPARE(shop.value(QStringLiteral("SELECT khmc FROM khxx WHERE id = 11")).toString(),
+                 QStringLiteral("普通客户"));
     }
 
     void customerInUseByEveryTable_data()
@@ -581,7 +634,8 @@ private Q_SLOTS:
         TestShop shop;
         const qint64 used = customer(shop, QStringLiteral("客户甲"));
         const qint64 free = customer(shop, QStringLiteral("客户乙"));
-        shop.exec(QStringLiteral("INSERT INTO %1 (id, kh, jbr) VALUES ('D1', :k, 1)").arg(table), {{QStringLiteral("k"), used}});
+        shop.exec(QStringLiteral("INSERT INTO %1 (id, kh, jbr) VALUES ('D1', :k, 1)").arg(table),
+                  {{QStringLiteral("k"), used}});
         QCOMPARE(removeCustomer(shop.db(), used), Removal::InUse);
         QCOMPARE(removeCustomer(shop.db(), free), Removal::Deleted);
         QCOMPARE(shop.count(QStringLiteral("khxx"), QStringLiteral("id = :id"), {{QStringLiteral("id"), used}}), 1);

@@ -24,12 +24,16 @@
 #include <QtTest>
 #include <memory>
 
-using testing::TestShop;
 using masterdata::MasterList;
+using testing::TestShop;
 
-namespace {
+namespace
+{
 
-QString notNumber(const QString &label) { return shop::notANumberText(label); }
+QString notNumber(const QString &label)
+{
+    return shop::notANumberText(label);
+}
 
 enum Kind { Employees, Warehouses, Suppliers, Customers };
 
@@ -62,7 +66,8 @@ const char *tableOf(int kind)
 qint64 addRow(TestShop &shop, int kind, const QString &name, const QString &jm, const QString &extra = {})
 {
     static const char *extraColumn[] = {"zw", "fzr", "lxr", "lxr"};
-    shop.exec(QStringLiteral("INSERT INTO %1 (%2, jm, %3) VALUES (:n, :jm, :x)").arg(tableOf(kind), nameField(kind), extraColumn[kind]),
+    shop.exec(QStringLiteral("INSERT INTO %1 (%2, jm, %3) VALUES (:n, :jm, :x)")
+                  .arg(tableOf(kind), nameField(kind), extraColumn[kind]),
               {{QStringLiteral("n"), name}, {QStringLiteral("jm"), jm}, {QStringLiteral("x"), extra}});
     return shop.value(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
 }
@@ -94,9 +99,10 @@ QStringList titles(MasterList &w)
 
 } // namespace
 
-class TestMasterLists : public QObject {
+class TestMasterLists : public QObject
+{
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void init() { grid::GridPrint::setHook({}); }
 
     void layoutAndTitles_data()
@@ -108,12 +114,16 @@ private Q_SLOTS:
         QTest::newRow("employees") << int(Employees) << "员工设置"
                                    << QStringList{"员工姓名", "职务", "联系电话", "联系地址", "备注"} << "查找";
         QTest::newRow("warehouses") << int(Warehouses) << "仓库设置"
-                                    << QStringList{"仓库名称", "负责人", "联系电话", "仓库地址", "默认仓库", "POS仓库", "备注"} << "查找";
+                                    << QStringList{"仓库名称", "负责人",  "联系电话", "仓库地址",
+                                                   "默认仓库", "POS仓库", "备注"}
+                                    << "查找";
         QTest::newRow("suppliers") << int(Suppliers) << "供货商管理"
-                                   << QStringList{"供货商名称", "联系人", "联系电话", "我方应付金额", "联系地址", "默认供货商", "备注"}
+                                   << QStringList{"供货商名称", "联系人",     "联系电话", "我方应付金额",
+                                                  "联系地址",   "默认供货商", "备注"}
                                    << "查询";
         QTest::newRow("customers") << int(Customers) << "客户管理"
-                                   << QStringList{"客户名称", "联系人", "联系电话", "我方应收金额", "联系地址", "默认客户", "备注"}
+                                   << QStringList{"客户名称", "联系人",   "联系电话", "我方应收金额",
+                                                  "联系地址", "默认客户", "备注"}
                                    << "查找";
     }
 
@@ -173,7 +183,8 @@ private Q_SLOTS:
         QFETCH(bool, byEnter);
         QFETCH(QStringList, found);
         TestShop shop;
-        const QStringList names[] = {{"张三", "李四"}, {"东库", "西库"}, {"供货商甲", "供货商乙"}, {"客户甲", "客户乙"}};
+        const QStringList names[] = {
+            {"张三", "李四"}, {"东库", "西库"}, {"供货商甲", "供货商乙"}, {"客户甲", "客户乙"}};
         const QStringList codes[] = {{"ZS", "LS"}, {"DK", "XK"}, {"GHSJ", "GHSY"}, {"KHJ", "KHY"}};
         addRow(shop, kind, names[kind][0], codes[kind][0], QStringLiteral("经理"));
         addRow(shop, kind, names[kind][1], codes[kind][1], QStringLiteral("职员"));
@@ -200,10 +211,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("left");
         QTest::addColumn<QString>("rightPrefix");
-        QTest::newRow("employees") << int(Employees) << "员工信息" << "" << "报表日期:";
-        QTest::newRow("warehouses") << int(Warehouses) << "仓库信息" << "" << "报表日期:";
-        QTest::newRow("suppliers") << int(Suppliers) << "" << "供货商列表" << "打印日期:";
-        QTest::newRow("customers") << int(Customers) << "客户信息" << "" << "报表日期:";
+        QTest::newRow("employees") << int(Employees) << "员工信息"
+                                   << ""
+                                   << "报表日期:";
+        QTest::newRow("warehouses") << int(Warehouses) << "仓库信息"
+                                    << ""
+                                    << "报表日期:";
+        QTest::newRow("suppliers") << int(Suppliers) << ""
+                                   << "供货商列表"
+                                   << "打印日期:";
+        QTest::newRow("customers") << int(Customers) << "客户信息"
+                                   << ""
+                                   << "报表日期:";
     }
 
     void print()
@@ -280,18 +299,31 @@ private Q_SLOTS:
         QTest::addColumn<QString>("usage"); // statement that makes the row used (:id); empty: a seed row
         QTest::addColumn<QString>("seed");
         QTest::addColumn<QString>("message");
-        QTest::newRow("employee with a transfer") << int(Employees) << "INSERT INTO kcdbd (id, jbr) VALUES ('DB1', :id)" << ""
+        QTest::newRow("employee with a transfer") << int(Employees) << "INSERT INTO kcdbd (id, jbr) VALUES ('DB1', :id)"
+                                                  << ""
                                                   << "该员工已发生业务，不能删除。";
-        QTest::newRow("employee with a wholesale sale") << int(Employees) << "INSERT INTO pfxsd (id, kh, jbr) VALUES ('PF1', 11, :id)"
-                                                        << "" << "该员工已发生业务，不能删除。";
-        QTest::newRow("warehouse with a stock row of 0") << int(Warehouses) << "INSERT INTO kc (spid, ck, sl) VALUES ('G', :id, 0)"
-                                                         << "" << "该仓库已保存有商品，不能被删除。";
-        QTest::newRow("supplier with a receipt") << int(Suppliers) << "INSERT INTO jhd (id, ghs, jbr) VALUES ('CJ1', :id, 1)" << ""
-                                                 << "该供货商已发生业务，不能删除。";
-        QTest::newRow("customer with a return") << int(Customers) << "INSERT INTO xsthd (id, kh, jbr) VALUES ('XT1', :id, 1)" << ""
-                                                << "该客户已发生业务，不能删除。";
-        QTest::newRow("walk-in supplier") << int(Suppliers) << "" << "普通供货商" << "“普通供货商”是系统保留的供货商，不能删除。";
-        QTest::newRow("ordinary customer") << int(Customers) << "" << "普通客户" << "“普通客户”是系统保留的客户，不能删除。";
+        QTest::newRow("employee with a wholesale sale")
+            << int(Employees) << "INSERT INTO pfxsd (id, kh, jbr) VALUES ('PF1', 11, :id)"
+            << ""
+            << "该员工已发生业务，不能删除。";
+        QTest::newRow("warehouse with a stock row of 0")
+            << int(Warehouses) << "INSERT INTO kc (spid, ck, sl) VALUES ('G', :id, 0)"
+            << ""
+            << "该仓库已保存有商品，不能被删除。";
+        QTest::newRow("supplier with a receipt")
+            << int(Suppliers) << "INSERT INTO jhd (id, ghs, jbr) VALUES ('CJ1', :id, 1)"
+            << ""
+            << "该供货商已发生业务，不能删除。";
+        QTest::newRow("customer with a return")
+            << int(Customers) << "INSERT INTO xsthd (id, kh, jbr) VALUES ('XT1', :id, 1)"
+            << ""
+            << "该客户已发生业务，不能删除。";
+        QTest::newRow("walk-in supplier") << int(Suppliers) << ""
+                                          << "普通供货商"
+                                          << "“普通供货商”是系统保留的供货商，不能删除。";
+        QTest::newRow("ordinary customer") << int(Customers) << ""
+                                           << "普通客户"
+                                           << "“普通客户”是系统保留的客户，不能删除。";
     }
 
     void deleteRefusals()
@@ -326,9 +358,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("dropped");
         QTest::addColumn<QString>("text");
-        QTest::newRow("employees") << int(Employees) << "jhgl" << "Error Code: 0x440161";
-        QTest::newRow("warehouses") << int(Warehouses) << "kc" << "Error Code: 0x42072";
-        QTest::newRow("customers") << int(Customers) << "khfk" << "Error Code: 0x430109";
+        QTest::newRow("employees") << int(Employees) << "jhgl"
+                                   << "Error Code: 0x440161";
+        QTest::newRow("warehouses") << int(Warehouses) << "kc"
+                                    << "Error Code: 0x42072";
+        QTest::newRow("customers") << int(Customers) << "khfk"
+                                   << "Error Code: 0x430109";
     }
 
     void deleteWhenTheUsageCheckFails()
@@ -357,14 +392,22 @@ private Q_SLOTS:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("action"); // open, search, delete
         QTest::addColumn<QString>("text");   // empty: the engine's message
-        QTest::newRow("warehouses open") << int(Warehouses) << "open" << "Error Code: 0x420155";
-        QTest::newRow("warehouses search") << int(Warehouses) << "search" << "Error Code: 0x420139";
-        QTest::newRow("warehouses delete") << int(Warehouses) << "delete" << "Error Code: 0x42090";
-        QTest::newRow("customers search") << int(Customers) << "search" << "Error Code: 0x430179";
-        QTest::newRow("customers delete") << int(Customers) << "delete" << "Error Code: 0x430125";
-        QTest::newRow("employees search") << int(Employees) << "search" << "";
-        QTest::newRow("employees delete") << int(Employees) << "delete" << "";
-        QTest::newRow("suppliers delete") << int(Suppliers) << "delete" << "";
+        QTest::newRow("warehouses open") << int(Warehouses) << "open"
+                                         << "Error Code: 0x420155";
+        QTest::newRow("warehouses search") << int(Warehouses) << "search"
+                                           << "Error Code: 0x420139";
+        QTest::newRow("warehouses delete") << int(Warehouses) << "delete"
+                                           << "Error Code: 0x42090";
+        QTest::newRow("customers search") << int(Customers) << "search"
+                                          << "Error Code: 0x430179";
+        QTest::newRow("customers delete") << int(Customers) << "delete"
+                                          << "Error Code: 0x430125";
+        QTest::newRow("employees search") << int(Employees) << "search"
+                                          << "";
+        QTest::newRow("employees delete") << int(Employees) << "delete"
+                                          << "";
+        QTest::newRow("suppliers delete") << int(Suppliers) << "delete"
+                                          << "";
     }
 
     void listFailures()
@@ -385,7 +428,8 @@ private Q_SLOTS:
             w->btn7->click();
             QCOMPARE(w->model()->rows(), shop.count(QStringLiteral("gone"))); // the rows shown stay
         } else if (action == QLatin1String("delete")) {
-            shop.exec(QStringLiteral("CREATE TRIGGER boom BEFORE DELETE ON %1 BEGIN SELECT RAISE(ABORT, 'locked'); END").arg(table));
+            shop.exec(QStringLiteral("CREATE TRIGGER boom BEFORE DELETE ON %1 BEGIN SELECT RAISE(ABORT, 'locked'); END")
+                          .arg(table));
             w->setCurrentRow(rowOf(*w, kind, QStringLiteral("王五")));
             w->btn4->click(); // OK to the question
             QCOMPARE(shop.count(table, QStringLiteral("%1 = '王五'").arg(nameField(kind))), 1);
@@ -393,8 +437,8 @@ private Q_SLOTS:
         QVERIFY(!shop.shown.isEmpty());
         QCOMPARE(shop.shown.last().caption, QStringLiteral("错误"));
         if (text.isEmpty())
-            QVERIFY(shop.shown.last().text.contains(action == QLatin1String("delete") ? QStringLiteral("locked")
-                                                                                      : QStringLiteral("no such table")));
+            QVERIFY(shop.shown.last().text.contains(
+                action == QLatin1String("delete") ? QStringLiteral("locked") : QStringLiteral("no such table")));
         else
             QCOMPARE(shop.shown.last().text, text);
     }
@@ -413,7 +457,8 @@ private Q_SLOTS:
         });
         w.btn4->click();
         QCOMPARE(shop.shown.size(), 2);
-        QCOMPARE(shop.shown[1].text, QStringLiteral("当前正在删除默认供货商，您可以通过修改重新设置默认供货商。\n\n确定删除吗？"));
+        QCOMPARE(shop.shown[1].text,
+                 QStringLiteral("当前正在删除默认供货商，您可以通过修改重新设置默认供货商。\n\n确定删除吗？"));
         QCOMPARE(shop.count(QStringLiteral("ghsxx"), QStringLiteral("ghsmc = '供货商甲'")), 1);
 
         shop.clearShown();
@@ -473,7 +518,8 @@ private Q_SLOTS:
                  (QVariantList{QStringLiteral("WW"), QStringLiteral("仓管"), 1, 0, 0}));
         w.btn5->click();
         QCOMPARE(captions, (QStringList{QStringLiteral("新增员工"), QStringLiteral("修改员工")}));
-        QCOMPARE(shop.rows(QStringLiteral("SELECT cg, lxdh FROM ygxx WHERE ygmc = '王五'"))[0], (QVariantList{0, QStringLiteral("555")}));
+        QCOMPARE(shop.rows(QStringLiteral("SELECT cg, lxdh FROM ygxx WHERE ygmc = '王五'"))[0],
+                 (QVariantList{0, QStringLiteral("555")}));
         QCOMPARE(w.model()->value(w.currentRow(), QStringLiteral("lxdh")).toString(), QStringLiteral("555"));
     }
 
@@ -483,14 +529,22 @@ private Q_SLOTS:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("message");
-        QTest::newRow("employee empty") << int(Employees) << "" << "员工名称不能为空，请重新填写。";
-        QTest::newRow("employee taken") << int(Employees) << "已有" << "已存在相同的员工名称，请重新填写。";
-        QTest::newRow("warehouse empty") << int(Warehouses) << "" << "仓库名称不能为空，请重新填写。";
-        QTest::newRow("warehouse taken") << int(Warehouses) << "已有" << "已存在相同的仓库名称，请重新填写。";
-        QTest::newRow("customer empty") << int(Customers) << "" << "客户名称不能为空，请重新填写。";
-        QTest::newRow("customer taken") << int(Customers) << "已有" << "客户名称已存在，请重新填写。";
-        QTest::newRow("supplier empty") << int(Suppliers) << "" << "请输入供货商名称。";
-        QTest::newRow("supplier taken") << int(Suppliers) << "已有" << "已存在相同的供货商名称，请重新填写。";
+        QTest::newRow("employee empty") << int(Employees) << ""
+                                        << "员工名称不能为空，请重新填写。";
+        QTest::newRow("employee taken") << int(Employees) << "已有"
+                                        << "已存在相同的员工名称，请重新填写。";
+        QTest::newRow("warehouse empty") << int(Warehouses) << ""
+                                         << "仓库名称不能为空，请重新填写。";
+        QTest::newRow("warehouse taken") << int(Warehouses) << "已有"
+                                         << "已存在相同的仓库名称，请重新填写。";
+        QTest::newRow("customer empty") << int(Customers) << ""
+                                        << "客户名称不能为空，请重新填写。";
+        QTest::newRow("customer taken") << int(Customers) << "已有"
+                                        << "客户名称已存在，请重新填写。";
+        QTest::newRow("supplier empty") << int(Suppliers) << ""
+                                        << "请输入供货商名称。";
+        QTest::newRow("supplier taken") << int(Suppliers) << "已有"
+                                        << "已存在相同的供货商名称，请重新填写。";
     }
 
     void refusedSavesKeepTheDialogOpen()
@@ -537,7 +591,8 @@ private Q_SLOTS:
         // The grid shows the flags as yes / no.
         const int row = rowOf(w, Warehouses, QStringLiteral("西库"));
         QCOMPARE(w.model()->index(row, 4).data().toString(), QStringLiteral("是"));
-        QCOMPARE(w.model()->index(rowOf(w, Warehouses, QStringLiteral("东库")), 4).data().toString(), QStringLiteral("否"));
+        QCOMPARE(w.model()->index(rowOf(w, Warehouses, QStringLiteral("东库")), 4).data().toString(),
+                 QStringLiteral("否"));
 
         // Modify shows the row's flags; unticking clears them on the row.
         w.setCurrentRow(row);
@@ -557,7 +612,8 @@ private Q_SLOTS:
     {
         TestShop shop;
         TDataModule1 dm(&shop.db());
-        shop.exec(QStringLiteral("CREATE TRIGGER boom BEFORE INSERT ON ckxx BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+        shop.exec(
+            QStringLiteral("CREATE TRIGGER boom BEFORE INSERT ON ckxx BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
         const QStringList before = shop.dump(QStringLiteral("ckxx"));
         TForm42 w;
         ui::setModalHook([&](QDialog *d) {
@@ -625,7 +681,8 @@ private Q_SLOTS:
     {
         TestShop shop;
         TDataModule1 dm(&shop.db());
-        shop.exec(QStringLiteral("CREATE TRIGGER boom BEFORE INSERT ON ghsxx BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+        shop.exec(
+            QStringLiteral("CREATE TRIGGER boom BEFORE INSERT ON ghsxx BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
         TForm39 w;
         ui::setModalHook([&](QDialog *d) {
             auto *f = qobject_cast<TForm52 *>(d);
@@ -659,12 +716,14 @@ private Q_SLOTS:
             auto *edt1 = d->findChild<QLineEdit *>(QStringLiteral("edt1"));
             QCOMPARE(edt1->text(), name);
             enabled = edt1->isEnabled();
-            d->findChild<QLineEdit *>(kind == Customers ? QStringLiteral("edt4") : QStringLiteral("edt3"))->setText(QStringLiteral("555"));
+            d->findChild<QLineEdit *>(kind == Customers ? QStringLiteral("edt4") : QStringLiteral("edt3"))
+                ->setText(QStringLiteral("555"));
             d->findChild<QPushButton *>(QStringLiteral("btn1"))->click();
         });
         w->btn5->click();
         QVERIFY(!enabled);
-        QCOMPARE(shop.count(QLatin1String(tableOf(kind)), QStringLiteral("%1 = :n AND lxdh = '555'").arg(nameField(kind)),
+        QCOMPARE(shop.count(QLatin1String(tableOf(kind)),
+                            QStringLiteral("%1 = :n AND lxdh = '555'").arg(nameField(kind)),
                             {{QStringLiteral("n"), name}}),
                  1);
     }
@@ -672,7 +731,8 @@ private Q_SLOTS:
     void customerDialog()
     {
         TestShop shop;
-        shop.exec(QStringLiteral("INSERT INTO khxx (khmc, jm, lwje, bz, mrkh) VALUES ('客户甲', 'KHJ', 8, '老客户', 0)"));
+        shop.exec(
+            QStringLiteral("INSERT INTO khxx (khmc, jm, lwje, bz, mrkh) VALUES ('客户甲', 'KHJ', 8, '老客户', 0)"));
         TDataModule1 dm(&shop.db());
         TForm43 w;
         w.setCurrentRow(rowOf(w, Customers, QStringLiteral("客户甲")));
@@ -694,7 +754,8 @@ private Q_SLOTS:
         });
         w.btn5->click();
         QCOMPARE(shop.lastMessage(), QStringLiteral("保存成功。"));
-        QCOMPARE(shop.rows(QStringLiteral("SELECT khmc FROM khxx WHERE mrkh = 1")), (QVector<QVariantList>{{QStringLiteral("客户甲")}}));
+        QCOMPARE(shop.rows(QStringLiteral("SELECT khmc FROM khxx WHERE mrkh = 1")),
+                 (QVector<QVariantList>{{QStringLiteral("客户甲")}}));
         QCOMPARE(shop.value(QStringLiteral("SELECT lwje FROM khxx WHERE khmc = '客户甲'")).toDouble(), 9.5);
         QCOMPARE(w.model()->index(w.currentRow(), 3).data().toString(), QStringLiteral("9.5"));
     }

@@ -6,11 +6,11 @@
 #include "backoffice/masterdata/clientinfo.h"
 #include "backoffice/masterdata/list.h"
 #include "backoffice/masterdata/listmodel.h"
+#include "backoffice/masterdata/masterdata_save.h"
 #include "backoffice/masterdata/modifyclient.h"
 #include "backoffice/masterdata/newghs.h"
 #include "backoffice/masterdata/pickeropeners.h"
 #include "backoffice/masterdata/xggys.h"
-#include "backoffice/masterdata/masterdata_save.h"
 #include "common/errors.h"
 #include "common/numbers.h"
 #include "platform/db/query.h"
@@ -32,9 +32,10 @@ using testing::TestShop;
 
 // An opener window of another area: edit boxes edt1 to edt5, the labels and memo of the
 // supplier overview, its contact list, and the customer id field of the customer accounts.
-class StandInOpener : public QDialog, public masterdata::SupplierContactsOpener, public masterdata::CustomerIdOpener {
+class StandInOpener : public QDialog, public masterdata::SupplierContactsOpener, public masterdata::CustomerIdOpener
+{
     Q_OBJECT
-public:
+  public:
     StandInOpener()
     {
         for (const char *n : {"edt1", "edt2", "edt3", "edt4", "edt5"}) {
@@ -85,7 +86,8 @@ public:
     QString KHID = QStringLiteral("unset");
 };
 
-namespace {
+namespace
+{
 
 int rowWith(masterdata::ListModel *m, const QString &field, const QString &value)
 {
@@ -95,13 +97,17 @@ int rowWith(masterdata::ListModel *m, const QString &field, const QString &value
     return -1;
 }
 
-QString notNumber(const QString &label) { return shop::notANumberText(label); }
+QString notNumber(const QString &label)
+{
+    return shop::notANumberText(label);
+}
 
 } // namespace
 
-class TestPickers : public QObject {
+class TestPickers : public QObject
+{
     Q_OBJECT
-private:
+  private:
     qint64 m_a = -1, m_b = -1;
 
     void addSuppliers(TestShop &shop)
@@ -128,7 +134,7 @@ private:
         m_b = shop.value(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
     }
 
-private Q_SLOTS:
+  private Q_SLOTS:
     // ---------------------------------------------------------------- supplier picker
 
     void supplierTags_data()
@@ -244,12 +250,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("how"); // choose, quit, esc
         QTest::addColumn<QString>("written");
-        QTest::newRow("by short code") << "ghsj" << "choose" << "供货商甲";
-        QTest::newRow("by name") << "乙" << "choose" << "供货商乙";
-        QTest::newRow("empty box lists all") << "x" << "choose" << "普通供货商";
-        QTest::newRow("nothing found writes empty") << "zzz" << "choose" << "";
-        QTest::newRow("退出 writes nothing") << "乙" << "quit" << "旧";
-        QTest::newRow("Esc writes nothing") << "乙" << "esc" << "旧";
+        QTest::newRow("by short code") << "ghsj"
+                                       << "choose"
+                                       << "供货商甲";
+        QTest::newRow("by name") << "乙"
+                                 << "choose"
+                                 << "供货商乙";
+        QTest::newRow("empty box lists all") << "x"
+                                             << "choose"
+                                             << "普通供货商";
+        QTest::newRow("nothing found writes empty") << "zzz"
+                                                    << "choose"
+                                                    << "";
+        QTest::newRow("退出 writes nothing") << "乙"
+                                             << "quit"
+                                             << "旧";
+        QTest::newRow("Esc writes nothing") << "乙"
+                                            << "esc"
+                                            << "旧";
     }
 
     void supplierSearchAndClose()
@@ -311,12 +329,14 @@ private Q_SLOTS:
                 return;
             }
             picker->btn4->click();
-            QCOMPARE(picker->model()->value(picker->currentRow(), QStringLiteral("ghsmc")).toString(), QStringLiteral("华东公司"));
+            QCOMPARE(picker->model()->value(picker->currentRow(), QStringLiteral("ghsmc")).toString(),
+                     QStringLiteral("华东公司"));
             picker->btn2->click();
         });
         ui::showModal(picker);
         QCOMPARE(opener.text(QStringLiteral("edt1")), QStringLiteral("华东公司"));
-        QCOMPARE(shop.value(QStringLiteral("SELECT jm FROM ghsxx WHERE ghsmc = '华东公司'")).toString(), QStringLiteral("HDGS"));
+        QCOMPARE(shop.value(QStringLiteral("SELECT jm FROM ghsxx WHERE ghsmc = '华东公司'")).toString(),
+                 QStringLiteral("HDGS"));
     }
 
     // "修改" shows the searched row; the save recomputes the short code and lists every supplier.
@@ -358,12 +378,15 @@ private Q_SLOTS:
             QCOMPARE(picker->model()->rows(), 1);
             picker->btn1->click();
             QCOMPARE(picker->model()->rows(), shop.count(QStringLiteral("ghsxx"))); // every supplier again
-            QCOMPARE(picker->model()->value(picker->currentRow(), QStringLiteral("ghsmc")).toString(), QStringLiteral("华东公司"));
+            QCOMPARE(picker->model()->value(picker->currentRow(), QStringLiteral("ghsmc")).toString(),
+                     QStringLiteral("华东公司"));
             picker->btn3->click();
         });
         ui::showModal(picker);
-        QCOMPARE(shop.rows(QStringLiteral("SELECT ghsmc, jm, lwje, mrghs FROM ghsxx WHERE id = :id"), {{QStringLiteral("id"), m_b}})[0],
-                 (QVariantList{QStringLiteral("华东公司"), QStringLiteral("HDGS"), 20.0, 1})); // unticked keeps the flag
+        QCOMPARE(
+            shop.rows(QStringLiteral("SELECT ghsmc, jm, lwje, mrghs FROM ghsxx WHERE id = :id"),
+                      {{QStringLiteral("id"), m_b}})[0],
+            (QVariantList{QStringLiteral("华东公司"), QStringLiteral("HDGS"), 20.0, 1})); // unticked keeps the flag
     }
 
     // ---------------------------------------------------------------- customer picker
@@ -475,7 +498,8 @@ private Q_SLOTS:
                 QVERIFY(rowWith(picker->model(), QStringLiteral("khmc"), QStringLiteral("客户丙")) >= 0);
 
                 // A failing insert: the step's text, also in the status panel with the support address.
-                shop.exec(QStringLiteral("CREATE TRIGGER boom BEFORE INSERT ON khxx BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+                shop.exec(QStringLiteral(
+                    "CREATE TRIGGER boom BEFORE INSERT ON khxx BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
                 add->edt1->setText(QStringLiteral("客户丁"));
                 add->chk1->setChecked(false);
                 add->btn1->click();
@@ -487,12 +511,14 @@ private Q_SLOTS:
                 return;
             }
             picker->Button1->click();
-            QCOMPARE(picker->model()->value(picker->currentRow(), QStringLiteral("khmc")).toString(), QStringLiteral("客户丙"));
+            QCOMPARE(picker->model()->value(picker->currentRow(), QStringLiteral("khmc")).toString(),
+                     QStringLiteral("客户丙"));
             picker->Button3->click();
         });
         ui::showModal(picker);
         QCOMPARE(opener.text(QStringLiteral("edt1")), QStringLiteral("客户丙"));
-        QCOMPARE(shop.rows(QStringLiteral("SELECT khmc FROM khxx WHERE mrkh = 1")), (QVector<QVariantList>{{QStringLiteral("客户丙")}}));
+        QCOMPARE(shop.rows(QStringLiteral("SELECT khmc FROM khxx WHERE mrkh = 1")),
+                 (QVector<QVariantList>{{QStringLiteral("客户丙")}}));
         QCOMPARE(shop.rows(QStringLiteral("SELECT jm, lwje FROM khxx WHERE khmc = '客户丙'"))[0],
                  (QVariantList{QStringLiteral("KHB"), 7.5}));
     }
@@ -527,7 +553,8 @@ private Q_SLOTS:
             }
             picker->setCurrentRow(rowWith(picker->model(), QStringLiteral("khmc"), QStringLiteral("客户乙")));
             picker->Button2->click();
-            QCOMPARE(picker->model()->value(picker->currentRow(), QStringLiteral("khmc")).toString(), QStringLiteral("新客户"));
+            QCOMPARE(picker->model()->value(picker->currentRow(), QStringLiteral("khmc")).toString(),
+                     QStringLiteral("新客户"));
             // "修改" is disabled on an empty list.
             picker->edt1->setText(QStringLiteral("zzz"));
             QVERIFY(!picker->Button2->isEnabled());
@@ -569,7 +596,8 @@ private Q_SLOTS:
         TestShop shop;
         addCustomers(shop);
         TDataModule1 dm(&shop.db());
-        shop.exec(QStringLiteral("CREATE TRIGGER boom BEFORE UPDATE ON khxx WHEN NEW.khmc = 'boom' BEGIN SELECT RAISE(ABORT, 'x'); END"));
+        shop.exec(QStringLiteral(
+            "CREATE TRIGGER boom BEFORE UPDATE ON khxx WHEN NEW.khmc = 'boom' BEGIN SELECT RAISE(ABORT, 'x'); END"));
         const QStringList before = shop.dump(QStringLiteral("khxx"));
         StandInOpener opener;
         auto *picker = new TForm76(&opener);

@@ -21,9 +21,10 @@
 using testing::TestShop;
 
 // A goods dialog or voucher: cbb1 (units or payment methods) and cbb2 (colours).
-class StandInOpener : public QDialog {
+class StandInOpener : public QDialog
+{
     Q_OBJECT
-public:
+  public:
     StandInOpener()
     {
         cbb1 = new QComboBox(this);
@@ -41,7 +42,8 @@ public:
     QComboBox *cbb2;
 };
 
-namespace {
+namespace
+{
 
 enum Kind { Units, Colours, Payments };
 
@@ -68,7 +70,8 @@ const char *fieldOf(int kind)
 void addNames(TestShop &shop, int kind, const QStringList &names)
 {
     for (const QString &n : names)
-        shop.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (:n)").arg(tableOf(kind), fieldOf(kind)), {{QStringLiteral("n"), n}});
+        shop.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (:n)").arg(tableOf(kind), fieldOf(kind)),
+                  {{QStringLiteral("n"), n}});
 }
 
 int rowWith(masterdata::PickList *list, int kind, const QString &name)
@@ -90,9 +93,10 @@ void doubleClickRow(masterdata::PickList *list, int row)
 
 } // namespace
 
-class TestPickLists : public QObject {
+class TestPickLists : public QObject
+{
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void captionsAndColumns_data()
     {
         QTest::addColumn<int>("kind");
@@ -139,16 +143,26 @@ private Q_SLOTS:
         QTest::addColumn<int>("tag");
         QTest::addColumn<QString>("how"); // button, double, enter
         QTest::addColumn<QString>("control");
-        QTest::newRow("unit 0 new goods of a receipt") << int(Units) << 0 << "button" << "cbb1";
-        QTest::newRow("unit 1 goods add") << int(Units) << 1 << "double" << "cbb1";
-        QTest::newRow("unit 2 goods modify") << int(Units) << 2 << "enter" << "cbb1";
-        QTest::newRow("unit outside the table") << int(Units) << 3 << "button" << "";
-        QTest::newRow("colour 0 new goods of a receipt") << int(Colours) << 0 << "enter" << "cbb2";
-        QTest::newRow("colour 1 goods add") << int(Colours) << 1 << "button" << "cbb2";
-        QTest::newRow("colour 2 goods modify") << int(Colours) << 2 << "double" << "cbb2";
-        QTest::newRow("payment 0 payment voucher") << int(Payments) << 0 << "double" << "cbb1";
-        QTest::newRow("payment 1 receipt voucher") << int(Payments) << 1 << "enter" << "cbb1";
-        QTest::newRow("payment outside the table") << int(Payments) << 2 << "double" << "";
+        QTest::newRow("unit 0 new goods of a receipt") << int(Units) << 0 << "button"
+                                                       << "cbb1";
+        QTest::newRow("unit 1 goods add") << int(Units) << 1 << "double"
+                                          << "cbb1";
+        QTest::newRow("unit 2 goods modify") << int(Units) << 2 << "enter"
+                                             << "cbb1";
+        QTest::newRow("unit outside the table") << int(Units) << 3 << "button"
+                                                << "";
+        QTest::newRow("colour 0 new goods of a receipt") << int(Colours) << 0 << "enter"
+                                                         << "cbb2";
+        QTest::newRow("colour 1 goods add") << int(Colours) << 1 << "button"
+                                            << "cbb2";
+        QTest::newRow("colour 2 goods modify") << int(Colours) << 2 << "double"
+                                               << "cbb2";
+        QTest::newRow("payment 0 payment voucher") << int(Payments) << 0 << "double"
+                                                   << "cbb1";
+        QTest::newRow("payment 1 receipt voucher") << int(Payments) << 1 << "enter"
+                                                   << "cbb1";
+        QTest::newRow("payment outside the table") << int(Payments) << 2 << "double"
+                                                   << "";
     }
 
     void choiceGoesToTheOpener()
@@ -177,7 +191,9 @@ private Q_SLOTS:
             QVERIFY(!list->isVisible());
         });
         ui::showModal(list);
-        QComboBox *target = control == QLatin1String("cbb1") ? opener.cbb1 : control == QLatin1String("cbb2") ? opener.cbb2 : nullptr;
+        QComboBox *target = control == QLatin1String("cbb1")   ? opener.cbb1
+                            : control == QLatin1String("cbb2") ? opener.cbb2
+                                                               : nullptr;
         QCOMPARE(opener.cbb1->currentText(), target == opener.cbb1 ? QStringLiteral("乙名") : cbb1Before);
         QCOMPARE(opener.cbb2->currentText(), target == opener.cbb2 ? QStringLiteral("乙名") : cbb2Before);
         if (target)
@@ -219,9 +235,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("emptyMessage");
-        QTest::newRow("units") << int(Units) << "添加新单位" << "单位名称：" << "";
-        QTest::newRow("colours") << int(Colours) << "新增颜色" << "添加新颜色：" << "";
-        QTest::newRow("payment methods") << int(Payments) << "新增付款方式" << "付款方式：" << "付款方式不能为空。";
+        QTest::newRow("units") << int(Units) << "添加新单位"
+                               << "单位名称："
+                               << "";
+        QTest::newRow("colours") << int(Colours) << "新增颜色"
+                                 << "添加新颜色："
+                                 << "";
+        QTest::newRow("payment methods") << int(Payments) << "新增付款方式"
+                                         << "付款方式："
+                                         << "付款方式不能为空。";
     }
 
     void addAndDelete()
@@ -262,7 +284,8 @@ private Q_SLOTS:
         });
         ui::showModal(list);
         QCOMPARE(shop.count(QLatin1String(tableOf(kind))), 1);
-        QCOMPARE(shop.count(QLatin1String(tableOf(kind)), QStringLiteral("%1 = '箱' AND id > 1").arg(fieldOf(kind))), 1);
+        QCOMPARE(shop.count(QLatin1String(tableOf(kind)), QStringLiteral("%1 = '箱' AND id > 1").arg(fieldOf(kind))),
+                 1);
     }
 
     void paymentMethodFailures()
@@ -297,7 +320,8 @@ private Q_SLOTS:
     {
         TestShop shop;
         TDataModule1 dm(&shop.db());
-        shop.exec(QStringLiteral("CREATE TRIGGER noadd BEFORE INSERT ON dw BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+        shop.exec(
+            QStringLiteral("CREATE TRIGGER noadd BEFORE INSERT ON dw BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
         StandInOpener opener;
         auto *list = new TForm59(&opener);
         ui::setModalHook([&](QDialog *w) {
