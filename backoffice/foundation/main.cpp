@@ -138,9 +138,11 @@ TForm1::TForm1(const QString &operatorId, const QString &operatorName, QWidget *
         auto *stack = new QStackedLayout(slot);
         QPushButton *tab = makeButton(QString::fromLatin1(tabNames[i]), pageTitle(i + 1), slot);
         QPushButton *twin = makeButton(QString::fromLatin1(twinNames[i]), pageTitle(i + 1), slot);
+        // The selected look; it has no handler.
         twin->setProperty("selectedTab", true);
-        twin->setCheckable(true);
-        twin->setChecked(true);
+        QFont bold = twin->font();
+        bold.setBold(true);
+        twin->setFont(bold);
         twin->setFocusPolicy(Qt::NoFocus);
         stack->addWidget(tab);
         stack->addWidget(twin);

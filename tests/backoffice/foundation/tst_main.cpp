@@ -109,6 +109,20 @@ private Q_SLOTS:
         QVERIFY(!w.tmr1->isActive()); // a new shop has no automatic backup
     }
 
+    void unreadableBackupSettingsAreReported()
+    {
+        TestShop shop;
+        TDataModule1 dm(&shop.db());
+        shop.exec(QStringLiteral("DROP TABLE bf"));
+        TForm1 w(QStringLiteral("01"), QStringLiteral("系统管理员"));
+        w.show();
+        QCOMPARE(shop.shown.size(), 1);
+        QCOMPARE(shop.shown[0].text, QStringLiteral("Error Code: 0x10742"));
+        QVERIFY(!w.tmr1->isActive());
+        QCOMPARE(shop.count(QStringLiteral("rz"), QStringLiteral("nr = '登录'")), 1);
+        QVERIFY(w.isVisible());
+    }
+
     void pagesAndTabs()
     {
         TestShop shop;
