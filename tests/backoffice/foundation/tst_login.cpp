@@ -19,13 +19,6 @@ using testing::TestShop;
 
 namespace {
 
-void addOperator(TestShop &shop, const QString &id, const QString &name, const QString &password, bool pos = false)
-{
-    shop.exec(QStringLiteral("INSERT INTO czy (id, mc, mm, pos, gz) VALUES (:id, :mc, :mm, :pos, 0)"),
-              {{QStringLiteral("id"), id}, {QStringLiteral("mc"), name}, {QStringLiteral("mm"), password},
-               {QStringLiteral("pos"), pos ? 1 : 0}});
-}
-
 QStringList items(QComboBox *box)
 {
     QStringList out;
@@ -77,8 +70,8 @@ private Q_SLOTS:
     {
         TestShop shop;
         TDataModule1 dm(&shop.db());
-        addOperator(shop, QStringLiteral("02"), QStringLiteral("张三"), QStringLiteral("pw"));
-        addOperator(shop, QStringLiteral("03"), QStringLiteral("收银员"), QStringLiteral("pw"), true);
+        shop.addOperator(QStringLiteral("02"), QStringLiteral("张三"), QStringLiteral("pw"));
+        shop.addOperator(QStringLiteral("03"), QStringLiteral("收银员"), QStringLiteral("pw"), {}, true);
         TForm48 login;
         login.show();
         QCOMPARE(login.windowTitle(), QStringLiteral("身份确认"));
@@ -136,9 +129,9 @@ private Q_SLOTS:
         QFETCH(QString, nowRefuses);
         TestShop shop;
         TDataModule1 dm(&shop.db());
-        addOperator(shop, QStringLiteral("02"), QStringLiteral("张三"), stored);
+        shop.addOperator(QStringLiteral("02"), QStringLiteral("张三"), stored);
         if (!cashierPw.isEmpty())
-            addOperator(shop, QStringLiteral("03"), QStringLiteral("张三"), cashierPw, true);
+            shop.addOperator(QStringLiteral("03"), QStringLiteral("张三"), cashierPw, {}, true);
         TForm48 login;
         login.show();
         const QStringList logBefore = shop.dump(QStringLiteral("rz"));
@@ -174,8 +167,8 @@ private Q_SLOTS:
     {
         TestShop shop;
         TDataModule1 dm(&shop.db());
-        addOperator(shop, QStringLiteral("02"), QStringLiteral("李四"), HashPassword(QStringLiteral("a")));
-        addOperator(shop, QStringLiteral("03"), QStringLiteral("李四"), HashPassword(QStringLiteral("b")));
+        shop.addOperator(QStringLiteral("02"), QStringLiteral("李四"), HashPassword(QStringLiteral("a")));
+        shop.addOperator(QStringLiteral("03"), QStringLiteral("李四"), HashPassword(QStringLiteral("b")));
         TForm48 login;
         login.show();
         QCOMPARE(logIn(login, QStringLiteral("李四"), QStringLiteral("b")).operatorId, QStringLiteral("03"));
@@ -243,7 +236,7 @@ private Q_SLOTS:
     {
         TestShop shop;
         TDataModule1 dm(&shop.db());
-        addOperator(shop, QStringLiteral("02"), QStringLiteral("张三"), HashPassword(QStringLiteral("pw")));
+        shop.addOperator(QStringLiteral("02"), QStringLiteral("张三"), HashPassword(QStringLiteral("pw")));
         TForm48 login;
         login.show();
         QApplication::setActiveWindow(&login);
@@ -263,7 +256,7 @@ private Q_SLOTS:
     {
         TestShop shop;
         TDataModule1 dm(&shop.db());
-        addOperator(shop, QStringLiteral("02"), QStringLiteral("张三"), HashPassword(QStringLiteral("pw")));
+        shop.addOperator(QStringLiteral("02"), QStringLiteral("张三"), HashPassword(QStringLiteral("pw")));
         sys::Settings::setValue(sys::Settings::SupportAddress, QStringLiteral("help@example.com"));
         TForm48 login;
         login.show();

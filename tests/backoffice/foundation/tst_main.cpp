@@ -37,8 +37,7 @@ namespace {
 
 void addOperator(TestShop &shop, const QString &id, const QString &name, const QString &password)
 {
-    shop.exec(QStringLiteral("INSERT INTO czy (id, mc, mm, pos, gz) VALUES (:id, :mc, :mm, 0, 0)"),
-              {{QStringLiteral("id"), id}, {QStringLiteral("mc"), name}, {QStringLiteral("mm"), HashPassword(password)}});
+    shop.addOperator(id, name, HashPassword(password));
 }
 
 // Sets an operator's rights; every group not named is all "0".
