@@ -140,9 +140,8 @@ TForm1::TForm1(const QString &operatorId, const QString &operatorName, QWidget *
         QPushButton *twin = makeButton(QString::fromLatin1(twinNames[i]), pageTitle(i + 1), slot);
         // The selected look; it has no handler.
         twin->setProperty("selectedTab", true);
-        QFont bold = twin->font();
-        bold.setBold(true);
-        twin->setFont(bold);
+        twin->setStyleSheet(QStringLiteral("QPushButton { background: #3f8fb0; color: white; font-weight: bold; "
+                                           "border: 1px solid #2f6f8f; }"));
         twin->setFocusPolicy(Qt::NoFocus);
         stack->addWidget(tab);
         stack->addWidget(twin);
