@@ -1,7 +1,7 @@
 #include "backoffice/foundation/dm.h"
 #include "backoffice/foundation/hbgl.h"
 #include "backoffice/foundation/main.h"
-
+#include "platform/ui/style.h"
 
 #include <QApplication>
 
@@ -12,7 +12,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // the main window's web page
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("POS"));
-
+    ui::applyStyle(app);
 
     TDataModule1 dataModule;
     TForm1::setExitEndsProgram(true);

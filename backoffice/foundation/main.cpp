@@ -12,6 +12,7 @@
 #include "platform/sys/settings.h"
 #include "platform/sys/shell.h"
 
+#include "platform/ui/enterastab.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/msg.h"
 
@@ -217,6 +218,8 @@ TForm1::TForm1(const QString &operatorId, const QString &operatorName, QWidget *
     outer->addLayout(middle, 1);
     outer->addWidget(stat1);
 
+    // Enter moves to the next control.
+    ui::installEnterAsTab(this);
 
     FormCreate();
 }
@@ -408,6 +411,14 @@ void TForm1::btn13Click()
         m_web = new QWebEngineView(ts7);
         m_web->setObjectName(QStringLiteral("web1"));
         ts7->layout()->addWidget(m_web);
+        // Enter belongs to the page (its forms), not to the window's Enter-as-Tab.
+        auto keepEnter = [view = m_web] {
+            view->setProperty("enterAsTab", false);
+            for (QWidget *child : view->findChildren<QWidget *>())
+                child->setProperty("enterAsTab", false);
+        };
+        keepEnter();
+        connect(m_web, &QWebEngineView::loadStarted, m_web, keepEnter);
     }
     const QString address = sys::Settings::value(sys::Settings::ArticleAddress).trimmed();
     if (sys::Shell::isWebAddress(address))
