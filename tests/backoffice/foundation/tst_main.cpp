@@ -322,6 +322,31 @@ private Q_SLOTS:
         }
     }
 
+    // An interval longer than one timer run is chained: the backup comes after the whole
+    // interval, then the chain starts again.
+    void longIntervalIsChained()
+    {
+        TestShop shop;
+        TDataModule1 dm(&shop.db());
+        const QString target = QDir(shop.dir()).filePath(QStringLiteral("long.dbak"));
+        setBackup(shop, true, 1000, target);
+        TForm1 w(QStringLiteral("01"), QStringLiteral("系统管理员"));
+        w.show();
+        qint64 elapsed = 0;
+        int ticks = 0;
+        while (!QFile::exists(target) && ticks < 100) {
+            QVERIFY(w.tmr1->isActive());
+            elapsed += w.tmr1->interval();
+            QVERIFY(QMetaObject::invokeMethod(w.tmr1, "timeout"));
+            ++ticks;
+        }
+        QVERIFY(QFile::exists(target));
+        QCOMPARE(elapsed, qint64(1000) * 3600 * 1000);
+        QCOMPARE(ticks, 42); // 41 whole days and the rest
+        QVERIFY(w.tmr1->isActive());
+        QCOMPARE(w.tmr1->interval(), 24 * 3600 * 1000);
+    }
+
     void backupWritesACopyThatOpensWithTheKey()
     {
         TestShop shop;
