@@ -1,6 +1,8 @@
 // The goods management window, its category tree and dialogs, and the goods export,
 // driven headless through their controls.
 #include "backoffice/foundation/dm.h"
+#include "backoffice/masterdata/Color.h"
+#include "backoffice/masterdata/Newunit.h"
 #include "backoffice/masterdata/edtjm.h"
 #include "backoffice/masterdata/goods_categories.h"
 #include "backoffice/masterdata/newlb.h"
@@ -349,6 +351,51 @@ class TestGoodsWindow : public QObject
         });
         w.SpeedButton1->click();
         QCOMPARE(s.shop.value(QStringLiteral("SELECT lbid FROM spxx WHERE id = '2001'")).toLongLong(), s.snacks);
+    }
+
+    void unitAndColourLists_data()
+    {
+        QTest::addColumn<bool>("modify");
+        QTest::newRow("add dialog, tag 1") << false;
+        QTest::newRow("modify dialog, tag 2") << true;
+    }
+    void unitAndColourLists()
+    {
+        QFETCH(bool, modify);
+        Shop s;
+        TForm38 w;
+        w.dbgrdh1->setCurrentRow(rowOf(w, QStringLiteral("1001")));
+        int unitTag = -1, colourTag = -1;
+        QString unit, colour;
+        ui::setModalHook([&](QDialog *d) {
+            if (auto *f = qobject_cast<goods::EntryDialog *>(d)) {
+                const int lastUnit = f->cbb1->count() - 1;
+                f->cbb1->setCurrentIndex(lastUnit);
+                emit f->cbb1->activated(lastUnit);
+                unit = f->cbb1->currentText();
+                f->setColour(QStringLiteral("红"));
+                const int lastColour = f->cbb2->count() - 1;
+                f->cbb2->setCurrentIndex(lastColour);
+                emit f->cbb2->activated(lastColour);
+                colour = f->cbb2->currentText();
+                f->reject();
+            } else if (auto *f = qobject_cast<TForm59 *>(d)) {
+                unitTag = f->Tag;
+                f->setCurrentRow(1);
+                f->btn3->click(); // 确定: the chosen unit goes back
+            } else if (auto *f = qobject_cast<TForm61 *>(d)) {
+                colourTag = f->Tag;
+                f->btn4->click(); // 退出: nothing goes back
+            }
+        });
+        if (modify)
+            w.SpeedButton2->click();
+        else
+            w.SpeedButton1->click();
+        QCOMPARE(unitTag, modify ? 2 : 1);
+        QCOMPARE(colourTag, modify ? 2 : 1);
+        QCOMPARE(unit, QStringLiteral("袋"));
+        QCOMPARE(colour, QString()); // cleared before the colour list opened
     }
 
     void modifyDialog()
