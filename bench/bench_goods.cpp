@@ -207,10 +207,12 @@ void BM_SearchCount(benchmark::State &state)
         benchmark::DoNotOptimize(goods::countSearch(shopConnection(), QStringLiteral("矿泉水")));
 }
 
-// The program's memory with the goods window open and scrolled a few pages down.
+// The program's memory with the goods window open and scrolled a few pages down, and before
+// the window was opened.
 void BM_ResidentWithWindowOpen(benchmark::State &state)
 {
     dataModule();
+    const qint64 before = residentKb();
     TForm38 w;
     w.show();
     showRows(&w);
@@ -221,6 +223,7 @@ void BM_ResidentWithWindowOpen(benchmark::State &state)
     for (auto _ : state)
         benchmark::DoNotOptimize(residentKb());
     state.counters["rss_MB"] = double(residentKb()) / 1024.0;
+    state.counters["rss_MB_before"] = double(before) / 1024.0;
     state.counters["rows_fetched"] = w.goodsModel()->rowCount();
 }
 
