@@ -6,11 +6,16 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 
-namespace foundation {
+namespace foundation
+{
 
-namespace {
+namespace
+{
 
-QString storedPassword(const QString &plain) { return plain.isEmpty() ? QString() : HashPassword(plain); }
+QString storedPassword(const QString &plain)
+{
+    return plain.isEmpty() ? QString() : HashPassword(plain);
+}
 
 void requireRights(const OperatorRecord &record)
 {
@@ -68,7 +73,8 @@ bool rightsWellFormed(const QStringList &rights)
 
 bool operatorExists(db::Connection &connection, const QString &id)
 {
-    return db::scalar(connection, QStringLiteral("SELECT count(*) FROM czy WHERE id = :id"), {{QStringLiteral("id"), id}})
+    return db::scalar(connection, QStringLiteral("SELECT count(*) FROM czy WHERE id = :id"),
+                      {{QStringLiteral("id"), id}})
                .toInt() > 0;
 }
 
@@ -78,7 +84,8 @@ void addOperator(db::Connection &connection, const OperatorRecord &record, const
     if (record.id.size() != 2)
         throw db::Error(QStringLiteral("操作员编号必须由两位数构成，请重新输入。"));
     db::Transaction t(connection);
-    db::Query q(connection, QStringLiteral("INSERT INTO czy (id, mc, zw, mm, pos, gz) VALUES (:id, :mc, :zw, :mm, :pos, :gz)"));
+    db::Query q(connection,
+                QStringLiteral("INSERT INTO czy (id, mc, zw, mm, pos, gz) VALUES (:id, :mc, :zw, :mm, :pos, :gz)"));
     q.bind(QStringLiteral("id"), record.id)
         .bind(QStringLiteral("mc"), record.mc)
         .bind(QStringLiteral("zw"), record.zw)

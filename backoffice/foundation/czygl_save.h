@@ -3,12 +3,14 @@
 #include <QStringList>
 #include <optional>
 
-namespace db {
+namespace db
+{
 class Connection;
 }
 
 // Operators (czy) and their rights (qx): the statements behind the operators window.
-namespace foundation {
+namespace foundation
+{
 
 // The administrator: ships with the database, holds every right, cannot be changed or
 // deleted from the operators window.

@@ -2,9 +2,11 @@
 
 #include <QVector>
 
-namespace foundation {
+namespace foundation
+{
 
-namespace {
+namespace
+{
 
 struct Kind {
     const char *name;
@@ -72,8 +74,8 @@ QString selectOf(const Kind &k, DocumentSearch search)
 
 const QStringList &listColumns()
 {
-    static const QStringList c = {QStringLiteral("djh"), QStringLiteral("djrq"), QStringLiteral("djlx"),
-                                  QStringLiteral("gk"),  QStringLiteral("ckmc"), QStringLiteral("yfje"),
+    static const QStringList c = {QStringLiteral("djh"),  QStringLiteral("djrq"), QStringLiteral("djlx"),
+                                  QStringLiteral("gk"),   QStringLiteral("ckmc"), QStringLiteral("yfje"),
                                   QStringLiteral("sfje"), QStringLiteral("ygmc"), QStringLiteral("bid"),
                                   QStringLiteral("bz")};
     return c;
@@ -99,7 +101,10 @@ QString documentListSql(DocumentSearch search, const QString &orderColumn, bool 
            QStringLiteral(" ORDER BY %1 %2").arg(column, descending ? QStringLiteral("DESC") : QStringLiteral("ASC"));
 }
 
-QString documentSearchPattern(const QString &text) { return QStringLiteral("%") + text + QStringLiteral("%"); }
+QString documentSearchPattern(const QString &text)
+{
+    return QStringLiteral("%") + text + QStringLiteral("%");
+}
 
 QString documentLinesSql(const QString &kind)
 {
@@ -109,8 +114,10 @@ QString documentLinesSql(const QString &kind)
         const QString l = QString::fromLatin1(k.lines);
         const QString price = k.amounts ? QStringLiteral("%1.dj AS dj").arg(l) : QStringLiteral("0 AS dj");
         const QString amount = k.amounts ? QStringLiteral("%1.zje AS zje").arg(l) : QStringLiteral("0 AS zje");
-        return QStringLiteral("SELECT %1.spid AS spid, spxx.spmc AS spmc, spxx.dw AS dw, spxx.ggxh AS ggxh, spxx.ys AS ys, "
-                              "%2, %1.sl AS sl, %3 FROM %1 LEFT JOIN spxx ON spxx.id = %1.spid WHERE %1.%4 = :id ORDER BY %1.rowid")
+        return QStringLiteral(
+                   "SELECT %1.spid AS spid, spxx.spmc AS spmc, spxx.dw AS dw, spxx.ggxh AS ggxh, spxx.ys AS ys, "
+                   "%2, %1.sl AS sl, %3 FROM %1 LEFT JOIN spxx ON spxx.id = %1.spid WHERE %1.%4 = :id ORDER BY "
+                   "%1.rowid")
             .arg(l, price, amount, QLatin1String(k.lineKey));
     }
     return {};

@@ -4,7 +4,8 @@
 
 // The statements of the document query: one list of documents of eight kinds found by
 // number or remark, and the goods lines of one document.
-namespace foundation {
+namespace foundation
+{
 
 enum class DocumentSearch {
     All,      // every document

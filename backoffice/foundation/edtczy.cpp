@@ -88,7 +88,10 @@ TForm120::TForm120(QWidget *parent) : QDialog(parent)
     setFixedSize(sizeHint().expandedTo(QSize(560, 420)));
 }
 
-void TForm120::setOperator(const foundation::OperatorRecord &record) { m_record = record; }
+void TForm120::setOperator(const foundation::OperatorRecord &record)
+{
+    m_record = record;
+}
 
 QTreeWidgetItem *TForm120::treeRow(int position) const
 {

@@ -13,9 +13,10 @@ class QTreeWidgetItem;
 
 // "编辑操作员": adds an operator (Tag 0) or changes one (Tag 1) with its rights ticked in a
 // check-box tree whose rows follow the shared rights table.
-class TForm120 : public QDialog {
+class TForm120 : public QDialog
+{
     Q_OBJECT
-public:
+  public:
     explicit TForm120(QWidget *parent = nullptr);
 
     int Tag = 0; // 0 add, 1 modify
@@ -43,13 +44,13 @@ public:
     QPushButton *btn1; // 确定
     QPushButton *btn2; // 退出
 
-public Q_SLOTS:
+  public Q_SLOTS:
     void btn1Click();
 
-protected:
+  protected:
     void showEvent(QShowEvent *event) override;
 
-private:
+  private:
     void FormShow();
     bool m_shown = false;
     foundation::OperatorRecord m_record;

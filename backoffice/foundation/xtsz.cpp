@@ -15,8 +15,12 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-namespace {
-QString code(const char *c) { return shop::errorCode(shop::ErrorPrefix::English, QString::fromLatin1(c)); }
+namespace
+{
+QString code(const char *c)
+{
+    return shop::errorCode(shop::ErrorPrefix::English, QString::fromLatin1(c));
+}
 } // namespace
 
 TForm47::TForm47(QWidget *parent) : QDialog(parent)

@@ -3,7 +3,8 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 
-namespace foundation {
+namespace foundation
+{
 
 Company loadCompany(db::Connection &connection)
 {
@@ -27,7 +28,8 @@ void saveCompany(db::Connection &connection, const Company &company)
     if (id.isNull()) {
         q.setSql(QStringLiteral("INSERT INTO gsxx (gsmc, gsjc, lxdh, lxdz) VALUES (:gsmc, :gsjc, :lxdh, :lxdz)"));
     } else {
-        q.setSql(QStringLiteral("UPDATE gsxx SET gsmc = :gsmc, gsjc = :gsjc, lxdh = :lxdh, lxdz = :lxdz WHERE id = :id"));
+        q.setSql(
+            QStringLiteral("UPDATE gsxx SET gsmc = :gsmc, gsjc = :gsjc, lxdh = :lxdh, lxdz = :lxdz WHERE id = :id"));
         q.bind(QStringLiteral("id"), id);
     }
     q.bind(QStringLiteral("gsmc"), company.gsmc)
@@ -80,14 +82,19 @@ void saveParameters(db::Connection &connection, const Parameters &p)
             .bind(QStringLiteral("posfkws"), p.posfkws)
             .bind(QStringLiteral("xsws"), p.xsws);
     };
-    db::Query update(connection, QStringLiteral(
-        "UPDATE xtcs SET cgdj = :cgdj, xjyh = :xjyh, xgdj = :xgdj, xs = :xs, ysdh = :ysdh, spbh = :spbh, ct = :ct, "
-        "tjcyjf = :tjcyjf, shtc = :shtc, posblur = :posblur, xt = :xt, posfkws = :posfkws, xsws = :xsws"));
+    db::Query update(
+        connection,
+        QStringLiteral(
+            "UPDATE xtcs SET cgdj = :cgdj, xjyh = :xjyh, xgdj = :xgdj, xs = :xs, ysdh = :ysdh, spbh = :spbh, ct = :ct, "
+            "tjcyjf = :tjcyjf, shtc = :shtc, posblur = :posblur, xt = :xt, posfkws = :posfkws, xsws = :xsws"));
     bindAll(update);
     if (update.exec() == 0) {
-        db::Query insert(connection, QStringLiteral(
-            "INSERT INTO xtcs (cgdj, xjyh, xgdj, xs, ysdh, spbh, ct, tjcyjf, shtc, posblur, xt, posfkws, xsws) "
-            "VALUES (:cgdj, :xjyh, :xgdj, :xs, :ysdh, :spbh, :ct, :tjcyjf, :shtc, :posblur, :xt, :posfkws, :xsws)"));
+        db::Query insert(
+            connection,
+            QStringLiteral(
+                "INSERT INTO xtcs (cgdj, xjyh, xgdj, xs, ysdh, spbh, ct, tjcyjf, shtc, posblur, xt, posfkws, xsws) "
+                "VALUES (:cgdj, :xjyh, :xgdj, :xs, :ysdh, :spbh, :ct, :tjcyjf, :shtc, :posblur, :xt, :posfkws, "
+                ":xsws)"));
         bindAll(insert);
         insert.exec();
     }

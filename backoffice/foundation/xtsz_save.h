@@ -2,12 +2,14 @@
 #include <QString>
 #include <optional>
 
-namespace db {
+namespace db
+{
 class Connection;
 }
 
 // Company record (gsxx) and system parameters (xtcs): the statements behind the settings window.
-namespace foundation {
+namespace foundation
+{
 
 struct Company {
     QString gsmc; // company name

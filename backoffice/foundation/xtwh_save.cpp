@@ -14,7 +14,8 @@
 #include <QVector>
 #include <memory>
 
-namespace foundation {
+namespace foundation
+{
 
 // ---- backup settings
 
@@ -36,7 +37,8 @@ void saveBackupSettings(db::Connection &connection, const BackupSettings &s)
     db::Transaction t(connection);
     const QVector<QPair<QString, QVariant>> params = {
         {QStringLiteral("zdbf"), s.zdbf ? 1 : 0}, {QStringLiteral("sj"), s.sj}, {QStringLiteral("lj"), s.lj}};
-    if (db::exec(connection, QStringLiteral("UPDATE bf SET zdbf = :zdbf, sj = :sj, lj = :lj WHERE id = 1"), params) == 0)
+    if (db::exec(connection, QStringLiteral("UPDATE bf SET zdbf = :zdbf, sj = :sj, lj = :lj WHERE id = 1"), params) ==
+        0)
         db::exec(connection, QStringLiteral("INSERT INTO bf (id, zdbf, sj, lj) VALUES (1, :zdbf, :sj, :lj)"), params);
     t.commit();
 }
@@ -53,7 +55,8 @@ QString backupTarget(const QString &path)
 bool isDatabaseFile(db::Connection &connection, const QString &path)
 {
     const QFileInfo database(connection.path());
-    const QString live = database.canonicalFilePath().isEmpty() ? database.absoluteFilePath() : database.canonicalFilePath();
+    const QString live =
+        database.canonicalFilePath().isEmpty() ? database.absoluteFilePath() : database.canonicalFilePath();
     QFileInfo other(path);
     QString candidate = other.exists() ? other.canonicalFilePath() : other.absoluteFilePath();
     if (!other.exists()) {
@@ -62,13 +65,15 @@ bool isDatabaseFile(db::Connection &connection, const QString &path)
         if (folder.exists())
             candidate = folder.canonicalFilePath() + QLatin1Char('/') + other.fileName();
     }
-    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+    for (const QString &suffix :
+         {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
         if (candidate == live + suffix)
             return true;
     return false;
 }
 
-namespace {
+namespace
+{
 
 db::Connection::Progress pagesToPercent(const PercentProgress &progress)
 {
@@ -118,16 +123,22 @@ void compactDatabase(db::Connection &connection)
 QString initModeText(int mode)
 {
     switch (mode) {
-    case KeepBasics: return QStringLiteral("保留基本信息");
-    case OpeningStock: return QStringLiteral("保留基本信息，并将不为零的商品转为期初建帐");
-    case KeepClosings: return QStringLiteral("删除所有信息，仅保留日结和年结信息");
-    case ClearAll: return QStringLiteral("删除所有数据并清空管理员密码");
-    case DateRange: return QStringLiteral("删除指定时间段记录");
+    case KeepBasics:
+        return QStringLiteral("保留基本信息");
+    case OpeningStock:
+        return QStringLiteral("保留基本信息，并将不为零的商品转为期初建帐");
+    case KeepClosings:
+        return QStringLiteral("删除所有信息，仅保留日结和年结信息");
+    case ClearAll:
+        return QStringLiteral("删除所有数据并清空管理员密码");
+    case DateRange:
+        return QStringLiteral("删除指定时间段记录");
     }
     return {};
 }
 
-namespace {
+namespace
+{
 
 using Params = QVector<QPair<QString, QVariant>>;
 using Step = std::function<void()>;
@@ -159,16 +170,17 @@ QVector<Step> openingStock(db::Connection &c, const InitRequest &r)
         [&c] { shop::writeLog(c, QStringLiteral("系统初始化: ") + initModeText(OpeningStock)); },
         statement(c, QStringLiteral("UPDATE spxx SET scjj = 0")),
         statement(c, QStringLiteral("DELETE FROM tempxsph")),
-        statement(c,
-                  QStringLiteral(
-                      "INSERT INTO tempxsph (bz, kdrq, spid, spmc, jm, dw, ggxh, ys, dj, sl, zje, lr, jbr, czy, ck, ywf) "
-                      "SELECT 'cj', :kdrq, kc.spid, spxx.spmc, spxx.jm, spxx.dw, spxx.ggxh, spxx.ys, spxx.jj, kc.sl, "
-                      "spxx.jj * kc.sl, 0, :jbr, :czy, ckxx.ckmc, :ywf "
-                      "FROM kc INNER JOIN spxx ON kc.spid = spxx.id INNER JOIN ckxx ON kc.ck = ckxx.id"),
-                  {{QStringLiteral("kdrq"), today},
-                   {QStringLiteral("jbr"), r.handlerName},
-                   {QStringLiteral("czy"), op},
-                   {QStringLiteral("ywf"), QStringLiteral("期初建帐（系统初始）")}}),
+        statement(
+            c,
+            QStringLiteral(
+                "INSERT INTO tempxsph (bz, kdrq, spid, spmc, jm, dw, ggxh, ys, dj, sl, zje, lr, jbr, czy, ck, ywf) "
+                "SELECT 'cj', :kdrq, kc.spid, spxx.spmc, spxx.jm, spxx.dw, spxx.ggxh, spxx.ys, spxx.jj, kc.sl, "
+                "spxx.jj * kc.sl, 0, :jbr, :czy, ckxx.ckmc, :ywf "
+                "FROM kc INNER JOIN spxx ON kc.spid = spxx.id INNER JOIN ckxx ON kc.ck = ckxx.id"),
+            {{QStringLiteral("kdrq"), today},
+             {QStringLiteral("jbr"), r.handlerName},
+             {QStringLiteral("czy"), op},
+             {QStringLiteral("ywf"), QStringLiteral("期初建帐（系统初始）")}}),
         statement(c, QStringLiteral("UPDATE yhzh SET zje = 0")),
     };
 }
@@ -179,7 +191,8 @@ QVector<Step> deleteAll(db::Connection &c, const InitRequest &r)
         statement(c, QStringLiteral("UPDATE bf SET zdbf = 0, sj = 0, lj = ''")),
         statement(c, QStringLiteral("DELETE FROM czy WHERE id <> '01'")),
         statement(c, QStringLiteral("DELETE FROM qx WHERE czyid IS NULL OR czyid <> '01'")),
-        statement(c, QStringLiteral("DELETE FROM fylx WHERE lxmc IS NULL OR lxmc NOT IN ('商品报溢收入', '商品报损支出')")),
+        statement(
+            c, QStringLiteral("DELETE FROM fylx WHERE lxmc IS NULL OR lxmc NOT IN ('商品报溢收入', '商品报损支出')")),
         statement(c, QStringLiteral("DELETE FROM ghsxx WHERE ghsmc IS NULL OR ghsmc <> '普通供货商'")),
         statement(c, QStringLiteral("UPDATE ghsxx SET lwje = 0, pl = 1 WHERE ghsmc = '普通供货商'")),
         statement(c, QStringLiteral("DELETE FROM khxx WHERE khmc IS NULL OR khmc <> '普通客户'")),
@@ -202,16 +215,24 @@ QVector<Step> dateRange(db::Connection &c, const InitRequest &r)
     const Params range = {{QStringLiteral("D1"), r.from.toString(QStringLiteral("yyyy-MM-dd"))},
                           {QStringLiteral("D2"), r.to.toString(QStringLiteral("yyyy-MM-dd"))}};
     return {
-        statement(c, QStringLiteral("DELETE FROM dbsp WHERE dbid IN (SELECT id FROM kcdbd WHERE dbrq BETWEEN :D1 AND :D2)"), range),
+        statement(
+            c, QStringLiteral("DELETE FROM dbsp WHERE dbid IN (SELECT id FROM kcdbd WHERE dbrq BETWEEN :D1 AND :D2)"),
+            range),
         statement(c, QStringLiteral("DELETE FROM kcdbd WHERE dbrq BETWEEN :D1 AND :D2"), range),
-        statement(c, QStringLiteral("DELETE FROM jhsp WHERE jhid IN (SELECT id FROM jhd WHERE jhrq BETWEEN :D1 AND :D2)"), range),
+        statement(c,
+                  QStringLiteral("DELETE FROM jhsp WHERE jhid IN (SELECT id FROM jhd WHERE jhrq BETWEEN :D1 AND :D2)"),
+                  range),
         statement(c, QStringLiteral("DELETE FROM jhd WHERE jhrq BETWEEN :D1 AND :D2"), range),
-        statement(c, QStringLiteral("DELETE FROM lsxssp WHERE xsid IN (SELECT id FROM lsxsd WHERE xsrq BETWEEN :D1 AND :D2)"), range),
+        statement(
+            c, QStringLiteral("DELETE FROM lsxssp WHERE xsid IN (SELECT id FROM lsxsd WHERE xsrq BETWEEN :D1 AND :D2)"),
+            range),
         statement(c, QStringLiteral("DELETE FROM lsxsd WHERE xsrq BETWEEN :D1 AND :D2"), range),
         [&c] { shop::writeLog(c, QStringLiteral("系统初始化：") + initModeText(DateRange)); },
         statement(c, QStringLiteral("DELETE FROM tempspbd WHERE rq BETWEEN :D1 AND :D2"), range),
         statement(c, QStringLiteral("DELETE FROM tempxsph WHERE kdrq BETWEEN :D1 AND :D2"), range),
-        statement(c, QStringLiteral("DELETE FROM xsthsp WHERE xsid IN (SELECT id FROM xsthd WHERE xsrq BETWEEN :D1 AND :D2)"), range),
+        statement(
+            c, QStringLiteral("DELETE FROM xsthsp WHERE xsid IN (SELECT id FROM xsthd WHERE xsrq BETWEEN :D1 AND :D2)"),
+            range),
         statement(c, QStringLiteral("DELETE FROM xsthd WHERE xsrq BETWEEN :D1 AND :D2"), range),
     };
 }
@@ -222,8 +243,12 @@ void initializeData(db::Connection &connection, const InitRequest &request, cons
 {
     QVector<Step> steps;
     switch (request.mode) {
-    case KeepBasics: steps = keepBasics(connection); break;
-    case OpeningStock: steps = openingStock(connection, request); break;
+    case KeepBasics:
+        steps = keepBasics(connection);
+        break;
+    case OpeningStock:
+        steps = openingStock(connection, request);
+        break;
     case KeepClosings:
     case ClearAll:
         if (request.mode == ClearAll && request.adminPassword.isEmpty())
@@ -235,7 +260,8 @@ void initializeData(db::Connection &connection, const InitRequest &request, cons
             throw db::Error(QStringLiteral("日期范围不正确。"));
         steps = dateRange(connection, request);
         break;
-    default: throw db::Error(QStringLiteral("未知的初始化方式。"));
+    default:
+        throw db::Error(QStringLiteral("未知的初始化方式。"));
     }
     steps << statement(connection, QStringLiteral("DELETE FROM tmp"));
 
@@ -263,7 +289,10 @@ void prepareLogQuery(db::Query &query, const QDate &from, const QDate &to, const
         query.bind(QStringLiteral("s"), QStringLiteral("%") + text + QStringLiteral("%"));
 }
 
-void clearLog(db::Connection &connection) { db::exec(connection, QStringLiteral("DELETE FROM rz")); }
+void clearLog(db::Connection &connection)
+{
+    db::exec(connection, QStringLiteral("DELETE FROM rz"));
+}
 
 // ---- password
 

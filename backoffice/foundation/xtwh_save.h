@@ -5,14 +5,16 @@
 #include <functional>
 #include <optional>
 
-namespace db {
+namespace db
+{
 class Connection;
 class Query;
-}
+} // namespace db
 
 // The work of the maintenance window: backup settings, backup, restore, compaction, data
 // initialization, the log and the operator's own password.
-namespace foundation {
+namespace foundation
+{
 
 // ---- backup settings (bf, the row with id 1)
 struct BackupSettings {
@@ -45,11 +47,11 @@ void compactDatabase(db::Connection &connection);
 
 // ---- data initialization
 enum InitMode {
-    KeepBasics = 0,        // 保留基本信息
-    OpeningStock = 1,      // 保留基本信息，并将不为零的商品转为期初建帐
-    KeepClosings = 2,      // 删除所有信息，仅保留日结和年结信息
-    ClearAll = 3,          // 删除所有数据并清空管理员密码
-    DateRange = 4,         // 删除指定时间段记录
+    KeepBasics = 0,   // 保留基本信息
+    OpeningStock = 1, // 保留基本信息，并将不为零的商品转为期初建帐
+    KeepClosings = 2, // 删除所有信息，仅保留日结和年结信息
+    ClearAll = 3,     // 删除所有数据并清空管理员密码
+    DateRange = 4,    // 删除指定时间段记录
 };
 QString initModeText(int mode);
 
