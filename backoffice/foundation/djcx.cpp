@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -109,8 +110,12 @@ void TForm49::btn1Click()
         model->setFormat(QStringLiteral("yfje"), QStringLiteral("0.##"));
         model->setFormat(QStringLiteral("sfje"), QStringLiteral("0.##"));
         dbgrdh1->setModel(model);
-        dbgrdh1->setSortable(true);
-        dbgrdh1->view()->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
+        if (!dbgrdh1->isSortable()) {
+            // The list comes ordered by number: show that order without sorting it again.
+            dbgrdh1->setSortable(true);
+            QSignalBlocker quiet(dbgrdh1->view()->horizontalHeader());
+            dbgrdh1->view()->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
+        }
         delete ds1;
         ds1 = model;
         uniqry1 = std::move(query);

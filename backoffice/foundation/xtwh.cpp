@@ -1,5 +1,6 @@
 #include "backoffice/foundation/xtwh.h"
 #include "backoffice/foundation/dm.h"
+#include "backoffice/foundation/main.h"
 #include "backoffice/foundation/rights.h"
 #include "common/errors.h"
 #include "common/session.h"
@@ -98,6 +99,13 @@ TForm46::TForm46(QWidget *parent) : QDialog(parent)
     layout->addWidget(pb1);
     setFixedSize(sizeHint().expandedTo(QSize(640, 470)));
 
+    if (auto *mainWindow = qobject_cast<TForm1 *>(parent)) {
+        m_operatorId = mainWindow->operatorId();
+        m_operatorName = mainWindow->operatorName();
+    } else {
+        m_operatorId = shop::operatorId();
+        m_operatorName = shop::currentOperator();
+    }
     applyRights();
     connect(pgc1, &QTabWidget::currentChanged, this, &TForm46::pgc1Change);
 }
@@ -296,7 +304,7 @@ void TForm46::buildPasswordPage()
 
 void TForm46::applyRights()
 {
-    const QString id = shop::operatorId();
+    const QString id = m_operatorId;
     try {
         db::Connection &c = DataModule1->con();
         m_generalAllowed = rights::allowed(c, id, {rights::maintenanceDataItem()});
@@ -406,7 +414,7 @@ void TForm46::pgc1Change()
     } else if (page == ts3 && m_logAllowed) {
         openLog(QString(), "460612");
     } else if (page == ts4) {
-        lbe15->setText(shop::currentOperator().trimmed());
+        lbe15->setText(m_operatorName.trimmed());
     }
 }
 
@@ -569,6 +577,7 @@ void TForm46::btn6Click()
     foundation::InitRequest request;
     request.mode = rg1->checkedId() < 0 ? foundation::KeepBasics : rg1->checkedId();
     request.handlerName = cbb1->currentText();
+    request.operatorName = m_operatorName;
     request.from = dtp1->date();
     request.to = dtp2->date();
     if (request.mode == foundation::ClearAll) {
@@ -657,8 +666,8 @@ void TForm46::mniN1Click()
 void TForm46::btn10Click()
 {
     try {
-        switch (foundation::changeOwnPassword(DataModule1->con(), shop::operatorId(), edt5->text(), edt6->text(),
-                                              edt7->text())) {
+        switch (
+            foundation::changeOwnPassword(DataModule1->con(), m_operatorId, edt5->text(), edt6->text(), edt7->text())) {
         case foundation::PasswordChange::WrongOld:
             ui::information(this, QStringLiteral("原密码错误，请重新输入。"));
             return;

@@ -33,9 +33,11 @@ class DataGrid;
 // settings (常规), data initialization (数据管理), the log (日志管理) and the logged-in
 // operator's password (密码设置).
 //
-// Each page follows its own right of the logged-in operator (shop::operatorId()), read
-// when the window is created: 常规 and 数据管理 need qtcz item 8, 日志管理 item 9;
-// 密码设置 is open to every operator. Pages without the right are not shown.
+// The operator is the one of the main window that opens it (its parent TForm1), else the
+// logged-in operator of the session (shop::operatorId(), shop::currentOperator()). Each page
+// follows that operator's own right, read when the window is created: 常规 and 数据管理 need
+// qtcz item 8, 日志管理 item 9; 密码设置 is open to every operator and changes that
+// operator's password. Pages without the right are not shown.
 class TForm46 : public QDialog
 {
     Q_OBJECT
@@ -43,6 +45,7 @@ class TForm46 : public QDialog
     explicit TForm46(QWidget *parent = nullptr);
     ~TForm46() override;
 
+    QString operatorId() const { return m_operatorId; }
     bool generalPagesAllowed() const { return m_generalAllowed; }
     bool logPageAllowed() const { return m_logAllowed; }
 
@@ -135,6 +138,8 @@ class TForm46 : public QDialog
 
     std::unique_ptr<db::Query> uniqry2;
     db::RowsModel *ds1 = nullptr;
+    QString m_operatorId;
+    QString m_operatorName;
     bool m_generalAllowed = false;
     bool m_logAllowed = false;
     bool m_shown = false;

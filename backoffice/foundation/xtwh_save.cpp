@@ -148,26 +148,25 @@ Step statement(db::Connection &c, const QString &sql, const Params &params = {})
     return [&c, sql, params] { db::exec(c, sql, params); };
 }
 
-QVector<Step> keepBasics(db::Connection &c)
+QVector<Step> keepBasics(db::Connection &c, const QString &op)
 {
     return {
         statement(c, QStringLiteral("UPDATE spxx SET kc = 0")),
         statement(c, QStringLiteral("UPDATE yhzh SET zje = 0")),
         statement(c, QStringLiteral("UPDATE zpxx SET zpsl = 0")),
-        [&c] { shop::writeLog(c, QStringLiteral("系统初始化：") + initModeText(KeepBasics)); },
+        [&c, op] { shop::writeLog(c, QStringLiteral("系统初始化：") + initModeText(KeepBasics), op); },
     };
 }
 
-QVector<Step> openingStock(db::Connection &c, const InitRequest &r)
+QVector<Step> openingStock(db::Connection &c, const InitRequest &r, const QString &op)
 {
     const QString today = sys::Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
-    const QString op = shop::currentOperator();
     return {
         statement(c, QStringLiteral("UPDATE ghsxx SET lwje = 0")),
         statement(c, QStringLiteral("UPDATE hyxx SET jf = 0")),
         statement(c, QStringLiteral("DELETE FROM kc WHERE sl = 0")),
         statement(c, QStringLiteral("UPDATE khxx SET lwje = 0")),
-        [&c] { shop::writeLog(c, QStringLiteral("系统初始化: ") + initModeText(OpeningStock)); },
+        [&c, op] { shop::writeLog(c, QStringLiteral("系统初始化: ") + initModeText(OpeningStock), op); },
         statement(c, QStringLiteral("UPDATE spxx SET scjj = 0")),
         statement(c, QStringLiteral("DELETE FROM tempxsph")),
         statement(
@@ -185,7 +184,7 @@ QVector<Step> openingStock(db::Connection &c, const InitRequest &r)
     };
 }
 
-QVector<Step> deleteAll(db::Connection &c, const InitRequest &r)
+QVector<Step> deleteAll(db::Connection &c, const InitRequest &r, const QString &op)
 {
     QVector<Step> steps = {
         statement(c, QStringLiteral("UPDATE bf SET zdbf = 0, sj = 0, lj = ''")),
@@ -202,7 +201,7 @@ QVector<Step> deleteAll(db::Connection &c, const InitRequest &r)
         steps << statement(c, QStringLiteral("UPDATE czy SET mm = :mm WHERE id = '01'"),
                            {{QStringLiteral("mm"), HashPassword(r.adminPassword)}});
     steps << statement(c, QStringLiteral("DELETE FROM rz"))
-          << [&c, mode = r.mode] { shop::writeLog(c, QStringLiteral("系统初始化：") + initModeText(mode)); }
+          << [&c, mode = r.mode, op] { shop::writeLog(c, QStringLiteral("系统初始化：") + initModeText(mode), op); }
           << statement(c, QStringLiteral("DELETE FROM ygxx WHERE id <> (SELECT min(id) FROM ygxx)"))
           << statement(c, QStringLiteral("DELETE FROM yhzh WHERE kmmc IS NULL OR kmmc <> '现金'"))
           << statement(c, QStringLiteral("UPDATE yhzh SET zje = 0"))
@@ -210,7 +209,7 @@ QVector<Step> deleteAll(db::Connection &c, const InitRequest &r)
     return steps;
 }
 
-QVector<Step> dateRange(db::Connection &c, const InitRequest &r)
+QVector<Step> dateRange(db::Connection &c, const InitRequest &r, const QString &op)
 {
     const Params range = {{QStringLiteral("D1"), r.from.toString(QStringLiteral("yyyy-MM-dd"))},
                           {QStringLiteral("D2"), r.to.toString(QStringLiteral("yyyy-MM-dd"))}};
@@ -227,7 +226,7 @@ QVector<Step> dateRange(db::Connection &c, const InitRequest &r)
             c, QStringLiteral("DELETE FROM lsxssp WHERE xsid IN (SELECT id FROM lsxsd WHERE xsrq BETWEEN :D1 AND :D2)"),
             range),
         statement(c, QStringLiteral("DELETE FROM lsxsd WHERE xsrq BETWEEN :D1 AND :D2"), range),
-        [&c] { shop::writeLog(c, QStringLiteral("系统初始化：") + initModeText(DateRange)); },
+        [&c, op] { shop::writeLog(c, QStringLiteral("系统初始化：") + initModeText(DateRange), op); },
         statement(c, QStringLiteral("DELETE FROM tempspbd WHERE rq BETWEEN :D1 AND :D2"), range),
         statement(c, QStringLiteral("DELETE FROM tempxsph WHERE kdrq BETWEEN :D1 AND :D2"), range),
         statement(
@@ -241,24 +240,25 @@ QVector<Step> dateRange(db::Connection &c, const InitRequest &r)
 
 void initializeData(db::Connection &connection, const InitRequest &request, const PercentProgress &progress)
 {
+    const QString op = request.operatorName.isEmpty() ? shop::currentOperator() : request.operatorName;
     QVector<Step> steps;
     switch (request.mode) {
     case KeepBasics:
-        steps = keepBasics(connection);
+        steps = keepBasics(connection, op);
         break;
     case OpeningStock:
-        steps = openingStock(connection, request);
+        steps = openingStock(connection, request, op);
         break;
     case KeepClosings:
     case ClearAll:
         if (request.mode == ClearAll && request.adminPassword.isEmpty())
             throw db::Error(QStringLiteral("系统管理员密码不能为空。"));
-        steps = deleteAll(connection, request);
+        steps = deleteAll(connection, request, op);
         break;
     case DateRange:
         if (!request.from.isValid() || !request.to.isValid())
             throw db::Error(QStringLiteral("日期范围不正确。"));
-        steps = dateRange(connection, request);
+        steps = dateRange(connection, request, op);
         break;
     default:
         throw db::Error(QStringLiteral("未知的初始化方式。"));

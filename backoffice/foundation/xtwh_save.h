@@ -60,6 +60,7 @@ struct InitRequest {
     QString handlerName;   // the employee chosen as handler (opening rows of mode 1)
     QDate from, to;        // mode 4: document dates, both ends included
     QString adminPassword; // mode 3: the administrator's new password (stored as its hash)
+    QString operatorName;  // for the log row and the opening rows; empty = the current operator
 };
 // Runs the statements of the mode and empties the working lines, all in one transaction,
 // with the log row of the mode. `progress` gets 0..100 after each statement.

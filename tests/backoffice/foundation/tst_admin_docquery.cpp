@@ -6,6 +6,7 @@
 #include "tests/support/testshop.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -138,6 +139,37 @@ class TestAdminDocQuery : public QObject
         QCOMPARE(field("BS20260310140000", "ckmc"), QString()); // warehouse deleted
         QCOMPARE(field("BY20260311150000", "djlx"), QStringLiteral("库存报溢单"));
         QCOMPARE(field("BY20260311150000", "ckmc"), QStringLiteral("主仓库"));
+    }
+
+    void titleClickSortsTheList()
+    {
+        TestShop shop;
+        seedDocuments(shop);
+        TDataModule1 dm(&shop.db());
+        TForm49 w;
+        w.show();
+        w.btn1->click();
+        QTableView *view = w.dbgrdh1->view();
+        QHeaderView *header = view->horizontalHeader();
+        QCOMPARE(header->sortIndicatorSection(), 0);
+        QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+        auto firstNumber = [&] { return view->model()->index(0, 0).data().toString(); };
+        QCOMPARE(firstNumber(), QStringLiteral("BS20260310140000"));
+        const int amount = w.documents()->columnOf(QStringLiteral("yfje"));
+        const QPoint title(header->sectionViewportPosition(amount) + header->sectionSize(amount) / 2,
+                           header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, title);
+        QCOMPARE(header->sortIndicatorSection(), amount);
+        const QString ascending = firstNumber();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, title);
+        const QString descending = firstNumber();
+        QCOMPARE(ascending, QStringLiteral("XT2603081200001"));   // -10 is the smallest amount
+        QCOMPARE(descending, QStringLiteral("CJ20260301080000")); // 72 the largest
+        // The lines follow the row clicked, whatever the order.
+        const QModelIndex top = view->model()->index(0, 0);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(top).center());
+        QCOMPARE(w.lines()->rawValue(0, QStringLiteral("spid")).toString(), QStringLiteral("A"));
+        QCOMPARE(w.dbgrdh2->footerText(QStringLiteral("zje")), QStringLiteral("72"));
     }
 
     void searchByNumberOrRemark_data()

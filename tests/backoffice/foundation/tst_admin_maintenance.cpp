@@ -1,4 +1,5 @@
 #include "backoffice/foundation/dm.h"
+#include "backoffice/foundation/main.h"
 #include "backoffice/foundation/xtwh.h"
 #include "backoffice/foundation/xtwh_save.h"
 #include "common/password.h"
@@ -593,6 +594,36 @@ class TestAdminMaintenance : public QObject
             QCOMPARE(after, before);
         }
         QCOMPARE(shop.value(QStringLiteral("SELECT mm FROM czy WHERE id = '06'")).toString(), twin);
+        shop::setOperatorText(QString());
+    }
+
+    void operatorOfTheOpeningMainWindowCounts()
+    {
+        TestShop shop;
+        shop.addOperator(QStringLiteral("05"), QStringLiteral("小赵"), QStringLiteral("zhao"));
+        TDataModule1 dm(&shop.db());
+        // The session was last logged in as the administrator (a re-login stacked on top and
+        // closed again); the window belongs to the main window of operator 05.
+        shop::setOperatorId(QStringLiteral("01"));
+        shop::setOperatorText(QStringLiteral("操作员:系统管理员"));
+        TForm1 mainWindow(QStringLiteral("05"), QStringLiteral("小赵"));
+        auto *w = new TForm46(&mainWindow);
+        w->show();
+        QCOMPARE(w->operatorId(), QStringLiteral("05"));
+        QVERIFY(!w->generalPagesAllowed());
+        QVERIFY(!w->logPageAllowed());
+        QCOMPARE(w->pgc1->currentWidget(), w->ts4);
+        QCOMPARE(w->lbe15->text(), QStringLiteral("小赵"));
+        w->edt5->setText(QStringLiteral("zhao"));
+        w->edt6->setText(QStringLiteral("zhao2"));
+        w->edt7->setText(QStringLiteral("zhao2"));
+        w->btn10->click();
+        QCOMPARE(shop.lastMessage(), QStringLiteral("密码修改成功。"));
+        QVERIFY(CheckPassword(QStringLiteral("zhao2"),
+                              shop.value(QStringLiteral("SELECT mm FROM czy WHERE id = '05'")).toString())
+                    .match);
+        QCOMPARE(shop.value(QStringLiteral("SELECT mm FROM czy WHERE id = '01'")).toString(), QString());
+        delete w;
         shop::setOperatorText(QString());
     }
 
