@@ -1,7 +1,11 @@
 #include "backoffice/foundation/navigation.h"
+#include "backoffice/foundation/czygl.h"
+#include "backoffice/foundation/djcx.h"
 #include "backoffice/foundation/dm.h"
 #include "backoffice/foundation/main.h"
 #include "backoffice/foundation/rights.h"
+#include "backoffice/foundation/xtsz.h"
+#include "backoffice/foundation/xtwh.h"
 #include "backoffice/masterdata/cksz.h"
 #include "backoffice/masterdata/ghsgl.h"
 #include "backoffice/masterdata/khgl.h"
@@ -64,10 +68,14 @@ const QHash<QString, Factory> &openers()
         // toolbar:     btn8 TForm49, btn9 TForm29
         {QStringLiteral("btn51"), window<TForm38>},
         {QStringLiteral("btn52"), window<TForm39>},
+        {QStringLiteral("btn53"), window<TForm40>},
+        {QStringLiteral("btn55"), window<TForm47>},
         {QStringLiteral("btn56"), window<TForm42>},
         {QStringLiteral("btn57"), window<TForm43>},
         {QStringLiteral("btn58"), window<TForm44>},
         {QStringLiteral("btn59"), window<TForm45>},
+        {QStringLiteral("btn60"), window<TForm46>},
+        {QStringLiteral("btn8"), window<TForm49>},
     };
     return table;
 }

@@ -226,10 +226,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("windowClass");
         QTest::newRow("goods") << "btn51" << "TForm38";
         QTest::newRow("suppliers") << "btn52" << "TForm39";
+        QTest::newRow("operators") << "btn53" << "TForm40";
+        QTest::newRow("settings") << "btn55" << "TForm47";
         QTest::newRow("warehouses") << "btn56" << "TForm42";
         QTest::newRow("customers") << "btn57" << "TForm43";
         QTest::newRow("employees") << "btn58" << "TForm44";
         QTest::newRow("price adjustment") << "btn59" << "TForm45";
+        QTest::newRow("maintenance") << "btn60" << "TForm46";
+        QTest::newRow("document query") << "btn8" << "TForm49";
     }
     void buttonsOpenTheirWindows()
     {
