@@ -33,7 +33,14 @@ void RowsModel::setFormat(const QString &column, const QString &format)
 void RowsModel::refresh()
 {
     beginResetModel();
-    m_query->refresh();
+    try {
+        m_query->refresh();
+    } catch (...) {
+        // A failed statement leaves an empty list, never a model stuck in its reset.
+        m_rows = 0;
+        endResetModel();
+        throw;
+    }
     m_rows = m_query->fetchedRows();
     endResetModel();
 }
