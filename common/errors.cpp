@@ -1,0 +1,33 @@
+#include "common/errors.h"
+#include "platform/sys/settings.h"
+
+namespace shop {
+
+QString errorPrefix(ErrorPrefix prefix)
+{
+    switch (prefix) {
+    case ErrorPrefix::English: return QStringLiteral("Error Code: ");
+    case ErrorPrefix::EnglishNoColon: return QStringLiteral("Error Code ");
+    case ErrorPrefix::FullWidth: return QStringLiteral("错误号：");
+    case ErrorPrefix::ColonBlank: return QStringLiteral("错误号: ");
+    case ErrorPrefix::Colon: return QStringLiteral("错误号:");
+    case ErrorPrefix::CodeColonBlank: return QStringLiteral("错误码: ");
+    }
+    return {};
+}
+
+QString errorCode(ErrorPrefix prefix, const QString &code) { return errorPrefix(prefix) + QStringLiteral("0x") + code; }
+
+QString supportAddress() { return sys::Settings::value(sys::Settings::SupportAddress); }
+
+QString withSupport(const QString &head, const char *breaks, const QString &request, const QString &tail)
+{
+    return head + QLatin1String(breaks) + request + supportAddress() + tail;
+}
+
+QString retryOrSendText(const QString &head)
+{
+    return withSupport(head, TwoLineBreaks, QStringLiteral("请重试或将错误号发送至: "));
+}
+
+} // namespace shop
