@@ -1,6 +1,8 @@
 #include "tests/support/testshop.h"
+#include "common/pinyin.h"
 #include "common/schema.h"
 #include "platform/db/query.h"
+#include "platform/db/transaction.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/settings.h"
 #include "platform/ui/modal.h"
@@ -89,5 +91,86 @@ QStringList TestShop::dump(const QString &table)
 }
 
 int TestShop::exec(const QString &sql, const Params &params) { return db::exec(*m_conn, sql, params); }
+
+QString TestShop::addGoods(const QString &id, const QString &name, double retail, double purchase, qint64 category,
+                           const QString &barcode)
+{
+    exec(QStringLiteral("INSERT INTO spxx (id, lbid, spmc, tm, jm, dw, ggxh, ys, jj, sj, pf, zdkc, sccs, bz, kc) "
+                        "VALUES (:id, :lbid, :spmc, :tm, :jm, '个', '', '', :jj, :sj, :sj, 0, '', '', 0)"),
+         {{"id", id},
+          {"jm", GetPinyinInitials(name)},
+          {"lbid", category == -1 ? defaultCategory() : category},
+          {"spmc", name},
+          {"tm", barcode.isEmpty() ? QVariant() : QVariant(barcode)},
+          {"jj", purchase},
+          {"sj", retail}});
+    return id;
+}
+
+qint64 TestShop::addWarehouse(const QString &name)
+{
+    exec(QStringLiteral("INSERT INTO ckxx (ckmc, jm, fzr, lxdh, dz, bz, mrck, posck) VALUES (:mc, :jm, '', '', '', '', 0, 0)"),
+         {{"mc", name}, {"jm", GetPinyinInitials(name)}});
+    return m_conn->lastInsertId();
+}
+
+void TestShop::setStock(const QString &spid, qint64 ck, double sl, double cbj)
+{
+    db::Transaction t(*m_conn);
+    exec(QStringLiteral("INSERT OR IGNORE INTO kc (spid, ck) VALUES (:spid, :ck)"), {{"spid", spid}, {"ck", ck}});
+    exec(QStringLiteral("UPDATE kc SET sl = :sl, cbj = :cbj WHERE spid = :spid AND ck = :ck"),
+         {{"sl", sl}, {"cbj", cbj}, {"spid", spid}, {"ck", ck}});
+    exec(QStringLiteral("UPDATE spxx SET kc = (SELECT total(sl) FROM kc WHERE kc.spid = spxx.id) WHERE id = :spid"),
+         {{"spid", spid}});
+    t.commit();
+}
+
+void TestShop::addOperator(const QString &id, const QString &name, const QString &password, const QStringList &rights,
+                           bool pos)
+{
+    static const int widths[6] = {5, 6, 4, 10, 6, 10};
+    QStringList flags = rights;
+    for (int i = 0; i < 6; ++i) {
+        if (i >= flags.size())
+            flags << QString();
+        if (flags[i].isEmpty())
+            flags[i] = QString(widths[i], QLatin1Char('0'));
+    }
+    db::Transaction t(*m_conn);
+    exec(QStringLiteral("INSERT INTO czy (id, mc, zw, mm, pos, gz) VALUES (:id, :mc, '', :mm, :pos, 0)"),
+         {{"id", id}, {"mc", name}, {"mm", password}, {"pos", pos ? 1 : 0}});
+    exec(QStringLiteral("INSERT INTO qx (czyid, cggl, xsgl, kcgl, tjbb, rcgl, qtcz) VALUES (:id, :a, :b, :c, :d, :e, :f)"),
+         {{"id", id}, {"a", flags[0]}, {"b", flags[1]}, {"c", flags[2]}, {"d", flags[3]}, {"e", flags[4]}, {"f", flags[5]}});
+    t.commit();
+}
+
+qint64 TestShop::addSupplier(const QString &name)
+{
+    exec(QStringLiteral("INSERT INTO ghsxx (ghsmc, jm, lxr, lxdh, lxdz, bz) VALUES (:mc, :jm, '', '', '', '')"), {{"mc", name}, {"jm", GetPinyinInitials(name)}});
+    return m_conn->lastInsertId();
+}
+
+qint64 TestShop::addCustomer(const QString &name)
+{
+    exec(QStringLiteral("INSERT INTO khxx (khmc, jm, lxr, lxdh, lxdz, bz) VALUES (:mc, :jm, '', '', '', '')"), {{"mc", name}, {"jm", GetPinyinInitials(name)}});
+    return m_conn->lastInsertId();
+}
+
+qint64 TestShop::addEmployee(const QString &name)
+{
+    exec(QStringLiteral("INSERT INTO ygxx (ygmc, jm, zw, lxdh, lxdz, bz, cg, xs, kc) VALUES (:mc, :jm, '', '', '', '', 1, 1, 1)"),
+         {{"mc", name}, {"jm", GetPinyinInitials(name)}});
+    return m_conn->lastInsertId();
+}
+
+qint64 TestShop::defaultWarehouse()
+{
+    return value(QStringLiteral("SELECT id FROM ckxx WHERE mrck = 1 ORDER BY id LIMIT 1")).toLongLong();
+}
+
+qint64 TestShop::defaultCategory()
+{
+    return value(QStringLiteral("SELECT min(id) FROM lb WHERE parentid IS NULL")).toLongLong();
+}
 
 } // namespace testing

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
 #include <QVector>
@@ -34,6 +35,28 @@ public:
     // Every row of a table as text lines "a|b|c" in rowid order: for "nothing changed" checks.
     QStringList dump(const QString &table);
     int exec(const QString &sql, const Params &params = {});
+
+    // Master rows for a test. Names are stored as given, with their short codes (jm).
+    // A goods item (unit "个", wholesale price = retail price, no stock) in `category`
+    // (-1 = the default category); an empty barcode stores none. Returns the id.
+    QString addGoods(const QString &id, const QString &name, double retail = 10, double purchase = 6,
+                     qint64 category = -1, const QString &barcode = {});
+    qint64 addWarehouse(const QString &name);
+    // Sets the stock of a goods item in a warehouse (creating its kc row when missing) and
+    // keeps spxx.kc equal to the sum over all warehouses.
+    void setStock(const QString &spid, qint64 ck, double sl, double cbj = 0);
+    // An operator with its rights: six flag strings in the order cggl, xsgl, kcgl, tjbb, rcgl,
+    // qtcz (empty = no right at all). The password is stored as given (plain text is a valid
+    // stored form).
+    void addOperator(const QString &id, const QString &name, const QString &password,
+                     const QStringList &rights = {}, bool pos = false);
+    qint64 addSupplier(const QString &name);
+    qint64 addCustomer(const QString &name);
+    // An employee with the purchasing, sales and inventory roles.
+    qint64 addEmployee(const QString &name);
+    // The flagged default warehouse and the root category of a new database.
+    qint64 defaultWarehouse();
+    qint64 defaultCategory();
 
     // Message boxes shown since the last clear, and the answer the next ones get.
     QVector<ui::Shown> shown;

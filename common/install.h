@@ -1,0 +1,26 @@
+#pragma once
+#include <QString>
+
+namespace shop
+{
+
+// Outcome of creating a shop. The database key is never part of it.
+struct CreateShopResult {
+    bool ok = false;
+    QString databasePath; // DIR/data/data.mdb
+    QString settingsPath; // the shop.ini that holds the key
+    bool newKey = false;  // a fresh key was made and written into the settings file
+    QString error;        // why it failed (for the installer's message)
+};
+
+// The installation step: creates DIR/data/data.mdb (and DIR/data) with the schema and the
+// rows a new database holds, and with demoGoods > 0 also fills a demo shop of that many goods.
+// The database key comes from the settings file (iniPath, else shop.ini beside the program)
+// when it holds one; otherwise a fresh random key is made and written there (mode 0600).
+// Refuses to touch an existing database. A failed creation leaves no database file behind.
+CreateShopResult createShop(const QString &dir, const QString &iniPath = {}, int demoGoods = 0);
+
+// A fresh random database key: 32 hex digits from the system's random source.
+QString newDatabaseKey();
+
+} // namespace shop
