@@ -5,7 +5,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "common/exchange.h"
+#include "common/giftlist.h"
 
 namespace db {
 class Connection;

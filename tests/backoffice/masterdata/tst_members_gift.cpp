@@ -55,10 +55,9 @@ private Q_SLOTS:
         QCOMPARE(shop.value(QStringLiteral("select zpsl from zpxx where zpid = 'G0'")).toDouble(), 17.0);
         QCOMPARE(shop.value(QStringLiteral("select zpsl from zpxx where zpid = 'G2'")).toDouble(), 1.0);
         QCOMPARE(shop.dump(QStringLiteral("dhd")),
-                 QStringList{"DH2603151020300450|1001|2026-03-15|5.0|100.0|积分兑换赠品|管理员"});
+                 QStringList{"DH2603151020300450|1001|2026-03-15|5|100|积分兑换赠品|管理员"});
         QCOMPARE(shop.dump(QStringLiteral("dhzp")),
-                 (QStringList{"DH2603151020300450|G1|50.0|2.0|100.0|管理员",
-                              "DH2603151020300450|G0|0.0|3.0|0.0|管理员"}));
+                 (QStringList{"DH2603151020300450|G1|50|2|100|管理员", "DH2603151020300450|G0|0|3|0|管理员"}));
         // A redemption writes no log row.
         QCOMPARE(shop.count(QStringLiteral("rz")), 0);
     }
@@ -137,7 +136,7 @@ private Q_SLOTS:
         QVERIFY(o.refused);
         QCOMPARE(o.text, text);
         QCOMPARE(o.caption, caption);
-        QCOMPARE(o.errorBox, caption != QLatin1String("提示"));
+        QCOMPARE(o.errorBox, caption != QStringLiteral("提示"));
         QCOMPARE(snapshot(shop, RedemptionTables), before);
         QVERIFY(!shop.db().inTransaction());
     }

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTreeWidget>
+#include <QAbstractProxyModel>
 #include <QtTest>
 
 using namespace membertest;
@@ -90,13 +91,24 @@ QString cell(grid::DataGrid *g, int row, const QString &title)
     return QStringLiteral("<no column %1>").arg(title);
 }
 
-// Double-clicks a row of a grid.
-void doubleClick(grid::DataGrid *g, int row)
+// The position of a model row in the grid's view (the view may show the rows sorted).
+QPoint cellCentre(grid::DataGrid *g, int modelRow)
 {
     QTableView *v = g->view();
-    const QModelIndex index = v->model()->index(row, 1);
-    v->scrollTo(index);
-    QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(index).center());
+    const QModelIndex source = g->model()->index(modelRow, 1);
+    QModelIndex shown = source;
+    if (auto *proxy = qobject_cast<QAbstractProxyModel *>(v->model()); proxy && proxy->sourceModel() == g->model())
+        shown = proxy->mapFromSource(source);
+    v->scrollTo(shown);
+    return v->visualRect(shown).center();
+}
+
+// Clicks and double-clicks a row, as the user does.
+void doubleClick(grid::DataGrid *g, int row)
+{
+    const QPoint at = cellCentre(g, row);
+    QTest::mouseClick(g->view()->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(g->view()->viewport(), Qt::LeftButton, {}, at);
 }
 
 } // namespace
@@ -235,8 +247,7 @@ private Q_SLOTS:
                                      QDate(2026, 3, 15)});
         TForm41 w;
         const int row = findRow(w.dbgrdh1, 0, QStringLiteral("1001"));
-        QTableView *v = w.dbgrdh1->view();
-        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(row, 1)).center());
+        QTest::mouseClick(w.dbgrdh1->view()->viewport(), Qt::LeftButton, {}, cellCentre(w.dbgrdh1, row));
         QCOMPARE(w.lbl3->text(), QStringLiteral("张三"));
         QCOMPARE(w.dbgrdh2->model()->rowCount(), 1);
         QCOMPARE(w.dbgrdh2->footerText(0), QStringLiteral("记录数: 1"));
@@ -442,7 +453,7 @@ private Q_SLOTS:
         w.btn9->click();
         QCOMPARE(f.shop.lastMessage(), QStringLiteral("确认兑换赠品吗？"));
         QCOMPARE(f.shop.dump(QStringLiteral("dhd")),
-                 QStringList{firstNumber + QStringLiteral("|1001|2026-03-15|2.0|100.0|积分兑换赠品|管理员")});
+                 QStringList{firstNumber + QStringLiteral("|1001|2026-03-15|2|100|积分兑换赠品|管理员")});
         QCOMPARE(f.shop.count(QStringLiteral("dhzp"), QStringLiteral("dhid = :id"), {{QStringLiteral("id"), firstNumber}}),
                  1);
         QCOMPARE(f.shop.value(QStringLiteral("select zpsl from zpxx where zpid = 'G1'")).toDouble(), 3.0);
