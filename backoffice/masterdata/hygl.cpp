@@ -43,11 +43,15 @@ public:
     }
     QVariant data(const QModelIndex &index, int role) const override
     {
-        if (role == Qt::DisplayRole && m_flags.contains(m_rows->columnName(index.column()), Qt::CaseInsensitive)) {
-            const QVariant v = QIdentityProxyModel::data(index, Qt::EditRole);
-            if (v.isNull())
-                return {};
-            return v.toLongLong() != 0 ? QStringLiteral("是") : QStringLiteral("否");
+        if (m_flags.contains(m_rows->columnName(index.column()), Qt::CaseInsensitive)) {
+            if (role == Qt::TextAlignmentRole)
+                return int(Qt::AlignCenter);
+            if (role == Qt::DisplayRole) {
+                const QVariant v = QIdentityProxyModel::data(index, Qt::EditRole);
+                if (v.isNull())
+                    return {};
+                return v.toLongLong() != 0 ? QStringLiteral("是") : QStringLiteral("否");
+            }
         }
         return QIdentityProxyModel::data(index, role);
     }

@@ -152,6 +152,23 @@ private Q_SLOTS:
         QCOMPARE(w.dbgrdh1->model()->rowCount(), 3);
     }
 
+    void failedQueriesShowTheirCodeAndLeaveEmptyLists()
+    {
+        Fixture f;
+        TForm41 w;
+        selectMember(w, QStringLiteral("1001"));
+        f.shop.db().execScript(QStringLiteral("DROP TABLE czxf"));
+        w.btn12->click();
+        QCOMPARE(f.shop.lastMessage(), QStringLiteral("Error Code: 0x410190"));
+        QCOMPARE(w.dbgrdh2->model()->rowCount(), 0);
+        f.shop.db().execScript(QStringLiteral("DROP TABLE hyjbxx"));
+        w.btn11->click();
+        QCOMPARE(f.shop.lastMessage(), QStringLiteral("Error Code: 0x41080"));
+        QCOMPARE(w.dbgrdh1->model()->rowCount(), 0);
+        QCOMPARE(w.dbgrdh1->footerText(0), QStringLiteral("记录数: 0"));
+        QVERIFY(w.currentMemberId().isEmpty());
+    }
+
     void addingAMemberThroughItsDialog()
     {
         Fixture f;
