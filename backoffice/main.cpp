@@ -1,10 +1,25 @@
-#include <QApplication>
-#include <QLabel>
+#include "backoffice/foundation/dm.h"
+#include "backoffice/foundation/hbgl.h"
+#include "backoffice/foundation/main.h"
+#include "platform/ui/style.h"
 
+#include <QApplication>
+
+// POS, the back office: the style, the data module with its connection to data/data.mdb
+// under the current directory, then the login window, which is the program's main window.
 int main(int argc, char *argv[])
 {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // the main window's web page
     QApplication app(argc, argv);
-    QLabel label(QStringLiteral("POS"));
-    label.show();
+    app.setApplicationName(QStringLiteral("POS"));
+    ui::applyStyle(app);
+
+    TDataModule1 dataModule;
+    TForm1::setExitEndsProgram(true);
+
+    TForm48 login;
+    // Closing the first login window, or the end of its login, ends the program.
+    QObject::connect(&login, &QDialog::finished, &app, &QCoreApplication::quit);
+    login.show();
     return app.exec();
 }

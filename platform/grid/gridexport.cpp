@@ -1,4 +1,6 @@
 #include "platform/grid/gridexport.h"
+
+#include <functional>
 #include "platform/grid/datagrid.h"
 
 #include <QAbstractItemModel>
@@ -113,14 +115,16 @@ QString csvField(const QString &text)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-QByteArray toCsv(const QAbstractItemModel *model)
+// Titles, then every row, each field mapped and joined: the shape of the CSV and text files.
+QString delimited(const QAbstractItemModel *model, const std::function<QString(const QString &)> &field,
+                  QChar separator, const QString &lineEnd)
 {
     QString out;
-    auto line = [&out](const QStringList &fields) {
-        QStringList quoted;
+    auto line = [&](const QStringList &fields) {
+        QStringList mapped;
         for (const QString &f : fields)
-            quoted << csvField(f);
-        out += quoted.join(QLatin1Char(',')) + QLatin1String("\r\n");
+            mapped << field(f);
+        out += mapped.join(separator) + lineEnd;
     };
     line(titles(model));
     for (int r = 0; r < model->rowCount(); ++r) {
@@ -129,26 +133,19 @@ QByteArray toCsv(const QAbstractItemModel *model)
             fields << display(model, r, c);
         line(fields);
     }
-    return QByteArray("\xEF\xBB\xBF") + out.toUtf8();
+    return out;
+}
+
+QByteArray toCsv(const QAbstractItemModel *model)
+{
+    return QByteArray("\xEF\xBB\xBF") + delimited(model, csvField, QLatin1Char(','), QStringLiteral("\r\n")).toUtf8();
 }
 
 QByteArray toTxt(const QAbstractItemModel *model)
 {
     static const QRegularExpression breaks(QStringLiteral("[\t\r\n]"));
-    QString out;
-    auto line = [&out](QStringList fields) {
-        for (QString &f : fields)
-            f.replace(breaks, QStringLiteral(" "));
-        out += fields.join(QLatin1Char('\t')) + QLatin1Char('\n');
-    };
-    line(titles(model));
-    for (int r = 0; r < model->rowCount(); ++r) {
-        QStringList fields;
-        for (int c = 0; c < model->columnCount(); ++c)
-            fields << display(model, r, c);
-        line(fields);
-    }
-    return out.toUtf8();
+    auto field = [](QString f) { return f.replace(breaks, QStringLiteral(" ")); };
+    return delimited(model, field, QLatin1Char('\t'), QStringLiteral("\n")).toUtf8();
 }
 
 QString htmlEscape(const QString &text)

@@ -1,0 +1,97 @@
+#include "backoffice/masterdata/modifyclient.h"
+#include "backoffice/foundation/dm.h"
+#include "backoffice/masterdata/formparts.h"
+#include "backoffice/masterdata/listmodel.h"
+#include "backoffice/masterdata/masterdata_save.h"
+#include "platform/db/error.h"
+#include "platform/ui/msg.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+using namespace masterdata;
+
+TForm79::TForm79(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("修改客户"));
+    edt1 = form::edit(this, "edt1");
+    edt2 = form::edit(this, "edt2");
+    edt3 = form::edit(this, "edt3");
+    edt4 = form::edit(this, "edt4");
+    mmo1 = form::memo(this, "mmo1");
+    edt5 = form::edit(this, "edt5");
+    chk1 = form::check(this, "chk1", QStringLiteral("默认客户"));
+    btn1 = form::button(this, "btn1", QStringLiteral("保存"));
+    btn2 = form::button(this, "btn2", QStringLiteral("退出"));
+    stat1 = new QStatusBar(this);
+    stat1->setObjectName(QStringLiteral("stat1"));
+    stat1->setSizeGripEnabled(false);
+
+    auto *g = new QGridLayout;
+    form::row(g, 0, QStringLiteral("客户名称："), edt1);
+    form::row(g, 1, QStringLiteral("联系人："), edt2);
+    form::row(g, 2, QStringLiteral("联系地址："), edt3);
+    form::row(g, 3, QStringLiteral("联系电话："), edt4);
+    form::row(g, 4, QStringLiteral("备注："), mmo1);
+    form::row(g, 5, QStringLiteral("期初应收："), edt5);
+    g->addWidget(chk1, 6, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btn1);
+    buttons->addWidget(btn2);
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(9, 0, 9, 0);
+    body->addLayout(g);
+    body->addLayout(buttons);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 9, 0, 0);
+    layout->addLayout(body);
+    layout->addWidget(stat1);
+    setFixedSize(sizeHint().expandedTo(QSize(420, 0)));
+
+    connect(btn1, &QPushButton::clicked, this, &TForm79::btn1Click);
+    connect(btn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TForm79::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // The ordinary customer keeps its name: the till and the data initialization find it by it.
+    if (edt1->text() == seedCustomerName())
+        edt1->setEnabled(false);
+}
+
+void TForm79::btn1Click()
+{
+    if (customerId < 0)
+        return;
+    Customer k;
+    k.khmc = edt1->text();
+    k.lxr = edt2->text();
+    k.lxdz = edt3->text();
+    k.lxdh = edt4->text();
+    k.bz = mmo1->toPlainText();
+    k.lwje = edt5->text();
+    k.mrkh = chk1->isChecked();
+    Saved result;
+    try {
+        result = modifyCustomerFromPicker(DataModule1->con(), customerId, k);
+    } catch (const db::Error &e) {
+        // The dialog stays open with what was typed, so the user can save again.
+        showDbError(this, e);
+        return;
+    }
+    if (!result.ok()) {
+        ui::information(this, result.refusal);
+        (result.field == Saved::Balance ? edt5 : edt1)->setFocus();
+        return;
+    }
+    emit saved(result.id);
+    accept();
+}

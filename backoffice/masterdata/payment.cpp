@@ -1,0 +1,69 @@
+#include "backoffice/masterdata/payment.h"
+#include "backoffice/foundation/dm.h"
+#include "backoffice/masterdata/Newpay.h"
+#include "backoffice/masterdata/formparts.h"
+#include "backoffice/masterdata/masterdata_save.h"
+#include "platform/ui/modal.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+
+using namespace masterdata;
+
+namespace
+{
+QPushButton *pictureButton(QWidget *parent, const char *name, QStyle::StandardPixmap pixmap, const QString &hint)
+{
+    QPushButton *b = form::button(parent, name, QString());
+    b->setIcon(parent->style()->standardIcon(pixmap));
+    b->setIconSize(QSize(24, 24));
+    b->setFixedSize(36, 36);
+    b->setToolTip(hint);
+    return b;
+}
+} // namespace
+
+TForm64::TForm64(QWidget *parent)
+    : PickList({QStringLiteral("新增付款方式"),
+                QStringLiteral("fkfs"),
+                QStringLiteral("fkfs"),
+                QStringLiteral("付款方式"),
+                {QStringLiteral("cbb1"), QStringLiteral("cbb1")},
+                QStringLiteral("错误号: 0x640001")},
+               parent)
+{
+    btn1 = pictureButton(pnl1, "btn1", QStyle::SP_FileDialogNewFolder, QStringLiteral("添加"));
+    btn2 = pictureButton(pnl1, "btn2", QStyle::SP_TrashIcon, QStringLiteral("删除"));
+    btn3 = pictureButton(pnl1, "btn3", QStyle::SP_DialogCloseButton, QStringLiteral("关闭"));
+    btn7 = pictureButton(pnl1, "btn7", QStyle::SP_ArrowBack, QStringLiteral("返回主界面"));
+    lbl1 = form::label(pnl1, "lbl1", QStringLiteral("双击选择\n并返回"));
+    auto *top = new QHBoxLayout(pnl1);
+    for (QPushButton *b : {btn1, btn2, btn3, btn7})
+        top->addWidget(b);
+    top->addStretch();
+    top->addWidget(lbl1);
+    connect(btn1, &QPushButton::clicked, this, &TForm64::btn1Click);
+    connect(btn2, &QPushButton::clicked, this, &TForm64::deleteCurrent);
+    connect(btn3, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TForm64::showEvent(QShowEvent *event)
+{
+    PickList::showEvent(event);
+    openList();
+}
+
+void TForm64::btn1Click()
+{
+    auto *d = new TForm65(this);
+    connect(d, &TForm65::added, this, [this](qint64 id) { refreshList(id); });
+    ui::showModal(d);
+}
+
+int TForm64::removeRow(qint64 id)
+{
+    return removePaymentMethod(DataModule1->con(), id);
+}
