@@ -26,6 +26,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QStatusBar>
@@ -93,9 +94,23 @@ TForm1::TForm1(const QString &operatorId, const QString &operatorName, QWidget *
     auto *toolbar = new QHBoxLayout(pnl1);
     toolbar->setContentsMargins(4, 4, 4, 4);
     auto tool = [this, toolbar](const char *name, const char *label, QStyle::StandardPixmap icon) {
-        QPushButton *b = makeButton(QString::fromLatin1(name), QString::fromUtf8(label), pnl1);
-        b->setIcon(style()->standardIcon(icon));
-        b->setIconSize(QSize(32, 32));
+        // The picture carries its label under it, as on a toolbar; the button is 89 wide.
+        const QString text = QString::fromUtf8(label);
+        QPushButton *b = makeButton(QString::fromLatin1(name), QString(), pnl1);
+        QPixmap face(QSize(81, 66) * devicePixelRatioF());
+        face.setDevicePixelRatio(devicePixelRatioF());
+        face.fill(Qt::transparent);
+        {
+            QPainter p(&face);
+            p.drawPixmap(24, 2, style()->standardIcon(icon).pixmap(32, 32));
+            p.setPen(palette().color(QPalette::ButtonText));
+            p.setFont(font());
+            p.drawText(QRect(0, 40, 81, 24), Qt::AlignCenter, text);
+        }
+        b->setIcon(QIcon(face));
+        b->setIconSize(QSize(81, 66));
+        b->setToolTip(text);
+        b->setAccessibleName(text);
         b->setFixedSize(89, 80);
         toolbar->addWidget(b);
         return b;

@@ -2,6 +2,10 @@
 #include "backoffice/foundation/dm.h"
 #include "backoffice/foundation/main.h"
 #include "backoffice/foundation/rights.h"
+#include "backoffice/masterdata/cksz.h"
+#include "backoffice/masterdata/ghsgl.h"
+#include "backoffice/masterdata/khgl.h"
+#include "backoffice/masterdata/ygsz.h"
 #include "common/session.h"
 #include "platform/db/error.h"
 #include "platform/ui/modal.h"
@@ -56,6 +60,10 @@ const QHash<QString, Factory> &openers()
         // page 6 设置: btn51 TForm38, btn52 TForm39, btn53 TForm40, btn54 TForm41, btn55 TForm47, btn56 TForm42,
         //              btn57 TForm43, btn58 TForm44, btn59 TForm45, btn60 TForm46
         // toolbar:     btn8 TForm49, btn9 TForm29
+        {QStringLiteral("btn52"), window<TForm39>},
+        {QStringLiteral("btn56"), window<TForm42>},
+        {QStringLiteral("btn57"), window<TForm43>},
+        {QStringLiteral("btn58"), window<TForm44>},
     };
     return table;
 }

@@ -215,6 +215,31 @@ private Q_SLOTS:
         }
     }
 
+    // Each wired button opens its own window, modally, for an operator holding the right.
+    void buttonsOpenTheirWindows_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("windowClass");
+        QTest::newRow("suppliers") << "btn52" << "TForm39";
+        QTest::newRow("warehouses") << "btn56" << "TForm42";
+        QTest::newRow("customers") << "btn57" << "TForm43";
+        QTest::newRow("employees") << "btn58" << "TForm44";
+    }
+    void buttonsOpenTheirWindows()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, windowClass);
+        TestShop shop;
+        TDataModule1 dm(&shop.db());
+        TForm1 w(QStringLiteral("01"), QStringLiteral("系统管理员"));
+        w.show();
+        QStringList opened;
+        ui::setModalHook([&](QDialog *d) { opened << QString::fromLatin1(d->metaObject()->className()); });
+        QTest::mouseClick(w.findChild<QPushButton *>(button), Qt::LeftButton);
+        QCOMPARE(opened, QStringList{windowClass});
+        QVERIFY(shop.shown.isEmpty());
+    }
+
     void rightIsReadAtTheClick()
     {
         TestShop shop;
