@@ -128,7 +128,9 @@ CREATE TABLE spxx (
 );
 CREATE INDEX idx_spxx_tm ON spxx (tm);
 CREATE INDEX idx_spxx_jm ON spxx (jm);
-CREATE INDEX idx_spxx_spmc ON spxx (spmc);
+-- The name index also carries the other columns the goods search reads (code, barcode, short
+-- code containing a text): that search scans this index, far fewer pages than the table.
+CREATE INDEX idx_spxx_spmc ON spxx (spmc, id, tm, jm);
 CREATE INDEX idx_spxx_lbid ON spxx (lbid);
 
 -- Units, colours, payment methods (rows store the names).

@@ -36,7 +36,7 @@ void RowsModel::refresh()
     try {
         m_query->refresh();
     } catch (...) {
-        // A failed statement leaves an empty list, never a model stuck in its reset.
+        // A failed statement leaves an empty list behind, and the views in a sound state.
         m_rows = 0;
         endResetModel();
         throw;

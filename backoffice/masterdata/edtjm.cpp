@@ -1,0 +1,41 @@
+#include "backoffice/masterdata/edtjm.h"
+
+#include "backoffice/foundation/dm.h"
+#include "backoffice/masterdata/goods_save.h"
+#include "platform/ui/msg.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+TForm132::TForm132(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form132"));
+    setWindowTitle(QStringLiteral("修改商品简码"));
+    edt1 = new QLineEdit(this);
+    edt1->setObjectName(QStringLiteral("edt1"));
+    btn1 = new QPushButton(QStringLiteral("确定"), this);
+    btn1->setObjectName(QStringLiteral("btn1"));
+    btn1->setAutoDefault(false);
+    auto *box = new QHBoxLayout(this);
+    box->addWidget(new QLabel(QStringLiteral("修改简码："), this));
+    box->addWidget(edt1, 1);
+    box->addWidget(btn1);
+    resize(320, 60);
+    connect(btn1, &QPushButton::clicked, this, &TForm132::btn1Click);
+    connect(edt1, &QLineEdit::returnPressed, this, &TForm132::btn1Click);
+}
+
+void TForm132::btn1Click()
+{
+    const goods::Outcome done = goods::setShortCode(DataModule1->con(), goodsId, edt1->text());
+    if (!done.ok) {
+        if (done.isError)
+            ui::error(this, done.message);
+        else
+            ui::information(this, done.message);
+        return;
+    }
+    accept();
+}

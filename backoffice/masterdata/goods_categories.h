@@ -1,0 +1,57 @@
+#pragma once
+#include <QStandardItemModel>
+
+namespace db
+{
+class Connection;
+}
+class QTreeView;
+class QWidget;
+
+namespace goods
+{
+
+// The goods category tree (table lb): one item per category, under its parent. A category
+// whose parent is missing, -1, unknown, itself, or would close a loop is a top-level item.
+// Names can be edited in place (F2); the new name is written to lb at once.
+class CategoryModel : public QStandardItemModel
+{
+    Q_OBJECT
+  public:
+    enum Role {
+        IdRole = Qt::UserRole + 1,
+        // A top-level item only because its parent is gone (unknown id or a loop): it stands
+        // for itself, not for all goods.
+        OrphanRole,
+    };
+
+    explicit CategoryModel(db::Connection &connection, QObject *parent = nullptr);
+
+    // Reads lb again ("select * from lb"); throws db::Error.
+    void reload();
+    // Whether the last reload found any category.
+    bool hasRows() const { return rowCount() > 0; }
+
+    qint64 idOf(const QModelIndex &index) const; // -1 for an invalid index
+    QModelIndex indexOf(qint64 id) const;
+    static bool isTopLevel(const QModelIndex &index) { return index.isValid() && !index.parent().isValid(); }
+    // A top-level category that stands for all goods (not an orphan).
+    static bool isMainRoot(const QModelIndex &index) { return isTopLevel(index) && !index.data(OrphanRole).toBool(); }
+
+    // Where refusals and errors of an in-place rename are shown.
+    void setMessageParent(QWidget *parent) { m_messageParent = parent; }
+
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+  private:
+    db::Connection &m_conn;
+    QWidget *m_messageParent = nullptr;
+};
+
+// Sets up a tree view over the categories: no dragging, F2 renames, single selection.
+void setupCategoryView(QTreeView *view, CategoryModel *model);
+// Reloads the model and selects the category that was selected (or `keepId`).
+void reloadKeepingSelection(QTreeView *view, CategoryModel *model, qint64 keepId = -2);
+
+} // namespace goods

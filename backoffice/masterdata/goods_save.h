@@ -1,0 +1,164 @@
+#pragma once
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <optional>
+
+namespace db
+{
+class Connection;
+}
+
+// The goods list, its categories and prices: the statements of the goods management,
+// goods entry, price adjustment and single-item discount windows. The functions take
+// values, not widgets, and leave the database as it was when they refuse or fail.
+namespace goods
+{
+
+// What a save reports back: ok, or the text the window shows (a refusal or an error code).
+struct Outcome {
+    bool ok = true;
+    QString message;
+    bool isError = false; // true for a database failure (shown as an error), false for a refusal
+
+    static Outcome success() { return {}; }
+    static Outcome refused(const QString &text) { return {false, text, false}; }
+    static Outcome failed(const QString &text) { return {false, text, true}; }
+};
+
+// ---- Categories (table lb) ----
+
+// Whether a category row counts as a top-level category: no parent, -1, a parent that
+// names no row, or itself.
+bool isRootParent(const QVariant &parentId, const QVector<qint64> &existingIds, qint64 id);
+
+// Resolves the category a goods item is saved under: the category the user picked from
+// the tree when the shown name is still its name, otherwise the first category that bears
+// the shown name. nullopt when no category bears it.
+std::optional<qint64> resolveCategory(db::Connection &c, const QString &shownName, std::optional<qint64> picked);
+
+// New category under `parentId` (-1 for a top-level one). Refuses an empty name.
+Outcome addCategory(db::Connection &c, const QString &name, qint64 parentId);
+// Renames a category; its short code follows the name. Refuses an empty name.
+Outcome renameCategory(db::Connection &c, qint64 id, const QString &name);
+
+enum class CategoryDeleteCheck { Allowed, Root, HasGoods, HasChildren };
+// Why a category cannot be deleted, tested in this order: root, goods, sub-categories.
+// `nodeText` is the text the tree shows for it. Throws db::Error on a database failure.
+CategoryDeleteCheck checkCategoryDelete(db::Connection &c, qint64 id, const QString &nodeText);
+// Deletes one category row.
+Outcome deleteCategory(db::Connection &c, qint64 id);
+
+// ---- Goods (table spxx) ----
+
+// The fields of the goods entry dialogs as typed.
+struct GoodsEntry {
+    QString id;           // 商品编号
+    QString categoryName; // as shown in the category box
+    std::optional<qint64> pickedCategory;
+    QString spmc, tm, ggxh, dw, ys, sccs, bz;
+    QString zdkc, jj, sj, pf; // numbers as typed; empty = 0
+};
+
+// The proposed code for a new goods item: the greatest code made only of digits, read as
+// a 64-bit number, plus one; "1000001" when there is none.
+QString nextGoodsCode(db::Connection &c);
+
+// Add dialog save: refusals in the order the dialog tests them, then the insert
+// (failure "Error Code: 0x250001").
+Outcome addGoods(db::Connection &c, const GoodsEntry &e);
+// Modify dialog save of goods `e.id` (failure "Error Code: 0x500001").
+Outcome modifyGoods(db::Connection &c, const GoodsEntry &e);
+// New short code of one goods item. Refuses an empty code.
+Outcome setShortCode(db::Connection &c, const QString &goodsId, const QString &jm);
+
+// Tables whose rows name a goods item in `spid` (document lines and working lines).
+QStringList goodsLineTables();
+// Deletes a goods item, refused while stock rows with a quantity, document lines or
+// working lines still name it. Its empty stock rows and single-item rates go with it.
+Outcome deleteGoods(db::Connection &c, const QString &goodsId);
+
+// The goods list: all goods, the goods of one category and its sub-categories, or those
+// whose code, name, barcode or short code contain a text.
+// `columns` is the select list (the goods management list by default).
+QString goodsColumns();
+QString allGoodsSql(const QString &columns = goodsColumns());
+QString categoryGoodsSql(const QString &columns = goodsColumns()); // parameter :lbid
+QString searchGoodsSql(const QString &columns = goodsColumns());   // parameter :pattern, escape '\'
+QString likePattern(const QString &typed);
+// Number of goods a search finds (searchCountSql takes the same :pattern).
+QString searchCountSql();
+qint64 countSearch(db::Connection &c, const QString &typed);
+// Number of rows of a select with its parameters.
+qint64 countRows(db::Connection &c, const QString &selectSql, const QVector<QPair<QString, QVariant>> &params);
+
+// ---- Prices ----
+
+// Rounds to `decimals` places, halves away from zero, on the decimal value of `value`
+// written with 15 significant digits (so 12.5 x 0.85 = 10.625 gives 10.63).
+double RoundFloat(double value, int decimals);
+// A number in the general form: no trailing zeros ("10.63", "0.8", "12").
+QString generalNumber(double value);
+
+// The price change dialog as filled and edited.
+struct PriceChange {
+    QString id, spmc;
+    QString jj, sj, dzll, tj, hyj; // as typed
+    bool jjEdited = false, sjEdited = false, dzllEdited = false, tjEdited = false, hyjEdited = false;
+    bool sy = false, tjsp = false, tjqx = false;
+    QDateTime ks, js;
+};
+
+// The stored values a change is compared with (null where the row holds none).
+struct StoredPrices {
+    QVariant jj, sj, dzll, tj, hyj;
+    bool tjsp = false, tjqx = false;
+};
+std::optional<StoredPrices> storedPrices(db::Connection &c, const QString &goodsId);
+
+// Date and time as the change text writes them ("2026/3/15", "10:20:30").
+QString shortDate(const QDate &d);
+QString longTime(const QTime &t);
+// The change text of the price log (empty when nothing changed).
+QString priceChangeText(const StoredPrices &old, const PriceChange &p);
+// Price change save: refusals, then in one transaction the log row (step "0x1290141",
+// only when the change text is not empty) and the update (step "0x1290152"); a failure
+// returns the bare step code.
+Outcome savePriceChange(db::Connection &c, const PriceChange &p);
+
+// Discount rate check: 0 < rate <= 1.
+bool isValidRate(double rate);
+QString rateRangeText();
+
+// One row of the price view: what a customer class pays for a goods item.
+struct PriceViewRow {
+    QString khfl;               // 顾客分类
+    QString spmc;               // 商品名称
+    double sj = 0;              // 零售单价
+    double spzk = 0;            // 商品折扣
+    double gkzk = 1;            // 顾客折扣
+    std::optional<double> dxzk; // 单项折扣 (none: "无")
+    double zzzk = 1;            // 最终折扣
+    bool tjsp = false;          // 特价商品
+    double gktj = 0;            // 顾客特价
+    double zzdj = 0;            // 最终单价
+    QString jbid;               // level id, empty for ordinary customers
+    QString dxzkText() const;   // the rate, or "无"
+};
+// Ordinary customers first, then every member level once.
+QVector<PriceViewRow> priceView(db::Connection &c, const QString &goodsId);
+
+// Switches single-item discounting of a goods item on or off.
+Outcome setSingleDiscountFlag(db::Connection &c, const QString &goodsId, bool on);
+// Stores the single-item rate of one goods item for one class (empty level = ordinary
+// customers): one row per goods item and class. Refuses a rate outside 0 < rate <= 1 and
+// texts that are not numbers.
+Outcome saveSingleDiscount(db::Connection &c, const QString &goodsId, const QString &levelId, const QString &rateText,
+                           const QString &priceText);
+
+// ---- Price log (table spdjb) ----
+QString priceLogSql(bool withText); // parameters :from, :to and, with text, :pattern
+
+} // namespace goods

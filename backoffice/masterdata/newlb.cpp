@@ -1,0 +1,93 @@
+#include "backoffice/masterdata/newlb.h"
+
+#include "backoffice/foundation/dm.h"
+#include "backoffice/masterdata/goods_save.h"
+#include "backoffice/masterdata/spgl.h"
+#include "backoffice/masterdata/xzsp.h"
+#include "platform/ui/msg.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+TForm99::TForm99(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form99"));
+    setWindowTitle(QStringLiteral("新建类别"));
+    lbl1 = new QLabel(QStringLiteral("类别名称："), this);
+    lbl1->setObjectName(QStringLiteral("lbl1"));
+    lbl2 = new QLabel(this);
+    lbl2->setObjectName(QStringLiteral("lbl2"));
+    lbl3 = new QLabel(this);
+    lbl3->setObjectName(QStringLiteral("lbl3"));
+    lbl3->hide();
+    edt1 = new QLineEdit(this);
+    edt1->setObjectName(QStringLiteral("edt1"));
+    btn1 = new QPushButton(QStringLiteral("确定"), this);
+    btn1->setObjectName(QStringLiteral("btn1"));
+    btn1->setAutoDefault(false);
+    btn2 = new QPushButton(QStringLiteral("取消"), this);
+    btn2->setObjectName(QStringLiteral("btn2"));
+    btn2->setAutoDefault(false);
+
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(lbl2, 0, 0, 1, 2);
+    grid->addWidget(lbl1, 1, 0);
+    grid->addWidget(edt1, 1, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btn1);
+    buttons->addWidget(btn2);
+    grid->addLayout(buttons, 2, 0, 1, 2);
+    resize(320, 130);
+
+    connect(btn1, &QPushButton::clicked, this, &TForm99::btn1Click);
+    connect(edt1, &QLineEdit::returnPressed, this, &TForm99::btn1Click);
+    connect(btn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TForm99::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    QString text;
+    qint64 id = -1;
+    if (Tag == 0) {
+        if (auto *opener = qobject_cast<TForm38 *>(parentWidget())) {
+            text = opener->currentCategoryText();
+            id = opener->currentCategoryId();
+        }
+    } else if (Tag == 1) {
+        if (auto *opener = qobject_cast<TForm25 *>(parentWidget())) {
+            text = opener->currentCategoryText();
+            id = opener->currentCategoryId();
+        }
+    }
+    lbl2->setText(QStringLiteral("当前类别从属于－") + text);
+    lbl3->setText(QString::number(id));
+    edt1->setFocus();
+}
+
+void TForm99::btn1Click()
+{
+    const goods::Outcome done = goods::addCategory(DataModule1->con(), edt1->text(), lbl3->text().toLongLong());
+    if (!done.ok) {
+        if (done.isError)
+            ui::error(this, done.message);
+        else
+            ui::information(this, done.message);
+        return;
+    }
+    if (Tag == 0) {
+        if (auto *opener = qobject_cast<TForm38 *>(parentWidget()))
+            opener->refreshCategories();
+    } else if (Tag == 1) {
+        if (auto *opener = qobject_cast<TForm25 *>(parentWidget()))
+            opener->refreshCategories();
+    }
+    accept();
+}

@@ -1,0 +1,83 @@
+#include "backoffice/masterdata/xgsp.h"
+
+#include "backoffice/foundation/dm.h"
+#include "backoffice/masterdata/goods_categories.h"
+#include "backoffice/masterdata/goods_save.h"
+#include "platform/db/error.h"
+#include "platform/db/query.h"
+#include "platform/ui/msg.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+TForm50::TForm50(QWidget *parent) : goods::EntryDialog(2, false, parent)
+{
+    setObjectName(QStringLiteral("Form50"));
+    setWindowTitle(QStringLiteral("修改商品"));
+    btn2->setText(QStringLiteral("修改"));
+    edt2->setEnabled(false);
+    edt2->setReadOnly(true);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btn2);
+    buttons->addWidget(btn3);
+    auto *box = new QVBoxLayout(this);
+    box->addWidget(grpInfo);
+    box->addLayout(buttons);
+    resize(620, 320);
+    connect(btn2, &QPushButton::clicked, this, &TForm50::btn2Click);
+}
+
+void TForm50::showEvent(QShowEvent *event)
+{
+    goods::EntryDialog::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    // edt1 holds the category id: show the category's name instead.
+    bool isId = false;
+    const qint64 id = edt1->text().toLongLong(&isId);
+    QString name;
+    if (isId) {
+        try {
+            db::Query q(DataModule1->con(), QStringLiteral("SELECT * FROM lb WHERE id = :id"));
+            q.bind(QStringLiteral("id"), id);
+            q.open();
+            if (q.next()) {
+                name = q.text(QStringLiteral("name"));
+                m_picked = id;
+            }
+        } catch (const db::Error &e) {
+            ui::error(this, e.message());
+        }
+    }
+    edt1->setText(name);
+    fillLists();
+}
+
+void TForm50::DBTV1DblClick()
+{
+    const QModelIndex index = DBTV1->currentIndex();
+    if (!index.isValid())
+        return;
+    pick(m_categories->idOf(index), index.data(Qt::DisplayRole).toString());
+}
+
+void TForm50::btn2Click()
+{
+    const goods::Outcome done = goods::modifyGoods(DataModule1->con(), entry());
+    if (!done.ok) {
+        // The dialog stays open so the entry can be corrected and saved again.
+        if (done.isError)
+            ui::error(this, done.message);
+        else
+            ui::information(this, done.message);
+        return;
+    }
+    accept();
+}

@@ -1,0 +1,188 @@
+#include "backoffice/masterdata/xzsp.h"
+
+#include "backoffice/foundation/dm.h"
+#include "backoffice/masterdata/goods_categories.h"
+#include "backoffice/masterdata/goods_save.h"
+#include "backoffice/masterdata/newlb.h"
+#include "platform/db/error.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/msg.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+TForm25::TForm25(QWidget *parent) : goods::EntryDialog(1, true, parent)
+{
+    setObjectName(QStringLiteral("Form25"));
+    setWindowTitle(QStringLiteral("新增商品"));
+    btn2->setText(QStringLiteral("保存"));
+    edt6->setText(QStringLiteral("1"));
+
+    auto *saved = new QGroupBox(QStringLiteral("已保存商品"), this);
+    saved->setObjectName(QStringLiteral("grp2"));
+    lv1 = new QTreeWidget(saved);
+    lv1->setObjectName(QStringLiteral("lv1"));
+    lv1->setRootIsDecorated(false);
+    lv1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lv1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lv1->setHeaderLabels({QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("状态")});
+    lv1->setStyleSheet(QStringLiteral("QTreeWidget::item { border-bottom: 1px solid #d0d7de; }"));
+    lbl14 = new QLabel(QStringLiteral("列表中的商品已被加入到新产品中。"), saved);
+    lbl14->setObjectName(QStringLiteral("lbl14"));
+    auto *savedBox = new QVBoxLayout(saved);
+    savedBox->addWidget(lv1);
+    savedBox->addWidget(lbl14);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btn2);
+    buttons->addWidget(btn3);
+    auto *box = new QVBoxLayout(this);
+    box->addWidget(grpInfo);
+    box->addLayout(buttons);
+    box->addWidget(saved, 1);
+    resize(620, 520);
+
+    pm1 = new QMenu(this);
+    pm1->setObjectName(QStringLiteral("pm1"));
+    mniN1 = pm1->addAction(QStringLiteral("新建类别"));
+    mniN1->setObjectName(QStringLiteral("mniN1"));
+    mniN2 = pm1->addAction(QStringLiteral("重新命名"));
+    mniN2->setObjectName(QStringLiteral("mniN2"));
+    pm1->addSeparator();
+    mniN4 = pm1->addAction(QStringLiteral("删除类别"));
+    mniN4->setObjectName(QStringLiteral("mniN4"));
+    connect(DBTV1, &QTreeView::customContextMenuRequested, this,
+            [this](const QPoint &pos) { pm1->popup(DBTV1->viewport()->mapToGlobal(pos)); });
+    connect(mniN1, &QAction::triggered, this, &TForm25::mniN1Click);
+    connect(mniN2, &QAction::triggered, this, &TForm25::mniN2Click);
+    connect(mniN4, &QAction::triggered, this, &TForm25::mniN4Click);
+    connect(btn2, &QPushButton::clicked, this, &TForm25::btn2Click);
+
+    // Reaching "保存" with Enter saves at once: Enter in the control before it saves.
+    qApp->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        const bool byEnter = m_enterPressed;
+        m_enterPressed = false;
+        if (byEnter && now == btn2)
+            btn2Click();
+    });
+}
+
+void TForm25::showEvent(QShowEvent *event)
+{
+    goods::EntryDialog::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    fillLists();
+}
+
+bool TForm25::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && watched == QApplication::focusWidget()) {
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (w && w->window() == this) {
+            // Enter is passed on as Tab: that Tab belongs to the Enter.
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                m_enterPressed = true;
+            else if (key != Qt::Key_Tab && key != Qt::Key_Backtab)
+                m_enterPressed = false;
+        }
+    }
+    return goods::EntryDialog::eventFilter(watched, event);
+}
+
+void TForm25::DBTV1DblClick()
+{
+    if (!m_categories->hasRows())
+        return;
+    const QModelIndex index = DBTV1->currentIndex();
+    // Goods hang on a category below the top that has no sub-categories.
+    if (!index.isValid() || !index.parent().isValid() || m_categories->hasChildren(index))
+        return;
+    pick(m_categories->idOf(index), index.data(Qt::DisplayRole).toString());
+    try {
+        edt2->setText(goods::nextGoodsCode(DataModule1->con()));
+    } catch (const db::Error &e) {
+        ui::error(this, e.message());
+    }
+}
+
+void TForm25::btn2Click()
+{
+    const goods::GoodsEntry e = entry();
+    const goods::Outcome done = goods::addGoods(DataModule1->con(), e);
+    if (!done.ok) {
+        if (done.isError)
+            ui::error(this, done.message);
+        else
+            ui::information(this, done.message);
+        return;
+    }
+    auto *item = new QTreeWidgetItem(lv1, {e.id.trimmed(), e.spmc, QStringLiteral("已添加")});
+    lv1->scrollToItem(item);
+}
+
+void TForm25::mniN1Click()
+{
+    auto *f = new TForm99(this);
+    f->Tag = 1;
+    ui::showModal(f);
+}
+
+void TForm25::mniN2Click()
+{
+    if (DBTV1->currentIndex().isValid())
+        DBTV1->edit(DBTV1->currentIndex());
+}
+
+void TForm25::mniN4Click()
+{
+    const QModelIndex index = DBTV1->currentIndex();
+    if (!index.isValid())
+        return;
+    const QString text = currentCategoryText();
+    goods::CategoryDeleteCheck check;
+    try {
+        check = goods::checkCategoryDelete(DataModule1->con(), currentCategoryId(), text);
+    } catch (const db::Error &e) {
+        ui::error(this, e.message());
+        return;
+    }
+    switch (check) {
+    case goods::CategoryDeleteCheck::Root:
+        ui::information(this, QStringLiteral("不能删除根目录。"));
+        return;
+    case goods::CategoryDeleteCheck::HasGoods:
+        ui::information(this, QStringLiteral("不能删除有商品的类别。"));
+        return;
+    case goods::CategoryDeleteCheck::HasChildren:
+        ui::information(this, QStringLiteral("该类别有子类，不能删除。"));
+        return;
+    case goods::CategoryDeleteCheck::Allowed:
+        break;
+    }
+    if (!ui::askOkCancel(this, QStringLiteral("确定删除“%1”类吗？").arg(text)))
+        return;
+    const qint64 id = currentCategoryId();
+    const goods::Outcome done = goods::deleteCategory(DataModule1->con(), id);
+    if (!done.ok) {
+        ui::error(this, done.message);
+        return;
+    }
+    if (m_picked == id) {
+        m_picked.reset();
+    }
+    refreshCategories();
+}

@@ -1,0 +1,122 @@
+#include "backoffice/masterdata/zkset.h"
+
+#include "backoffice/foundation/dm.h"
+#include "backoffice/masterdata/dxdz.h"
+#include "backoffice/masterdata/goods_save.h"
+#include "backoffice/masterdata/sptj.h"
+#include "common/numbers.h"
+#include "platform/ui/msg.h"
+#include "platform/ui/numedit.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+TForm131::TForm131(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form131"));
+    setWindowTitle(QStringLiteral("单项折扣设置"));
+    lbl2 = new QLabel(this);
+    lbl2->setObjectName(QStringLiteral("lbl2"));
+    chk1 = new QCheckBox(this);
+    chk1->setObjectName(QStringLiteral("chk1"));
+    edt1 = new ui::NumEdit(this);
+    edt1->setObjectName(QStringLiteral("edt1"));
+    edt2 = new ui::NumEdit(this);
+    edt2->setObjectName(QStringLiteral("edt2"));
+    btn1 = new QPushButton(QStringLiteral("保存"), this);
+    btn1->setObjectName(QStringLiteral("btn1"));
+    btn2 = new QPushButton(QStringLiteral("退出"), this);
+    btn2->setObjectName(QStringLiteral("btn2"));
+    btn1->setAutoDefault(false);
+    btn2->setAutoDefault(false);
+
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(new QLabel(QStringLiteral("商品售价:"), this), 0, 0);
+    grid->addWidget(lbl2, 0, 1);
+    grid->addWidget(chk1, 1, 0, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("单项折扣："), this), 2, 0);
+    grid->addWidget(edt1, 2, 1);
+    grid->addWidget(new QLabel(QStringLiteral("单项售价："), this), 3, 0);
+    grid->addWidget(edt2, 3, 1);
+    grid->addWidget(new QLabel(QStringLiteral("0.9为9折1为不打折"), this), 4, 0, 1, 2);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btn1);
+    buttons->addWidget(btn2);
+    grid->addLayout(buttons, 5, 0, 1, 2);
+
+    connect(chk1, &QCheckBox::clicked, this, &TForm131::chk1Click);
+    // Only what the user types moves the other edit (the edit then has the focus).
+    connect(edt1, &QLineEdit::textEdited, this, &TForm131::edt1Change);
+    connect(edt2, &QLineEdit::textEdited, this, &TForm131::edt2Change);
+    connect(btn1, &QPushButton::clicked, this, &TForm131::btn1Click);
+    connect(btn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+double TForm131::RoundFloat(double value, int decimals)
+{
+    return goods::RoundFloat(value, decimals);
+}
+
+void TForm131::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    chk1Click();
+}
+
+void TForm131::chk1Click()
+{
+    edt1->setEnabled(chk1->isChecked());
+    edt2->setEnabled(chk1->isChecked());
+}
+
+void TForm131::edt1Change()
+{
+    if (edt1->text().isEmpty())
+        return;
+    const auto rate = shop::parseNumber(edt1->text());
+    const auto retail = shop::parseNumber(lbl2->text());
+    if (!rate || !retail)
+        return;
+    edt2->setText(goods::generalNumber(RoundFloat(*rate * *retail, 2)));
+    edt1->end(false);
+}
+
+void TForm131::edt2Change()
+{
+    if (edt2->text().isEmpty())
+        return;
+    const auto price = shop::parseNumber(edt2->text());
+    const auto retail = shop::parseNumber(lbl2->text());
+    // Without a retail price there is no rate to work out.
+    if (!price || !retail || *retail == 0)
+        return;
+    edt1->setText(goods::generalNumber(RoundFloat(*price / *retail, 2)));
+    edt2->end(false);
+}
+
+void TForm131::btn1Click()
+{
+    const goods::Outcome done =
+        goods::saveSingleDiscount(DataModule1->con(), goodsId, levelId, edt1->text(), edt2->text());
+    if (!done.ok) {
+        if (done.isError)
+            ui::error(this, done.message);
+        else
+            ui::information(this, done.message);
+        return;
+    }
+    if (line) {
+        line->setText(TForm130::SingleRateColumn, edt1->text());
+        line->setText(TForm130::FinalRateColumn, edt1->text());
+        line->setText(TForm130::FinalPriceColumn, edt2->text());
+    }
+    if (TForm45 *owner = TForm45::above(this))
+        owner->refreshPriceView();
+    accept();
+}
