@@ -1,10 +1,16 @@
 #include "backoffice/foundation/navigation.h"
+#include "backoffice/foundation/czygl.h"
+#include "backoffice/foundation/djcx.h"
 #include "backoffice/foundation/dm.h"
 #include "backoffice/foundation/main.h"
 #include "backoffice/foundation/rights.h"
+#include "backoffice/foundation/xtsz.h"
+#include "backoffice/foundation/xtwh.h"
 #include "backoffice/masterdata/cksz.h"
 #include "backoffice/masterdata/ghsgl.h"
 #include "backoffice/masterdata/khgl.h"
+#include "backoffice/masterdata/spgl.h"
+#include "backoffice/masterdata/sptj.h"
 #include "backoffice/masterdata/ygsz.h"
 #include "common/session.h"
 #include "platform/db/error.h"
@@ -60,10 +66,16 @@ const QHash<QString, Factory> &openers()
         // page 6 设置: btn51 TForm38, btn52 TForm39, btn53 TForm40, btn54 TForm41, btn55 TForm47, btn56 TForm42,
         //              btn57 TForm43, btn58 TForm44, btn59 TForm45, btn60 TForm46
         // toolbar:     btn8 TForm49, btn9 TForm29
+        {QStringLiteral("btn51"), window<TForm38>},
         {QStringLiteral("btn52"), window<TForm39>},
+        {QStringLiteral("btn53"), window<TForm40>},
+        {QStringLiteral("btn55"), window<TForm47>},
         {QStringLiteral("btn56"), window<TForm42>},
         {QStringLiteral("btn57"), window<TForm43>},
         {QStringLiteral("btn58"), window<TForm44>},
+        {QStringLiteral("btn59"), window<TForm45>},
+        {QStringLiteral("btn60"), window<TForm46>},
+        {QStringLiteral("btn8"), window<TForm49>},
     };
     return table;
 }

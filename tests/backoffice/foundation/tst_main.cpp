@@ -203,12 +203,16 @@ private Q_SLOTS:
         QVERIFY(b);
         QTest::mouseClick(b, Qt::LeftButton);
         const QString caption = rights::taskForButton(button)->caption;
+        if (allowed && nav::hasWindow(button)) {
+            QCOMPARE(opened, 1);
+            QVERIFY(shop.shown.isEmpty());
+            return;
+        }
         QCOMPARE(shop.shown.size(), 1);
         QCOMPARE(shop.shown[0].caption, QStringLiteral("提示"));
         if (allowed) {
-            QCOMPARE(opened, nav::hasWindow(button) ? 1 : 0);
-            if (!nav::hasWindow(button))
-                QCOMPARE(shop.shown[0].text, nav::notAvailableText(caption));
+            QCOMPARE(opened, 0);
+            QCOMPARE(shop.shown[0].text, nav::notAvailableText(caption));
         } else {
             QCOMPARE(opened, 0);
             QCOMPARE(shop.shown[0].text, rights::refusalText(caption));
@@ -220,10 +224,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("windowClass");
+        QTest::newRow("goods") << "btn51" << "TForm38";
         QTest::newRow("suppliers") << "btn52" << "TForm39";
+        QTest::newRow("operators") << "btn53" << "TForm40";
+        QTest::newRow("settings") << "btn55" << "TForm47";
         QTest::newRow("warehouses") << "btn56" << "TForm42";
         QTest::newRow("customers") << "btn57" << "TForm43";
         QTest::newRow("employees") << "btn58" << "TForm44";
+        QTest::newRow("price adjustment") << "btn59" << "TForm45";
+        QTest::newRow("maintenance") << "btn60" << "TForm46";
+        QTest::newRow("document query") << "btn8" << "TForm49";
     }
     void buttonsOpenTheirWindows()
     {
