@@ -32,6 +32,7 @@ static MasterListSetup supplierList()
     s.printDatePrefix = QStringLiteral("打印日期:");
     s.nameField = QStringLiteral("ghsmc");
     s.deleteQuestion = QStringLiteral("供货商“%1”将被删除，确定删除吗？");
+    s.deleteIcon = ui::Icon::Information;
     s.inUseText = QStringLiteral("该供货商已发生业务，不能删除。");
     s.protectedText = QStringLiteral("“%1”是系统保留的供货商，不能删除。").arg(seedSupplierName());
     return s;

@@ -7,6 +7,7 @@
 
 #include "backoffice/masterdata/listmodel.h"
 #include "backoffice/masterdata/masterdata_save.h"
+#include "platform/ui/msg.h"
 
 class QLabel;
 class QLineEdit;
@@ -36,6 +37,7 @@ struct MasterListSetup {
     QString printDatePrefix;     // right of the page header, before today's date
     QString nameField;           // the row's name, shown in the delete question
     QString deleteQuestion;      // with %1 for the name
+    ui::Icon deleteIcon = ui::Icon::Question;
     QString inUseText;           // a delete of a row that documents use
     QString protectedText;       // a delete of a seed row
     // Error texts of this window (empty: the engine's message).

@@ -259,16 +259,19 @@ class TestMasterLists : public QObject
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("question");
-        QTest::newRow("employees") << int(Employees) << "确认删除员工“王五”吗？";
-        QTest::newRow("warehouses") << int(Warehouses) << "确认删除仓库“王五”吗？";
-        QTest::newRow("suppliers") << int(Suppliers) << "供货商“王五”将被删除，确定删除吗？";
-        QTest::newRow("customers") << int(Customers) << "确认删除客户“王五”吗？";
+        QTest::addColumn<ui::Icon>("icon");
+        QTest::newRow("employees") << int(Employees) << "确认删除员工“王五”吗？" << ui::Icon::Question;
+        QTest::newRow("warehouses") << int(Warehouses) << "确认删除仓库“王五”吗？" << ui::Icon::Question;
+        QTest::newRow("suppliers") << int(Suppliers) << "供货商“王五”将被删除，确定删除吗？"
+                                   << ui::Icon::Information;
+        QTest::newRow("customers") << int(Customers) << "确认删除客户“王五”吗？" << ui::Icon::Question;
     }
 
     void deleteAsksNamingTheRow()
     {
         QFETCH(int, kind);
         QFETCH(QString, question);
+        QFETCH(ui::Icon, icon);
         TestShop shop;
         const qint64 id = addRow(shop, kind, QStringLiteral("王五"), QStringLiteral("WW"));
         TDataModule1 dm(&shop.db());
@@ -281,6 +284,8 @@ class TestMasterLists : public QObject
         w->btn4->click();
         QCOMPARE(shop.shown.size(), 1);
         QCOMPARE(shop.shown[0].text, question);
+        QCOMPARE(shop.shown[0].caption, QStringLiteral("提示"));
+        QCOMPARE(shop.shown[0].icon, icon);
         QCOMPARE(shop.shown[0].buttons, ui::Buttons::OkCancel);
         QCOMPARE(shop.count(QLatin1String(tableOf(kind)), where, p), 1);
 
@@ -364,6 +369,8 @@ class TestMasterLists : public QObject
                                     << "Error Code: 0x42072";
         QTest::newRow("customers") << int(Customers) << "khfk"
                                    << "Error Code: 0x430109";
+        QTest::newRow("suppliers") << int(Suppliers) << "ghsbj"
+                                   << ""; // no text of its own: the engine's message
     }
 
     void deleteWhenTheUsageCheckFails()
@@ -380,7 +387,10 @@ class TestMasterLists : public QObject
         const QStringList before = shop.dump(QLatin1String(tableOf(kind)));
         w->btn4->click();
         QCOMPARE(shop.shown.size(), 1);
-        QCOMPARE(shop.shown[0].text, text);
+        if (text.isEmpty())
+            QVERIFY(shop.shown[0].text.contains(QStringLiteral("no such table")));
+        else
+            QCOMPARE(shop.shown[0].text, text);
         QCOMPARE(shop.shown[0].caption, QStringLiteral("错误"));
         QCOMPARE(shop.dump(QLatin1String(tableOf(kind))), before);
     }
