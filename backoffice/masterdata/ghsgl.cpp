@@ -72,7 +72,7 @@ void TForm39::modifyRow()
     d->edt3->setText(current(QStringLiteral("lxdh")).toString());
     d->edt4->setText(current(QStringLiteral("lxdz")).toString());
     d->mmo1->setPlainText(current(QStringLiteral("bz")).toString());
-    d->edt5->setText(current(QStringLiteral("lwje")).toString());
+    d->edt5->setText(balanceText(current(QStringLiteral("lwje"))));
     d->chk1->setChecked(current(QStringLiteral("mrghs")).toLongLong() != 0);
     connect(d, &TForm52::saved, this, &TForm39::refreshList);
     ui::showModal(d);

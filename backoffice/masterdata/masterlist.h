@@ -37,11 +37,12 @@ struct MasterListSetup {
     QString printDatePrefix;     // right of the page header, before today's date
     QString nameField;           // the row's name, shown in the delete question
     QString deleteQuestion;      // with %1 for the name
-    ui::Icon deleteIcon = ui::Icon::Question;
     QString inUseText;           // a delete of a row that documents use
     QString protectedText;       // a delete of a seed row
     // Error texts of this window (empty: the engine's message).
     QString openError, searchError, usageError, deleteError;
+    // The icon of the delete question.
+    ui::Icon deleteIcon = ui::Icon::Question;
 };
 
 // The master-data list window shared by employees, warehouses, suppliers and customers:
