@@ -8,6 +8,7 @@
 #include "backoffice/foundation/xtwh.h"
 #include "backoffice/masterdata/cksz.h"
 #include "backoffice/masterdata/ghsgl.h"
+#include "backoffice/masterdata/hygl.h"
 #include "backoffice/masterdata/khgl.h"
 #include "backoffice/masterdata/spgl.h"
 #include "backoffice/masterdata/sptj.h"
@@ -69,6 +70,7 @@ const QHash<QString, Factory> &openers()
         {QStringLiteral("btn51"), window<TForm38>},
         {QStringLiteral("btn52"), window<TForm39>},
         {QStringLiteral("btn53"), window<TForm40>},
+        {QStringLiteral("btn54"), window<TForm41>},
         {QStringLiteral("btn55"), window<TForm47>},
         {QStringLiteral("btn56"), window<TForm42>},
         {QStringLiteral("btn57"), window<TForm43>},

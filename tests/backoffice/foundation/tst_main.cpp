@@ -227,6 +227,7 @@ private Q_SLOTS:
         QTest::newRow("goods") << "btn51" << "TForm38";
         QTest::newRow("suppliers") << "btn52" << "TForm39";
         QTest::newRow("operators") << "btn53" << "TForm40";
+        QTest::newRow("members") << "btn54" << "TForm41";
         QTest::newRow("settings") << "btn55" << "TForm47";
         QTest::newRow("warehouses") << "btn56" << "TForm42";
         QTest::newRow("customers") << "btn57" << "TForm43";
