@@ -8,12 +8,10 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QVBoxLayout>
 
 using namespace masterdata;
 
@@ -29,9 +27,7 @@ TForm80::TForm80(QWidget *parent) : QDialog(parent)
     chk1 = form::check(this, "chk1", QStringLiteral("默认客户"));
     btn1 = form::button(this, "btn1", QStringLiteral("保存"));
     btn2 = form::button(this, "btn2", QStringLiteral("退出"));
-    stat1 = new QStatusBar(this);
-    stat1->setObjectName(QStringLiteral("stat1"));
-    stat1->setSizeGripEnabled(false);
+    stat1 = form::statusBar(this, "stat1");
 
     auto *g = new QGridLayout;
     form::row(g, 0, QStringLiteral("客户名称："), edt1);
@@ -41,19 +37,7 @@ TForm80::TForm80(QWidget *parent) : QDialog(parent)
     form::row(g, 4, QStringLiteral("备注："), mmo1);
     form::row(g, 5, QStringLiteral("期初应收："), edt5);
     g->addWidget(chk1, 6, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btn1);
-    buttons->addWidget(btn2);
-    auto *body = new QVBoxLayout;
-    body->setContentsMargins(9, 0, 9, 0);
-    body->addLayout(g);
-    body->addLayout(buttons);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 9, 0, 0);
-    layout->addLayout(body);
-    layout->addWidget(stat1);
-    setFixedSize(sizeHint().expandedTo(QSize(420, 0)));
+    form::layOut(this, g, {btn1, btn2}, stat1, 420);
 
     connect(btn1, &QPushButton::clicked, this, &TForm80::btn1Click);
     connect(btn2, &QPushButton::clicked, this, &QDialog::reject);

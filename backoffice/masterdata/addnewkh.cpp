@@ -9,12 +9,10 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace masterdata;
 
@@ -44,14 +42,7 @@ TForm127::TForm127(QWidget *parent) : QDialog(parent)
     g->addWidget(chk1, 6, 1);
     g->addWidget(lbl7, 7, 0, 1, 2);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btn1);
-    buttons->addWidget(btn2);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(grp1);
-    layout->addLayout(buttons);
-    setFixedSize(sizeHint().expandedTo(QSize(400, 0)));
+    form::layOut(this, grp1, {btn1, btn2}, 400);
 
     connect(btn1, &QPushButton::clicked, this, &TForm127::btn1Click);
     connect(btn2, &QPushButton::clicked, this, &QDialog::reject);

@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace masterdata;
 
@@ -46,14 +45,7 @@ TForm128::TForm128(QWidget *parent) : QDialog(parent)
     g->addWidget(form::label(grp1, nullptr, QStringLiteral("业务权限：")), 5, 0, Qt::AlignRight);
     g->addLayout(roles, 5, 1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btn1);
-    buttons->addWidget(btn2);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(grp1);
-    layout->addLayout(buttons);
-    setFixedSize(sizeHint().expandedTo(QSize(380, 0)));
+    form::layOut(this, grp1, {btn1, btn2}, 380);
 
     connect(btn1, &QPushButton::clicked, this, &TForm128::btn1Click);
     connect(btn2, &QPushButton::clicked, this, &QDialog::reject);

@@ -13,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace masterdata;
 
@@ -43,14 +42,7 @@ TForm126::TForm126(QWidget *parent) : QDialog(parent)
     flags->addWidget(chk2);
     g->addLayout(flags, 5, 1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btn1);
-    buttons->addWidget(btn2);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(grp1);
-    layout->addLayout(buttons);
-    setFixedSize(sizeHint().expandedTo(QSize(380, 0)));
+    form::layOut(this, grp1, {btn1, btn2}, 380);
 
     connect(btn1, &QPushButton::clicked, this, &TForm126::btn1Click);
     connect(btn2, &QPushButton::clicked, this, &QDialog::reject);

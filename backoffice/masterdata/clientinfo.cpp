@@ -79,16 +79,10 @@ TForm76::TForm76(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
     auto *top = new QHBoxLayout;
     top->addWidget(lbl1);
     top->addWidget(edt1, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
-    buttons->addStretch();
-    buttons->addWidget(Button3);
-    buttons->addWidget(btn1);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(dbgrdh1, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(form::buttonRow({Button1, Button2}, {Button3, btn1}));
     resize(560, 340);
 
     m_model = new ListModel(DataModule1->con(), columns(), this);

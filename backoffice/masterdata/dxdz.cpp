@@ -1,6 +1,7 @@
 #include "backoffice/masterdata/dxdz.h"
 
 #include "backoffice/foundation/dm.h"
+#include "backoffice/masterdata/formparts.h"
 #include "backoffice/masterdata/goods_save.h"
 #include "backoffice/masterdata/sptj.h"
 #include "backoffice/masterdata/zkset.h"
@@ -10,22 +11,20 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 
+namespace form = masterdata::form;
+
 TForm130::TForm130(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form130"));
     setWindowTitle(QStringLiteral("商品单项打折"));
-    lbl2 = new QLabel(this);
-    lbl2->setObjectName(QStringLiteral("lbl2"));
-    lbl1 = new QLabel(this);
-    lbl1->setObjectName(QStringLiteral("lbl1"));
-    chk1 = new QCheckBox(QStringLiteral("对当前商品启用单项打折"), this);
-    chk1->setObjectName(QStringLiteral("chk1"));
+    lbl2 = form::label(this, "lbl2", QString());
+    lbl1 = form::label(this, "lbl1", QString());
+    chk1 = form::check(this, "chk1", QStringLiteral("对当前商品启用单项打折"));
     lv1 = new QTreeWidget(this);
     lv1->setObjectName(QStringLiteral("lv1"));
     lv1->setRootIsDecorated(false);
@@ -35,14 +34,9 @@ TForm130::TForm130(QWidget *parent) : QDialog(parent)
                           QStringLiteral("最终折扣"), QStringLiteral("最终单价"), QString()});
     lv1->setColumnHidden(LevelColumn, true);
     lv1->setStyleSheet(QStringLiteral("QTreeWidget::item { border-bottom: 1px solid #d0d7de; }"));
-    btn1 = new QPushButton(QStringLiteral("修改折扣"), this);
-    btn1->setObjectName(QStringLiteral("btn1"));
-    btn2 = new QPushButton(QStringLiteral("保存"), this);
-    btn2->setObjectName(QStringLiteral("btn2"));
-    btn3 = new QPushButton(QStringLiteral("退出"), this);
-    btn3->setObjectName(QStringLiteral("btn3"));
-    for (QPushButton *b : {btn1, btn2, btn3})
-        b->setAutoDefault(false);
+    btn1 = form::button(this, "btn1", QStringLiteral("修改折扣"));
+    btn2 = form::button(this, "btn2", QStringLiteral("保存"));
+    btn3 = form::button(this, "btn3", QStringLiteral("退出"));
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("商品名称："), this), 0, 0);
@@ -51,12 +45,7 @@ TForm130::TForm130(QWidget *parent) : QDialog(parent)
     grid->addWidget(lbl1, 0, 3);
     grid->addWidget(chk1, 1, 0, 1, 4);
     grid->addWidget(lv1, 2, 0, 1, 4);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(btn1);
-    buttons->addStretch();
-    buttons->addWidget(btn2);
-    buttons->addWidget(btn3);
-    grid->addLayout(buttons, 3, 0, 1, 4);
+    grid->addLayout(form::buttonRow({btn1}, {btn2, btn3}), 3, 0, 1, 4);
     resize(520, 320);
 
     connect(chk1, &QCheckBox::toggled, this, &TForm130::chk1Click);

@@ -1,5 +1,6 @@
 #include "backoffice/masterdata/gift.h"
 #include "backoffice/foundation/dm.h"
+#include "backoffice/masterdata/formparts.h"
 #include "backoffice/masterdata/members_save.h"
 #include "backoffice/masterdata/members_ui.h"
 #include "common/docno.h"
@@ -27,6 +28,8 @@
 #include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+namespace form = masterdata::form;
 
 namespace {
 
@@ -108,13 +111,6 @@ const char *const GiftsInStock = "select *,zpsl as zpssl from zpxx where zpsl > 
 const char *const AllGifts = "select *,zpsl as zpssl from zpxx";
 const char *const GiftsLike = "select *,zpsl as zpssl from zpxx where zpid like :zpid or zpmc like :zpmc";
 
-QLabel *namedLabel(QWidget *parent, const char *name, const QString &text = {})
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
-
 } // namespace
 
 TF_zpdh::TF_zpdh(QWidget *parent) : QDialog(parent)
@@ -125,15 +121,13 @@ TF_zpdh::TF_zpdh(QWidget *parent) : QDialog(parent)
 
     pnl1 = new QWidget(this);
     pnl1->setObjectName(QStringLiteral("pnl1"));
-    lbl3 = namedLabel(pnl1, "lbl3");
-    edt1 = new QLineEdit(pnl1);
-    edt1->setObjectName(QStringLiteral("edt1"));
-    chk1 = new QCheckBox(QStringLiteral("普通顾客"), pnl1);
-    chk1->setObjectName(QStringLiteral("chk1"));
-    lbl2 = namedLabel(pnl1, "lbl2");
-    lbl6 = namedLabel(pnl1, "lbl6");
-    lbl8 = namedLabel(pnl1, "lbl8");
-    lbl9 = namedLabel(pnl1, "lbl9");
+    lbl3 = form::label(pnl1, "lbl3", QString());
+    edt1 = form::edit(pnl1, "edt1");
+    chk1 = form::check(pnl1, "chk1", QStringLiteral("普通顾客"));
+    lbl2 = form::label(pnl1, "lbl2", QString());
+    lbl6 = form::label(pnl1, "lbl6", QString());
+    lbl8 = form::label(pnl1, "lbl8", QString());
+    lbl9 = form::label(pnl1, "lbl9", QString());
     auto *top = new QGridLayout(pnl1);
     top->addWidget(new QLabel(QStringLiteral("兑换单号："), pnl1), 0, 0);
     top->addWidget(lbl3, 0, 1);
@@ -149,8 +143,7 @@ TF_zpdh::TF_zpdh(QWidget *parent) : QDialog(parent)
     top->addWidget(new QLabel(QStringLiteral("会员积分："), pnl1), 2, 2);
     top->addWidget(lbl9, 2, 3);
 
-    edt2 = new QLineEdit(this);
-    edt2->setObjectName(QStringLiteral("edt2"));
+    edt2 = form::edit(this, "edt2");
     btn4 = members::pictureButton(this, QStringLiteral("btn4"), QStyle::SP_FileDialogContentsView,
                                   QStringLiteral("查询赠品"));
     auto *search = new QHBoxLayout;
@@ -173,16 +166,11 @@ TF_zpdh::TF_zpdh(QWidget *parent) : QDialog(parent)
     mniN1 = pm1->addAction(QStringLiteral("删除"));
     mniN1->setObjectName(QStringLiteral("mniN1"));
 
-    lbl15 = namedLabel(this, "lbl15");
-    lbl18 = namedLabel(this, "lbl18");
-    btn1 = new QPushButton(QStringLiteral("删除"), this);
-    btn1->setObjectName(QStringLiteral("btn1"));
-    btn2 = new QPushButton(QStringLiteral("修改数量"), this);
-    btn2->setObjectName(QStringLiteral("btn2"));
-    btn3 = new QPushButton(QStringLiteral("兑换"), this);
-    btn3->setObjectName(QStringLiteral("btn3"));
-    for (QPushButton *b : {btn1, btn2, btn3})
-        b->setAutoDefault(false);
+    lbl15 = form::label(this, "lbl15", QString());
+    lbl18 = form::label(this, "lbl18", QString());
+    btn1 = form::button(this, "btn1", QStringLiteral("删除"));
+    btn2 = form::button(this, "btn2", QStringLiteral("修改数量"));
+    btn3 = form::button(this, "btn3", QStringLiteral("兑换"));
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(new QLabel(QStringLiteral("共需积分："), this));
     bottom->addWidget(lbl15);
@@ -450,18 +438,8 @@ void TF_zpdh::btn3Click()
     r.operatorName = shop::currentOperator();
     r.date = sys::Clock::today();
     members::RedeemResult result;
-    try {
-        result = members::redeem(DataModule1->con(), r);
-    } catch (const members::Refused &refused) {
-        members::showRefused(this, refused);
+    if (!members::attempt(this, [&] { result = members::redeem(DataModule1->con(), r); }))
         return;
-    } catch (const db::StepError &e) {
-        ui::error(this, e.stepText());
-        return;
-    } catch (const db::Error &e) {
-        ui::error(this, e.message());
-        return;
-    }
     if (!ordinary)
         lbl9->setText(shop::giftNumberText(result.pointsLeft));
     newNumber();

@@ -1,5 +1,6 @@
 #include "backoffice/masterdata/hyedt.h"
 #include "backoffice/foundation/dm.h"
+#include "backoffice/masterdata/formparts.h"
 #include "backoffice/masterdata/members_save.h"
 #include "backoffice/masterdata/members_ui.h"
 #include "platform/db/error.h"
@@ -12,11 +13,12 @@
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+
+namespace form = masterdata::form;
 
 TForm121::TForm121(QWidget *parent) : QDialog(parent)
 {
@@ -25,11 +27,6 @@ TForm121::TForm121(QWidget *parent) : QDialog(parent)
 
     grp1 = new QGroupBox(QStringLiteral("会员信息"), this);
     grp1->setObjectName(QStringLiteral("grp1"));
-    auto edit = [this](const char *name) {
-        auto *e = new QLineEdit(grp1);
-        e->setObjectName(QString::fromLatin1(name));
-        return e;
-    };
     auto date = [this](const char *name) {
         auto *d = new QDateEdit(grp1);
         d->setObjectName(QString::fromLatin1(name));
@@ -37,62 +34,49 @@ TForm121::TForm121(QWidget *parent) : QDialog(parent)
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         return d;
     };
-    auto check = [this](const char *name, const QString &text) {
-        auto *c = new QCheckBox(text, grp1);
-        c->setObjectName(QString::fromLatin1(name));
-        return c;
-    };
-    edt1 = edit("edt1");
+    edt1 = form::edit(grp1, "edt1");
     edt1->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edt1));
-    edt2 = edit("edt2");
+    edt2 = form::edit(grp1, "edt2");
     cbb1 = new QComboBox(grp1);
     cbb1->setObjectName(QStringLiteral("cbb1"));
-    edt3 = edit("edt3");
+    edt3 = form::edit(grp1, "edt3");
     edt3->setText(QStringLiteral("500"));
-    edt4 = edit("edt4");
+    edt4 = form::edit(grp1, "edt4");
     edt4->setEchoMode(QLineEdit::Password);
-    edt5 = edit("edt5");
+    edt5 = form::edit(grp1, "edt5");
     edt5->setEchoMode(QLineEdit::Password);
-    edt6 = edit("edt6");
+    edt6 = form::edit(grp1, "edt6");
     dtp1 = date("dtp1");
     dtp2 = date("dtp2");
     dtp3 = date("dtp3");
-    chk1 = check("chk1", QStringLiteral("该会员卡有截止日期"));
-    chk2 = check("chk2", QStringLiteral("该会员卡按积分自动升级"));
+    chk1 = form::check(grp1, "chk1", QStringLiteral("该会员卡有截止日期"));
+    chk2 = form::check(grp1, "chk2", QStringLiteral("该会员卡按积分自动升级"));
     chk2->setChecked(true);
-    chk3 = check("chk3", QStringLiteral("启用该会员卡"));
+    chk3 = form::check(grp1, "chk3", QStringLiteral("启用该会员卡"));
     chk3->setChecked(true);
-    edt7 = edit("edt7");
+    edt7 = form::edit(grp1, "edt7");
 
-    auto *form = new QFormLayout(grp1);
-    form->addRow(QStringLiteral("会员编号："), edt1);
-    form->addRow(QStringLiteral("会员名称："), edt2);
-    form->addRow(QStringLiteral("会员级别："), cbb1);
-    form->addRow(QStringLiteral("会员积分："), edt3);
-    form->addRow(QStringLiteral("会员密码："), edt4);
-    form->addRow(QStringLiteral("确认密码："), edt5);
-    form->addRow(QStringLiteral("联系电话："), edt6);
-    form->addRow(QStringLiteral("加入日期："), dtp1);
-    form->addRow(QStringLiteral("截止日期："), dtp2);
-    form->addRow(QStringLiteral("会员生日："), dtp3);
-    form->addRow(chk1);
-    form->addRow(chk2);
-    form->addRow(chk3);
-    form->addRow(QStringLiteral("备       注："), edt7);
+    auto *fields = new QFormLayout(grp1);
+    fields->addRow(QStringLiteral("会员编号："), edt1);
+    fields->addRow(QStringLiteral("会员名称："), edt2);
+    fields->addRow(QStringLiteral("会员级别："), cbb1);
+    fields->addRow(QStringLiteral("会员积分："), edt3);
+    fields->addRow(QStringLiteral("会员密码："), edt4);
+    fields->addRow(QStringLiteral("确认密码："), edt5);
+    fields->addRow(QStringLiteral("联系电话："), edt6);
+    fields->addRow(QStringLiteral("加入日期："), dtp1);
+    fields->addRow(QStringLiteral("截止日期："), dtp2);
+    fields->addRow(QStringLiteral("会员生日："), dtp3);
+    fields->addRow(chk1);
+    fields->addRow(chk2);
+    fields->addRow(chk3);
+    fields->addRow(QStringLiteral("备       注："), edt7);
 
-    btn1 = new QPushButton(QStringLiteral("保存"), this);
-    btn1->setObjectName(QStringLiteral("btn1"));
-    btn2 = new QPushButton(QStringLiteral("退出"), this);
-    btn2->setObjectName(QStringLiteral("btn2"));
-    btn1->setAutoDefault(false);
-    btn2->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btn1);
-    buttons->addWidget(btn2);
+    btn1 = form::button(this, "btn1", QStringLiteral("保存"));
+    btn2 = form::button(this, "btn2", QStringLiteral("退出"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(grp1);
-    layout->addLayout(buttons);
+    layout->addLayout(form::buttonRow({btn1, btn2}));
 
     connect(btn1, &QPushButton::clicked, this, &TForm121::btn1Click);
     connect(btn2, &QPushButton::clicked, this, &TForm121::btn2Click);
@@ -139,18 +123,8 @@ void TForm121::btn1Click()
     form.bz = edt7->text();
     if (form.jf.trimmed().isEmpty())
         edt3->setText(QStringLiteral("0"));
-    try {
-        members::saveMember(DataModule1->con(), form, Tag == 0);
-    } catch (const members::Refused &r) {
-        members::showRefused(this, r);
+    if (!members::attempt(this, [&] { members::saveMember(DataModule1->con(), form, Tag == 0); }))
         return;
-    } catch (const db::StepError &e) {
-        ui::error(this, e.stepText());
-        return;
-    } catch (const db::Error &e) {
-        ui::error(this, e.message());
-        return;
-    }
     ui::information(this, QStringLiteral("会员信息保存成功。"));
     emit saved();
     accept();

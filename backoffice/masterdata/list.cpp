@@ -80,16 +80,10 @@ TForm51::TForm51(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
     auto *top = new QHBoxLayout;
     top->addWidget(lbl1);
     top->addWidget(edt1, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(btn4);
-    buttons->addWidget(btn1);
-    buttons->addStretch();
-    buttons->addWidget(btn2);
-    buttons->addWidget(btn3);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(dbgrdh1, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(form::buttonRow({btn4, btn1}, {btn2, btn3}));
     resize(560, 340);
 
     m_model = new ListModel(DataModule1->con(), columns(), this);

@@ -1,5 +1,6 @@
 #include "backoffice/masterdata/masterlist.h"
 #include "backoffice/foundation/dm.h"
+#include "backoffice/masterdata/formparts.h"
 #include "platform/db/error.h"
 #include "platform/grid/datagrid.h"
 #include "platform/grid/gridprint.h"
@@ -18,23 +19,6 @@
 namespace masterdata
 {
 
-namespace
-{
-
-QPushButton *pictureButton(QWidget *parent, const char *name, QStyle::StandardPixmap pixmap, const QString &hint)
-{
-    auto *b = new QPushButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setIcon(parent->style()->standardIcon(pixmap));
-    b->setIconSize(QSize(24, 24));
-    b->setFixedSize(36, 36);
-    b->setToolTip(hint);
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
-
 MasterList::MasterList(const MasterListSetup &setup, QWidget *parent) : QDialog(parent), m_setup(setup)
 {
     setWindowTitle(setup.caption);
@@ -43,12 +27,12 @@ MasterList::MasterList(const MasterListSetup &setup, QWidget *parent) : QDialog(
 
     pnl1 = new QFrame(this);
     pnl1->setObjectName(QStringLiteral("pnl1"));
-    btn6 = pictureButton(pnl1, "btn6", QStyle::SP_FileDialogNewFolder, QStringLiteral("增加"));
-    btn5 = pictureButton(pnl1, "btn5", QStyle::SP_FileDialogDetailedView, QStringLiteral("修改"));
-    btn4 = pictureButton(pnl1, "btn4", QStyle::SP_TrashIcon, QStringLiteral("删除"));
-    btn3 = pictureButton(pnl1, "btn3", QStyle::SP_BrowserReload, QStringLiteral("显示全部"));
-    btn2 = pictureButton(pnl1, "btn2", QStyle::SP_FileDialogContentsView, QStringLiteral("打印"));
-    btn1 = pictureButton(pnl1, "btn1", QStyle::SP_DialogCloseButton, QStringLiteral("关闭"));
+    btn6 = form::pictureButton(pnl1, "btn6", QStyle::SP_FileDialogNewFolder, QStringLiteral("增加"));
+    btn5 = form::pictureButton(pnl1, "btn5", QStyle::SP_FileDialogDetailedView, QStringLiteral("修改"));
+    btn4 = form::pictureButton(pnl1, "btn4", QStyle::SP_TrashIcon, QStringLiteral("删除"));
+    btn3 = form::pictureButton(pnl1, "btn3", QStyle::SP_BrowserReload, QStringLiteral("显示全部"));
+    btn2 = form::pictureButton(pnl1, "btn2", QStyle::SP_FileDialogContentsView, QStringLiteral("打印"));
+    btn1 = form::pictureButton(pnl1, "btn1", QStyle::SP_DialogCloseButton, QStringLiteral("关闭"));
     lbl1 = new QLabel(setup.searchLabel, pnl1);
     lbl1->setObjectName(QStringLiteral("lbl1"));
     edt1 = new QLineEdit(pnl1);
@@ -67,9 +51,7 @@ MasterList::MasterList(const MasterListSetup &setup, QWidget *parent) : QDialog(
 
     dbgrdh1 = new grid::DataGrid(this);
     dbgrdh1->setObjectName(QStringLiteral("dbgrdh1"));
-    stat1 = new QStatusBar(this);
-    stat1->setObjectName(QStringLiteral("stat1"));
-    stat1->setSizeGripEnabled(false);
+    stat1 = form::statusBar(this, "stat1");
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

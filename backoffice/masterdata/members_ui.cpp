@@ -1,5 +1,6 @@
 #include "backoffice/masterdata/members_ui.h"
 #include "backoffice/masterdata/members_save.h"
+#include "platform/db/error.h"
 #include "platform/ui/msg.h"
 
 #include <QPushButton>
@@ -17,6 +18,23 @@ void showRefused(QWidget *window, const Refused &refused)
     if (!refused.field().isEmpty())
         if (auto *w = window->findChild<QWidget *>(refused.field()))
             w->setFocus();
+}
+
+bool attempt(QWidget *window, const std::function<void()> &write)
+{
+    try {
+        write();
+    } catch (const Refused &r) {
+        showRefused(window, r);
+        return false;
+    } catch (const db::StepError &e) {
+        ui::error(window, e.stepText());
+        return false;
+    } catch (const db::Error &e) {
+        ui::error(window, e.message());
+        return false;
+    }
+    return true;
 }
 
 QPushButton *pictureButton(QWidget *parent, const QString &name, int standardIcon, const QString &tip)

@@ -1,46 +1,36 @@
 #include "backoffice/masterdata/newlb.h"
 
 #include "backoffice/foundation/dm.h"
+#include "backoffice/masterdata/formparts.h"
 #include "backoffice/masterdata/goods_save.h"
 #include "backoffice/masterdata/spgl.h"
 #include "backoffice/masterdata/xzsp.h"
 #include "platform/ui/msg.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+namespace form = masterdata::form;
 
 TForm99::TForm99(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form99"));
     setWindowTitle(QStringLiteral("新建类别"));
-    lbl1 = new QLabel(QStringLiteral("类别名称："), this);
-    lbl1->setObjectName(QStringLiteral("lbl1"));
-    lbl2 = new QLabel(this);
-    lbl2->setObjectName(QStringLiteral("lbl2"));
-    lbl3 = new QLabel(this);
-    lbl3->setObjectName(QStringLiteral("lbl3"));
+    lbl1 = form::label(this, "lbl1", QStringLiteral("类别名称："));
+    lbl2 = form::label(this, "lbl2", QString());
+    lbl3 = form::label(this, "lbl3", QString());
     lbl3->hide();
-    edt1 = new QLineEdit(this);
-    edt1->setObjectName(QStringLiteral("edt1"));
-    btn1 = new QPushButton(QStringLiteral("确定"), this);
-    btn1->setObjectName(QStringLiteral("btn1"));
-    btn1->setAutoDefault(false);
-    btn2 = new QPushButton(QStringLiteral("取消"), this);
-    btn2->setObjectName(QStringLiteral("btn2"));
-    btn2->setAutoDefault(false);
+    edt1 = form::edit(this, "edt1");
+    btn1 = form::button(this, "btn1", QStringLiteral("确定"));
+    btn2 = form::button(this, "btn2", QStringLiteral("取消"));
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(lbl2, 0, 0, 1, 2);
     grid->addWidget(lbl1, 1, 0);
     grid->addWidget(edt1, 1, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btn1);
-    buttons->addWidget(btn2);
-    grid->addLayout(buttons, 2, 0, 1, 2);
+    grid->addLayout(form::buttonRow({btn1, btn2}), 2, 0, 1, 2);
     resize(320, 130);
 
     connect(btn1, &QPushButton::clicked, this, &TForm99::btn1Click);

@@ -13,19 +13,6 @@
 
 using namespace masterdata;
 
-namespace
-{
-QPushButton *pictureButton(QWidget *parent, const char *name, QStyle::StandardPixmap pixmap, const QString &hint)
-{
-    QPushButton *b = form::button(parent, name, QString());
-    b->setIcon(parent->style()->standardIcon(pixmap));
-    b->setIconSize(QSize(24, 24));
-    b->setFixedSize(36, 36);
-    b->setToolTip(hint);
-    return b;
-}
-} // namespace
-
 TForm64::TForm64(QWidget *parent)
     : PickList({QStringLiteral("新增付款方式"),
                 QStringLiteral("fkfs"),
@@ -35,10 +22,10 @@ TForm64::TForm64(QWidget *parent)
                 QStringLiteral("错误号: 0x640001")},
                parent)
 {
-    btn1 = pictureButton(pnl1, "btn1", QStyle::SP_FileDialogNewFolder, QStringLiteral("添加"));
-    btn2 = pictureButton(pnl1, "btn2", QStyle::SP_TrashIcon, QStringLiteral("删除"));
-    btn3 = pictureButton(pnl1, "btn3", QStyle::SP_DialogCloseButton, QStringLiteral("关闭"));
-    btn7 = pictureButton(pnl1, "btn7", QStyle::SP_ArrowBack, QStringLiteral("返回主界面"));
+    btn1 = form::pictureButton(pnl1, "btn1", QStyle::SP_FileDialogNewFolder, QStringLiteral("添加"));
+    btn2 = form::pictureButton(pnl1, "btn2", QStyle::SP_TrashIcon, QStringLiteral("删除"));
+    btn3 = form::pictureButton(pnl1, "btn3", QStyle::SP_DialogCloseButton, QStringLiteral("关闭"));
+    btn7 = form::pictureButton(pnl1, "btn7", QStyle::SP_ArrowBack, QStringLiteral("返回主界面"));
     lbl1 = form::label(pnl1, "lbl1", QStringLiteral("双击选择\n并返回"));
     auto *top = new QHBoxLayout(pnl1);
     for (QPushButton *b : {btn1, btn2, btn3, btn7})

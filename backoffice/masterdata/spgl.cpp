@@ -2,6 +2,7 @@
 
 #include "backoffice/foundation/dm.h"
 #include "backoffice/masterdata/edtjm.h"
+#include "backoffice/masterdata/formparts.h"
 #include "backoffice/masterdata/goods_categories.h"
 #include "backoffice/masterdata/goods_save.h"
 #include "backoffice/masterdata/newlb.h"
@@ -196,9 +197,7 @@ void TForm38::buildUi()
     middle->addWidget(grp1);
     middle->addWidget(dbgrdh1, 1);
 
-    stat1 = new QStatusBar(this);
-    stat1->setObjectName(QStringLiteral("stat1"));
-    stat1->setSizeGripEnabled(false);
+    stat1 = masterdata::form::statusBar(this, "stat1");
 
     pm1 = new QMenu(this);
     pm1->setObjectName(QStringLiteral("pm1"));

@@ -2,6 +2,7 @@
 
 #include "backoffice/foundation/dm.h"
 #include "backoffice/masterdata/dxdz.h"
+#include "backoffice/masterdata/formparts.h"
 #include "backoffice/masterdata/goods_save.h"
 #include "backoffice/masterdata/sptj.h"
 #include "platform/sys/clock.h"
@@ -12,11 +13,12 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimeEdit>
+
+namespace form = masterdata::form;
 
 namespace
 {
@@ -59,11 +61,9 @@ TForm129::TForm129(QWidget *parent) : QDialog(parent)
     for (QTimeEdit *t : {dtp2, dtp4})
         t->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     lblNote = named(new QLabel(QStringLiteral("注：设置为特价商品后该商品单项打折将失效。"), this), "lblNote");
-    btn1 = named(new QPushButton(QStringLiteral("单项打折"), this), "btn1");
-    btn2 = named(new QPushButton(QStringLiteral("保存"), this), "btn2");
-    btn3 = named(new QPushButton(QStringLiteral("退出"), this), "btn3");
-    for (QPushButton *b : {btn1, btn2, btn3})
-        b->setAutoDefault(false);
+    btn1 = form::button(this, "btn1", QStringLiteral("单项打折"));
+    btn2 = form::button(this, "btn2", QStringLiteral("保存"));
+    btn3 = form::button(this, "btn3", QStringLiteral("退出"));
 
     auto *grid = new QGridLayout(this);
     int row = 0;
@@ -89,12 +89,7 @@ TForm129::TForm129(QWidget *parent) : QDialog(parent)
     grid->addWidget(dtp3, row, 1);
     grid->addWidget(dtp4, row++, 2);
     grid->addWidget(lblNote, row++, 0, 1, 4);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(btn1);
-    buttons->addStretch();
-    buttons->addWidget(btn2);
-    buttons->addWidget(btn3);
-    grid->addLayout(buttons, row, 0, 1, 4);
+    grid->addLayout(form::buttonRow({btn1}, {btn2, btn3}), row, 0, 1, 4);
 
     connect(chk2, &QCheckBox::clicked, this, &TForm129::followFlags);
     connect(chk3, &QCheckBox::clicked, this, &TForm129::followFlags);

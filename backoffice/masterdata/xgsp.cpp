@@ -1,6 +1,7 @@
 #include "backoffice/masterdata/xgsp.h"
 
 #include "backoffice/foundation/dm.h"
+#include "backoffice/masterdata/formparts.h"
 #include "backoffice/masterdata/goods_categories.h"
 #include "backoffice/masterdata/goods_save.h"
 #include "platform/db/error.h"
@@ -8,11 +9,12 @@
 #include "platform/ui/msg.h"
 
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+namespace form = masterdata::form;
 
 TForm50::TForm50(QWidget *parent) : goods::EntryDialog(2, false, parent)
 {
@@ -22,13 +24,9 @@ TForm50::TForm50(QWidget *parent) : goods::EntryDialog(2, false, parent)
     edt2->setEnabled(false);
     edt2->setReadOnly(true);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btn2);
-    buttons->addWidget(btn3);
     auto *box = new QVBoxLayout(this);
     box->addWidget(grpInfo);
-    box->addLayout(buttons);
+    box->addLayout(form::buttonRow({btn2, btn3}));
     resize(620, 320);
     connect(btn2, &QPushButton::clicked, this, &TForm50::btn2Click);
 }

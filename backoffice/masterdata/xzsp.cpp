@@ -1,6 +1,7 @@
 #include "backoffice/masterdata/xzsp.h"
 
 #include "backoffice/foundation/dm.h"
+#include "backoffice/masterdata/formparts.h"
 #include "backoffice/masterdata/goods_categories.h"
 #include "backoffice/masterdata/goods_save.h"
 #include "backoffice/masterdata/newlb.h"
@@ -19,6 +20,8 @@
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+namespace form = masterdata::form;
 
 TForm25::TForm25(QWidget *parent) : goods::EntryDialog(1, true, parent)
 {
@@ -42,13 +45,9 @@ TForm25::TForm25(QWidget *parent) : goods::EntryDialog(1, true, parent)
     savedBox->addWidget(lv1);
     savedBox->addWidget(lbl14);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btn2);
-    buttons->addWidget(btn3);
     auto *box = new QVBoxLayout(this);
     box->addWidget(grpInfo);
-    box->addLayout(buttons);
+    box->addLayout(form::buttonRow({btn2, btn3}));
     box->addWidget(saved, 1);
     resize(620, 520);
 

@@ -2,6 +2,7 @@
 
 #include "backoffice/foundation/dm.h"
 #include "backoffice/masterdata/dxdz.h"
+#include "backoffice/masterdata/formparts.h"
 #include "backoffice/masterdata/goods_save.h"
 #include "backoffice/masterdata/sptj.h"
 #include "common/numbers.h"
@@ -10,30 +11,25 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 
+namespace form = masterdata::form;
+
 TForm131::TForm131(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form131"));
     setWindowTitle(QStringLiteral("单项折扣设置"));
-    lbl2 = new QLabel(this);
-    lbl2->setObjectName(QStringLiteral("lbl2"));
-    chk1 = new QCheckBox(this);
-    chk1->setObjectName(QStringLiteral("chk1"));
+    lbl2 = form::label(this, "lbl2", QString());
+    chk1 = form::check(this, "chk1", QString());
     edt1 = new ui::NumEdit(this);
     edt1->setObjectName(QStringLiteral("edt1"));
     edt2 = new ui::NumEdit(this);
     edt2->setObjectName(QStringLiteral("edt2"));
-    btn1 = new QPushButton(QStringLiteral("保存"), this);
-    btn1->setObjectName(QStringLiteral("btn1"));
-    btn2 = new QPushButton(QStringLiteral("退出"), this);
-    btn2->setObjectName(QStringLiteral("btn2"));
-    btn1->setAutoDefault(false);
-    btn2->setAutoDefault(false);
+    btn1 = form::button(this, "btn1", QStringLiteral("保存"));
+    btn2 = form::button(this, "btn2", QStringLiteral("退出"));
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("商品售价:"), this), 0, 0);
@@ -44,11 +40,7 @@ TForm131::TForm131(QWidget *parent) : QDialog(parent)
     grid->addWidget(new QLabel(QStringLiteral("单项售价："), this), 3, 0);
     grid->addWidget(edt2, 3, 1);
     grid->addWidget(new QLabel(QStringLiteral("0.9为9折1为不打折"), this), 4, 0, 1, 2);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btn1);
-    buttons->addWidget(btn2);
-    grid->addLayout(buttons, 5, 0, 1, 2);
+    grid->addLayout(form::buttonRow({btn1, btn2}), 5, 0, 1, 2);
 
     connect(chk1, &QCheckBox::clicked, this, &TForm131::chk1Click);
     // Only what the user types moves the other edit (the edit then has the focus).
