@@ -2,6 +2,7 @@
 
 #include "backoffice/foundation/dm.h"
 #include "backoffice/masterdata/formparts.h"
+#include "backoffice/masterdata/goods_entry.h"
 #include "backoffice/masterdata/goods_save.h"
 #include "backoffice/masterdata/sptj.h"
 #include "backoffice/masterdata/zkset.h"
@@ -108,13 +109,8 @@ void TForm130::lv1DblClick()
 void TForm130::btn2Click()
 {
     const goods::Outcome done = goods::setSingleDiscountFlag(DataModule1->con(), goodsId, chk1->isChecked());
-    if (!done.ok) {
-        if (done.isError)
-            ui::error(this, done.message);
-        else
-            ui::information(this, done.message);
+    if (goods::failed(this, done))
         return;
-    }
     if (TForm45 *owner = TForm45::above(this))
         owner->refreshGoodsKeepRow();
     accept();

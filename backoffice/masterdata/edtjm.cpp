@@ -1,6 +1,7 @@
 #include "backoffice/masterdata/edtjm.h"
 
 #include "backoffice/foundation/dm.h"
+#include "backoffice/masterdata/goods_entry.h"
 #include "backoffice/masterdata/goods_save.h"
 #include "platform/ui/msg.h"
 
@@ -30,12 +31,7 @@ TForm132::TForm132(QWidget *parent) : QDialog(parent)
 void TForm132::btn1Click()
 {
     const goods::Outcome done = goods::setShortCode(DataModule1->con(), goodsId, edt1->text());
-    if (!done.ok) {
-        if (done.isError)
-            ui::error(this, done.message);
-        else
-            ui::information(this, done.message);
+    if (goods::failed(this, done))
         return;
-    }
     accept();
 }

@@ -1,6 +1,8 @@
 #include "backoffice/masterdata/goods_categories.h"
+#include "backoffice/masterdata/goods_entry.h"
 #include "backoffice/masterdata/goods_save.h"
 
+#include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/ui/msg.h"
 
@@ -105,13 +107,8 @@ bool CategoryModel::setData(const QModelIndex &index, const QVariant &value, int
     if (name == index.data(Qt::DisplayRole).toString())
         return true;
     const Outcome done = renameCategory(m_conn, idOf(index), name);
-    if (!done.ok) {
-        if (done.isError)
-            ui::error(m_messageParent, done.message);
-        else
-            ui::information(m_messageParent, done.message);
+    if (failed(m_messageParent, done))
         return false;
-    }
     return QStandardItemModel::setData(index, name, role);
 }
 
@@ -142,6 +139,39 @@ void ensureCurrentCategory(QTreeView *view, CategoryModel *model)
 {
     if (!view->currentIndex().isValid() && model->hasRows())
         view->setCurrentIndex(model->index(0, 0));
+}
+
+bool deleteCategoryAsked(QWidget *window, db::Connection &c, qint64 id, const QString &nodeText,
+                         const QString &hasGoodsText, const QString &checkErrorText)
+{
+    CategoryDeleteCheck check;
+    try {
+        check = checkCategoryDelete(c, id, nodeText);
+    } catch (const db::Error &e) {
+        ui::error(window, checkErrorText.isEmpty() ? e.message() : checkErrorText);
+        return false;
+    }
+    switch (check) {
+    case CategoryDeleteCheck::Root:
+        ui::information(window, QStringLiteral("不能删除根目录。"));
+        return false;
+    case CategoryDeleteCheck::HasGoods:
+        ui::information(window, hasGoodsText);
+        return false;
+    case CategoryDeleteCheck::HasChildren:
+        ui::information(window, QStringLiteral("该类别有子类，不能删除。"));
+        return false;
+    case CategoryDeleteCheck::Allowed:
+        break;
+    }
+    if (!ui::askOkCancel(window, QStringLiteral("确定删除“%1”类吗？").arg(nodeText)))
+        return false;
+    const Outcome done = deleteCategory(c, id);
+    if (!done.ok) {
+        ui::error(window, done.message);
+        return false;
+    }
+    return true;
 }
 
 } // namespace goods

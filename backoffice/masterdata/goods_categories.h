@@ -57,4 +57,10 @@ void reloadKeepingSelection(QTreeView *view, CategoryModel *model, qint64 keepId
 // parent of a new category and the one the menu acts on.
 void ensureCurrentCategory(QTreeView *view, CategoryModel *model);
 
+// The category menu's delete: refuses the root, a category with goods (`hasGoodsText`) or
+// with sub-categories, asks, then deletes. A failed check shows `checkErrorText` (empty: the
+// engine's message). Returns whether the category was deleted.
+bool deleteCategoryAsked(QWidget *window, db::Connection &c, qint64 id, const QString &nodeText,
+                         const QString &hasGoodsText, const QString &checkErrorText = {});
+
 } // namespace goods

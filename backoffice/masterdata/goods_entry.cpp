@@ -62,6 +62,17 @@ bool isInside(QWidget *w, QWidget *container)
 
 } // namespace
 
+bool failed(QWidget *window, const Outcome &done)
+{
+    if (done.ok)
+        return false;
+    if (done.isError)
+        ui::error(window, done.message);
+    else
+        ui::information(window, done.message);
+    return true;
+}
+
 EntryDialog::EntryDialog(int unitTag, bool minimumStockNumeric, QWidget *parent) : QDialog(parent), m_unitTag(unitTag)
 {
     grpInfo = new QGroupBox(QStringLiteral("商品信息"), this);

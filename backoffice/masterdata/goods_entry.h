@@ -15,6 +15,11 @@ namespace goods
 
 class CategoryModel;
 struct GoodsEntry;
+struct Outcome;
+
+// Shows an outcome that did not go through over `window`: a database failure in an error box,
+// a refusal in an information box. Returns whether it failed.
+bool failed(QWidget *window, const Outcome &done);
 
 // Open the unit list and the colour list with a caller tag; they write the chosen name into
 // the opener's `cbb1` or `cbb2` before they close.

@@ -60,6 +60,25 @@ QString parseEntryNumbers(const GoodsEntry &e, Numbers &n)
     return {};
 }
 
+// The bound values of a goods row as the add and modify dialogs write it.
+QVector<QPair<QString, QVariant>> goodsFields(const QString &id, qint64 lbid, const GoodsEntry &e, const Numbers &n)
+{
+    return {{QStringLiteral("id"), id},
+            {QStringLiteral("lbid"), lbid},
+            {QStringLiteral("spmc"), e.spmc},
+            {QStringLiteral("tm"), e.tm},
+            {QStringLiteral("jm"), GetPinyinInitials(e.spmc)},
+            {QStringLiteral("dw"), e.dw},
+            {QStringLiteral("ggxh"), e.ggxh},
+            {QStringLiteral("ys"), e.ys},
+            {QStringLiteral("jj"), n.jj},
+            {QStringLiteral("sj"), n.sj},
+            {QStringLiteral("pf"), n.pf},
+            {QStringLiteral("zdkc"), n.zdkc},
+            {QStringLiteral("sccs"), e.sccs},
+            {QStringLiteral("bz"), e.bz}};
+}
+
 // A stored price as the change text writes it; a price never set counts as 0, as the
 // dialog showed it.
 QString storedText(const QVariant &v)
@@ -215,20 +234,7 @@ Outcome addGoods(db::Connection &c, const GoodsEntry &e)
             c,
             QStringLiteral("INSERT INTO spxx (id, lbid, spmc, tm, jm, dw, ggxh, ys, jj, sj, pf, zdkc, sccs, bz) "
                            "VALUES (:id, :lbid, :spmc, :tm, :jm, :dw, :ggxh, :ys, :jj, :sj, :pf, :zdkc, :sccs, :bz)"),
-            {{QStringLiteral("id"), id},
-             {QStringLiteral("lbid"), *lbid},
-             {QStringLiteral("spmc"), e.spmc},
-             {QStringLiteral("tm"), e.tm},
-             {QStringLiteral("jm"), GetPinyinInitials(e.spmc)},
-             {QStringLiteral("dw"), e.dw},
-             {QStringLiteral("ggxh"), e.ggxh},
-             {QStringLiteral("ys"), e.ys},
-             {QStringLiteral("jj"), n.jj},
-             {QStringLiteral("sj"), n.sj},
-             {QStringLiteral("pf"), n.pf},
-             {QStringLiteral("zdkc"), n.zdkc},
-             {QStringLiteral("sccs"), e.sccs},
-             {QStringLiteral("bz"), e.bz}});
+            goodsFields(id, *lbid, e, n));
     } catch (const db::Error &) {
         return Outcome::failed(QStringLiteral("Error Code: 0x250001"));
     }
@@ -256,20 +262,7 @@ Outcome modifyGoods(db::Connection &c, const GoodsEntry &e)
                      QStringLiteral(
                          "UPDATE spxx SET lbid = :lbid, spmc = :spmc, tm = :tm, jm = :jm, dw = :dw, ggxh = :ggxh, "
                          "ys = :ys, jj = :jj, pf = :pf, sj = :sj, zdkc = :zdkc, sccs = :sccs, bz = :bz WHERE id = :id"),
-                     {{QStringLiteral("lbid"), *lbid},
-                      {QStringLiteral("spmc"), e.spmc},
-                      {QStringLiteral("tm"), e.tm},
-                      {QStringLiteral("jm"), GetPinyinInitials(e.spmc)},
-                      {QStringLiteral("dw"), e.dw},
-                      {QStringLiteral("ggxh"), e.ggxh},
-                      {QStringLiteral("ys"), e.ys},
-                      {QStringLiteral("jj"), n.jj},
-                      {QStringLiteral("pf"), n.pf},
-                      {QStringLiteral("sj"), n.sj},
-                      {QStringLiteral("zdkc"), n.zdkc},
-                      {QStringLiteral("sccs"), e.sccs},
-                      {QStringLiteral("bz"), e.bz},
-                      {QStringLiteral("id"), e.id}});
+                     goodsFields(e.id, *lbid, e, n));
         if (changed == 0)
             return Outcome::refused(goodsMissingText(e.id));
     } catch (const db::Error &) {

@@ -2,6 +2,7 @@
 
 #include "backoffice/foundation/dm.h"
 #include "backoffice/masterdata/formparts.h"
+#include "backoffice/masterdata/goods_entry.h"
 #include "backoffice/masterdata/goods_save.h"
 #include "backoffice/masterdata/spgl.h"
 #include "backoffice/masterdata/xzsp.h"
@@ -65,13 +66,8 @@ void TForm99::showEvent(QShowEvent *event)
 void TForm99::btn1Click()
 {
     const goods::Outcome done = goods::addCategory(DataModule1->con(), edt1->text(), lbl3->text().toLongLong());
-    if (!done.ok) {
-        if (done.isError)
-            ui::error(this, done.message);
-        else
-            ui::information(this, done.message);
+    if (goods::failed(this, done))
         return;
-    }
     if (Tag == 0) {
         if (auto *opener = qobject_cast<TForm38 *>(parentWidget()))
             opener->refreshCategories();

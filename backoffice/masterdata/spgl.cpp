@@ -4,6 +4,7 @@
 #include "backoffice/masterdata/edtjm.h"
 #include "backoffice/masterdata/formparts.h"
 #include "backoffice/masterdata/goods_categories.h"
+#include "backoffice/masterdata/goods_entry.h"
 #include "backoffice/masterdata/goods_save.h"
 #include "backoffice/masterdata/newlb.h"
 #include "backoffice/masterdata/xgsp.h"
@@ -376,34 +377,9 @@ void TForm38::mniN3Click()
     const QModelIndex index = DBTV1->currentIndex();
     if (!index.isValid())
         return;
-    const QString text = currentCategoryText();
-    goods::CategoryDeleteCheck check;
-    try {
-        check = goods::checkCategoryDelete(con(), currentCategoryId(), text);
-    } catch (const db::Error &) {
-        ui::error(this, QStringLiteral("Error Code: 0x380304"));
+    if (!goods::deleteCategoryAsked(this, con(), currentCategoryId(), currentCategoryText(),
+                                    QStringLiteral("该类别已有商品不能删除。"), QStringLiteral("Error Code: 0x380304")))
         return;
-    }
-    switch (check) {
-    case goods::CategoryDeleteCheck::Root:
-        ui::information(this, QStringLiteral("不能删除根目录。"));
-        return;
-    case goods::CategoryDeleteCheck::HasGoods:
-        ui::information(this, QStringLiteral("该类别已有商品不能删除。"));
-        return;
-    case goods::CategoryDeleteCheck::HasChildren:
-        ui::information(this, QStringLiteral("该类别有子类，不能删除。"));
-        return;
-    case goods::CategoryDeleteCheck::Allowed:
-        break;
-    }
-    if (!ui::askOkCancel(this, QStringLiteral("确定删除“%1”类吗？").arg(text)))
-        return;
-    const goods::Outcome done = goods::deleteCategory(con(), currentCategoryId());
-    if (!done.ok) {
-        ui::error(this, done.message);
-        return;
-    }
     const qint64 parentId = m_categories->idOf(index.parent());
     refreshCategories();
     if (parentId >= 0)
@@ -456,13 +432,8 @@ void TForm38::SpeedButton3Click()
     if (!ui::askOkCancel(this, QStringLiteral("“%1”将被删除且不可恢复，确定删除吗？").arg(name)))
         return;
     const goods::Outcome done = goods::deleteGoods(con(), id);
-    if (!done.ok) {
-        if (done.isError)
-            ui::error(this, done.message);
-        else
-            ui::information(this, done.message);
+    if (goods::failed(this, done))
         return;
-    }
     refreshGoodsKeepRow();
 }
 

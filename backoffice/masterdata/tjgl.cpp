@@ -3,6 +3,7 @@
 #include "backoffice/foundation/dm.h"
 #include "backoffice/masterdata/dxdz.h"
 #include "backoffice/masterdata/formparts.h"
+#include "backoffice/masterdata/goods_entry.h"
 #include "backoffice/masterdata/goods_save.h"
 #include "backoffice/masterdata/sptj.h"
 #include "platform/sys/clock.h"
@@ -154,13 +155,8 @@ void TForm129::btn2Click()
     p.ks = QDateTime(dtp1->date(), dtp2->time());
     p.js = QDateTime(dtp3->date(), dtp4->time());
     const goods::Outcome done = goods::savePriceChange(DataModule1->con(), p);
-    if (!done.ok) {
-        if (done.isError)
-            ui::error(this, done.message);
-        else
-            ui::information(this, done.message);
+    if (goods::failed(this, done))
         return;
-    }
     if (TForm45 *owner = TForm45::above(this)) {
         owner->refreshGoodsKeepRow();
         owner->refreshPriceView();

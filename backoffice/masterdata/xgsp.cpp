@@ -69,13 +69,8 @@ void TForm50::DBTV1DblClick()
 void TForm50::btn2Click()
 {
     const goods::Outcome done = goods::modifyGoods(DataModule1->con(), entry());
-    if (!done.ok) {
-        // The dialog stays open so the entry can be corrected and saved again.
-        if (done.isError)
-            ui::error(this, done.message);
-        else
-            ui::information(this, done.message);
+    // The dialog stays open so the entry can be corrected and saved again.
+    if (goods::failed(this, done))
         return;
-    }
     accept();
 }

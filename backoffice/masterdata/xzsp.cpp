@@ -122,13 +122,8 @@ void TForm25::btn2Click()
 {
     const goods::GoodsEntry e = entry();
     const goods::Outcome done = goods::addGoods(DataModule1->con(), e);
-    if (!done.ok) {
-        if (done.isError)
-            ui::error(this, done.message);
-        else
-            ui::information(this, done.message);
+    if (goods::failed(this, done))
         return;
-    }
     auto *item = new QTreeWidgetItem(lv1, {e.id.trimmed(), e.spmc, QStringLiteral("已添加")});
     lv1->scrollToItem(item);
 }
@@ -151,35 +146,10 @@ void TForm25::mniN4Click()
     const QModelIndex index = DBTV1->currentIndex();
     if (!index.isValid())
         return;
-    const QString text = currentCategoryText();
-    goods::CategoryDeleteCheck check;
-    try {
-        check = goods::checkCategoryDelete(DataModule1->con(), currentCategoryId(), text);
-    } catch (const db::Error &e) {
-        ui::error(this, e.message());
-        return;
-    }
-    switch (check) {
-    case goods::CategoryDeleteCheck::Root:
-        ui::information(this, QStringLiteral("不能删除根目录。"));
-        return;
-    case goods::CategoryDeleteCheck::HasGoods:
-        ui::information(this, QStringLiteral("不能删除有商品的类别。"));
-        return;
-    case goods::CategoryDeleteCheck::HasChildren:
-        ui::information(this, QStringLiteral("该类别有子类，不能删除。"));
-        return;
-    case goods::CategoryDeleteCheck::Allowed:
-        break;
-    }
-    if (!ui::askOkCancel(this, QStringLiteral("确定删除“%1”类吗？").arg(text)))
-        return;
     const qint64 id = currentCategoryId();
-    const goods::Outcome done = goods::deleteCategory(DataModule1->con(), id);
-    if (!done.ok) {
-        ui::error(this, done.message);
+    if (!goods::deleteCategoryAsked(this, DataModule1->con(), id, currentCategoryText(),
+                                    QStringLiteral("不能删除有商品的类别。")))
         return;
-    }
     if (m_picked == id) {
         m_picked.reset();
     }

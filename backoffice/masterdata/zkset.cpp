@@ -3,6 +3,7 @@
 #include "backoffice/foundation/dm.h"
 #include "backoffice/masterdata/dxdz.h"
 #include "backoffice/masterdata/formparts.h"
+#include "backoffice/masterdata/goods_entry.h"
 #include "backoffice/masterdata/goods_save.h"
 #include "backoffice/masterdata/sptj.h"
 #include "common/numbers.h"
@@ -96,13 +97,8 @@ void TForm131::btn1Click()
 {
     const goods::Outcome done =
         goods::saveSingleDiscount(DataModule1->con(), goodsId, levelId, edt1->text(), edt2->text());
-    if (!done.ok) {
-        if (done.isError)
-            ui::error(this, done.message);
-        else
-            ui::information(this, done.message);
+    if (goods::failed(this, done))
         return;
-    }
     if (line) {
         line->setText(TForm130::SingleRateColumn, edt1->text());
         line->setText(TForm130::FinalRateColumn, edt1->text());
