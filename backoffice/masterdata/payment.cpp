@@ -3,7 +3,6 @@
 #include "backoffice/masterdata/Newpay.h"
 #include "backoffice/masterdata/formparts.h"
 #include "backoffice/masterdata/masterdata_save.h"
-#include "platform/ui/modal.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -45,9 +44,7 @@ void TForm64::showEvent(QShowEvent *event)
 
 void TForm64::btn1Click()
 {
-    auto *d = new TForm65(this);
-    connect(d, &TForm65::added, this, [this](qint64 id) { refreshList(id); });
-    ui::showModal(d);
+    openEntry(new TForm65(this));
 }
 
 int TForm64::removeRow(qint64 id)

@@ -1,13 +1,16 @@
 #include "backoffice/masterdata/picklist.h"
 #include "backoffice/foundation/dm.h"
+#include "backoffice/masterdata/formparts.h"
 #include "platform/db/error.h"
 #include "platform/grid/datagrid.h"
+#include "platform/ui/modal.h"
 #include "platform/ui/msg.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace masterdata
@@ -41,6 +44,26 @@ void PickList::openList()
     } catch (const db::Error &e) {
         showDbError(this, e);
     }
+}
+
+void PickList::openEntry(NameEntry *entry)
+{
+    connect(entry, &NameEntry::added, this, [this](qint64 id) { refreshList(id); });
+    ui::showModal(entry);
+}
+
+PickList::TextButtons PickList::addTextButtons()
+{
+    const TextButtons b{
+        form::button(pnl1, "btn1", QStringLiteral("添加")), form::button(pnl1, "btn2", QStringLiteral("删除")),
+        form::button(pnl1, "btn3", QStringLiteral("确定")), form::button(pnl1, "btn4", QStringLiteral("退出"))};
+    auto *top = new QHBoxLayout(pnl1);
+    for (QPushButton *button : {b.add, b.remove, b.choose, b.quit})
+        top->addWidget(button);
+    connect(b.remove, &QPushButton::clicked, this, &PickList::deleteCurrent);
+    connect(b.choose, &QPushButton::clicked, this, &PickList::choose);
+    connect(b.quit, &QPushButton::clicked, this, &QDialog::reject);
+    return b;
 }
 
 int PickList::currentRow() const

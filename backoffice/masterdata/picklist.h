@@ -8,6 +8,7 @@
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 namespace grid
 {
@@ -16,6 +17,8 @@ class DataGrid;
 
 namespace masterdata
 {
+
+class NameEntry;
 
 // What sets the unit, colour and payment-method lists apart.
 struct PickListSetup {
@@ -52,6 +55,15 @@ class PickList : public QDialog
     PickListSetup m_setup;
     PickList(const PickListSetup &setup, QWidget *parent);
     void openList();
+    // Shows the list's add dialog; the name it adds becomes the current row.
+    void openEntry(NameEntry *entry);
+    // The caption buttons of the unit and colour lists in pnl1: 添加 (btn1, which the window
+    // connects to its add dialog), 删除 (btn2) deletes the current row, 确定 (btn3) chooses
+    // it and 退出 (btn4) closes the window.
+    struct TextButtons {
+        QPushButton *add, *remove, *choose, *quit;
+    };
+    TextButtons addTextButtons();
     virtual int removeRow(qint64 id) = 0;
 
   private:
