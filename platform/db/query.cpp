@@ -57,6 +57,15 @@ void Query::prepare()
     m_rows.clear();
     m_columns.clear();
     m_pos = -1;
+    // Outside a transaction a statement must see the file as it is now: end the reads that
+    // still hold an older view (inside one, the transaction already holds the current view).
+    if (!m_conn->inTransaction())
+        m_conn->suspendPendingReads(this);
+    compile();
+}
+
+void Query::compile()
+{
     const QByteArray text = m_sql.toUtf8();
     const char *tail = nullptr;
     const int rc = sqlite3_prepare_v2(m_conn->handle(), text.constData(), text.size(), &m_stmt, &tail);
@@ -153,14 +162,52 @@ void Query::close()
 
 void Query::finishReading()
 {
+    m_suspended = false;
     if (m_stmt) {
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
     }
 }
 
+void Query::suspend()
+{
+    if (!m_stmt)
+        return;
+    // Read ahead as many rows as are held already (at least 1024): a small list is read to its
+    // end and needs no second run, and a long one is run again a few times at most.
+    try {
+        fetchMore(qMax(1024, int(m_rows.size())));
+    } catch (const Error &) {
+        // The statement failed: the rows held so far are what there is.
+    }
+    if (m_stmt) {
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+        m_suspended = true;
+    }
+}
+
+void Query::resume()
+{
+    m_suspended = false;
+    compile();
+    // Step over the rows already held.
+    for (qsizetype skipped = 0; skipped < m_rows.size(); ++skipped) {
+        const int rc = sqlite3_step(m_stmt);
+        if (rc == SQLITE_ROW)
+            continue;
+        const QString msg = engineMessage(m_conn->handle());
+        finishReading();
+        if (rc != SQLITE_DONE)
+            throw Error(msg, rc);
+        return;
+    }
+}
+
 int Query::fetchMore(int count)
 {
+    if (!m_stmt && m_suspended)
+        resume();
     if (!m_stmt)
         return 0;
     int added = 0;

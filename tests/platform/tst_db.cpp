@@ -237,6 +237,67 @@ private Q_SLOTS:
         QVERIFY(list.canFetchMore());
         shop.db().vacuum();
         QCOMPARE(shop.count(QStringLiteral("n")), 2000);
+        // The grid still gets every row afterwards.
+        QCOMPARE(list.fetchAll(), 2000);
+        QCOMPARE(list.value(1999, 0).toInt(), 1999);
+    }
+
+    // A long list that a window has open and not scrolled to its end must not keep this
+    // program on an old view of the file: it sees what the other program commits, it can
+    // still save after that, and the list still gets all of its rows, none twice.
+    void openListDoesNotHoldBackTheOtherProgram_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("a few pages") << 300;
+        QTest::newRow("longer than one read-ahead") << 5000;
+    }
+    void openListDoesNotHoldBackTheOtherProgram()
+    {
+        QFETCH(int, rows);
+        TestShop shop;
+        shop.db().execScript(QStringLiteral("CREATE TABLE n (v INTEGER)"));
+        {
+            db::Transaction tr(shop.db());
+            db::Query ins(shop.db(), QStringLiteral("INSERT INTO n VALUES (:v)"));
+            for (int i = 0; i < rows; ++i)
+                ins.bind(QStringLiteral("v"), i).exec();
+            tr.commit();
+        }
+        db::Query list(shop.db(), QStringLiteral("SELECT v FROM n WHERE v < :max ORDER BY v"));
+        list.bind(QStringLiteral("max"), 1000000);
+        list.open();
+        db::RowsModel model(&list);
+        QVERIFY(model.canFetchMore({}));
+        const int shown = model.rowCount();
+
+        auto other = shop.openSecond();
+        db::exec(*other, QStringLiteral("INSERT INTO n VALUES (:v)"), {{QStringLiteral("v"), 1000001}});
+        // This program reads what the other committed ...
+        QCOMPARE(shop.count(QStringLiteral("n")), rows + 1);
+        // ... and saves after it, in a transaction and statement by statement.
+        db::exec(*other, QStringLiteral("INSERT INTO n VALUES (:v)"), {{QStringLiteral("v"), 1000002}});
+        {
+            db::Transaction tr(shop.db());
+            shop.exec(QStringLiteral("INSERT INTO n VALUES (1000003)"));
+            tr.commit();
+        }
+        db::exec(*other, QStringLiteral("INSERT INTO n VALUES (:v)"), {{QStringLiteral("v"), 1000004}});
+        shop.exec(QStringLiteral("INSERT INTO n VALUES (1000005)"));
+        QCOMPARE(db::scalar(*other, QStringLiteral("SELECT count(*) FROM n")).toInt(), rows + 5);
+
+        // The grid scrolls on from where it was: every row in order, none lost or twice.
+        QCOMPARE(model.rowCount(), shown);
+        while (model.canFetchMore({}))
+            model.fetchMore({});
+        QCOMPARE(model.rowCount(), rows);
+        for (int i = 0; i < rows; ++i)
+            QCOMPARE(model.rawValue(i, QStringLiteral("v")).toInt(), i);
+        // A refresh shows the new rows too.
+        model.refresh();
+        while (model.canFetchMore({}))
+            model.fetchMore({});
+        QCOMPARE(model.rowCount(), rows);
+        QCOMPARE(list.boundValue(QStringLiteral("max")).toInt(), 1000000);
     }
 
     void rowsModelFetchesAsItScrollsAndKeepsTheRow()
