@@ -2,6 +2,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 
+#include <QDateTime>
 #include <sqlite3.h>
 
 namespace db {
@@ -106,6 +107,21 @@ void Query::bindAll()
             case QMetaType::Float:
                 rc = sqlite3_bind_double(m_stmt, index, v.toDouble());
                 break;
+            case QMetaType::QDate:
+            case QMetaType::QDateTime:
+            case QMetaType::QTime: {
+                // Dates travel as the texts the tables hold ("yyyy-mm-dd", "yyyy-mm-dd
+                // hh:nn:ss"), never as Qt's ISO form with its "T", which sorts apart from them.
+                const QString format = v.typeId() == QMetaType::QDate       ? QStringLiteral("yyyy-MM-dd")
+                                       : v.typeId() == QMetaType::QDateTime ? QStringLiteral("yyyy-MM-dd HH:mm:ss")
+                                                                            : QStringLiteral("HH:mm:ss");
+                const QString text = v.typeId() == QMetaType::QDate       ? v.toDate().toString(format)
+                                     : v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString(format)
+                                                                          : v.toTime().toString(format);
+                const QByteArray data = text.toUtf8();
+                rc = sqlite3_bind_text(m_stmt, index, data.constData(), data.size(), SQLITE_TRANSIENT);
+                break;
+            }
             case QMetaType::QByteArray: {
                 const QByteArray data = v.toByteArray();
                 rc = sqlite3_bind_blob(m_stmt, index, data.constData(), data.size(), SQLITE_TRANSIENT);

@@ -35,7 +35,8 @@ public:
     QString sql() const { return m_sql; }
 
     // Binds a value by name (with or without the leading ':'). Supported: null, bool,
-    // whole numbers, doubles, text, byte arrays. A name the SQL does not use is an error.
+    // whole numbers, doubles, text, byte arrays, and QDate / QDateTime / QTime as the texts
+    // "yyyy-mm-dd", "yyyy-mm-dd hh:nn:ss", "hh:nn:ss". A name the SQL does not use is an error.
     Query &bind(const QString &name, const QVariant &value);
     QVariant boundValue(const QString &name) const;
 

@@ -76,6 +76,23 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(db::Error, bad.open());
     }
 
+    // Dates bound as Qt values compare with the date texts the tables hold.
+    void datesBindAsTheTablesTexts()
+    {
+        TestShop shop;
+        const QDateTime t(QDate(2026, 3, 5), QTime(9, 8, 7, 45));
+        QCOMPARE(db::scalar(shop.db(), QStringLiteral("SELECT :v"), {{QStringLiteral("v"), t}}).toString(),
+                 QStringLiteral("2026-03-05 09:08:07"));
+        QCOMPARE(db::scalar(shop.db(), QStringLiteral("SELECT :v"), {{QStringLiteral("v"), t.date()}}).toString(),
+                 QStringLiteral("2026-03-05"));
+        QCOMPARE(db::scalar(shop.db(), QStringLiteral("SELECT :v"), {{QStringLiteral("v"), t.time()}}).toString(),
+                 QStringLiteral("09:08:07"));
+        shop.exec(QStringLiteral("INSERT INTO rz (sj, czy, nr) VALUES ('2026-03-05 23:59:59', 'a', 'x')"));
+        QCOMPARE(shop.count(QStringLiteral("rz"), QStringLiteral("sj <= :to"),
+                            {{QStringLiteral("to"), QDateTime(QDate(2026, 3, 5), QTime(23, 59, 59))}}),
+                 1);
+    }
+
     void joinedUpdateCountsEveryLineOfOneGoods_data()
     {
         QTest::addColumn<QString>("lines"); // spid:sl,...
