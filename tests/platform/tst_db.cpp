@@ -7,6 +7,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -49,6 +50,19 @@ private Q_SLOTS:
         QFile f(shop.databasePath());
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(!f.read(16).startsWith("SQLite format 3"));
+    }
+
+    // Readers and a writer side by side (write-ahead log), a writer waits for another instead
+    // of failing at once, and no foreign keys.
+    void connectionSettings()
+    {
+        TestShop shop;
+        const auto second = shop.openSecond();
+        for (db::Connection *c : {&shop.db(), second.get()}) {
+            QCOMPARE(db::scalar(*c, QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+            QCOMPARE(db::scalar(*c, QStringLiteral("PRAGMA busy_timeout")).toInt(), 5000);
+            QCOMPARE(db::scalar(*c, QStringLiteral("PRAGMA foreign_keys")).toInt(), 0);
+        }
     }
 
     void namedParametersBindByNameAndType()
@@ -183,6 +197,36 @@ private Q_SLOTS:
         QCOMPARE(db::scalar(*other, QStringLiteral("SELECT kc FROM g WHERE id = 'A'")).toDouble(), 10.0);
         tr.commit();
         QCOMPARE(db::scalar(*other, QStringLiteral("SELECT kc FROM g WHERE id = 'A'")).toDouble(), 99.0);
+    }
+
+    // The same with a second process: its read is not held up by this program's write (it
+    // would wait out the busy timeout and fail), and it sees the write once committed.
+    void anotherProcessReadsWhileThisOneWrites()
+    {
+        TestShop shop;
+        makeStockTables(shop.db());
+        const auto other = [&](const QString &sql) {
+            QProcess p;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("SHOP_TEST_OTHER_DB"), shop.databasePath());
+            env.insert(QStringLiteral("SHOP_TEST_OTHER_KEY"), QString::fromUtf8(shop.key()));
+            env.insert(QStringLiteral("SHOP_TEST_OTHER_SQL"), sql);
+            p.setProcessEnvironment(env);
+            p.start(QCoreApplication::applicationFilePath(), {});
+            if (!p.waitForFinished(60000) || p.exitCode() != 0)
+                return QStringLiteral("failed: ") + QString::fromUtf8(p.readAllStandardError());
+            return QString::fromUtf8(p.readAllStandardOutput());
+        };
+        {
+            db::Transaction tr(shop.db());
+            shop.exec(QStringLiteral("UPDATE g SET kc = 99 WHERE id = 'A'"));
+            QCOMPARE(other(QStringLiteral("SELECT kc FROM g WHERE id = 'A'")), QStringLiteral("10"));
+            tr.commit();
+        }
+        QCOMPARE(other(QStringLiteral("SELECT kc FROM g WHERE id = 'A'")), QStringLiteral("99"));
+        // The other program writes in turn, and this one sees it.
+        QCOMPARE(other(QStringLiteral("UPDATE g SET kc = 7 WHERE id = 'A'")), QStringLiteral("1"));
+        QCOMPARE(shop.value(QStringLiteral("SELECT kc FROM g WHERE id = 'A'")).toDouble(), 7.0);
     }
 
     void textComparisonIgnoresCase()
@@ -372,5 +416,34 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestDb)
+// Run with SHOP_TEST_OTHER_DB set, this program plays the other program of the shop: it
+// opens that file with SHOP_TEST_OTHER_KEY, runs SHOP_TEST_OTHER_SQL and prints the first
+// value of a SELECT, or the rows changed by any other statement.
+static int otherProgram()
+{
+    try {
+        db::Connection c(qEnvironmentVariable("SHOP_TEST_OTHER_DB"), qgetenv("SHOP_TEST_OTHER_KEY"));
+        const QString sql = qEnvironmentVariable("SHOP_TEST_OTHER_SQL");
+        const QString out = sql.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)
+                                ? db::scalar(c, sql).toString()
+                                : QString::number(db::exec(c, sql));
+        std::fputs(out.toUtf8().constData(), stdout);
+        return 0;
+    } catch (const db::Error &e) {
+        std::fputs(e.message().toUtf8().constData(), stderr);
+        return 1;
+    }
+}
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsSet("SHOP_TEST_OTHER_DB")) {
+        QCoreApplication app(argc, argv);
+        return otherProgram();
+    }
+    QApplication app(argc, argv);
+    TestDb test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_db.moc"
