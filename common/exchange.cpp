@@ -82,9 +82,13 @@ bool TF_Form15::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == edt1 && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (edt1->text().isEmpty())
-            ui::information(this, QString::fromUtf8(EnterQuantityText));
         const QString text = key->text();
+        // Only a key that types (a character, Enter, Backspace) meets the prompt; Shift, the
+        // arrows, Tab, Delete and Esc do not.
+        const bool types = !text.isEmpty() && key->key() != Qt::Key_Escape && key->key() != Qt::Key_Tab &&
+                           key->key() != Qt::Key_Backtab && key->key() != Qt::Key_Delete;
+        if (types && edt1->text().isEmpty())
+            ui::information(this, QString::fromUtf8(EnterQuantityText));
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         const bool backspace = key->key() == Qt::Key_Backspace;
         const bool digit = text.size() == 1 && text[0].isDigit() && text[0].unicode() < 128;

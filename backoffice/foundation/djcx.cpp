@@ -78,6 +78,9 @@ void TForm49::FormCreate()
 {
     for (grid::DataGrid *g : {dbgrdh1, dbgrdh2})
         g->view()->setFont(QFont(QStringLiteral("Tahoma"), 9));
+    // The lines list has its footer of sums from the start, also while it is empty.
+    dbgrdh2->setFooter(QStringLiteral("sl"), grid::Footer::Sum);
+    dbgrdh2->setFooter(QStringLiteral("zje"), grid::Footer::Sum);
 }
 
 void TForm49::chk1Click()
@@ -151,9 +154,6 @@ void TForm49::dbgrdh1CellClick(int row)
         for (const char *c : {"dj", "sl", "zje"})
             model->setFormat(QString::fromLatin1(c), QStringLiteral("0.##"));
         dbgrdh2->setModel(model);
-        dbgrdh2->setFooter(QStringLiteral("sl"), grid::Footer::Sum);
-        dbgrdh2->setFooter(QStringLiteral("zje"), grid::Footer::Sum);
-        dbgrdh2->refreshFooter();
         delete ds2;
         ds2 = model;
         uniqry2 = std::move(query);

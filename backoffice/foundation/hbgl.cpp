@@ -63,6 +63,9 @@ TForm48::TForm48(QWidget *parent) : QDialog(parent)
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);
     setPalette(palette);
+    // White over the house style's dialog ground; passwords are masked with "*".
+    setStyleSheet(QStringLiteral("#Form48 { background: #ffffff; } "
+                                 "QLineEdit { lineedit-password-character: 42; }"));
 
     img1 = new QLabel(this);
     img1->setObjectName(QStringLiteral("img1"));

@@ -421,7 +421,8 @@ void TForm1::btn7Click()
 
 void TForm1::btn13Click()
 {
-    pgc1->setCurrentWidget(ts7);
+    // Page 7 has no tab button: all six show, so any page can be chosen again.
+    showPage(7);
     if (!m_web) {
         m_web = new QWebEngineView(ts7);
         m_web->setObjectName(QStringLiteral("web1"));

@@ -603,9 +603,11 @@ void TForm46::btn6Click()
         fillHandlers();
         if (cbb1->count() > 0)
             cbb1->setCurrentIndex(0);
+        // These modes reset the backup settings: the general page shows what the database
+        // now holds, so closing keeps the reset. The other modes leave bf alone, and with it
+        // whatever the user has changed on the general page and not yet stored.
+        loadBackupSettings();
     }
-    // What the general page shows is what the database now holds, so closing keeps it.
-    loadBackupSettings();
 }
 
 void TForm46::openLog(const QString &text, const char *errorCode)

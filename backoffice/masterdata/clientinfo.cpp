@@ -3,6 +3,7 @@
 #include "backoffice/masterdata/addclient.h"
 #include "backoffice/masterdata/formparts.h"
 #include "backoffice/masterdata/listmodel.h"
+#include "backoffice/masterdata/masterdata_save.h"
 #include "backoffice/masterdata/modifyclient.h"
 #include "backoffice/masterdata/pickeropeners.h"
 #include "platform/db/error.h"
@@ -198,7 +199,7 @@ void TForm76::Button2Click()
     d->edt3->setText(m_model->value(row, QStringLiteral("lxdz")).toString());
     d->edt4->setText(m_model->value(row, QStringLiteral("lxdh")).toString());
     d->mmo1->setPlainText(m_model->value(row, QStringLiteral("bz")).toString());
-    d->edt5->setText(m_model->value(row, QStringLiteral("lwje")).toString());
+    d->edt5->setText(balanceText(m_model->value(row, QStringLiteral("lwje"))));
     d->chk1->setChecked(m_model->value(row, QStringLiteral("mrkh")).toLongLong() != 0);
     connect(d, &TForm79::saved, this, [this](qint64 id) { refreshList(id); });
     ui::showModal(d);

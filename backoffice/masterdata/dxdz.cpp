@@ -34,6 +34,7 @@ TForm130::TForm130(QWidget *parent) : QDialog(parent)
     lv1->setHeaderLabels({QStringLiteral("顾客分类"), QStringLiteral("顾客折扣"), QStringLiteral("单项折扣"),
                           QStringLiteral("最终折扣"), QStringLiteral("最终单价"), QString()});
     lv1->setColumnHidden(LevelColumn, true);
+    lv1->setStyleSheet(QStringLiteral("QTreeWidget::item { border-bottom: 1px solid #d0d7de; }"));
     btn1 = new QPushButton(QStringLiteral("修改折扣"), this);
     btn1->setObjectName(QStringLiteral("btn1"));
     btn2 = new QPushButton(QStringLiteral("保存"), this);

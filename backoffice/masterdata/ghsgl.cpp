@@ -32,6 +32,7 @@ static MasterListSetup supplierList()
     s.printDatePrefix = QStringLiteral("打印日期:");
     s.nameField = QStringLiteral("ghsmc");
     s.deleteQuestion = QStringLiteral("供货商“%1”将被删除，确定删除吗？");
+    s.deleteIcon = ui::Icon::Information;
     s.inUseText = QStringLiteral("该供货商已发生业务，不能删除。");
     s.protectedText = QStringLiteral("“%1”是系统保留的供货商，不能删除。").arg(seedSupplierName());
     return s;
@@ -71,7 +72,7 @@ void TForm39::modifyRow()
     d->edt3->setText(current(QStringLiteral("lxdh")).toString());
     d->edt4->setText(current(QStringLiteral("lxdz")).toString());
     d->mmo1->setPlainText(current(QStringLiteral("bz")).toString());
-    d->edt5->setText(current(QStringLiteral("lwje")).toString());
+    d->edt5->setText(balanceText(current(QStringLiteral("lwje"))));
     d->chk1->setChecked(current(QStringLiteral("mrghs")).toLongLong() != 0);
     connect(d, &TForm52::saved, this, &TForm39::refreshList);
     ui::showModal(d);

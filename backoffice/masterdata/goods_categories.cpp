@@ -138,4 +138,10 @@ void reloadKeepingSelection(QTreeView *view, CategoryModel *model, qint64 keepId
     }
 }
 
+void ensureCurrentCategory(QTreeView *view, CategoryModel *model)
+{
+    if (!view->currentIndex().isValid() && model->hasRows())
+        view->setCurrentIndex(model->index(0, 0));
+}
+
 } // namespace goods

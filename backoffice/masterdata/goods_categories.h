@@ -53,5 +53,8 @@ class CategoryModel : public QStandardItemModel
 void setupCategoryView(QTreeView *view, CategoryModel *model);
 // Reloads the model and selects the category that was selected (or `keepId`).
 void reloadKeepingSelection(QTreeView *view, CategoryModel *model, qint64 keepId = -2);
+// Makes the first category the current one when none is, as the tree's current row is the
+// parent of a new category and the one the menu acts on.
+void ensureCurrentCategory(QTreeView *view, CategoryModel *model);
 
 } // namespace goods

@@ -161,6 +161,7 @@ void EntryDialog::refreshCategories()
 {
     try {
         reloadKeepingSelection(DBTV1, m_categories);
+        ensureCurrentCategory(DBTV1, m_categories);
     } catch (const db::Error &e) {
         ui::error(this, e.message());
     }
@@ -207,6 +208,7 @@ void EntryDialog::btn1Click()
         reloadKeepingSelection(DBTV1, m_categories, m_picked.value_or(-1));
         if (!DBTV1->currentIndex().isValid())
             DBTV1->expandToDepth(0);
+        ensureCurrentCategory(DBTV1, m_categories);
     } catch (const db::Error &e) {
         ui::error(this, e.message());
         return;

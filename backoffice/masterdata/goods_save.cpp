@@ -298,7 +298,8 @@ QStringList goodsLineTables()
     return {QStringLiteral("jhsp"),   QStringLiteral("thsp"),    QStringLiteral("lsxssp"), QStringLiteral("pfxssp"),
             QStringLiteral("xsthsp"), QStringLiteral("posxssp"), QStringLiteral("hyxssp"), QStringLiteral("posthsp"),
             QStringLiteral("dbsp"),   QStringLiteral("cfsp"),    QStringLiteral("kbsp"),   QStringLiteral("bssp"),
-            QStringLiteral("bysp"),   QStringLiteral("tmp"),     QStringLiteral("cfd"),    QStringLiteral("kbd")};
+            QStringLiteral("bysp"),   QStringLiteral("tmp"),     QStringLiteral("cfd"),    QStringLiteral("kbd"),
+            QStringLiteral("jhgl"),   QStringLiteral("kcpd"),    QStringLiteral("ghsbj"),  QStringLiteral("khbj")};
 }
 
 Outcome deleteGoods(db::Connection &c, const QString &goodsId)
@@ -318,6 +319,7 @@ Outcome deleteGoods(db::Connection &c, const QString &goodsId)
         }
         db::exec(c, QStringLiteral("DELETE FROM kc WHERE spid = :id"), p);
         db::exec(c, QStringLiteral("DELETE FROM dxdz WHERE spid = :id"), p);
+        db::exec(c, QStringLiteral("DELETE FROM ckjth WHERE spid = :id"), p);
         db::exec(c, QStringLiteral("DELETE FROM spxx WHERE id = :id"), p);
         t.commit();
     } catch (const db::Error &e) {

@@ -74,10 +74,12 @@ Outcome modifyGoods(db::Connection &c, const GoodsEntry &e);
 // New short code of one goods item. Refuses an empty code.
 Outcome setShortCode(db::Connection &c, const QString &goodsId, const QString &jm);
 
-// Tables whose rows name a goods item in `spid` (document lines and working lines).
+// Tables whose rows name a goods item in `spid`: document lines (also loans and quotations),
+// working lines and stocktaking counts.
 QStringList goodsLineTables();
 // Deletes a goods item, refused while stock rows with a quantity, document lines or
-// working lines still name it. Its empty stock rows and single-item rates go with it.
+// working lines still name it. Its empty stock rows, single-item rates and plan lines go
+// with it.
 Outcome deleteGoods(db::Connection &c, const QString &goodsId);
 
 // The goods list: all goods, the goods of one category and its sub-categories, or those

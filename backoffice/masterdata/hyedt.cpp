@@ -111,6 +111,8 @@ TForm121::TForm121(QWidget *parent) : QDialog(parent)
     } catch (const db::Error &) {
         ui::error(this, QStringLiteral("Error Code: 0x1210202"));
     }
+    // No level is chosen until the user picks one.
+    cbb1->setCurrentIndex(-1);
     chk1Click();
 }
 

@@ -381,8 +381,8 @@ void TForm41::btn9Click()
                                  {{QStringLiteral("id"), id}})
                           .toLongLong() != 0;
         } catch (const db::Error &) {
+            // The state could not be read: the member counts as disabled.
             ui::error(this, errorText("0x410256"));
-            return;
         }
         if (!enabled) {
             ui::information(this, QStringLiteral("该会员已被禁用不能进行赠品兑换。"));

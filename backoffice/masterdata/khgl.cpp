@@ -54,7 +54,7 @@ void TForm43::modifyRow()
     d->setWindowTitle(QStringLiteral("修改客户"));
     d->editId = currentId();
     d->edt1->setText(current(QStringLiteral("khmc")).toString());
-    d->edt2->setText(current(QStringLiteral("lwje")).toString());
+    d->edt2->setText(balanceText(current(QStringLiteral("lwje"))));
     d->edt3->setText(current(QStringLiteral("lxr")).toString());
     d->edt4->setText(current(QStringLiteral("lxdh")).toString());
     d->edt5->setText(current(QStringLiteral("lxdz")).toString());

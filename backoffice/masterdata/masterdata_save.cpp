@@ -6,6 +6,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 
+#include <QVariant>
 #include <functional>
 #include <optional>
 
@@ -81,6 +82,15 @@ QString seedSupplierName()
 QString seedCustomerName()
 {
     return QStringLiteral("普通客户");
+}
+
+QString balanceText(const QVariant &lwje)
+{
+    if (lwje.isNull() || lwje.toString().isEmpty())
+        return {};
+    bool ok = false;
+    const double v = lwje.toDouble(&ok);
+    return ok ? QString::number(v, 'g', 15) : lwje.toString();
 }
 
 // ---------------------------------------------------------------- employees

@@ -2,6 +2,8 @@
 #include <QString>
 #include <QStringList>
 
+class QVariant;
+
 namespace db
 {
 class Connection;
@@ -35,6 +37,11 @@ enum class Removal { Deleted, InUse, Protected, Missing };
 QString seedSupplierName(); // "普通供货商"
 QString seedCustomerName(); // "普通客户"
 constexpr qint64 seedCustomerId = 11;
+
+// A stored balance (lwje) as the entry dialogs show it for editing: at most 15 significant
+// digits, as the grids show it, so a balance summed from payments (30.299999999999997) reads
+// 30.3; empty when there is none.
+QString balanceText(const QVariant &lwje);
 
 // ---- Employees (ygxx) ----
 struct Employee {

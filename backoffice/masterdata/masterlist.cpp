@@ -201,7 +201,8 @@ void MasterList::btn4Click()
         return;
     }
 
-    if (!ui::askOkCancel(this, m_setup.deleteQuestion.arg(name)))
+    if (ui::message(this, m_setup.deleteIcon, QStringLiteral("提示"), m_setup.deleteQuestion.arg(name),
+                    ui::Buttons::OkCancel) != ui::Answer::Ok)
         return;
     if (!confirmMore())
         return;

@@ -7,6 +7,7 @@
 
 #include "backoffice/masterdata/listmodel.h"
 #include "backoffice/masterdata/masterdata_save.h"
+#include "platform/ui/msg.h"
 
 class QLabel;
 class QLineEdit;
@@ -40,6 +41,8 @@ struct MasterListSetup {
     QString protectedText;       // a delete of a seed row
     // Error texts of this window (empty: the engine's message).
     QString openError, searchError, usageError, deleteError;
+    // The icon of the delete question.
+    ui::Icon deleteIcon = ui::Icon::Question;
 };
 
 // The master-data list window shared by employees, warehouses, suppliers and customers:

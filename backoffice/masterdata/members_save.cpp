@@ -426,7 +426,7 @@ RedeemResult redeem(db::Connection &c, const Redemption &r)
             int changed = 0;
             steps.run(QStringLiteral("zpdh0135"), [&] {
                 changed = db::exec(c,
-                                   QStringLiteral("update hyxx set jf = jf - :jf where ID = :ID and zt = 1"
+                                   QStringLiteral("update hyxx set jf = jf - :jf where ID = :ID and zt <> 0"
                                                   " and jf >= :jf"),
                                    {{QStringLiteral("jf"), points}, {QStringLiteral("ID"), r.memberId}});
             });

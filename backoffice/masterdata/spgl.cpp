@@ -130,6 +130,7 @@ TForm38::TForm38(QWidget *parent) : QDialog(parent)
     try {
         m_categories->reload();
         DBTV1->expandToDepth(0);
+        goods::ensureCurrentCategory(DBTV1, m_categories);
     } catch (const db::Error &e) {
         ui::error(this, e.message());
     }
@@ -246,6 +247,7 @@ void TForm38::refreshCategories()
 {
     try {
         goods::reloadKeepingSelection(DBTV1, m_categories);
+        goods::ensureCurrentCategory(DBTV1, m_categories);
         if (chk1->isChecked())
             DBTV1->expandAll();
     } catch (const db::Error &e) {

@@ -4,6 +4,7 @@
 #include "backoffice/masterdata/goods_categories.h"
 #include "backoffice/masterdata/goods_save.h"
 #include "backoffice/masterdata/tjgl.h"
+#include "common/dates.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/db/rowsmodel.h"
@@ -200,8 +201,9 @@ void TForm45::buildUi()
     dtp1->setObjectName(QStringLiteral("dtp1"));
     dtp2 = new QDateTimeEdit(pnl1);
     dtp2->setObjectName(QStringLiteral("dtp2"));
+    // The period is a range of whole days: the search holds all of its last day.
     for (QDateTimeEdit *d : {dtp1, dtp2}) {
-        d->setDisplayFormat(kDateTime);
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         d->setCalendarPopup(true);
     }
     btn7 = new QPushButton(QStringLiteral("查找"), pnl1);
@@ -376,16 +378,14 @@ void TForm45::btn7Click()
 {
     const QString text = edt2->text();
     try {
-        m_log->setSql(goods::priceLogSql(!text.isEmpty()));
-        m_log->bind(QStringLiteral("from"), dtp1->dateTime().toString(kDateTime));
-        m_log->bind(QStringLiteral("to"), dtp2->dateTime().toString(kDateTime));
-        if (!text.isEmpty())
-            m_log->bind(QStringLiteral("pattern"), goods::likePattern(text));
-        m_logModel->refresh();
-        QVector<QPair<QString, QVariant>> params{{QStringLiteral("from"), dtp1->dateTime().toString(kDateTime)},
-                                                 {QStringLiteral("to"), dtp2->dateTime().toString(kDateTime)}};
+        QVector<QPair<QString, QVariant>> params{{QStringLiteral("from"), shop::dayStart(dtp1->date())},
+                                                 {QStringLiteral("to"), shop::dayEnd(dtp2->date())}};
         if (!text.isEmpty())
             params.append({QStringLiteral("pattern"), goods::likePattern(text)});
+        m_log->setSql(goods::priceLogSql(!text.isEmpty()));
+        for (const auto &p : params)
+            m_log->bind(p.first, p.second);
+        m_logModel->refresh();
         dbgrdh2->setFooter(QStringLiteral("djrq"), grid::Footer::Text,
                            QStringLiteral("日志合计：") +
                                QString::number(goods::countRows(con(), m_log->sql(), params)));

@@ -133,6 +133,8 @@ void TForm129::btn1Click()
     f->lbl2->setText(edt2->text());
     f->lbl1->setText(edt4->text());
     f->chk1->setChecked(singleDiscountOn);
+    // Its save stores the flag: the next opening shows what is stored.
+    connect(f, &QDialog::accepted, this, [this, f] { singleDiscountOn = f->chk1->isChecked(); });
     ui::showModal(f);
 }
 
@@ -164,7 +166,9 @@ void TForm129::btn2Click()
             ui::information(this, done.message);
         return;
     }
-    if (TForm45 *owner = TForm45::above(this))
+    if (TForm45 *owner = TForm45::above(this)) {
         owner->refreshGoodsKeepRow();
+        owner->refreshPriceView();
+    }
     accept();
 }

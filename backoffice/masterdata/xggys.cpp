@@ -75,7 +75,7 @@ void TForm53::load(qint64 id)
     edt2->setText(q.text(QStringLiteral("lxr")));
     edt3->setText(q.text(QStringLiteral("lxdz")));
     edt4->setText(q.text(QStringLiteral("lxdh")));
-    edt5->setText(q.value(QStringLiteral("lwje")).toString());
+    edt5->setText(balanceText(q.value(QStringLiteral("lwje"))));
     mmo1->setPlainText(q.text(QStringLiteral("bz")));
     chk1->setChecked(q.flag(QStringLiteral("mrghs")));
     // The walk-in supplier keeps its name: documents and the data initialization find it by it.

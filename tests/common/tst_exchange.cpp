@@ -293,6 +293,23 @@ private Q_SLOTS:
         QCOMPARE(w.lineTexts(0), (QStringList{"G2", "雨伞", "3", "1.5", "4.5"}));
     }
 
+    void keysThatDoNotTypeMeetNoPrompt()
+    {
+        TestShop shop;
+        addGifts(shop);
+        TillGiftWindow w(shop.db());
+        const DialogRun run = runDialog(w, 0, [&](TF_Form15 *f) {
+            f->edt1->clear();
+            for (const Qt::Key key : {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Left, Qt::Key_Home, Qt::Key_Delete})
+                QTest::keyClick(f->edt1, key);
+            QVERIFY(shop.shown.isEmpty());
+            QTest::keyClick(f->edt1, Qt::Key_Escape);
+        });
+        QVERIFY(shop.shown.isEmpty());
+        QVERIFY(run.closed);
+        QCOMPARE(w.lv1->topLevelItemCount(), 0);
+    }
+
     void enterOnAnEmptyEditAddsNothing()
     {
         TestShop shop;

@@ -110,6 +110,7 @@ class TestAdminDocQuery : public QObject
         TDataModule1 dm(&shop.db());
         TForm49 w;
         QVERIFY(!w.documents());
+        QVERIFY(w.dbgrdh2->hasFooter()); // sums row of the lines, empty until a document is clicked
         w.btn1->click();
         QCOMPARE(numbers(w), (QStringList{"BS20260310140000", "BY20260311150000", "CJ20260301080000", "CT2603050900001",
                                           "DB26030913000", "PF2603071100045", "XS2603061000123", "XT2603081200001"}));

@@ -440,6 +440,42 @@ class TestAdminInit : public QObject
         QCOMPARE(shop.lastMessage(), QStringLiteral("操作成功。"));
     }
 
+    void modesThatKeepTheBackupSettingsKeepTheUnsavedGeneralPage_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("keep basics (0)") << int(foundation::KeepBasics);
+        QTest::newRow("opening stock (1)") << int(foundation::OpeningStock);
+        QTest::newRow("date range (4)") << int(foundation::DateRange);
+    }
+    void modesThatKeepTheBackupSettingsKeepTheUnsavedGeneralPage()
+    {
+        QFETCH(int, mode);
+        TestShop shop;
+        seed(shop);
+        TDataModule1 dm(&shop.db());
+        shop::setOperatorId(QStringLiteral("01"));
+        TForm46 w;
+        w.show();
+        // Changed on the general page, not stored yet.
+        w.chk1->setChecked(false);
+        w.se1->setValue(3);
+        w.edt1->clear();
+        QTest::keyClicks(w.edt1, QStringLiteral("/new.dbak"));
+        w.pgc1->setCurrentWidget(w.ts2);
+        w.rg1->button(mode)->setChecked(true);
+        w.cbb1->setCurrentText(QStringLiteral("小王"));
+        shop.answer = ui::Answer::Ok;
+        w.btn6->click();
+        QCOMPARE(shop.lastMessage(), QStringLiteral("操作成功。"));
+        QVERIFY(!w.chk1->isChecked());
+        QCOMPARE(w.se1->value(), 3);
+        QCOMPARE(w.edt1->text(), QStringLiteral("/new.dbak"));
+        w.close();
+        QCOMPARE(shop.rows(QStringLiteral("SELECT zdbf, sj, lj FROM bf")),
+                 (QVector<QVariantList>{{0, 3, "/new.dbak"}}));
+        QCOMPARE(shop.lastMessage(), QStringLiteral("备份路径已修改，重新启动后生效。"));
+    }
+
     void cancelledPasswordQuestionChangesNothing()
     {
         TestShop shop;

@@ -79,6 +79,8 @@ private Q_SLOTS:
         QCOMPARE(login.cbb1->currentIndex(), 0);
         QVERIFY(shop.shown.isEmpty());
         QCOMPARE(login.edt1->echoMode(), QLineEdit::Password);
+        login.edt1->setText(QStringLiteral("pw"));
+        QCOMPARE(login.edt1->displayText(), QStringLiteral("**"));
     }
 
     void withoutBackOfficeOperatorsShowsTheFirstLoginHint()

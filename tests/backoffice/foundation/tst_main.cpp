@@ -528,6 +528,11 @@ private Q_SLOTS:
         QVERIFY(!w.findChild<QWebEngineView *>());
         QTest::mouseClick(w.btn13, Qt::LeftButton);
         QCOMPARE(w.pgc1->currentWidget(), w.ts7);
+        // Page 7 has no tab: every tab button shows, none of the selected twins.
+        for (QPushButton *tab : {w.btn1, w.btn2, w.btn3, w.btn4, w.btn5, w.btn6})
+            QVERIFY2(tab->isVisible(), qPrintable(tab->objectName()));
+        for (QPushButton *twin : {w.btn61, w.btn14, w.btn62, w.btn63, w.btn64, w.btn65})
+            QVERIFY2(!twin->isVisible(), qPrintable(twin->objectName()));
         auto *view = w.findChild<QWebEngineView *>();
         QVERIFY(view);
         QVERIFY(w.ts7->isAncestorOf(view));
@@ -538,8 +543,11 @@ private Q_SLOTS:
         sys::Settings::setValue(sys::Settings::ArticleAddress, QStringLiteral("https://127.0.0.1:9/article.html"));
         QTest::mouseClick(w.btn13, Qt::LeftButton);
         QTRY_COMPARE(view->page()->requestedUrl(), QUrl(QStringLiteral("https://127.0.0.1:9/article.html")));
-        w.btn3Click();
-        QCOMPARE(w.pgc1->currentIndex(), 2);
+        // The page shown before the web page can be chosen again.
+        QTest::mouseClick(w.btn1, Qt::LeftButton);
+        QCOMPARE(w.pgc1->currentIndex(), 0);
+        QVERIFY(!w.btn1->isVisible());
+        QVERIFY(w.btn61->isVisible());
     }
 
     void bannerFromTheWebInformation()

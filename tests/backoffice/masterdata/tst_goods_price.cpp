@@ -119,6 +119,8 @@ class TestGoodsPrice : public QObject
         Shop s;
         TForm45 w;
         selectGoods(w, QStringLiteral("1002"));
+        w.dbgrdh1CellClick();
+        QCOMPARE(viewRow(w, 0).at(9), QStringLiteral("10"));
         ui::setModalHook([&](QDialog *d) {
             auto *f = qobject_cast<TForm129 *>(d);
             QVERIFY(f);
@@ -136,6 +138,9 @@ class TestGoodsPrice : public QObject
         QCOMPARE(s.shop.value(QStringLiteral("SELECT sj FROM spxx WHERE id = '1002'")).toDouble(), 12.0);
         // The list shows the new price on the same row.
         QCOMPARE(w.goodsModel()->rawValue(w.dbgrdh1->currentRow(), QStringLiteral("sj")).toDouble(), 12.0);
+        // So does the price view of the goods item.
+        QCOMPARE(viewRow(w, 0).at(2), QStringLiteral("12"));
+        QCOMPARE(viewRow(w, 1).at(9), QStringLiteral("10.8"));
     }
 
     void specialPriceAndRefusals()
@@ -222,6 +227,49 @@ class TestGoodsPrice : public QObject
         QCOMPARE(printed.title, QStringLiteral("调价列表"));
         QVERIFY(printed.rightText.startsWith(QStringLiteral("报表日期:")));
         QCOMPARE(printed.rows.size(), 1);
+    }
+
+    void logPageHoldsTheWholeLastDay()
+    {
+        Shop s;
+        // The clock says 10:20:30; changes later that day and on the last chosen day count.
+        s.shop.exec(QStringLiteral("INSERT INTO spdjb (djrq, spid, spmc, nr) VALUES "
+                                   "('2026-03-10 23:30:00', '1001', '可乐', '十日晚'), "
+                                   "('2026-03-11 00:00:00', '1001', '可乐', '十一日'), "
+                                   "('2026-03-15 18:00:00', '1002', '雪碧', '今晚')"));
+        TForm45 w;
+        w.pgc1->setCurrentIndex(1);
+        QCOMPARE(w.logModel()->rowCount(), 3);
+        w.dtp2->setDate(QDate(2026, 3, 10));
+        w.btn7->click();
+        QCOMPARE(w.logModel()->rowCount(), 1);
+        QCOMPARE(w.logModel()->rawValue(0, QStringLiteral("nr")).toString(), QStringLiteral("十日晚"));
+        QCOMPARE(w.dbgrdh2->footerText(QStringLiteral("djrq")), QStringLiteral("日志合计：1"));
+    }
+
+    // The discount window opened a second time from the same price change dialog shows the
+    // flag its first opening saved (saving it again would otherwise undo it).
+    void discountFlagShownAsSavedOnReopening()
+    {
+        Shop s;
+        TForm45 w;
+        selectGoods(w, QStringLiteral("1001"));
+        QList<bool> shownTicked;
+        ui::setModalHook([&](QDialog *d) {
+            if (auto *f = qobject_cast<TForm129 *>(d)) {
+                f->btn1->click();
+                f->btn1->click();
+                f->btn3->click();
+            } else if (auto *f = qobject_cast<TForm130 *>(d)) {
+                shownTicked << f->chk1->isChecked();
+                if (shownTicked.size() == 1)
+                    f->chk1->click();
+                f->btn2->click();
+            }
+        });
+        w.dbgrdh1DblClick();
+        QCOMPARE(shownTicked, (QList<bool>{false, true}));
+        QCOMPARE(s.shop.value(QStringLiteral("SELECT dxdz FROM spxx WHERE id = '1001'")).toInt(), 1);
     }
 
     void singleItemDiscounts()

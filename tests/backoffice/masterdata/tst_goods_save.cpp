@@ -298,8 +298,11 @@ class TestGoodsSave : public QObject
     {
         QTest::addColumn<QString>("table");
         QTest::newRow("stock with a quantity") << "kc";
-        for (const QString &t : goods::goodsLineTables())
-            QTest::newRow(qPrintable(t)) << t;
+        // Document lines, loans, quotations, working lines and stocktaking counts.
+        for (const char *t :
+             {"jhsp", "thsp", "lsxssp", "pfxssp", "xsthsp", "posxssp", "hyxssp", "posthsp", "dbsp",  "cfsp",
+              "kbsp", "bssp", "bysp",   "tmp",    "cfd",    "kbd",     "jhgl",   "kcpd",    "ghsbj", "khbj"})
+            QTest::newRow(t) << QString::fromLatin1(t);
     }
     void deleteRefusedWhileStockOrLinesUseTheGoods()
     {
@@ -310,6 +313,8 @@ class TestGoodsSave : public QObject
             shop.setStock(QStringLiteral("1001"), shop.addWarehouse(QStringLiteral("二号库")), -2);
         } else if (table == QLatin1String("cfd") || table == QLatin1String("kbd")) {
             shop.exec(QStringLiteral("INSERT INTO %1 (id, spid) VALUES ('X1', '1001')").arg(table));
+        } else if (table == QLatin1String("kcpd")) {
+            shop.exec(QStringLiteral("INSERT INTO kcpd (spid, ck, pdsl) VALUES ('1001', 1, 3)"));
         } else {
             shop.exec(QStringLiteral("INSERT INTO %1 (spid) VALUES ('1001')").arg(table));
         }
@@ -330,13 +335,17 @@ class TestGoodsSave : public QObject
         shop.setStock(QStringLiteral("1001"), ck, 0);
         shop.setStock(QStringLiteral("1002"), ck, 3);
         shop.exec(QStringLiteral("INSERT INTO dxdz (spid, jbid, dxdz) VALUES ('1001', '', 0.9), ('1002', '', 0.8)"));
+        shop.exec(QStringLiteral("INSERT INTO ckjth (spid, jt, cksl) VALUES ('1001', 'j', 5), ('1001', 't', 1), "
+                                 "('1002', 'j', 2)"));
         QVERIFY(goods::deleteGoods(shop.db(), QStringLiteral("1001")).ok);
         QCOMPARE(shop.count(QStringLiteral("spxx"), QStringLiteral("id = '1001'")), 0);
         QCOMPARE(shop.count(QStringLiteral("kc"), QStringLiteral("spid = '1001'")), 0);
         QCOMPARE(shop.count(QStringLiteral("dxdz"), QStringLiteral("spid = '1001'")), 0);
+        QCOMPARE(shop.count(QStringLiteral("ckjth"), QStringLiteral("spid = '1001'")), 0);
         // The other goods item keeps everything.
         QCOMPARE(shop.count(QStringLiteral("kc"), QStringLiteral("spid = '1002'")), 1);
         QCOMPARE(shop.count(QStringLiteral("dxdz"), QStringLiteral("spid = '1002'")), 1);
+        QCOMPARE(shop.count(QStringLiteral("ckjth"), QStringLiteral("spid = '1002'")), 1);
     }
 
     void deleteThatFailsLeavesEverything()
@@ -345,6 +354,7 @@ class TestGoodsSave : public QObject
         shop.addGoods(QStringLiteral("1001"), QStringLiteral("可乐"));
         shop.setStock(QStringLiteral("1001"), shop.addWarehouse(QStringLiteral("二号库")), 0);
         shop.exec(QStringLiteral("INSERT INTO dxdz (spid, jbid, dxdz) VALUES ('1001', '', 0.9)"));
+        shop.exec(QStringLiteral("INSERT INTO ckjth (spid, jt, cksl) VALUES ('1001', 'j', 5)"));
         shop.exec(
             QStringLiteral("CREATE TRIGGER no_delete BEFORE DELETE ON spxx BEGIN SELECT RAISE(ABORT, 'locked'); END"));
         const QStringList kc = shop.dump(QStringLiteral("kc"));
@@ -353,6 +363,7 @@ class TestGoodsSave : public QObject
         QVERIFY(done.isError);
         QCOMPARE(shop.dump(QStringLiteral("kc")), kc);
         QCOMPARE(shop.count(QStringLiteral("dxdz")), 1);
+        QCOMPARE(shop.count(QStringLiteral("ckjth")), 1);
         QCOMPARE(shop.count(QStringLiteral("spxx"), QStringLiteral("id = '1001'")), 1);
     }
 

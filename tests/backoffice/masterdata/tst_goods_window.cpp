@@ -263,6 +263,40 @@ class TestGoodsWindow : public QObject
         QCOMPARE(w.categories()->idOf(added.parent()), s.snacks);
     }
 
+    // Without a click on the tree, the new category goes under the current one, the first
+    // category, never to the top as a second "all goods" category.
+    void newCategoryWithoutAClick_data()
+    {
+        QTest::addColumn<bool>("fromAddDialog");
+        QTest::newRow("goods window, tag 0") << false;
+        QTest::newRow("add dialog, tag 1") << true;
+    }
+    void newCategoryWithoutAClick()
+    {
+        QFETCH(bool, fromAddDialog);
+        Shop s;
+        TForm38 w;
+        QString header;
+        ui::setModalHook([&](QDialog *d) {
+            if (auto *f = qobject_cast<TForm25 *>(d)) {
+                f->btn1->click(); // the tree pops up; nothing clicked in it
+                f->mniN1->trigger();
+                f->reject();
+            } else if (auto *f = qobject_cast<TForm99 *>(d)) {
+                header = f->lbl2->text();
+                f->edt1->setText(QStringLiteral("日用品"));
+                f->btn1->click();
+            }
+        });
+        if (fromAddDialog)
+            w.SpeedButton1->click();
+        else
+            w.mniN1->trigger();
+        QCOMPARE(header, QStringLiteral("当前类别从属于－全部类别"));
+        QCOMPARE(s.shop.value(QStringLiteral("SELECT parentid FROM lb WHERE name = '日用品'")).toLongLong(), s.root);
+        QCOMPARE(w.categories()->rowCount(), 1);
+    }
+
     void renameCategoryInPlace()
     {
         Shop s;

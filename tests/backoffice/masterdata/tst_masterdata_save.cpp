@@ -373,6 +373,47 @@ class TestMasterdataSave : public QObject
         }
     }
 
+    // A stored balance is offered for editing as the grid shows it, and saving that text
+    // back keeps the balance.
+    void balanceShownForEditing_data()
+    {
+        QTest::addColumn<QString>("stored"); // SQL expression
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("summed from payments") << "10.1 + 20.2"
+                                              << "30.3";
+        QTest::newRow("fraction") << "12.5"
+                                  << "12.5";
+        QTest::newRow("whole") << "8"
+                               << "8";
+        QTest::newRow("negative") << "0 - 5.25"
+                                  << "-5.25";
+        QTest::newRow("large") << "1234567.89"
+                               << "1234567.89";
+        QTest::newRow("none") << "NULL"
+                              << "";
+    }
+
+    void balanceShownForEditing()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        TestShop shop;
+        const qint64 id = supplier(shop, QStringLiteral("供货商甲"));
+        shop.exec(QStringLiteral("UPDATE ghsxx SET lwje = %1 WHERE id = :id").arg(stored),
+                  {{QStringLiteral("id"), id}});
+        const QVariant lwje =
+            shop.value(QStringLiteral("SELECT lwje FROM ghsxx WHERE id = :id"), {{QStringLiteral("id"), id}});
+        QCOMPARE(balanceText(lwje), shown);
+
+        Supplier s;
+        s.ghsmc = QStringLiteral("供货商甲");
+        s.lwje = balanceText(lwje);
+        QVERIFY(saveSupplier(shop.db(), id, s).ok());
+        QCOMPARE(shop.value(QStringLiteral("SELECT lwje FROM ghsxx WHERE id = :id"), {{QStringLiteral("id"), id}})
+                     .toDouble(),
+                 shown.toDouble());
+    }
+
     void supplierNamesAndShortCode()
     {
         TestShop shop;

@@ -259,16 +259,18 @@ class TestMasterLists : public QObject
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("question");
-        QTest::newRow("employees") << int(Employees) << "确认删除员工“王五”吗？";
-        QTest::newRow("warehouses") << int(Warehouses) << "确认删除仓库“王五”吗？";
-        QTest::newRow("suppliers") << int(Suppliers) << "供货商“王五”将被删除，确定删除吗？";
-        QTest::newRow("customers") << int(Customers) << "确认删除客户“王五”吗？";
+        QTest::addColumn<ui::Icon>("icon");
+        QTest::newRow("employees") << int(Employees) << "确认删除员工“王五”吗？" << ui::Icon::Question;
+        QTest::newRow("warehouses") << int(Warehouses) << "确认删除仓库“王五”吗？" << ui::Icon::Question;
+        QTest::newRow("suppliers") << int(Suppliers) << "供货商“王五”将被删除，确定删除吗？" << ui::Icon::Information;
+        QTest::newRow("customers") << int(Customers) << "确认删除客户“王五”吗？" << ui::Icon::Question;
     }
 
     void deleteAsksNamingTheRow()
     {
         QFETCH(int, kind);
         QFETCH(QString, question);
+        QFETCH(ui::Icon, icon);
         TestShop shop;
         const qint64 id = addRow(shop, kind, QStringLiteral("王五"), QStringLiteral("WW"));
         TDataModule1 dm(&shop.db());
@@ -281,6 +283,8 @@ class TestMasterLists : public QObject
         w->btn4->click();
         QCOMPARE(shop.shown.size(), 1);
         QCOMPARE(shop.shown[0].text, question);
+        QCOMPARE(shop.shown[0].caption, QStringLiteral("提示"));
+        QCOMPARE(shop.shown[0].icon, icon);
         QCOMPARE(shop.shown[0].buttons, ui::Buttons::OkCancel);
         QCOMPARE(shop.count(QLatin1String(tableOf(kind)), where, p), 1);
 
@@ -364,6 +368,8 @@ class TestMasterLists : public QObject
                                     << "Error Code: 0x42072";
         QTest::newRow("customers") << int(Customers) << "khfk"
                                    << "Error Code: 0x430109";
+        QTest::newRow("suppliers") << int(Suppliers) << "ghsbj"
+                                   << ""; // no text of its own: the engine's message
     }
 
     void deleteWhenTheUsageCheckFails()
@@ -380,7 +386,10 @@ class TestMasterLists : public QObject
         const QStringList before = shop.dump(QLatin1String(tableOf(kind)));
         w->btn4->click();
         QCOMPARE(shop.shown.size(), 1);
-        QCOMPARE(shop.shown[0].text, text);
+        if (text.isEmpty())
+            QVERIFY(shop.shown[0].text.contains(QStringLiteral("no such table")));
+        else
+            QCOMPARE(shop.shown[0].text, text);
         QCOMPARE(shop.shown[0].caption, QStringLiteral("错误"));
         QCOMPARE(shop.dump(QLatin1String(tableOf(kind))), before);
     }
@@ -758,6 +767,34 @@ class TestMasterLists : public QObject
                  (QVector<QVariantList>{{QStringLiteral("客户甲")}}));
         QCOMPARE(shop.value(QStringLiteral("SELECT lwje FROM khxx WHERE khmc = '客户甲'")).toDouble(), 9.5);
         QCOMPARE(w.model()->index(w.currentRow(), 3).data().toString(), QStringLiteral("9.5"));
+    }
+
+    // The modify dialogs offer a balance summed from payments as the grid shows it.
+    void balanceOfferedAsShown_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("suppliers") << int(Suppliers) << "edt5";
+        QTest::newRow("customers") << int(Customers) << "edt2";
+    }
+
+    void balanceOfferedAsShown()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, box);
+        TestShop shop;
+        const qint64 id = addRow(shop, kind, QStringLiteral("王五"), QStringLiteral("WW"));
+        shop.exec(QStringLiteral("UPDATE %1 SET lwje = 10.1 + 20.2 WHERE id = :id").arg(tableOf(kind)),
+                  {{QStringLiteral("id"), id}});
+        TDataModule1 dm(&shop.db());
+        auto w = openList(kind);
+        const int row = rowOf(*w, kind, QStringLiteral("王五"));
+        w->setCurrentRow(row);
+        QCOMPARE(w->model()->index(row, 3).data().toString(), QStringLiteral("30.3"));
+        QString offered;
+        ui::setModalHook([&](QDialog *d) { offered = d->findChild<QLineEdit *>(box)->text(); });
+        w->btn5->click();
+        QCOMPARE(offered, QStringLiteral("30.3"));
     }
 
     // Modify and delete do nothing on an empty list.

@@ -185,10 +185,13 @@ private Q_SLOTS:
             QVERIFY(!d->dtp2->isEnabled());
             QCOMPARE(d->dtp2->date(), QDate(2026, 4, 14));
             QCOMPARE(d->cbb1->count(), 2);
+            QVERIFY(d->cbb1->currentText().isEmpty()); // no level until one is chosen
             d->edt1->setText(QStringLiteral("2001"));
             d->btn1->click(); // no name yet
             stayedOpenOnRefusal = d->isVisible();
             d->edt2->setText(QStringLiteral("赵六"));
+            d->btn1->click(); // no level yet
+            stayedOpenOnRefusal = stayedOpenOnRefusal && d->isVisible();
             d->cbb1->setCurrentText(QStringLiteral("金卡"));
             d->edt4->setText(QStringLiteral("abc"));
             d->edt5->setText(QStringLiteral("abc"));
@@ -201,6 +204,7 @@ private Q_SLOTS:
         QVERIFY(stayedOpenOnRefusal);
         QVERIFY(closedAfterSave);
         QCOMPARE(f.shop.shown.at(0).text, QStringLiteral("会员名称不能为空，请重新输入。"));
+        QCOMPARE(f.shop.shown.at(1).text, QStringLiteral("请选择会员级别。"));
         QCOMPARE(f.shop.lastMessage(), QStringLiteral("会员信息保存成功。"));
         QCOMPARE(w.dbgrdh1->model()->rowCount(), 4);
         const auto r = f.shop.rows(QStringLiteral("select jb, dqrq, mm from hyxx where id = '2001'"))[0];
@@ -425,13 +429,32 @@ private Q_SLOTS:
         w.btn6->click();
     }
 
+    void disabledMemberCannotOpenTheRedemption_data()
+    {
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<QString>("sabotage");
+        QTest::addColumn<QStringList>("messages");
+        const QString disabled = QStringLiteral("该会员已被禁用不能进行赠品兑换。");
+        QTest::newRow("disabled card") << "1003" << "" << QStringList{disabled};
+        QTest::newRow("card state unreadable counts as disabled")
+            << "1001" << "ALTER TABLE hyxx RENAME TO hyxx_away" << QStringList{"Error Code: 0x410256", disabled};
+    }
     void disabledMemberCannotOpenTheRedemption()
     {
+        QFETCH(QString, member);
+        QFETCH(QString, sabotage);
+        QFETCH(QStringList, messages);
         Fixture f;
         TForm41 w;
-        selectMember(w, QStringLiteral("1003"));
+        selectMember(w, member);
+        if (!sabotage.isEmpty())
+            f.shop.db().execScript(sabotage);
+        f.shop.clearShown();
         w.btn9->click();
-        QCOMPARE(f.shop.lastMessage(), QStringLiteral("该会员已被禁用不能进行赠品兑换。"));
+        QStringList texts;
+        for (const ui::Shown &s : f.shop.shown)
+            texts << s.text;
+        QCOMPARE(texts, messages);
         QVERIFY(!f.modals.opened.contains(QStringLiteral("TF_zpdh")));
     }
 

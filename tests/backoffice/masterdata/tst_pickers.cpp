@@ -389,6 +389,43 @@ class TestPickers : public QObject
             (QVariantList{QStringLiteral("华东公司"), QStringLiteral("HDGS"), 20.0, 1})); // unticked keeps the flag
     }
 
+    // The pickers' modify dialogs offer a balance summed from payments as the grids show it.
+    void pickersOfferTheBalanceAsShown()
+    {
+        TestShop shop;
+        addSuppliers(shop);
+        const qint64 supplierB = m_b;
+        addCustomers(shop);
+        shop.exec(QStringLiteral("UPDATE ghsxx SET lwje = 10.1 + 20.2 WHERE id = :id"),
+                  {{QStringLiteral("id"), supplierB}});
+        shop.exec(QStringLiteral("UPDATE khxx SET lwje = 0.1 + 0.2 WHERE id = :id"), {{QStringLiteral("id"), m_b}});
+        TDataModule1 dm(&shop.db());
+        StandInOpener opener;
+        QStringList offered;
+        ui::setModalHook([&](QDialog *w) {
+            if (auto *edit = qobject_cast<TForm53 *>(w)) {
+                offered << edit->edt5->text();
+                return;
+            }
+            if (auto *edit = qobject_cast<TForm79 *>(w)) {
+                offered << edit->edt5->text();
+                return;
+            }
+            if (auto *picker = qobject_cast<TForm51 *>(w)) {
+                picker->setCurrentRow(rowWith(picker->model(), QStringLiteral("id"), QString::number(supplierB)));
+                picker->btn1->click();
+                picker->btn3->click();
+            } else if (auto *picker = qobject_cast<TForm76 *>(w)) {
+                picker->setCurrentRow(rowWith(picker->model(), QStringLiteral("id"), QString::number(m_b)));
+                picker->Button2->click();
+                picker->btn1->click();
+            }
+        });
+        ui::showModal(new TForm51(&opener));
+        ui::showModal(new TForm76(&opener));
+        QCOMPARE(offered, (QStringList{QStringLiteral("30.3"), QStringLiteral("0.3")}));
+    }
+
     // ---------------------------------------------------------------- customer picker
 
     void customerTags_data()
