@@ -189,10 +189,12 @@ void Query::suspend()
 {
     if (!m_stmt)
         return;
-    // Read ahead as many rows as are held already (at least 1024): a small list is read to its
-    // end and needs no second run, and a long one is run again a few times at most.
+    // Read ahead a fixed number of rows: a small list is read to its end and needs no second
+    // run; a long one stays as long as the user has scrolled (a list of many goods must not be
+    // pulled into memory by the statements other handlers run), and is run again when more
+    // rows are wanted.
     try {
-        fetchMore(qMax(1024, int(m_rows.size())));
+        fetchMore(1024);
     } catch (const Error &) {
         // The statement failed: the rows held so far are what there is.
     }
