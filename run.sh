@@ -8,6 +8,10 @@ build
 if [ ! -f data/data.mdb ]; then
   "$BUILD/bin/makedb" "$PWD"
 fi
+# The web page engine refuses to start its sandbox as root (a root shell on a fresh machine).
+if [ "$(id -u)" -eq 0 ]; then
+  export QTWEBENGINE_DISABLE_SANDBOX=1
+fi
 if [ "${1:-}" = "till" ]; then
   exec "$BUILD/bin/tillfront"
 fi

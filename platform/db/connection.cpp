@@ -109,6 +109,8 @@ void Connection::configure()
 
 void Connection::execScript(const QString &sql)
 {
+    if (!inTransaction())
+        suspendPendingReads();
     char *err = nullptr;
     const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
@@ -122,10 +124,11 @@ qint64 Connection::lastInsertId() const { return sqlite3_last_insert_rowid(m_db)
 
 bool Connection::inTransaction() const { return sqlite3_get_autocommit(m_db) == 0; }
 
-void Connection::finishPendingReads()
+void Connection::suspendPendingReads(Query *except)
 {
     for (Query *q : std::set<Query *>(m_queries))
-        q->finishReading();
+        if (q != except)
+            q->suspend();
 }
 
 namespace {
@@ -154,6 +157,9 @@ void Connection::backupTo(const QString &target, const Progress &progress)
 {
     const QString temp = target + QStringLiteral(".part");
     QFile::remove(temp);
+    // A reader in progress would have the copy taken from the file as it was when it began.
+    if (!inTransaction())
+        suspendPendingReads();
     sqlite3 *dest = nullptr;
     try {
         dest = openRaw(temp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
@@ -182,7 +188,7 @@ void Connection::restoreFrom(const QString &source, const QByteArray &key, const
     try {
         applyKey(src, key);
         verifyReadable(src);
-        finishPendingReads();
+        suspendPendingReads();
         copyDatabase(m_db, src, progress);
     } catch (...) {
         sqlite3_close(src);
@@ -193,7 +199,7 @@ void Connection::restoreFrom(const QString &source, const QByteArray &key, const
 
 void Connection::vacuum()
 {
-    finishPendingReads();
+    suspendPendingReads();
     execScript(QStringLiteral("VACUUM"));
 }
 

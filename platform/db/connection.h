@@ -45,9 +45,11 @@ public:
     // Rebuilds the file in place (compaction).
     void vacuum();
 
-    // Ends the row fetching of every open query (keeps what each has fetched), so that
-    // statements that need no reader in progress (VACUUM, restore) can run.
-    void finishPendingReads();
+    // Suspends every query (but `except`) that is still being read (see Query::suspend), so
+    // that the next statement sees what other programs have committed and may write, and so
+    // that VACUUM, backup and restore find no reader in progress. The queries keep their rows
+    // and fetch the rest later.
+    void suspendPendingReads(Query *except = nullptr);
 
     // Registration of open queries (used by Query).
     void attach(Query *q) { m_queries.insert(q); }

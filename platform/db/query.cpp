@@ -2,6 +2,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 
+#include <QDateTime>
 #include <sqlite3.h>
 
 namespace db {
@@ -57,6 +58,15 @@ void Query::prepare()
     m_rows.clear();
     m_columns.clear();
     m_pos = -1;
+    // Outside a transaction a statement must see the file as it is now: end the reads that
+    // still hold an older view (inside one, the transaction already holds the current view).
+    if (!m_conn->inTransaction())
+        m_conn->suspendPendingReads(this);
+    compile();
+}
+
+void Query::compile()
+{
     const QByteArray text = m_sql.toUtf8();
     const char *tail = nullptr;
     const int rc = sqlite3_prepare_v2(m_conn->handle(), text.constData(), text.size(), &m_stmt, &tail);
@@ -97,6 +107,21 @@ void Query::bindAll()
             case QMetaType::Float:
                 rc = sqlite3_bind_double(m_stmt, index, v.toDouble());
                 break;
+            case QMetaType::QDate:
+            case QMetaType::QDateTime:
+            case QMetaType::QTime: {
+                // Dates travel as the texts the tables hold ("yyyy-mm-dd", "yyyy-mm-dd
+                // hh:nn:ss"), never as Qt's ISO form with its "T", which sorts apart from them.
+                const QString format = v.typeId() == QMetaType::QDate       ? QStringLiteral("yyyy-MM-dd")
+                                       : v.typeId() == QMetaType::QDateTime ? QStringLiteral("yyyy-MM-dd HH:mm:ss")
+                                                                            : QStringLiteral("HH:mm:ss");
+                const QString text = v.typeId() == QMetaType::QDate       ? v.toDate().toString(format)
+                                     : v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString(format)
+                                                                          : v.toTime().toString(format);
+                const QByteArray data = text.toUtf8();
+                rc = sqlite3_bind_text(m_stmt, index, data.constData(), data.size(), SQLITE_TRANSIENT);
+                break;
+            }
             case QMetaType::QByteArray: {
                 const QByteArray data = v.toByteArray();
                 rc = sqlite3_bind_blob(m_stmt, index, data.constData(), data.size(), SQLITE_TRANSIENT);
@@ -153,14 +178,54 @@ void Query::close()
 
 void Query::finishReading()
 {
+    m_suspended = false;
     if (m_stmt) {
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
     }
 }
 
+void Query::suspend()
+{
+    if (!m_stmt)
+        return;
+    // Read ahead a fixed number of rows: a small list is read to its end and needs no second
+    // run; a long one stays as long as the user has scrolled (a list of many goods must not be
+    // pulled into memory by the statements other handlers run), and is run again when more
+    // rows are wanted.
+    try {
+        fetchMore(1024);
+    } catch (const Error &) {
+        // The statement failed: the rows held so far are what there is.
+    }
+    if (m_stmt) {
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+        m_suspended = true;
+    }
+}
+
+void Query::resume()
+{
+    m_suspended = false;
+    compile();
+    // Step over the rows already held.
+    for (qsizetype skipped = 0; skipped < m_rows.size(); ++skipped) {
+        const int rc = sqlite3_step(m_stmt);
+        if (rc == SQLITE_ROW)
+            continue;
+        const QString msg = engineMessage(m_conn->handle());
+        finishReading();
+        if (rc != SQLITE_DONE)
+            throw Error(msg, rc);
+        return;
+    }
+}
+
 int Query::fetchMore(int count)
 {
+    if (!m_stmt && m_suspended)
+        resume();
     if (!m_stmt)
         return 0;
     int added = 0;

@@ -16,6 +16,13 @@ class Connection;
 //
 // open() runs a SELECT and fetches its first rows; further rows are fetched as they are
 // asked for (value(), next(), fetchMore()), so a list of many rows opens at once.
+//
+// A statement that is still being read holds the connection's view of the file as it was
+// when the reading began: while it does, the connection would neither see what another
+// program commits nor be able to write after such a commit. So before any other statement
+// runs outside a transaction, the connection suspends the queries that are still being
+// read (see suspend()); a suspended query runs its statement again when more rows are asked
+// for and carries on after the rows it already holds.
 class Query {
 public:
     explicit Query(Connection &connection, const QString &sql = {});
@@ -28,7 +35,8 @@ public:
     QString sql() const { return m_sql; }
 
     // Binds a value by name (with or without the leading ':'). Supported: null, bool,
-    // whole numbers, doubles, text, byte arrays. A name the SQL does not use is an error.
+    // whole numbers, doubles, text, byte arrays, and QDate / QDateTime / QTime as the texts
+    // "yyyy-mm-dd", "yyyy-mm-dd hh:nn:ss", "hh:nn:ss". A name the SQL does not use is an error.
     Query &bind(const QString &name, const QVariant &value);
     QVariant boundValue(const QString &name) const;
 
@@ -43,7 +51,7 @@ public:
 
     // Rows fetched so far, and whether the statement has more.
     int fetchedRows() const { return int(m_rows.size()); }
-    bool canFetchMore() const { return m_stmt != nullptr; }
+    bool canFetchMore() const { return m_stmt != nullptr || m_suspended; }
     int fetchMore(int count = 256); // returns how many were added
     int fetchAll();                 // fetches everything; returns the row count
     bool isEmpty();                 // no row at all
@@ -67,10 +75,17 @@ public:
 
     // Stops fetching and releases the statement; rows already fetched stay.
     void finishReading();
+    // Releases the statement but keeps the place: reads a few rows ahead (all of them when
+    // few are left), and when rows remain, the next fetch runs the statement again and skips
+    // the rows already held. Rows inserted or removed meanwhile by a commit show from there on.
+    void suspend();
+    bool isSuspended() const { return m_suspended; }
 
 private:
     void prepare();
+    void compile();
     void bindAll();
+    void resume();
     void requireColumn(int index, const QString &name) const;
     Connection *m_conn;
     QString m_sql;
@@ -79,6 +94,7 @@ private:
     QStringList m_columns;
     QVector<QVector<QVariant>> m_rows;
     bool m_open = false;
+    bool m_suspended = false;
     int m_pos = -1;
 };
 

@@ -265,27 +265,27 @@ void DataGrid::setCurrentRow(int row)
 
 void DataGrid::setFooter(const QString &column, Footer kind, const QString &text)
 {
-    for (int i = 0; i < m_specs.size(); ++i)
-        if (m_specs[i].index < 0 && m_specs[i].name.compare(column, Qt::CaseInsensitive) == 0)
-            m_specs.remove(i--);
+    for (int i = 0; i < m_footerCells.size(); ++i)
+        if (m_footerCells[i].index < 0 && m_footerCells[i].name.compare(column, Qt::CaseInsensitive) == 0)
+            m_footerCells.remove(i--);
     if (kind != Footer::None)
-        m_specs.append({column, -1, kind, text});
+        m_footerCells.append({column, -1, kind, text});
     refreshFooter();
 }
 
 void DataGrid::setFooter(int column, Footer kind, const QString &text)
 {
-    for (int i = 0; i < m_specs.size(); ++i)
-        if (m_specs[i].index == column)
-            m_specs.remove(i--);
+    for (int i = 0; i < m_footerCells.size(); ++i)
+        if (m_footerCells[i].index == column)
+            m_footerCells.remove(i--);
     if (kind != Footer::None)
-        m_specs.append({QString(), column, kind, text});
+        m_footerCells.append({QString(), column, kind, text});
     refreshFooter();
 }
 
 void DataGrid::clearFooter()
 {
-    m_specs.clear();
+    m_footerCells.clear();
     refreshFooter();
 }
 
@@ -304,9 +304,9 @@ int DataGrid::resolveName(const QString &name) const
     return -1;
 }
 
-int DataGrid::resolve(const Spec &spec) const
+int DataGrid::resolve(const FooterCell &cell) const
 {
-    const int column = spec.index >= 0 ? spec.index : resolveName(spec.name);
+    const int column = cell.index >= 0 ? cell.index : resolveName(cell.name);
     return m_model && column >= 0 && column < m_model->columnCount() ? column : -1;
 }
 
@@ -322,7 +322,7 @@ void DataGrid::refreshFooter()
     const int columns = m_model ? m_model->columnCount() : 0;
     QStringList texts(columns);
     QVector<Qt::Alignment> alignments(columns, Qt::AlignLeft);
-    if (m_model && !m_specs.isEmpty()) {
+    if (m_model && !m_footerCells.isEmpty()) {
         // Every row counts, not only those the view has fetched so far.
         auto *rowsModel = qobject_cast<db::RowsModel *>(m_model);
         db::Query *query = rowsModel ? rowsModel->query() : nullptr;
@@ -338,11 +338,11 @@ void DataGrid::refreshFooter()
             fetchAllRows(m_model);
             rowCount = m_model->rowCount();
         }
-        for (const Spec &spec : std::as_const(m_specs)) {
-            const int column = resolve(spec);
+        for (const FooterCell &cell : std::as_const(m_footerCells)) {
+            const int column = resolve(cell);
             if (column < 0)
                 continue;
-            switch (spec.kind) {
+            switch (cell.kind) {
             case Footer::Sum: {
                 double sum = 0;
                 const int source = query ? query->columnIndex(rowsModel->columnName(column)) : -1;
@@ -353,16 +353,16 @@ void DataGrid::refreshFooter()
                     if (ok)
                         sum += d;
                 }
-                texts[column] = applyPattern(spec.text, db::RowsModel::formatNumber(sum, QStringLiteral("0.##")));
+                texts[column] = applyPattern(cell.text, db::RowsModel::formatNumber(sum, QStringLiteral("0.##")));
                 alignments[column] = Qt::AlignRight;
                 break;
             }
             case Footer::Count:
-                texts[column] = applyPattern(spec.text, QString::number(rowCount));
+                texts[column] = applyPattern(cell.text, QString::number(rowCount));
                 alignments[column] = Qt::AlignRight;
                 break;
             case Footer::Text:
-                texts[column] = spec.text;
+                texts[column] = cell.text;
                 break;
             case Footer::None:
                 break;
@@ -371,7 +371,7 @@ void DataGrid::refreshFooter()
     }
     m_texts = texts;
     static_cast<FooterBar *>(m_footer)->setCells(texts, alignments);
-    m_footer->setVisible(!m_specs.isEmpty());
+    m_footer->setVisible(!m_footerCells.isEmpty());
     m_refreshing = false;
 }
 

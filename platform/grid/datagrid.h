@@ -55,7 +55,7 @@ public:
     void setFooter(const QString &column, Footer kind, const QString &text = {});
     void setFooter(int column, Footer kind, const QString &text = {});
     void clearFooter();
-    bool hasFooter() const { return !m_specs.isEmpty(); }
+    bool hasFooter() const { return !m_footerCells.isEmpty(); }
     QString footerText(const QString &column) const;
     QString footerText(int column) const;
     // Footer texts of all model columns (empty where a column has none).
@@ -77,13 +77,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    struct Spec {
+    struct FooterCell {
         QString name;
         int index;
         Footer kind;
         QString text;
     };
-    int resolve(const Spec &spec) const;
+    int resolve(const FooterCell &cell) const;
     int resolveName(const QString &name) const;
     void attachView();
     void sizeColumns();
@@ -95,7 +95,7 @@ private:
     QWidget *m_footer;
     QAbstractItemModel *m_model = nullptr;
     QSortFilterProxyModel *m_proxy = nullptr;
-    QVector<Spec> m_specs;
+    QVector<FooterCell> m_footerCells;
     QList<QMetaObject::Connection> m_viewModelLinks;
     QStringList m_texts;
     bool m_refreshing = false;

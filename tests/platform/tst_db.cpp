@@ -7,6 +7,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -51,6 +52,19 @@ private Q_SLOTS:
         QVERIFY(!f.read(16).startsWith("SQLite format 3"));
     }
 
+    // Readers and a writer side by side (write-ahead log), a writer waits for another instead
+    // of failing at once, and no foreign keys.
+    void connectionSettings()
+    {
+        TestShop shop;
+        const auto second = shop.openSecond();
+        for (db::Connection *c : {&shop.db(), second.get()}) {
+            QCOMPARE(db::scalar(*c, QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+            QCOMPARE(db::scalar(*c, QStringLiteral("PRAGMA busy_timeout")).toInt(), 5000);
+            QCOMPARE(db::scalar(*c, QStringLiteral("PRAGMA foreign_keys")).toInt(), 0);
+        }
+    }
+
     void namedParametersBindByNameAndType()
     {
         TestShop shop;
@@ -74,6 +88,23 @@ private Q_SLOTS:
         db::Query bad(c, QStringLiteral("SELECT :v"));
         bad.bind(QStringLiteral("w"), 1);
         QVERIFY_THROWS_EXCEPTION(db::Error, bad.open());
+    }
+
+    // Dates bound as Qt values compare with the date texts the tables hold.
+    void datesBindAsTheTablesTexts()
+    {
+        TestShop shop;
+        const QDateTime t(QDate(2026, 3, 5), QTime(9, 8, 7, 45));
+        QCOMPARE(db::scalar(shop.db(), QStringLiteral("SELECT :v"), {{QStringLiteral("v"), t}}).toString(),
+                 QStringLiteral("2026-03-05 09:08:07"));
+        QCOMPARE(db::scalar(shop.db(), QStringLiteral("SELECT :v"), {{QStringLiteral("v"), t.date()}}).toString(),
+                 QStringLiteral("2026-03-05"));
+        QCOMPARE(db::scalar(shop.db(), QStringLiteral("SELECT :v"), {{QStringLiteral("v"), t.time()}}).toString(),
+                 QStringLiteral("09:08:07"));
+        shop.exec(QStringLiteral("INSERT INTO rz (sj, czy, nr) VALUES ('2026-03-05 23:59:59', 'a', 'x')"));
+        QCOMPARE(shop.count(QStringLiteral("rz"), QStringLiteral("sj <= :to"),
+                            {{QStringLiteral("to"), QDateTime(QDate(2026, 3, 5), QTime(23, 59, 59))}}),
+                 1);
     }
 
     void joinedUpdateCountsEveryLineOfOneGoods_data()
@@ -168,6 +199,36 @@ private Q_SLOTS:
         QCOMPARE(db::scalar(*other, QStringLiteral("SELECT kc FROM g WHERE id = 'A'")).toDouble(), 99.0);
     }
 
+    // The same with a second process: its read is not held up by this program's write (it
+    // would wait out the busy timeout and fail), and it sees the write once committed.
+    void anotherProcessReadsWhileThisOneWrites()
+    {
+        TestShop shop;
+        makeStockTables(shop.db());
+        const auto other = [&](const QString &sql) {
+            QProcess p;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("SHOP_TEST_OTHER_DB"), shop.databasePath());
+            env.insert(QStringLiteral("SHOP_TEST_OTHER_KEY"), QString::fromUtf8(shop.key()));
+            env.insert(QStringLiteral("SHOP_TEST_OTHER_SQL"), sql);
+            p.setProcessEnvironment(env);
+            p.start(QCoreApplication::applicationFilePath(), {});
+            if (!p.waitForFinished(60000) || p.exitCode() != 0)
+                return QStringLiteral("failed: ") + QString::fromUtf8(p.readAllStandardError());
+            return QString::fromUtf8(p.readAllStandardOutput());
+        };
+        {
+            db::Transaction tr(shop.db());
+            shop.exec(QStringLiteral("UPDATE g SET kc = 99 WHERE id = 'A'"));
+            QCOMPARE(other(QStringLiteral("SELECT kc FROM g WHERE id = 'A'")), QStringLiteral("10"));
+            tr.commit();
+        }
+        QCOMPARE(other(QStringLiteral("SELECT kc FROM g WHERE id = 'A'")), QStringLiteral("99"));
+        // The other program writes in turn, and this one sees it.
+        QCOMPARE(other(QStringLiteral("UPDATE g SET kc = 7 WHERE id = 'A'")), QStringLiteral("1"));
+        QCOMPARE(shop.value(QStringLiteral("SELECT kc FROM g WHERE id = 'A'")).toDouble(), 7.0);
+    }
+
     void textComparisonIgnoresCase()
     {
         TestShop shop;
@@ -237,6 +298,67 @@ private Q_SLOTS:
         QVERIFY(list.canFetchMore());
         shop.db().vacuum();
         QCOMPARE(shop.count(QStringLiteral("n")), 2000);
+        // The grid still gets every row afterwards.
+        QCOMPARE(list.fetchAll(), 2000);
+        QCOMPARE(list.value(1999, 0).toInt(), 1999);
+    }
+
+    // A long list that a window has open and not scrolled to its end must not keep this
+    // program on an old view of the file: it sees what the other program commits, it can
+    // still save after that, and the list still gets all of its rows, none twice.
+    void openListDoesNotHoldBackTheOtherProgram_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("a few pages") << 300;
+        QTest::newRow("longer than one read-ahead") << 5000;
+    }
+    void openListDoesNotHoldBackTheOtherProgram()
+    {
+        QFETCH(int, rows);
+        TestShop shop;
+        shop.db().execScript(QStringLiteral("CREATE TABLE n (v INTEGER)"));
+        {
+            db::Transaction tr(shop.db());
+            db::Query ins(shop.db(), QStringLiteral("INSERT INTO n VALUES (:v)"));
+            for (int i = 0; i < rows; ++i)
+                ins.bind(QStringLiteral("v"), i).exec();
+            tr.commit();
+        }
+        db::Query list(shop.db(), QStringLiteral("SELECT v FROM n WHERE v < :max ORDER BY v"));
+        list.bind(QStringLiteral("max"), 1000000);
+        list.open();
+        db::RowsModel model(&list);
+        QVERIFY(model.canFetchMore({}));
+        const int shown = model.rowCount();
+
+        auto other = shop.openSecond();
+        db::exec(*other, QStringLiteral("INSERT INTO n VALUES (:v)"), {{QStringLiteral("v"), 1000001}});
+        // This program reads what the other committed ...
+        QCOMPARE(shop.count(QStringLiteral("n")), rows + 1);
+        // ... and saves after it, in a transaction and statement by statement.
+        db::exec(*other, QStringLiteral("INSERT INTO n VALUES (:v)"), {{QStringLiteral("v"), 1000002}});
+        {
+            db::Transaction tr(shop.db());
+            shop.exec(QStringLiteral("INSERT INTO n VALUES (1000003)"));
+            tr.commit();
+        }
+        db::exec(*other, QStringLiteral("INSERT INTO n VALUES (:v)"), {{QStringLiteral("v"), 1000004}});
+        shop.exec(QStringLiteral("INSERT INTO n VALUES (1000005)"));
+        QCOMPARE(db::scalar(*other, QStringLiteral("SELECT count(*) FROM n")).toInt(), rows + 5);
+
+        // The grid scrolls on from where it was: every row in order, none lost or twice.
+        QCOMPARE(model.rowCount(), shown);
+        while (model.canFetchMore({}))
+            model.fetchMore({});
+        QCOMPARE(model.rowCount(), rows);
+        for (int i = 0; i < rows; ++i)
+            QCOMPARE(model.rawValue(i, QStringLiteral("v")).toInt(), i);
+        // A refresh shows the new rows too.
+        model.refresh();
+        while (model.canFetchMore({}))
+            model.fetchMore({});
+        QCOMPARE(model.rowCount(), rows);
+        QCOMPARE(list.boundValue(QStringLiteral("max")).toInt(), 1000000);
     }
 
     void rowsModelFetchesAsItScrollsAndKeepsTheRow()
@@ -294,5 +416,34 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestDb)
+// Run with SHOP_TEST_OTHER_DB set, this program plays the other program of the shop: it
+// opens that file with SHOP_TEST_OTHER_KEY, runs SHOP_TEST_OTHER_SQL and prints the first
+// value of a SELECT, or the rows changed by any other statement.
+static int otherProgram()
+{
+    try {
+        db::Connection c(qEnvironmentVariable("SHOP_TEST_OTHER_DB"), qgetenv("SHOP_TEST_OTHER_KEY"));
+        const QString sql = qEnvironmentVariable("SHOP_TEST_OTHER_SQL");
+        const QString out = sql.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)
+                                ? db::scalar(c, sql).toString()
+                                : QString::number(db::exec(c, sql));
+        std::fputs(out.toUtf8().constData(), stdout);
+        return 0;
+    } catch (const db::Error &e) {
+        std::fputs(e.message().toUtf8().constData(), stderr);
+        return 1;
+    }
+}
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsSet("SHOP_TEST_OTHER_DB")) {
+        QCoreApplication app(argc, argv);
+        return otherProgram();
+    }
+    QApplication app(argc, argv);
+    TestDb test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_db.moc"
