@@ -33,14 +33,14 @@ QPushButton:focus { border-color: #2aa8bd; }
 QPushButton:default { border: 1px solid #2aa8bd; }
 QPushButton:disabled { color: #8a96a5; background: #eef1f4; border-color: #ccd5de; }
 
-QLineEdit, QComboBox, QSpinBox, QDoubleSpinBox, QDateEdit, QDateTimeEdit, QTimeEdit, QTextEdit, QPlainTextEdit {
+QLineEdit, QComboBox, QDateEdit, QDateTimeEdit, QTimeEdit, QTextEdit, QPlainTextEdit {
     background: #ffffff; border: 1px solid #b4c1cf; border-radius: 2px; padding: 2px 4px;
     selection-background-color: #2aa8bd; selection-color: #ffffff;
 }
-QLineEdit:focus, QComboBox:focus, QSpinBox:focus, QDoubleSpinBox:focus, QDateEdit:focus,
+QLineEdit:focus, QComboBox:focus, QDateEdit:focus,
 QDateTimeEdit:focus, QTimeEdit:focus, QTextEdit:focus, QPlainTextEdit:focus { border-color: #2aa8bd; }
 QLineEdit:read-only { background: #f3f6f9; }
-QLineEdit:disabled, QComboBox:disabled, QSpinBox:disabled, QDoubleSpinBox:disabled, QDateEdit:disabled {
+QLineEdit:disabled, QComboBox:disabled, QDateEdit:disabled {
     color: #8a96a5; background: #eef1f4;
 }
 
