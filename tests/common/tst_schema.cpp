@@ -209,9 +209,9 @@ void tst_Schema::everyTableAndColumn()
     QVERIFY2(!actual.isEmpty(), qPrintable(table + " is missing"));
 
     QStringList expectedNames;
-    for (const QString &spec : columns.split(QLatin1Char(' '))) {
-        const QString name = spec.section(QLatin1Char(':'), 0, 0);
-        const QString kind = spec.section(QLatin1Char(':'), 1, 1);
+    for (const QString &entry : columns.split(QLatin1Char(' '))) {
+        const QString name = entry.section(QLatin1Char(':'), 0, 0);
+        const QString kind = entry.section(QLatin1Char(':'), 1, 1);
         expectedNames << name;
         const QString where = table + QLatin1Char('.') + name;
         QVERIFY2(actual.contains(name), qPrintable(where + " is missing"));
