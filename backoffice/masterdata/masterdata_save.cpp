@@ -58,6 +58,32 @@ void execOnRow(db::Query &q)
         throw db::Error(QStringLiteral("要修改的记录已不存在。"));
 }
 
+using Fields = QVector<QPair<QString, QVariant>>;
+
+// Inserts a row into `table` (id < 0) or updates the row with `id`, writing exactly `fields`.
+// Table and column names are our own constants; the values are bound. Returns the row's id.
+qint64 writeRow(db::Connection &c, const QString &table, qint64 id, const Fields &fields)
+{
+    QStringList columns, values, sets;
+    for (const auto &f : fields) {
+        columns << f.first;
+        values << QLatin1Char(':') + f.first;
+        sets << f.first + QStringLiteral(" = :") + f.first;
+    }
+    db::Query q(c);
+    if (id < 0) {
+        q.setSql(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                     .arg(table, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))));
+    } else {
+        q.setSql(QStringLiteral("UPDATE %1 SET %2 WHERE id = :id").arg(table, sets.join(QStringLiteral(", "))));
+        q.bind(QStringLiteral("id"), id);
+    }
+    for (const auto &f : fields)
+        q.bind(f.first, f.second);
+    execOnRow(q);
+    return id < 0 ? c.lastInsertId() : id;
+}
+
 Removal removeRow(db::Connection &c, const QString &table, qint64 id, const std::function<bool()> &isProtected,
                   const std::function<bool()> &inUse)
 {
@@ -105,28 +131,17 @@ Saved saveEmployee(db::Connection &c, qint64 id, const Employee &e)
     if (nameTaken(c, QStringLiteral("ygxx"), QStringLiteral("ygmc"), e.ygmc, id))
         return {QStringLiteral("已存在相同的员工名称，请重新填写。"), Saved::Name};
 
-    db::Query q(c);
-    if (id < 0) {
-        q.setSql(QStringLiteral("INSERT INTO ygxx (ygmc, jm, zw, lxdz, lxdh, bz, cg, cgs, xss, xs, kc) "
-                                "VALUES (:ygmc, :jm, :zw, :lxdz, :lxdh, :bz, :cg, 0, 0, :xs, :kc)"));
-    } else {
-        q.setSql(
-            QStringLiteral("UPDATE ygxx SET ygmc = :ygmc, jm = :jm, zw = :zw, lxdz = :lxdz, lxdh = :lxdh, bz = :bz, "
-                           "cg = :cg, xs = :xs, kc = :kc WHERE id = :id"));
-        q.bind(QStringLiteral("id"), id);
-    }
-    q.bind(QStringLiteral("ygmc"), e.ygmc)
-        .bind(QStringLiteral("jm"), GetPinyinInitials(e.ygmc))
-        .bind(QStringLiteral("zw"), e.zw)
-        .bind(QStringLiteral("lxdz"), e.lxdz)
-        .bind(QStringLiteral("lxdh"), e.lxdh)
-        .bind(QStringLiteral("bz"), e.bz)
-        .bind(QStringLiteral("cg"), e.cg)
-        .bind(QStringLiteral("xs"), e.xs)
-        .bind(QStringLiteral("kc"), e.kc);
-    execOnRow(q);
     Saved out;
-    out.id = id < 0 ? c.lastInsertId() : id;
+    out.id = writeRow(c, QStringLiteral("ygxx"), id,
+                      {{QStringLiteral("ygmc"), e.ygmc},
+                       {QStringLiteral("jm"), GetPinyinInitials(e.ygmc)},
+                       {QStringLiteral("zw"), e.zw},
+                       {QStringLiteral("lxdz"), e.lxdz},
+                       {QStringLiteral("lxdh"), e.lxdh},
+                       {QStringLiteral("bz"), e.bz},
+                       {QStringLiteral("cg"), e.cg},
+                       {QStringLiteral("xs"), e.xs},
+                       {QStringLiteral("kc"), e.kc}});
     t.commit();
     return out;
 }
@@ -168,26 +183,15 @@ Saved saveWarehouse(db::Connection &c, qint64 id, const Warehouse &w)
         steps.run(resetText, [&] { db::exec(c, QStringLiteral("UPDATE ckxx SET posck = 0")); });
     Saved out;
     steps.run(saveText, [&] {
-        db::Query q(c);
-        if (id < 0) {
-            q.setSql(QStringLiteral("INSERT INTO ckxx (ckmc, jm, fzr, lxdh, dz, bz, mrck, posck) "
-                                    "VALUES (:ckmc, :jm, :fzr, :lxdh, :dz, :bz, :mrck, :posck)"));
-        } else {
-            q.setSql(
-                QStringLiteral("UPDATE ckxx SET ckmc = :ckmc, jm = :jm, fzr = :fzr, lxdh = :lxdh, dz = :dz, bz = :bz, "
-                               "mrck = :mrck, posck = :posck WHERE id = :id"));
-            q.bind(QStringLiteral("id"), id);
-        }
-        q.bind(QStringLiteral("ckmc"), w.ckmc)
-            .bind(QStringLiteral("jm"), GetPinyinInitials(w.ckmc))
-            .bind(QStringLiteral("fzr"), w.fzr)
-            .bind(QStringLiteral("lxdh"), w.lxdh)
-            .bind(QStringLiteral("dz"), w.dz)
-            .bind(QStringLiteral("bz"), w.bz)
-            .bind(QStringLiteral("mrck"), w.mrck)
-            .bind(QStringLiteral("posck"), w.posck);
-        execOnRow(q);
-        out.id = id < 0 ? c.lastInsertId() : id;
+        out.id = writeRow(c, QStringLiteral("ckxx"), id,
+                          {{QStringLiteral("ckmc"), w.ckmc},
+                           {QStringLiteral("jm"), GetPinyinInitials(w.ckmc)},
+                           {QStringLiteral("fzr"), w.fzr},
+                           {QStringLiteral("lxdh"), w.lxdh},
+                           {QStringLiteral("dz"), w.dz},
+                           {QStringLiteral("bz"), w.bz},
+                           {QStringLiteral("mrck"), w.mrck},
+                           {QStringLiteral("posck"), w.posck}});
     });
     t.commit();
     return out;
@@ -220,28 +224,18 @@ Saved saveSupplier(db::Connection &c, qint64 id, const Supplier &s)
 
     if (s.mrghs)
         db::exec(c, QStringLiteral("UPDATE ghsxx SET mrghs = 0 WHERE mrghs = 1"));
-    db::Query q(c);
-    if (id < 0) {
-        q.setSql(s.mrghs ? QStringLiteral("INSERT INTO ghsxx (ghsmc, lxr, lxdh, lxdz, bz, lwje, jm, mrghs) "
-                                          "VALUES (:ghsmc, :lxr, :lxdh, :lxdz, :bz, :lwje, :jm, 1)")
-                         : QStringLiteral("INSERT INTO ghsxx (ghsmc, lxr, lxdh, lxdz, bz, lwje, jm) "
-                                          "VALUES (:ghsmc, :lxr, :lxdh, :lxdz, :bz, :lwje, :jm)"));
-    } else {
-        q.setSql(QStringLiteral("UPDATE ghsxx SET ghsmc = :ghsmc, lxr = :lxr, lxdh = :lxdh, lxdz = :lxdz, bz = :bz, "
-                                "lwje = :lwje, jm = :jm%1 WHERE id = :id")
-                     .arg(s.mrghs ? QStringLiteral(", mrghs = 1") : QString()));
-        q.bind(QStringLiteral("id"), id);
-    }
-    q.bind(QStringLiteral("ghsmc"), s.ghsmc)
-        .bind(QStringLiteral("lxr"), s.lxr)
-        .bind(QStringLiteral("lxdh"), s.lxdh)
-        .bind(QStringLiteral("lxdz"), s.lxdz)
-        .bind(QStringLiteral("bz"), s.bz)
-        .bind(QStringLiteral("lwje"), *lwje)
-        .bind(QStringLiteral("jm"), GetPinyinInitials(s.ghsmc));
-    execOnRow(q);
+    // The default flag is written only when ticked; an unticked save leaves it as it was.
+    Fields fields{{QStringLiteral("ghsmc"), s.ghsmc},
+                  {QStringLiteral("lxr"), s.lxr},
+                  {QStringLiteral("lxdh"), s.lxdh},
+                  {QStringLiteral("lxdz"), s.lxdz},
+                  {QStringLiteral("bz"), s.bz},
+                  {QStringLiteral("lwje"), *lwje},
+                  {QStringLiteral("jm"), GetPinyinInitials(s.ghsmc)}};
+    if (s.mrghs)
+        fields.append({QStringLiteral("mrghs"), 1});
     Saved out;
-    out.id = id < 0 ? c.lastInsertId() : id;
+    out.id = writeRow(c, QStringLiteral("ghsxx"), id, fields);
     t.commit();
     return out;
 }
@@ -311,31 +305,16 @@ Saved saveCustomerRow(db::Connection &c, qint64 id, const Customer &k, FlagRule 
         steps.run(texts.reset, [&] { db::exec(c, QStringLiteral("UPDATE khxx SET mrkh = 0 WHERE mrkh = 1")); });
     Saved out;
     steps.run(k.mrkh ? texts.saveTicked : texts.saveUnticked, [&] {
-        db::Query q(c);
-        const QString flag = writeFlag ? QStringLiteral(", mrkh") : QString();
-        const QString flagValue = writeFlag ? QStringLiteral(", :mrkh") : QString();
-        if (id < 0) {
-            q.setSql(QStringLiteral("INSERT INTO khxx (khmc, jm, lxr, lxdh, lxdz, bz, lwje%1) "
-                                    "VALUES (:khmc, :jm, :lxr, :lxdh, :lxdz, :bz, :lwje%2)")
-                         .arg(flag, flagValue));
-        } else {
-            q.setSql(QStringLiteral(
-                         "UPDATE khxx SET khmc = :khmc, jm = :jm, lxr = :lxr, lxdh = :lxdh, lxdz = :lxdz, bz = :bz, "
-                         "lwje = :lwje%1 WHERE id = :id")
-                         .arg(writeFlag ? QStringLiteral(", mrkh = :mrkh") : QString()));
-            q.bind(QStringLiteral("id"), id);
-        }
+        Fields fields{{QStringLiteral("khmc"), k.khmc},
+                      {QStringLiteral("jm"), GetPinyinInitials(k.khmc)},
+                      {QStringLiteral("lxr"), k.lxr},
+                      {QStringLiteral("lxdh"), k.lxdh},
+                      {QStringLiteral("lxdz"), k.lxdz},
+                      {QStringLiteral("bz"), k.bz},
+                      {QStringLiteral("lwje"), *lwje}};
         if (writeFlag)
-            q.bind(QStringLiteral("mrkh"), k.mrkh);
-        q.bind(QStringLiteral("khmc"), k.khmc)
-            .bind(QStringLiteral("jm"), GetPinyinInitials(k.khmc))
-            .bind(QStringLiteral("lxr"), k.lxr)
-            .bind(QStringLiteral("lxdh"), k.lxdh)
-            .bind(QStringLiteral("lxdz"), k.lxdz)
-            .bind(QStringLiteral("bz"), k.bz)
-            .bind(QStringLiteral("lwje"), *lwje);
-        execOnRow(q);
-        out.id = id < 0 ? c.lastInsertId() : id;
+            fields.append({QStringLiteral("mrkh"), k.mrkh});
+        out.id = writeRow(c, QStringLiteral("khxx"), id, fields);
     });
     t.commit();
     return out;
