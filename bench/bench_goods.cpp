@@ -4,10 +4,10 @@
 //
 // The demo shop (SHOP_BENCH_GOODS goods, 250000 by default) is made once and kept in
 // $TMPDIR/shop-bench-goods-<count>/ for later runs.
-#include "backoffice/foundation/dm.h"
-#include "backoffice/masterdata/goods_categories.h"
-#include "backoffice/masterdata/goods_save.h"
-#include "backoffice/masterdata/spgl.h"
+#include "backoffice/core/data_module.h"
+#include "backoffice/goods/category_model.h"
+#include "backoffice/goods/goods_save.h"
+#include "backoffice/goods/goods_window.h"
 #include "common/demo.h"
 #include "common/schema.h"
 #include "platform/db/connection.h"
@@ -91,9 +91,9 @@ db::Connection &shopConnection()
     return *connection;
 }
 
-TDataModule1 &dataModule()
+DataModule &dataModule()
 {
-    static TDataModule1 dm(&shopConnection());
+    static DataModule dm(&shopConnection());
     return dm;
 }
 
@@ -127,7 +127,7 @@ void BM_OpenGoodsWindow(benchmark::State &state)
 {
     dataModule();
     for (auto _ : state) {
-        auto w = std::make_unique<TForm38>();
+        auto w = std::make_unique<GoodsWindow>();
         w->show();
         showRows(w.get());
         benchmark::DoNotOptimize(w->goodsModel()->rowCount());
@@ -140,7 +140,7 @@ void BM_OpenGoodsWindow(benchmark::State &state)
 void BM_ShowCategory(benchmark::State &state)
 {
     dataModule();
-    TForm38 w;
+    GoodsWindow w;
     w.show();
     showRows(&w);
     const QModelIndex leaf = w.categories()->indexOf(leafCategory());
@@ -162,7 +162,7 @@ void BM_ShowCategory(benchmark::State &state)
 void search(benchmark::State &state, const QString &text)
 {
     dataModule();
-    TForm38 w;
+    GoodsWindow w;
     w.show();
     showRows(&w);
     for (auto _ : state) {
@@ -213,7 +213,7 @@ void BM_ResidentWithWindowOpen(benchmark::State &state)
 {
     dataModule();
     const qint64 before = residentKb();
-    TForm38 w;
+    GoodsWindow w;
     w.show();
     showRows(&w);
     for (int i = 0; i < 20; ++i) {

@@ -1,0 +1,527 @@
+#include "backoffice/app/main_window.h"
+#include "backoffice/core/data_module.h"
+#include "backoffice/app/login_window.h"
+#include "backoffice/app/navigation.h"
+#include "backoffice/core/rights.h"
+#include "common/about_box.h"
+#include "common/log.h"
+#include "common/webinfo.h"
+#include "platform/db/error.h"
+#include "platform/db/query.h"
+#include "platform/sys/clock.h"
+#include "platform/sys/settings.h"
+#include "platform/sys/shell.h"
+
+#include "platform/ui/enterastab.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/msg.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWebEngineView>
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+const char *const MainCaption = "澄岚电子销售管理系统";
+const char *const ExitQuestion = "是否确认退出？";
+
+// QTimer counts in int milliseconds: a longer interval is run as a chain of shorter ones.
+constexpr qint64 LongestTimerStep = 24LL * 3600 * 1000; // one day
+constexpr qint64 LongestBackupHours = 100LL * 366 * 24; // a hundred years
+
+bool exitEndsProgram = false;
+
+QPushButton *makeButton(const QString &name, const QString &caption, QWidget *parent)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QString pageTitle(int page)
+{
+    static const char *const titles[] = {"进货管理", "销售管理", "库存管理", "统计报表", "日常管理", "系统设置"};
+    return QString::fromUtf8(titles[page - 1]);
+}
+
+// Whether two paths name the same file (the target may not exist yet).
+bool sameFile(const QString &a, const QString &b)
+{
+    auto canonical = [](const QString &path) {
+        const QFileInfo info(path);
+        const QString dir = QFileInfo(info.absolutePath()).canonicalFilePath();
+        return dir.isEmpty() ? info.absoluteFilePath() : QDir(dir).filePath(info.fileName());
+    };
+    return canonical(a) == canonical(b);
+}
+
+} // namespace
+
+MainWindow::MainWindow(const QString &operatorId, const QString &operatorName, QWidget *parent)
+    : QDialog(parent), m_operatorId(operatorId), m_operatorName(operatorName)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QString::fromUtf8(MainCaption));
+    setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    resize(1024, 720);
+    setWindowState(Qt::WindowMaximized);
+
+    // Toolbar.
+    pnl1 = new QFrame(this);
+    pnl1->setObjectName(QStringLiteral("pnl1"));
+    pnl1->setFixedHeight(95);
+    pnl1->setFrameShape(QFrame::StyledPanel);
+    auto *toolbar = new QHBoxLayout(pnl1);
+    toolbar->setContentsMargins(4, 4, 4, 4);
+    auto tool = [this, toolbar](const char *name, const char *label, QStyle::StandardPixmap icon) {
+        // The picture carries its label under it, as on a toolbar; the button is 89 wide.
+        const QString text = QString::fromUtf8(label);
+        QPushButton *b = makeButton(QString::fromLatin1(name), QString(), pnl1);
+        QPixmap face(QSize(81, 66) * devicePixelRatioF());
+        face.setDevicePixelRatio(devicePixelRatioF());
+        face.fill(Qt::transparent);
+        {
+            QPainter p(&face);
+            p.drawPixmap(24, 2, style()->standardIcon(icon).pixmap(32, 32));
+            p.setPen(palette().color(QPalette::ButtonText));
+            p.setFont(font());
+            p.drawText(QRect(0, 40, 81, 24), Qt::AlignCenter, text);
+        }
+        b->setIcon(QIcon(face));
+        b->setIconSize(QSize(81, 66));
+        b->setToolTip(text);
+        b->setAccessibleName(text);
+        b->setFixedSize(89, 80);
+        toolbar->addWidget(b);
+        return b;
+    };
+    btn7 = tool("btn7", "换班管理", QStyle::SP_BrowserReload);
+    btn8 = tool("btn8", "单据查询", QStyle::SP_FileDialogContentsView);
+    btn9 = tool("btn9", "统计分析", QStyle::SP_FileDialogDetailedView);
+    btn13 = tool("btn13", "配置推送", QStyle::SP_DriveNetIcon);
+    btn10 = tool("btn10", "软件帮助", QStyle::SP_DialogHelpButton);
+    btn12 = tool("btn12", "关于我们", QStyle::SP_MessageBoxInformation);
+    btn11 = tool("btn11", "退出系统", QStyle::SP_DialogCloseButton);
+    toolbar->addStretch(1);
+    Image1 = new QLabel(pnl1);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setFixedSize(300, 79);
+    Image1->setScaledContents(true);
+    Image1->setVisible(false);
+    Image1->installEventFilter(this);
+    toolbar->addWidget(Image1);
+
+    connect(btn7, &QPushButton::clicked, this, &MainWindow::btn7Click);
+    connect(btn8, &QPushButton::clicked, this, &MainWindow::taskClick);
+    connect(btn9, &QPushButton::clicked, this, &MainWindow::taskClick);
+    connect(btn13, &QPushButton::clicked, this, &MainWindow::btn13Click);
+    connect(btn10, &QPushButton::clicked, this, &MainWindow::btn10Click);
+    connect(btn12, &QPushButton::clicked, this, &MainWindow::btn12Click);
+    connect(btn11, &QPushButton::clicked, this, &MainWindow::btn11Click);
+
+    // Tab column: each tab button over its selected twin, which shows while the tab is hidden.
+    pnl2 = new QFrame(this);
+    pnl2->setObjectName(QStringLiteral("pnl2"));
+    pnl2->setFixedWidth(235);
+    auto *tabColumn = new QVBoxLayout(pnl2);
+    tabColumn->setContentsMargins(0, 0, 0, 0);
+    tabColumn->setSpacing(2);
+    static const char *const tabNames[] = {"btn1", "btn2", "btn3", "btn4", "btn5", "btn6"};
+    static const char *const twinNames[] = {"btn61", "btn14", "btn62", "btn63", "btn64", "btn65"};
+    for (int i = 0; i < 6; ++i) {
+        auto *slot = new QWidget(pnl2);
+        slot->setFixedSize(234, 54);
+        auto *stack = new QStackedLayout(slot);
+        QPushButton *tab = makeButton(QString::fromLatin1(tabNames[i]), pageTitle(i + 1), slot);
+        QPushButton *twin = makeButton(QString::fromLatin1(twinNames[i]), pageTitle(i + 1), slot);
+        // The selected look; it has no handler.
+        twin->setProperty("selectedTab", true);
+        twin->setStyleSheet(QStringLiteral("QPushButton { background: #3f8fb0; color: white; font-weight: bold; "
+                                           "border: 1px solid #2f6f8f; }"));
+        twin->setFocusPolicy(Qt::NoFocus);
+        stack->addWidget(tab);
+        stack->addWidget(twin);
+        m_tabs << tab;
+        m_selectedTabs << twin;
+        m_tabSlots << stack;
+        tabColumn->addWidget(slot);
+    }
+    btn1 = m_tabs[0], btn2 = m_tabs[1], btn3 = m_tabs[2], btn4 = m_tabs[3], btn5 = m_tabs[4], btn6 = m_tabs[5];
+    btn61 = m_selectedTabs[0], btn14 = m_selectedTabs[1], btn62 = m_selectedTabs[2];
+    btn63 = m_selectedTabs[3], btn64 = m_selectedTabs[4], btn65 = m_selectedTabs[5];
+    connect(btn1, &QPushButton::clicked, this, &MainWindow::btn1Click);
+    connect(btn2, &QPushButton::clicked, this, &MainWindow::btn2Click);
+    connect(btn3, &QPushButton::clicked, this, &MainWindow::btn3Click);
+    connect(btn4, &QPushButton::clicked, this, &MainWindow::btn4Click);
+    connect(btn5, &QPushButton::clicked, this, &MainWindow::btn5Click);
+    connect(btn6, &QPushButton::clicked, this, &MainWindow::btn6Click);
+    img7 = new QLabel(pnl2);
+    img7->setObjectName(QStringLiteral("img7"));
+    img7->setAlignment(Qt::AlignCenter);
+    img7->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(96, 96));
+    tabColumn->addWidget(img7, 1);
+
+    // Pages.
+    pnl3 = new QFrame(this);
+    pnl3->setObjectName(QStringLiteral("pnl3"));
+    auto *pages = new QVBoxLayout(pnl3);
+    pages->setContentsMargins(0, 0, 0, 0);
+    pgc1 = new QTabWidget(pnl3);
+    pgc1->setObjectName(QStringLiteral("pgc1"));
+    ts1 = makePage(1, pageTitle(1), {{15, 16}, {17, 18, 19}});
+    ts2 = makePage(2, pageTitle(2), {{20, 21, 22}, {23, 24, 25, 26}});
+    ts3 = makePage(3, pageTitle(3), {{27, 28, 29}, {30, 31, 32}});
+    ts4 = makePage(4, pageTitle(4), {{33, 34, 35}, {36, 37}, {38, 39, 40, 41, 42}});
+    ts5 = makePage(5, pageTitle(5), {{43, 44, 45, 46}, {47, 48, 49, 50}});
+    ts6 = makePage(6, pageTitle(6), {{51, 52, 53, 54, 55}, {56, 57, 58, 59, 60}});
+    ts7 = new QWidget;
+    ts7->setObjectName(QStringLiteral("ts7"));
+    auto *webLayout = new QVBoxLayout(ts7);
+    webLayout->setContentsMargins(0, 0, 0, 0);
+    pgc1->addTab(ts7, QString());
+    grp1 = new QGroupBox(pnl3);
+    grp1->setObjectName(QStringLiteral("grp1"));
+    grp1->setFixedHeight(61);
+    pages->addWidget(pgc1, 1);
+    pages->addWidget(grp1);
+
+    // Status bar.
+    stat1 = new QStatusBar(this);
+    stat1->setObjectName(QStringLiteral("stat1"));
+    stat1->setSizeGripEnabled(false);
+    m_panel0 = new QLabel(stat1);
+    m_panel0->setObjectName(QStringLiteral("stat1Panel0"));
+    m_panel0->setFixedWidth(150);
+    m_panel1 = new QLabel(QStringLiteral("操作员:") + operatorName, stat1);
+    m_panel1->setObjectName(QStringLiteral("stat1Panel1"));
+    stat1->addWidget(m_panel0);
+    stat1->addWidget(m_panel1, 1);
+
+    tmr1 = new QTimer(this);
+    tmr1->setObjectName(QStringLiteral("tmr1"));
+    tmr1->setSingleShot(true);
+    connect(tmr1, &QTimer::timeout, this, &MainWindow::backupTick);
+
+    auto *middle = new QHBoxLayout;
+    middle->setSpacing(0);
+    middle->addWidget(pnl2);
+    middle->addWidget(pnl3, 1);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(pnl1);
+    outer->addLayout(middle, 1);
+    outer->addWidget(stat1);
+
+    // Enter moves to the next control.
+    ui::installEnterAsTab(this);
+
+    FormCreate();
+}
+
+MainWindow::~MainWindow() = default;
+
+QWidget *MainWindow::makePage(int page, const QString &title, const QVector<QVector<int>> &columns)
+{
+    auto *ts = new QWidget;
+    ts->setObjectName(QStringLiteral("ts%1").arg(page));
+    auto *layout = new QVBoxLayout(ts);
+    auto *lbl = new QLabel(title, ts);
+    lbl->setObjectName(QStringLiteral("lbl%1").arg(page));
+    lbl->setAlignment(Qt::AlignCenter);
+    QFont f = lbl->font();
+    f.setPointSize(f.pointSize() + 8);
+    f.setBold(true);
+    lbl->setFont(f);
+    layout->addWidget(lbl);
+
+    // The page picture holds the button columns and stays centred in the page.
+    auto *img = new QFrame(ts);
+    img->setObjectName(QStringLiteral("img%1").arg(page));
+    img->setFrameShape(QFrame::StyledPanel);
+    auto *row = new QHBoxLayout(img);
+    row->setContentsMargins(20, 20, 20, 20);
+    row->setSpacing(60);
+    for (const QVector<int> &column : columns) {
+        auto *col = new QVBoxLayout;
+        col->setSpacing(14);
+        for (int number : column) {
+            const QString name = QStringLiteral("btn%1").arg(number);
+            const rights::Task *task = rights::taskForButton(name);
+            QPushButton *b = makeButton(name, task ? task->caption : name, img);
+            b->setMinimumSize(139, 35);
+            connect(b, &QPushButton::clicked, this, &MainWindow::taskClick);
+            col->addWidget(b);
+        }
+        col->addStretch(1);
+        row->addLayout(col);
+    }
+    auto *centre = new QHBoxLayout;
+    centre->addStretch(1);
+    centre->addWidget(img);
+    centre->addStretch(1);
+    layout->addLayout(centre);
+    layout->addStretch(1);
+    pgc1->addTab(ts, title);
+    return ts;
+}
+
+void MainWindow::FormCreate()
+{
+    pgc1->tabBar()->hide();
+    m_panel0->setText(sys::Clock::today().toString(QStringLiteral("今天是yyyy年MM月dd日")));
+    btn1Click();
+}
+
+QString MainWindow::panelText(int panel) const { return panel == 0 ? m_panel0->text() : m_panel1->text(); }
+
+void MainWindow::showPage(int page)
+{
+    pgc1->setCurrentIndex(page - 1);
+    for (int i = 0; i < m_tabSlots.size(); ++i)
+        m_tabSlots[i]->setCurrentIndex(i == page - 1 ? 1 : 0);
+}
+
+void MainWindow::btn1Click() { showPage(1); }
+void MainWindow::btn2Click() { showPage(2); }
+void MainWindow::btn3Click() { showPage(3); }
+void MainWindow::btn4Click() { showPage(4); }
+void MainWindow::btn5Click() { showPage(5); }
+void MainWindow::btn6Click() { showPage(6); }
+
+void MainWindow::taskClick()
+{
+    if (QObject *button = sender())
+        nav::openTask(this, button->objectName());
+}
+
+void MainWindow::FormShow()
+{
+    if (m_formShowDone)
+        return;
+    DataModule *dm = DataModule::instance();
+    if (!dm->companyName.isEmpty())
+        setWindowTitle(QString::fromUtf8(MainCaption) + QStringLiteral("——") + dm->companyName);
+
+    shop::writeLog(dm->connection(), QStringLiteral("登录"), m_operatorName);
+    m_formShowDone = true;
+
+    try {
+        db::Query q(dm->connection(), QStringLiteral("SELECT zdbf, sj, lj FROM bf WHERE id = 1"));
+        q.open();
+        if (q.next() && q.flag(QStringLiteral("zdbf"))) {
+            m_backupPath = q.text(QStringLiteral("lj"));
+            armBackup(q.value(QStringLiteral("sj")).toLongLong());
+        } else {
+            armBackup(0);
+        }
+    } catch (const db::Error &) {
+        armBackup(0);
+        ui::information(this, QStringLiteral("Error Code: 0x10742"));
+    }
+
+    startWebInfo();
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    if (!m_formShowDone) {
+        try {
+            FormShow();
+        } catch (const db::Error &e) {
+            ui::error(this, e.message());
+        }
+    }
+    QDialog::showEvent(event);
+}
+
+// --- automatic backup ---
+
+void MainWindow::armBackup(qint64 hours)
+{
+    tmr1->stop();
+    if (hours <= 0) {
+        m_backupInterval = m_backupRemaining = 0;
+        return;
+    }
+    m_backupInterval = std::min(hours, LongestBackupHours) * 3600 * 1000;
+    m_backupRemaining = m_backupInterval;
+    tmr1->start(int(std::min(m_backupRemaining, LongestTimerStep)));
+}
+
+void MainWindow::backupTick()
+{
+    m_backupRemaining -= tmr1->interval();
+    if (m_backupRemaining <= 0) {
+        tmr1Timer();
+        m_backupRemaining = m_backupInterval;
+    }
+    if (m_backupInterval > 0)
+        tmr1->start(int(std::min(m_backupRemaining, LongestTimerStep)));
+}
+
+QString MainWindow::backupTarget() const
+{
+    QString target = m_backupPath;
+    if (QFileInfo(target).suffix().isEmpty())
+        target += QStringLiteral(".dbak");
+    return target;
+}
+
+void MainWindow::tmr1Timer()
+{
+    const QString target = backupTarget();
+    db::Connection &c = DataModule::instance()->connection();
+    try {
+        // Never over the database itself or its companion files.
+        const QString database = c.path();
+        for (const QString &own : {database, database + QStringLiteral("-wal"), database + QStringLiteral("-shm"),
+                                   database + QStringLiteral("-journal")})
+            if (sameFile(target, own))
+                throw db::Error(QStringLiteral("备份文件不能是数据库文件本身"));
+        // A copy in a temporary file beside the target, renamed over the old backup when
+        // complete: a failure keeps the previous backup.
+        c.backupTo(target);
+    } catch (const db::Error &) {
+        try {
+            shop::writeLog(c, QStringLiteral("自动备份失败：") + target, m_operatorName);
+        } catch (const db::Error &) {
+            // Nothing more to do: the next tick tries again.
+        }
+    }
+}
+
+// --- toolbar ---
+
+void MainWindow::btn7Click()
+{
+    auto *login = new LoginWindow(this);
+    ui::showModal(login);
+}
+
+void MainWindow::btn13Click()
+{
+    // Page 7 has no tab button: all six show, so any page can be chosen again.
+    showPage(7);
+    if (!m_web) {
+        m_web = new QWebEngineView(ts7);
+        m_web->setObjectName(QStringLiteral("web1"));
+        ts7->layout()->addWidget(m_web);
+        // Enter belongs to the page (its forms), not to the window's Enter-as-Tab.
+        auto keepEnter = [view = m_web] {
+            view->setProperty("enterAsTab", false);
+            for (QWidget *child : view->findChildren<QWidget *>())
+                child->setProperty("enterAsTab", false);
+        };
+        keepEnter();
+        connect(m_web, &QWebEngineView::loadStarted, m_web, keepEnter);
+    }
+    const QString address = sys::Settings::value(sys::Settings::ArticleAddress).trimmed();
+    if (sys::Shell::isWebAddress(address))
+        m_web->load(QUrl(address));
+}
+
+void MainWindow::btn10Click()
+{
+    const QString help = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help.chm"));
+    if (QFileInfo(help).isFile())
+        sys::Shell::open(help);
+    else
+        sys::Shell::open(sys::Settings::value(sys::Settings::HelpVideoAddress));
+}
+
+void MainWindow::btn12Click() { ui::showModal(new AboutBox(this)); }
+
+void MainWindow::btn11Click()
+{
+    if (ui::askYesNo(this, QString::fromUtf8(ExitQuestion)))
+        endProgram();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_ending || ui::askYesNo(this, QString::fromUtf8(ExitQuestion))) {
+        event->accept();
+        endProgram();
+    } else {
+        event->ignore();
+    }
+}
+
+void MainWindow::reject()
+{
+    if (m_ending)
+        QDialog::reject();
+    else
+        close();
+}
+
+void MainWindow::endProgram()
+{
+    if (!m_ending) {
+        m_ending = true;
+        tmr1->stop();
+        done(QDialog::Rejected);
+    }
+    // Closing the main window ends the whole program, also from a stacked re-login.
+    if (exitEndsProgram)
+        QCoreApplication::exit(0);
+}
+
+void MainWindow::setExitEndsProgram(bool on) { exitEndsProgram = on; }
+
+// --- web information and banner ---
+
+void MainWindow::startWebInfo()
+{
+    if (m_webInfo)
+        return;
+    m_webInfo = new shop::WebInfo(QStringLiteral("Admin"), this, this);
+    connect(m_webInfo, &shop::WebInfo::bannerReady, this, &MainWindow::showBanner);
+    m_webInfo->start();
+}
+
+void MainWindow::showBanner(const QImage &picture, const QString &link)
+{
+    m_bannerLink = link;
+    Image1->setPixmap(QPixmap::fromImage(picture));
+    Image1->setFixedSize(300, 79);
+    Image1->setCursor(Qt::PointingHandCursor);
+    Image1->setVisible(true);
+}
+
+void MainWindow::Image1Click()
+{
+    if (!Image1->pixmap().isNull())
+        shop::OpenViewURL(m_bannerLink);
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Image1 && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        Image1Click();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}

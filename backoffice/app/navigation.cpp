@@ -1,0 +1,123 @@
+#include "backoffice/app/navigation.h"
+#include "backoffice/admin/operators_window.h"
+#include "backoffice/admin/document_query_window.h"
+#include "backoffice/core/data_module.h"
+#include "backoffice/app/main_window.h"
+#include "backoffice/core/rights.h"
+#include "backoffice/admin/system_settings_window.h"
+#include "backoffice/admin/maintenance_window.h"
+#include "backoffice/partners/warehouses_window.h"
+#include "backoffice/partners/suppliers_window.h"
+#include "backoffice/members/members_window.h"
+#include "backoffice/partners/customers_window.h"
+#include "backoffice/goods/goods_window.h"
+#include "backoffice/goods/price_adjustment_window.h"
+#include "backoffice/partners/employees_window.h"
+#include "common/session.h"
+#include "platform/db/error.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/msg.h"
+
+#include <QDialog>
+#include <QHash>
+#include <exception>
+#include <functional>
+
+// The windows the buttons open. Wiring a window is one line in the table below (plus its
+// #include), e.g.
+//     {QStringLiteral("btn15"), window<Form2>},
+//     {QStringLiteral("btn16"), tagged<Form3, 0>},
+//     {QStringLiteral("btn33"), titled<Form4>(QStringLiteral("供应商统计"))},
+// The rights of every button stay in rights.cpp, which the operators window shares.
+
+namespace nav {
+
+namespace {
+
+using Factory = std::function<QDialog *(QWidget *parent)>;
+
+template <class W> QDialog *window(QWidget *parent) { return new W(parent); }
+
+template <class W, int tag> QDialog *tagged(QWidget *parent)
+{
+    auto *w = new W(parent);
+    w->Tag = tag;
+    return w;
+}
+
+template <class W> Factory titled(const QString &caption)
+{
+    return [caption](QWidget *parent) -> QDialog * {
+        auto *w = new W(parent);
+        w->setWindowTitle(caption);
+        return w;
+    };
+}
+
+const QHash<QString, Factory> &openers()
+{
+    static const QHash<QString, Factory> table = {
+        // page 1 采购: btn15 Form2, btn16 Form3 (Tag 0), btn17 Form4, btn18 Form5, btn19 Form6
+        // page 2 销售: btn20 Form7, btn21 Form8, btn22 Form9 (Tag 0), btn23 Form10, btn24 Form11,
+        //              btn25 Form6, btn26 Form13
+        // page 3 库存: btn27 Form14, btn28 Form15, btn29 Form16, btn30 Form17, btn31 Form18, btn32 Form19
+        // page 4 统计: btn33 Form4 (caption "供应商统计"), btn34 Form21, btn35 Form22, btn36 Form23,
+        //              btn37 Form18, btn38 Form10, btn39 Form26, btn40 Form27, btn41 Form28, btn42 Form29
+        // page 5 日常: btn43 Form30 ... btn50 Form37
+        // page 6 设置: btn51 GoodsWindow, btn52 SuppliersWindow, btn53 OperatorsWindow, btn54 MembersWindow, btn55 SystemSettingsWindow, btn56 WarehousesWindow,
+        //              btn57 CustomersWindow, btn58 EmployeesWindow, btn59 PriceAdjustmentWindow, btn60 MaintenanceWindow
+        // toolbar:     btn8 DocumentQueryWindow, btn9 Form29
+        {QStringLiteral("btn51"), window<GoodsWindow>},
+        {QStringLiteral("btn52"), window<SuppliersWindow>},
+        {QStringLiteral("btn53"), window<OperatorsWindow>},
+        {QStringLiteral("btn54"), window<MembersWindow>},
+        {QStringLiteral("btn55"), window<SystemSettingsWindow>},
+        {QStringLiteral("btn56"), window<WarehousesWindow>},
+        {QStringLiteral("btn57"), window<CustomersWindow>},
+        {QStringLiteral("btn58"), window<EmployeesWindow>},
+        {QStringLiteral("btn59"), window<PriceAdjustmentWindow>},
+        {QStringLiteral("btn60"), window<MaintenanceWindow>},
+        {QStringLiteral("btn8"), window<DocumentQueryWindow>},
+    };
+    return table;
+}
+
+QString operatorIdOf(QWidget *mainWindow)
+{
+    if (auto *main = qobject_cast<MainWindow *>(mainWindow))
+        return main->operatorId();
+    return shop::operatorId();
+}
+
+} // namespace
+
+bool hasWindow(const QString &button) { return openers().contains(button); }
+
+QString notAvailableText(const QString &caption)
+{
+    return QStringLiteral("“%1”窗口在本版本中尚未提供，暂时无法打开。").arg(caption);
+}
+
+void openTask(QWidget *mainWindow, const QString &button)
+{
+    const rights::Task *task = rights::taskForButton(button);
+    const QString caption = task ? task->caption : button;
+    try {
+        if (task && !rights::allowed(DataModule::instance()->connection(), operatorIdOf(mainWindow), task->anyOf)) {
+            ui::information(mainWindow, rights::refusalText(caption));
+            return;
+        }
+        const Factory factory = openers().value(button);
+        if (!factory) {
+            ui::information(mainWindow, notAvailableText(caption));
+            return;
+        }
+        ui::showModal(factory(mainWindow));
+    } catch (const db::Error &e) {
+        ui::error(mainWindow, e.message());
+    } catch (const std::exception &e) {
+        ui::error(mainWindow, QString::fromLocal8Bit(e.what()));
+    }
+}
+
+} // namespace nav

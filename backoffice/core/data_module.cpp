@@ -1,0 +1,66 @@
+#include "backoffice/core/data_module.h"
+#include "platform/db/error.h"
+#include "platform/db/query.h"
+#include "platform/db/rowsmodel.h"
+#include "platform/sys/settings.h"
+
+#include <QDir>
+
+namespace
+{
+DataModule *s_instance = nullptr;
+}
+
+DataModule::DataModule(QObject *parent) : QObject(parent)
+{
+    s_instance = this;
+    try {
+        connection();
+        readCompany();
+    } catch (const db::Error &) {
+        // Left for the first statement of the login window to report.
+    }
+}
+
+DataModule::DataModule(db::Connection *borrowed, QObject *parent) : QObject(parent), m_conn(borrowed)
+{
+    s_instance = this;
+    try {
+        readCompany();
+    } catch (const db::Error &) {
+    }
+}
+
+DataModule::~DataModule()
+{
+    if (s_instance == this)
+        s_instance = nullptr;
+}
+
+DataModule *DataModule::instance() { return s_instance; }
+
+db::Connection &DataModule::connection()
+{
+    if (!m_conn) {
+        const QString path = QDir::current().filePath(QStringLiteral("data/data.mdb"));
+        m_owned = std::make_unique<db::Connection>(path, sys::Settings::databaseKey());
+        m_conn = m_owned.get();
+    }
+    return *m_conn;
+}
+
+void DataModule::readCompany()
+{
+    db::Query q(connection(), QStringLiteral("SELECT gsjc, lxdh, lxdz FROM gsxx ORDER BY id LIMIT 1"));
+    q.open();
+    if (q.next()) {
+        companyName = q.text(QStringLiteral("gsjc"));
+        companyPhone = q.text(QStringLiteral("lxdh"));
+        companyAddress = q.text(QStringLiteral("lxdz"));
+    }
+}
+
+int DataModule::refreshKeepRow(db::RowsModel *model, const QString &keyColumn, int row)
+{
+    return model->refreshKeepRow(keyColumn, row);
+}

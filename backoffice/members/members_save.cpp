@@ -1,0 +1,476 @@
+#include "backoffice/members/members_save.h"
+#include "common/dates.h"
+#include "common/docno.h"
+#include "common/numbers.h"
+#include "common/password.h"
+#include "platform/db/connection.h"
+#include "platform/db/error.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+
+#include <cmath>
+#include <limits>
+
+namespace members {
+
+Refused::Refused(const QString &text, const QString &field, const QString &caption, bool errorBox)
+    : std::runtime_error(text.toStdString()), m_text(text), m_field(field), m_caption(caption), m_errorBox(errorBox)
+{
+}
+
+namespace {
+
+QString dateText(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+
+// A statement that must change a row; none changed is a failure of its step.
+void requireChanged(int changed, const char *what)
+{
+    if (changed == 0)
+        throw db::Error(QString::fromUtf8(what));
+}
+
+bool allDigits(const QString &s)
+{
+    for (const QChar ch : s)
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
+            return false;
+    return !s.isEmpty();
+}
+
+} // namespace
+
+// ---- Members ----
+
+QString memberListSql(bool search)
+{
+    QString sql = QStringLiteral(
+        "SELECT hyxx.id, hyxx.mc, hyxx.sr, hyjbxx.jbmc, hyxx.jf, hyxx.zhje, hyxx.zje, hyxx.ye, hyxx.cs, hyxx.zt,"
+        " hyxx.sj, hyxx.qx, hyxx.jrrq, hyxx.dqrq, hyxx.dh, hyxx.bz"
+        " FROM hyxx INNER JOIN hyjbxx ON hyxx.jb = hyjbxx.jbid");
+    if (search)
+        sql += QStringLiteral(" WHERE hyxx.id LIKE :id OR hyxx.mc LIKE :mc");
+    return sql;
+}
+
+QString historySql()
+{
+    return QStringLiteral(
+        "SELECT czxf.id AS di, '' AS id, czxf.rq AS xsrq, -czxf.je AS xfje, -czxf.je AS zhfk, 0 AS ewfk,"
+        " 0 AS bcjf, 0 AS jfye, czxf.czy, czxf.bz"
+        " FROM czxf WHERE czxf.rq BETWEEN :D1 AND :D2 AND czxf.hy = :hy"
+        " UNION"
+        " SELECT '' AS di, dhd.id, dhd.dhrq AS xsrq, 0 AS xfje, 0 AS zhfk, 0 AS ewfk, -dhd.jf AS bcjf, 0 AS jfye,"
+        " dhd.czy, dhd.bz"
+        " FROM dhd WHERE dhd.dhrq BETWEEN :D1 AND :D2 AND dhd.hy = :hy"
+        " UNION"
+        " SELECT '' AS di, hyxsd.id, hyxsd.xsrq, hyxsd.je AS xfje, hyxsd.zh AS zhfk, hyxsd.ew AS ewfk,"
+        " hyxsd.jf AS bcjf, hyxsd.ye AS jfye, hyxsd.czy, hyxsd.bz"
+        " FROM hyxsd WHERE hyxsd.xsrq BETWEEN :D1 AND :D2 AND hyxsd.hy = :hy"
+        " ORDER BY 3");
+}
+
+void bindHistory(db::Query &query, const QString &memberId, const QDate &from, const QDate &to)
+{
+    // Dates are text; the sale times of the end day sort after its bare date.
+    query.bind(QStringLiteral("D1"), dateText(from));
+    query.bind(QStringLiteral("D2"), shop::dayEnd(to));
+    query.bind(QStringLiteral("hy"), memberId);
+}
+
+void saveMember(db::Connection &c, const MemberForm &form, bool adding)
+{
+    db::Transaction t(c);
+    db::Steps steps;
+
+    QString levelId;
+    if (!form.levelName.isEmpty()) {
+        bool found = false;
+        steps.run(QStringLiteral("Error Code: 0x121084"), [&] {
+            db::Query q(c, QStringLiteral("select jbid from hyjbxx where jbmc = :jbmc"));
+            q.bind(QStringLiteral("jbmc"), form.levelName);
+            q.open();
+            if (q.next()) {
+                found = true;
+                levelId = q.text(QStringLiteral("jbid"));
+            }
+        });
+        if (!found)
+            throw Refused(QStringLiteral("级别设定不正确，请重新选择。"), QStringLiteral("cbb1"));
+    }
+    if (form.mc.trimmed().isEmpty())
+        throw Refused(QStringLiteral("会员名称不能为空，请重新输入。"), QStringLiteral("edt2"));
+    if (form.levelName.isEmpty())
+        throw Refused(QStringLiteral("请选择会员级别。"), QStringLiteral("cbb1"));
+    double points = 0;
+    if (!form.jf.trimmed().isEmpty()) {
+        const std::optional<double> parsed = shop::parseNumber(form.jf);
+        if (!parsed)
+            throw Refused(shop::notANumberText(QStringLiteral("会员积分")), QStringLiteral("edt3"));
+        points = *parsed;
+    }
+
+    auto bindCommon = [&](db::Query &q) {
+        q.bind(QStringLiteral("mc"), form.mc);
+        q.bind(QStringLiteral("jb"), levelId);
+        q.bind(QStringLiteral("zt"), form.zt);
+        q.bind(QStringLiteral("jf"), points);
+        q.bind(QStringLiteral("dh"), form.dh);
+        q.bind(QStringLiteral("dqrq"), form.qx ? QVariant(dateText(form.dqrq)) : QVariant());
+        q.bind(QStringLiteral("sj"), form.sj);
+        q.bind(QStringLiteral("qx"), form.qx);
+        q.bind(QStringLiteral("bz"), form.bz);
+        q.bind(QStringLiteral("sr"), dateText(form.sr));
+    };
+
+    if (adding) {
+        if (!form.id.isEmpty()) {
+            bool exists = false;
+            steps.run(QStringLiteral("Error Code: 0x1210109"), [&] {
+                exists = !db::scalar(c, QStringLiteral("select id from hyxx where id = :id"),
+                                     {{QStringLiteral("id"), form.id}})
+                              .isNull();
+            });
+            if (exists)
+                throw Refused(QStringLiteral("会员编号重复，请重新设置。"), QStringLiteral("edt1"));
+        }
+        if (form.password != form.confirm)
+            throw Refused(QStringLiteral("两次输入密码不相同，请重新输入。"), QStringLiteral("edt5"));
+        if (form.id.isEmpty())
+            throw Refused(QStringLiteral("会员编号不能为空，请重新输入。"), QStringLiteral("edt1"));
+        if (!allDigits(form.id))
+            throw Refused(QStringLiteral("会员编号只能由数字组成，请重新输入。"), QStringLiteral("edt1"));
+        steps.run(QStringLiteral("Error Code: 0x1210207"), [&] {
+            db::Query q(c, QStringLiteral(
+                               "insert into hyxx (id, mc, jb, zt, jf, dh, jrrq, dqrq, sj, qx, bz, zje, ye, cs, zhje, cg,"
+                               " sr, mm) values (:id, :mc, :jb, :zt, :jf, :dh, :jrrq, :dqrq, :sj, :qx, :bz, :zje, :ye,"
+                               " :cs, :zhje, :cg, :sr, :mm)"));
+            bindCommon(q);
+            q.bind(QStringLiteral("id"), form.id);
+            q.bind(QStringLiteral("jrrq"), dateText(form.jrrq));
+            for (const char *zero : {"zje", "ye", "cs", "zhje", "cg"})
+                q.bind(QString::fromLatin1(zero), 0);
+            q.bind(QStringLiteral("mm"), HashPassword(form.password));
+            q.exec();
+        });
+    } else {
+        // A new password must be typed twice alike; none typed keeps the stored one.
+        if (form.password != form.confirm)
+            throw Refused(QStringLiteral("两次输入的密码不相同，请重新输入。"), QStringLiteral("edt4"));
+        steps.run(QStringLiteral("Error Code: 0x1210207"), [&] {
+            const bool newPassword = !form.password.isEmpty();
+            db::Query q(c, QStringLiteral("update hyxx set mc = :mc, jb = :jb, zt = :zt, jf = :jf, dh = :dh,"
+                                          " dqrq = :dqrq, sj = :sj, qx = :qx, bz = :bz, sr = :sr") +
+                               (newPassword ? QStringLiteral(", mm = :mm") : QString()) +
+                               QStringLiteral(" where ID = :ID"));
+            bindCommon(q);
+            if (newPassword)
+                q.bind(QStringLiteral("mm"), HashPassword(form.password));
+            q.bind(QStringLiteral("ID"), form.id);
+            requireChanged(q.exec(), "the member no longer exists");
+        });
+    }
+    steps.run(QStringLiteral("Error Code: 0x1210207"), [&] { t.commit(); });
+}
+
+void deleteMember(db::Connection &c, const QString &id)
+{
+    db::Steps steps;
+    steps.run(QStringLiteral("Error Code: 0x410107"), [&] {
+        db::exec(c, QStringLiteral("delete from hyxx where ID = :ID"), {{QStringLiteral("ID"), id}});
+    });
+}
+
+// ---- Levels and points rule ----
+
+void saveLevel(db::Connection &c, const LevelForm &form, bool adding)
+{
+    if (form.jbid.isEmpty())
+        throw Refused(QStringLiteral("级别编号不能为空。"), QStringLiteral("edt1"));
+
+    db::Transaction t(c);
+    db::Steps steps;
+    if (adding) {
+        bool exists = false;
+        steps.run(QStringLiteral("Error Code: 0x123073"), [&] {
+            exists = !db::scalar(c, QStringLiteral("select jbid from hyjbxx where jbid = :jbid"),
+                                 {{QStringLiteral("jbid"), form.jbid}})
+                          .isNull();
+        });
+        if (exists)
+            throw Refused(QStringLiteral("级别编号已存在，请重新输入。"), QStringLiteral("edt1"));
+    }
+    if (form.jbmc.trimmed().isEmpty())
+        throw Refused(QStringLiteral("级别名称不能为空。"), QStringLiteral("edt2"));
+
+    // The rate is a factor: 0.9 is 10% off, 1 no discount; 0 would give the goods away.
+    const std::optional<double> rate = shop::parseNumber(form.zkl);
+    if (!rate || !(*rate > 0 && *rate <= 1))
+        throw Refused(QStringLiteral("请在 0 到 1 之间选择折扣率。"), QStringLiteral("edt3"));
+
+    auto bound = [](const QString &text, const QString &label, const QString &field) -> qint64 {
+        if (text.trimmed().isEmpty())
+            return 0;
+        const std::optional<qint64> v = shop::parseInteger(text);
+        if (!v || *v < std::numeric_limits<qint32>::min() || *v > std::numeric_limits<qint32>::max())
+            throw Refused(shop::notANumberText(label), field);
+        return *v;
+    };
+    const qint64 lower = bound(form.jfxx, QStringLiteral("积分下限"), QStringLiteral("edt4"));
+    const qint64 upper = bound(form.jfsx, QStringLiteral("积分上限"), QStringLiteral("edt5"));
+
+    if (adding) {
+        qint64 highest = 0;
+        steps.run(QStringLiteral("Error Code: 0x1230113"), [&] {
+            highest = db::scalar(c, QStringLiteral("select max(jfsx) as zdz from hyjbxx")).toLongLong();
+        });
+        if (highest >= lower)
+            throw Refused(QStringLiteral("积分下限区间重叠，不能小于等于已有积分 ") + QString::number(highest) +
+                              QStringLiteral(" 请重新输入。"),
+                          QStringLiteral("edt4"));
+    }
+    if (upper < lower)
+        throw Refused(QStringLiteral("积分上限不能小于积分下限，请重新输入"), QStringLiteral("edt5"));
+
+    steps.run(QStringLiteral("Error Code: 0x1230144"), [&] {
+        db::Query q(c, adding ? QStringLiteral("insert into hyjbxx (jbid,jbmc,zkl,jfxx,jfsx) values "
+                                               "(:jbid,:jbmc,:zkl,:jfxx,:jfsx)")
+                              : QStringLiteral("update hyjbxx set jbmc = :jbmc, zkl = :zkl, jfxx = :jfxx, jfsx = :jfsx"
+                                               " where jbid = :jbid"));
+        q.bind(QStringLiteral("jbid"), form.jbid);
+        q.bind(QStringLiteral("jbmc"), form.jbmc);
+        q.bind(QStringLiteral("zkl"), *rate);
+        q.bind(QStringLiteral("jfxx"), lower);
+        q.bind(QStringLiteral("jfsx"), upper);
+        requireChanged(q.exec(), "the level no longer exists");
+        t.commit();
+    });
+}
+
+void deleteLevel(db::Connection &c, const QString &jbid)
+{
+    db::Steps steps;
+    int deleted = 0;
+    int used = 0;
+    steps.run(QStringLiteral("Error Code: 0x122066"), [&] {
+        // One statement: a member given the level meanwhile keeps it.
+        deleted = db::exec(c,
+                           QStringLiteral("delete from hyjbxx where jbid = :jbid"
+                                          " and not exists (select 1 from hyxx where hyxx.jb = :jbid)"),
+                           {{QStringLiteral("jbid"), jbid}});
+        if (deleted == 0)
+            used = db::scalar(c, QStringLiteral("select count(*) from hyxx where jb = :jbid"),
+                              {{QStringLiteral("jbid"), jbid}})
+                       .toInt();
+    });
+    if (deleted == 0 && used > 0)
+        throw Refused(QStringLiteral("该级别下还有 %1 位会员，不能删除。").arg(used));
+}
+
+PointsRule readPointsRule(db::Connection &c)
+{
+    PointsRule rule;
+    db::Steps steps;
+    steps.run(QStringLiteral("Error Code: 0x410185"), [&] {
+        db::Query q(c, QStringLiteral("select * from jfsz"));
+        q.open();
+        if (q.next()) {
+            rule.found = true;
+            rule.mfje = q.number(QStringLiteral("mfje"));
+            rule.yelj = q.flag(QStringLiteral("yelj"));
+        }
+    });
+    return rule;
+}
+
+void savePointsRule(db::Connection &c, const QString &mfje, bool yelj)
+{
+    if (mfje.trimmed().isEmpty())
+        throw Refused(QStringLiteral("积分消费金额不能为空，请重新输入。"), QStringLiteral("edt1"));
+    const std::optional<double> amount = shop::parseNumber(mfje);
+    if (!amount)
+        throw Refused(shop::notANumberText(QStringLiteral("积分消费金额")), QStringLiteral("edt1"));
+    if (!(*amount > 0))
+        throw Refused(QStringLiteral("积分消费金额不能为0，请重新输入。"), QStringLiteral("edt1"));
+
+    db::Steps steps;
+    steps.run(QStringLiteral("Error Code: 0x124063"), [&] {
+        db::Transaction t(c);
+        const QVector<QPair<QString, QVariant>> values{{QStringLiteral("mfje"), *amount},
+                                                       {QStringLiteral("yelj"), yelj}};
+        if (db::exec(c, QStringLiteral("update jfsz set mfje = :mfje, yelj = :yelj"), values) == 0)
+            db::exec(c, QStringLiteral("insert into jfsz (mfje, yelj) values (:mfje, :yelj)"), values);
+        t.commit();
+    });
+}
+
+// ---- Top-up ----
+
+QString amountText(double amount) { return shop::giftNumberText(amount); }
+
+void topUp(db::Connection &c, const TopUp &t)
+{
+    if (!(t.amount > 0) || !std::isfinite(t.amount))
+        throw Refused(QStringLiteral("输入金额不正确，请重新输入。"), QStringLiteral("edt1"));
+    if (t.memberId.trimmed().isEmpty())
+        throw Refused(QStringLiteral("没有选择会员，不能续费。"));
+
+    const QString amount = amountText(t.amount);
+    const QString date = dateText(t.date);
+    db::Transaction tr(c);
+    db::Steps steps;
+    steps.run(QStringLiteral("0x125055"), [&] {
+        db::exec(c, QStringLiteral("insert into czxf (hy,je,rq,czy,bz) values (:hy,:je,:rq,:czy,:bz)"),
+                 {{QStringLiteral("hy"), t.memberId},
+                  {QStringLiteral("je"), t.amount},
+                  {QStringLiteral("rq"), date},
+                  {QStringLiteral("czy"), t.operatorName},
+                  {QStringLiteral("bz"), QStringLiteral("储值金额续费：") + amount}});
+    });
+    steps.run(QStringLiteral("0x125067"), [&] {
+        requireChanged(db::exec(c, QStringLiteral("update hyxx set zhje = zhje + :je where ID = :ID"),
+                                {{QStringLiteral("je"), t.amount}, {QStringLiteral("ID"), t.memberId}}),
+                       "the member does not exist");
+    });
+    steps.run(QStringLiteral("0x125075"), [&] {
+        db::exec(c,
+                 QStringLiteral("insert into xjyh (rq,dlx,je,jbr,gkmc,kmmc,bz) values "
+                                "(:rq,:dlx,:je,:jbr,:gkmc,:kmmc,:bz)"),
+                 {{QStringLiteral("rq"), date},
+                  {QStringLiteral("dlx"), QStringLiteral("会员续费")},
+                  {QStringLiteral("je"), t.amount},
+                  {QStringLiteral("jbr"), t.operatorName},
+                  {QStringLiteral("gkmc"), t.memberName},
+                  {QStringLiteral("kmmc"), QStringLiteral("现金")},
+                  {QStringLiteral("bz"), QStringLiteral("储值金额续费:") + amount}});
+    });
+    steps.run(QStringLiteral("0x125090"), [&] {
+        requireChanged(db::exec(c, QStringLiteral("update yhzh set zje = zje + :je where kmmc = :kmmc"),
+                                {{QStringLiteral("je"), t.amount}, {QStringLiteral("kmmc"), QStringLiteral("现金")}}),
+                       "the cash account does not exist");
+        tr.commit();
+    });
+}
+
+// ---- Gift redemption ----
+
+QString pointsNeededText(double points, double available)
+{
+    return QStringLiteral("本次赠品兑换需要积分%1，当前会员积分为%2，不能完成兑换。")
+        .arg(shop::giftNumberText(points), shop::giftNumberText(available));
+}
+
+QString ordinaryPointsText(double points)
+{
+    return QStringLiteral("本次赠品兑换需要积分%1，普通顾客只能兑换积分为0的赠品，不能完成兑换。")
+        .arg(shop::giftNumberText(points));
+}
+
+RedeemResult redeem(db::Connection &c, const Redemption &r)
+{
+    if (r.lines.isEmpty())
+        throw Refused(QStringLiteral("还没有选择任何兑换商品，不能完成兑换。"));
+    RedeemResult result;
+    for (const shop::GiftLine &line : r.lines) {
+        if (!(line.sl > 0) || !std::isfinite(line.sl))
+            throw Refused(QStringLiteral("兑换数量必须大于0，请重新输入。"));
+        if (line.zpid.isEmpty() || !(line.zpjf >= 0))
+            throw Refused(QStringLiteral("赠品信息不完整或其它错误。"));
+        result.points += line.zpjf * line.sl;
+        result.quantity += line.sl;
+    }
+    if (!r.ordinary && r.memberId.isEmpty())
+        throw Refused(QStringLiteral("会员信息不存在，请检查。"));
+    if (r.ordinary && result.points > 0)
+        throw Refused(ordinaryPointsText(result.points), {}, QStringLiteral("普通客户"), true);
+
+    db::Transaction t(c);
+    db::Steps steps;
+
+    // The member as he stands now, read under the write lock.
+    double available = 0;
+    if (!r.ordinary) {
+        bool found = false;
+        bool enabled = false;
+        steps.run(QStringLiteral("zpdh0135"), [&] {
+            db::Query q(c, QStringLiteral("select zt, jf from hyxx where id = :id"));
+            q.bind(QStringLiteral("id"), r.memberId);
+            q.open();
+            if (q.next()) {
+                found = true;
+                enabled = q.flag(QStringLiteral("zt"));
+                available = q.number(QStringLiteral("jf"));
+            }
+        });
+        if (!found)
+            throw Refused(QStringLiteral("会员信息不存在，请检查。"));
+        if (!enabled)
+            throw Refused(QStringLiteral("该会员已被禁用不能进行赠品兑换。"));
+        if (available < result.points)
+            throw Refused(pointsNeededText(result.points, available), {}, QStringLiteral("会员客户"), true);
+    }
+
+    result.number = r.number;
+    steps.run(QStringLiteral("zpdh0155"), [&] {
+        const bool taken = result.number.isEmpty() ||
+                           db::scalar(c, QStringLiteral("select count(*) from dhd where id = :id"),
+                                      {{QStringLiteral("id"), result.number}})
+                                   .toInt() > 0;
+        if (taken)
+            result.number = shop::newDocumentNumber(c, QStringLiteral("DH"), QStringLiteral("yymmddhhnnsszzzz"),
+                                                    QStringLiteral("dhd"), QStringLiteral("id"));
+    });
+
+    for (const shop::GiftLine &line : r.lines) {
+        const double points = line.zpjf * line.sl;
+        if (!r.ordinary) {
+            int changed = 0;
+            steps.run(QStringLiteral("zpdh0135"), [&] {
+                changed = db::exec(c,
+                                   QStringLiteral("update hyxx set jf = jf - :jf where ID = :ID and zt <> 0"
+                                                  " and jf >= :jf"),
+                                   {{QStringLiteral("jf"), points}, {QStringLiteral("ID"), r.memberId}});
+            });
+            if (changed == 0)
+                throw Refused(pointsNeededText(result.points, available), {}, QStringLiteral("会员客户"), true);
+        }
+        int changed = 0;
+        steps.run(QStringLiteral("zpdh0144"), [&] {
+            changed = db::exec(c,
+                               QStringLiteral("update zpxx set zpsl = zpsl - :zpsl where zpid = :zpid"
+                                              " and zpsl >= :zpsl"),
+                               {{QStringLiteral("zpsl"), line.sl}, {QStringLiteral("zpid"), line.zpid}});
+        });
+        if (changed == 0)
+            throw Refused(QStringLiteral("赠品数量不足以兑换，请调整。"));
+        steps.run(QStringLiteral("zpdh0151"), [&] {
+            db::exec(c,
+                     QStringLiteral("insert into dhzp (dhid,zpid,zpjf,sl,jf,czy) values "
+                                    "(:dhid,:zpid,:zpjf,:sl,:jf,:czy)"),
+                     {{QStringLiteral("dhid"), result.number},
+                      {QStringLiteral("zpid"), line.zpid},
+                      {QStringLiteral("zpjf"), line.zpjf},
+                      {QStringLiteral("sl"), line.sl},
+                      {QStringLiteral("jf"), points},
+                      {QStringLiteral("czy"), r.operatorName}});
+        });
+    }
+    steps.run(QStringLiteral("zpdh0155"), [&] {
+        db::exec(c,
+                 QStringLiteral("insert into dhd (id,hy,dhrq,sl,jf,bz,czy) values (:id,:hy,:dhrq,:sl,:jf,:bz,:czy)"),
+                 {{QStringLiteral("id"), result.number},
+                  {QStringLiteral("hy"), r.ordinary ? QStringLiteral("") : r.memberId},
+                  {QStringLiteral("dhrq"), dateText(r.date)},
+                  {QStringLiteral("sl"), result.quantity},
+                  {QStringLiteral("jf"), result.points},
+                  {QStringLiteral("bz"), QStringLiteral("积分兑换赠品")},
+                  {QStringLiteral("czy"), r.operatorName}});
+        if (!r.ordinary)
+            result.pointsLeft = db::scalar(c, QStringLiteral("select jf from hyxx where id = :id"),
+                                           {{QStringLiteral("id"), r.memberId}})
+                                    .toDouble();
+        t.commit();
+    });
+    return result;
+}
+
+} // namespace members

@@ -1,0 +1,78 @@
+#include "backoffice/partners/customers_window.h"
+#include "backoffice/partners/customer_dialog.h"
+#include "platform/ui/modal.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+using namespace partners;
+using namespace lists;
+
+static MasterListSetup customerList()
+{
+    MasterListSetup s;
+    s.caption = QStringLiteral("客户管理");
+    s.size = QSize(800, 480);
+    s.table = QStringLiteral("khxx");
+    s.searchFields = {QStringLiteral("jm"), QStringLiteral("khmc"), QStringLiteral("lxr")};
+    s.columns = {{QStringLiteral("khmc"), QStringLiteral("客户名称")},
+                 {QStringLiteral("lxr"), QStringLiteral("联系人")},
+                 {QStringLiteral("lxdh"), QStringLiteral("联系电话")},
+                 {QStringLiteral("lwje"), QStringLiteral("我方应收金额"), QStringLiteral("0.##")},
+                 {QStringLiteral("lxdz"), QStringLiteral("联系地址")},
+                 {QStringLiteral("mrkh"), QStringLiteral("默认客户"), {}, true},
+                 {QStringLiteral("bz"), QStringLiteral("备注")}};
+    s.searchLabel = QStringLiteral("查询：");
+    s.searchButton = QStringLiteral("查找");
+    s.printTitle = QStringLiteral("客户信息");
+    s.printDatePrefix = QStringLiteral("报表日期:");
+    s.nameField = QStringLiteral("khmc");
+    s.deleteQuestion = QStringLiteral("确认删除客户“%1”吗？");
+    s.inUseText = QStringLiteral("该客户已发生业务，不能删除。");
+    s.protectedText = QStringLiteral("“%1”是系统保留的客户，不能删除。").arg(seedCustomerName());
+    s.searchError = QStringLiteral("Error Code: 0x430179");
+    s.usageError = QStringLiteral("Error Code: 0x430109");
+    s.deleteError = QStringLiteral("Error Code: 0x430125");
+    return s;
+}
+
+CustomersWindow::CustomersWindow(QWidget *parent) : MasterList(customerList(), parent) {}
+
+void CustomersWindow::addRow()
+{
+    auto *d = new CustomerDialog(this);
+    d->Tag = 0;
+    d->setWindowTitle(QStringLiteral("新增客户"));
+    connect(d, &CustomerDialog::saved, this, &CustomersWindow::refreshList);
+    ui::showModal(d);
+}
+
+void CustomersWindow::modifyRow()
+{
+    auto *d = new CustomerDialog(this);
+    d->Tag = 1;
+    d->setWindowTitle(QStringLiteral("修改客户"));
+    d->editId = currentId();
+    d->edt1->setText(current(QStringLiteral("khmc")).toString());
+    d->edt2->setText(balanceText(current(QStringLiteral("lwje"))));
+    d->edt3->setText(current(QStringLiteral("lxr")).toString());
+    d->edt4->setText(current(QStringLiteral("lxdh")).toString());
+    d->edt5->setText(current(QStringLiteral("lxdz")).toString());
+    d->mmo1->setPlainText(current(QStringLiteral("bz")).toString());
+    d->chk1->setChecked(current(QStringLiteral("mrkh")).toLongLong() != 0);
+    connect(d, &CustomerDialog::saved, this, &CustomersWindow::refreshList);
+    ui::showModal(d);
+}
+
+Removal CustomersWindow::deleteCheck(qint64 id)
+{
+    if (isSeedCustomer(con(), id))
+        return Removal::Protected;
+    return customerInUse(con(), id) ? Removal::InUse : Removal::Deleted;
+}
+
+Removal CustomersWindow::remove(qint64 id)
+{
+    return removeCustomer(con(), id);
+}

@@ -1,0 +1,16 @@
+#pragma once
+#include "backoffice/partners/master_list.h"
+
+// The warehouse list "仓库设置" (table ckxx).
+class WarehousesWindow : public partners::MasterList
+{
+    Q_OBJECT
+  public:
+    explicit WarehousesWindow(QWidget *parent = nullptr);
+
+  protected:
+    void addRow() override;
+    void modifyRow() override;
+    partners::Removal deleteCheck(qint64 id) override;
+    partners::Removal remove(qint64 id) override;
+};

@@ -1,0 +1,67 @@
+#include "common/gift_list_host.h"
+
+#include <QTreeWidget>
+
+namespace shop {
+
+namespace {
+enum GiftColumn { ColId, ColName, ColPoints, ColQuantity, ColNeeded };
+}
+
+QString giftNumberText(double value)
+{
+    QString s = QString::number(value, 'g', 15);
+    if (s == QLatin1String("-0"))
+        s = QStringLiteral("0");
+    return s;
+}
+
+void setupGiftList(QTreeWidget *list)
+{
+    list->setColumnCount(5);
+    list->setHeaderLabels({QStringLiteral("赠品编号"), QStringLiteral("赠品名称"), QStringLiteral("单品积分"),
+                           QStringLiteral("兑换数量"), QStringLiteral("需要积分")});
+    list->setRootIsDecorated(false);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setUniformRowHeights(true);
+}
+
+void setGiftItem(QTreeWidgetItem *item, const GiftLine &line)
+{
+    item->setText(ColId, line.zpid);
+    item->setText(ColName, line.zpmc);
+    item->setText(ColPoints, giftNumberText(line.zpjf));
+    item->setText(ColQuantity, giftNumberText(line.sl));
+    item->setText(ColNeeded, giftNumberText(line.jf));
+}
+
+void appendGiftItem(QTreeWidget *list, const GiftLine &line)
+{
+    auto *item = new QTreeWidgetItem(list);
+    setGiftItem(item, line);
+}
+
+QVector<GiftLine> giftItems(const QTreeWidget *list)
+{
+    QVector<GiftLine> lines;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = list->topLevelItem(i);
+        GiftLine line;
+        line.zpid = item->text(ColId);
+        line.zpmc = item->text(ColName);
+        line.zpjf = item->text(ColPoints).toDouble();
+        line.sl = item->text(ColQuantity).toDouble();
+        line.jf = item->text(ColNeeded).toDouble();
+        lines << line;
+    }
+    return lines;
+}
+
+int selectedGiftItem(const QTreeWidget *list)
+{
+    const QList<QTreeWidgetItem *> selected = list->selectedItems();
+    return selected.isEmpty() ? -1 : list->indexOfTopLevelItem(selected.first());
+}
+
+} // namespace shop

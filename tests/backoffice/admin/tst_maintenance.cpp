@@ -1,0 +1,647 @@
+#include "backoffice/core/data_module.h"
+#include "backoffice/app/main_window.h"
+#include "backoffice/admin/maintenance_window.h"
+#include "backoffice/admin/maintenance_save.h"
+#include "common/password.h"
+#include "common/schema.h"
+#include "common/session.h"
+#include "platform/db/connection.h"
+#include "platform/db/error.h"
+#include "platform/db/query.h"
+#include "platform/db/rowsmodel.h"
+#include "platform/grid/datagrid.h"
+#include "platform/ui/modal.h"
+#include "tests/support/testshop.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QDateEdit>
+#include <QFile>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QtTest>
+
+using testing::TestShop;
+
+namespace
+{
+
+QByteArray fileHash(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+// Log rows of some size, so that a copy of the database takes several steps.
+void fillLog(db::Connection &c, int rows)
+{
+    db::Query q(c, QStringLiteral("INSERT INTO rz (sj, czy, nr) VALUES ('2026-01-01 08:00:00', '填充', :nr)"));
+    c.execScript(QStringLiteral("BEGIN"));
+    for (int i = 0; i < rows; ++i) {
+        q.bind(QStringLiteral("nr"), QStringLiteral("填充日志 %1 ").arg(i).repeated(8));
+        q.exec();
+    }
+    c.execScript(QStringLiteral("COMMIT"));
+}
+
+int countIn(const QString &path, const QByteArray &key, const QString &sql)
+{
+    db::Connection c(path, key);
+    return db::scalar(c, sql).toInt();
+}
+
+// The maintenance window for the logged-in administrator, shown as the main window shows it.
+struct Window {
+    explicit Window(const QString &operatorId = QStringLiteral("01"))
+    {
+        shop::setOperatorId(operatorId);
+        w = std::make_unique<MaintenanceWindow>();
+        w->show();
+    }
+    std::unique_ptr<MaintenanceWindow> w;
+    MaintenanceWindow *operator->() { return w.get(); }
+};
+
+// Answers the next file dialog with `path` (an empty path cancels it).
+void answerFileDialog(const QString &path)
+{
+    ui::setModalHook([path](QDialog *d) {
+        auto *f = qobject_cast<QFileDialog *>(d);
+        QVERIFY(f);
+        if (path.isEmpty()) {
+            f->reject();
+            return;
+        }
+        f->selectFile(path);
+        static_cast<QDialog *>(f)->accept(); // runs the file dialog's own accept
+    });
+}
+
+} // namespace
+
+class TestAdminMaintenance : public QObject
+{
+    Q_OBJECT
+  private Q_SLOTS:
+    void cleanup() { shop::setOperatorId(QString()); }
+
+    void backupTargetGetsTheDefaultExtension_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("no extension") << "/b/shop"
+                                      << "/b/shop.dbak";
+        QTest::newRow("own extension") << "/b/shop.bak"
+                                       << "/b/shop.bak";
+        QTest::newRow("dot in the folder only") << "/b.d/shop"
+                                                << "/b.d/shop.dbak";
+        QTest::newRow("default extension") << "/b/shop.dbak"
+                                           << "/b/shop.dbak";
+    }
+    void backupTargetGetsTheDefaultExtension()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, target);
+        QCOMPARE(admin::backupTarget(path), target);
+    }
+
+    void backupIsConsistentWhileTheTillWrites()
+    {
+        TestShop shop;
+        fillLog(shop.db(), 3000);
+        auto till = shop.openSecond();
+        db::exec(*till, QStringLiteral("INSERT INTO czy (id, mc, mm, pos, gz) VALUES ('T1', '收银', '', 1, 0)"));
+        const QString first = QDir(shop.dir()).filePath(QStringLiteral("bak/first.dbak"));
+        const QString second = QDir(shop.dir()).filePath(QStringLiteral("bak/second.dbak"));
+        QDir().mkpath(QFileInfo(first).absolutePath());
+
+        // The till has a sale in progress, not yet committed, while the backup runs.
+        till->execScript(QStringLiteral("BEGIN IMMEDIATE"));
+        db::exec(*till,
+                 QStringLiteral("INSERT INTO rz (sj, czy, nr) VALUES ('2026-03-15 10:00:00', '收银', '未提交')"));
+        admin::backupDatabase(shop.db(), first);
+        till->execScript(QStringLiteral("COMMIT"));
+
+        // The till commits a sale in the middle of the copy.
+        int steps = 0;
+        bool wroteDuring = false;
+        admin::backupDatabase(shop.db(), second, [&](int) {
+            if (++steps == 2) {
+                db::exec(*till,
+                         QStringLiteral("INSERT INTO czy (id, mc, mm, pos, gz) VALUES ('T2', '收银中途', '', 1, 0)"));
+                wroteDuring = true;
+            }
+        });
+        QVERIFY(wroteDuring);
+        QVERIFY(steps > 2);
+
+        for (const QString &target : {first, second}) {
+            QVERIFY(!QFile::exists(target + QStringLiteral(".part")));
+            db::Connection copy(target, shop.key());
+            QVERIFY(shop::isShopDatabase(copy));
+            QCOMPARE(db::scalar(copy, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+            QCOMPARE(db::scalar(copy, QStringLiteral("SELECT count(*) FROM rz WHERE czy = '填充'")).toInt(), 3000);
+            QCOMPARE(db::scalar(copy, QStringLiteral("SELECT count(*) FROM czy WHERE id = 'T1'")).toInt(), 1);
+            QCOMPARE(db::scalar(copy, QStringLiteral("SELECT count(*) FROM rz WHERE nr = '未提交'")).toInt(),
+                     target == first ? 0 : 1);
+        }
+        // The copy restarted after the till's write, so that write is in it.
+        db::Connection copy(second, shop.key());
+        QCOMPARE(db::scalar(copy, QStringLiteral("SELECT count(*) FROM czy WHERE id = 'T2'")).toInt(), 1);
+        QCOMPARE(shop.count(QStringLiteral("czy"), QStringLiteral("id IN ('T1', 'T2')")), 2);
+    }
+
+    void backupButtonWritesACopyThatOpensWithTheKey()
+    {
+        TestShop shop;
+        DataModule dm(&shop.db());
+        Window w;
+        const QString path = QDir(shop.dir()).filePath(QStringLiteral("new/folder/shop"));
+        w->edt1->setText(path);
+        w->btn1->click();
+        QCOMPARE(shop.lastMessage(), QStringLiteral("数据备份完成。"));
+        QCOMPARE(w->pb1->value(), 0);
+        QVERIFY(QFile::exists(path + QStringLiteral(".dbak")));
+        QCOMPARE(countIn(path + QStringLiteral(".dbak"), shop.key(), QStringLiteral("SELECT count(*) FROM czy")), 1);
+    }
+
+    void existingBackupIsReplacedOnlyAfterOk_data()
+    {
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("OK replaces it") << true;
+        QTest::newRow("Cancel keeps it") << false;
+    }
+    void existingBackupIsReplacedOnlyAfterOk()
+    {
+        QFETCH(bool, confirm);
+        TestShop shop;
+        DataModule dm(&shop.db());
+        const QString target = QDir(shop.dir()).filePath(QStringLiteral("shop.dbak"));
+        admin::backupDatabase(shop.db(), target);
+        const QByteArray old = fileHash(target);
+        shop.addOperator(QStringLiteral("05"), QStringLiteral("小赵"), QStringLiteral("x"));
+        Window w;
+        w->edt1->setText(target);
+        shop.clearShown();
+        shop.answer = confirm ? ui::Answer::Ok : ui::Answer::Cancel;
+        w->btn1->click();
+        QCOMPARE(shop.shown.value(0).text, QStringLiteral("文件已存在，是否覆盖？"));
+        QCOMPARE(shop.shown.value(0).icon, ui::Icon::Warning);
+        QCOMPARE(shop.shown.value(0).buttons, ui::Buttons::OkCancel);
+        if (confirm) {
+            QCOMPARE(shop.lastMessage(), QStringLiteral("数据备份完成。"));
+            QCOMPARE(countIn(target, shop.key(), QStringLiteral("SELECT count(*) FROM czy")), 2);
+        } else {
+            QCOMPARE(shop.shown.size(), 1);
+            QCOMPARE(fileHash(target), old);
+        }
+    }
+
+    void failedBackupKeepsWhatWasThere()
+    {
+        TestShop shop;
+        DataModule dm(&shop.db());
+        // The target is taken by a folder that cannot be replaced by a file.
+        const QString target = QDir(shop.dir()).filePath(QStringLiteral("busy.dbak"));
+        QDir().mkpath(target);
+        QFile keep(QDir(target).filePath(QStringLiteral("keep.txt")));
+        QVERIFY(keep.open(QIODevice::WriteOnly));
+        keep.write("old");
+        keep.close();
+        Window w;
+        w->edt1->setText(target);
+        shop.answer = ui::Answer::Ok;
+        w->btn1->click();
+        QCOMPARE(shop.lastMessage(), QStringLiteral("备份文件失败。"));
+        QVERIFY(QFile::exists(QDir(target).filePath(QStringLiteral("keep.txt"))));
+        QVERIFY(!QFile::exists(target + QStringLiteral(".part")));
+        // The open database itself is never a backup target.
+        QVERIFY_THROWS_EXCEPTION(db::Error, admin::backupDatabase(shop.db(), shop.databasePath()));
+        QCOMPARE(shop.count(QStringLiteral("czy")), 1);
+    }
+
+    void backupWithoutPathAsksForOne()
+    {
+        TestShop shop;
+        DataModule dm(&shop.db());
+        Window w;
+        const QString chosen = QDir(shop.dir()).filePath(QStringLiteral("picked.dbak"));
+        answerFileDialog(chosen);
+        w->edt1->clear();
+        w->btn1->click();
+        QCOMPARE(shop.lastMessage(), QStringLiteral("数据备份完成。"));
+        QCOMPARE(w->edt1->text(), chosen);
+        QVERIFY(QFile::exists(chosen));
+
+        shop.clearShown();
+        answerFileDialog(QString());
+        w->edt1->clear();
+        w->btn1->click();
+        QCOMPARE(shop.lastMessage(), QStringLiteral("不能创建目录 "));
+    }
+
+    void restoreRefusesAnythingButAShopDatabase_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("text file") << "text";
+        QTest::newRow("empty file") << "empty";
+        QTest::newRow("database of another key") << "otherkey";
+        QTest::newRow("database without the shop tables") << "foreign";
+        QTest::newRow("missing file") << "missing";
+        QTest::newRow("the open database itself") << "self";
+    }
+    void restoreRefusesAnythingButAShopDatabase()
+    {
+        QFETCH(QString, kind);
+        TestShop shop;
+        shop.addOperator(QStringLiteral("05"), QStringLiteral("小赵"), QStringLiteral("x"));
+        DataModule dm(&shop.db());
+        QString source = QDir(shop.dir()).filePath(QStringLiteral("source.dbak"));
+        if (kind == QLatin1String("text")) {
+            QFile f(source);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("not a database at all\n").repeated(200));
+        } else if (kind == QLatin1String("empty")) {
+            QFile f(source);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        } else if (kind == QLatin1String("otherkey")) {
+            auto other = db::Connection::create(source, "another-shop-key");
+            shop::createShopDatabase(*other);
+        } else if (kind == QLatin1String("foreign")) {
+            auto other = db::Connection::create(source, shop.key());
+            other->execScript(QStringLiteral("CREATE TABLE notes (t TEXT); INSERT INTO notes VALUES ('x');"));
+        } else if (kind == QLatin1String("self")) {
+            source = shop.databasePath();
+        }
+        const QStringList czy = shop.dump(QStringLiteral("czy"));
+        const QStringList qx = shop.dump(QStringLiteral("qx"));
+        const QByteArray sourceBefore = fileHash(source);
+        Window w;
+        w->edt3->setText(source);
+        w->btn3->click();
+        QCOMPARE(shop.lastMessage(), QStringLiteral("恢复失败。"));
+        QCOMPARE(w->pb1->value(), 0);
+        QCOMPARE(shop.dump(QStringLiteral("czy")), czy);
+        QCOMPARE(shop.dump(QStringLiteral("qx")), qx);
+        QVERIFY(shop::isShopDatabase(shop.db()));
+        if (kind == QLatin1String("text"))
+            QCOMPARE(fileHash(source), sourceBefore);
+    }
+
+    void restoreBringsBackABackupWhileTheTillIsOpen()
+    {
+        TestShop shop;
+        shop.exec(QStringLiteral("UPDATE bf SET zdbf = 1, sj = 6, lj = 'D:/backup/a.dbak'"));
+        shop.addOperator(QStringLiteral("05"), QStringLiteral("小赵"), QStringLiteral("x"));
+        const QString backup = QDir(shop.dir()).filePath(QStringLiteral("good.dbak"));
+        admin::backupDatabase(shop.db(), backup);
+        // Later changes that the restore undoes.
+        shop.exec(QStringLiteral("DELETE FROM czy WHERE id = '05'"));
+        shop.addOperator(QStringLiteral("06"), QStringLiteral("小钱"), QStringLiteral("x"));
+        shop.exec(QStringLiteral("UPDATE bf SET zdbf = 0, sj = 2, lj = 'E:/b.dbak'"));
+        auto till = shop.openSecond();
+        QCOMPARE(db::scalar(*till, QStringLiteral("SELECT count(*) FROM czy WHERE id = '06'")).toInt(), 1);
+
+        DataModule dm(&shop.db());
+        Window w;
+        QCOMPARE(w->edt1->text(), QStringLiteral("E:/b.dbak"));
+        answerFileDialog(backup);
+        w->btn2->click();
+        QCOMPARE(w->edt3->text(), backup);
+        w->btn3->click();
+        QCOMPARE(shop.lastMessage(), QStringLiteral("恢复成功。"));
+        QCOMPARE(shop.count(QStringLiteral("czy"), QStringLiteral("id = '05'")), 1);
+        QCOMPARE(shop.count(QStringLiteral("czy"), QStringLiteral("id = '06'")), 0);
+        // The till's connection reads the restored data too.
+        QCOMPARE(db::scalar(*till, QStringLiteral("SELECT count(*) FROM czy WHERE id IN ('05', '06')")).toInt(), 1);
+        // The page shows the restored settings, and closing keeps them.
+        QCOMPARE(w->edt1->text(), QStringLiteral("D:/backup/a.dbak"));
+        QVERIFY(w->chk1->isChecked());
+        w->close();
+        QCOMPARE(shop.rows(QStringLiteral("SELECT zdbf, sj, lj FROM bf WHERE id = 1")).value(0),
+                 (QVariantList{1, 6, "D:/backup/a.dbak"}));
+    }
+
+    void restoreWithoutFileAsksForOne()
+    {
+        TestShop shop;
+        DataModule dm(&shop.db());
+        Window w;
+        w->btn3->click();
+        QCOMPARE(shop.lastMessage(), QStringLiteral("请选择恢复文件。"));
+    }
+
+    void compactionShrinksTheOpenFileWhileTheTillReads()
+    {
+        TestShop shop;
+        fillLog(shop.db(), 3000);
+        shop.exec(QStringLiteral("DELETE FROM rz"));
+        shop.db().execScript(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        const qint64 before = QFileInfo(shop.databasePath()).size();
+        auto till = shop.openSecond();
+        QCOMPARE(db::scalar(*till, QStringLiteral("SELECT count(*) FROM czy")).toInt(), 1);
+
+        DataModule dm(&shop.db());
+        Window w;
+        w->btn5->click();
+        QCOMPARE(shop.shown.value(0).text, QStringLiteral("确定压缩数据库吗？"));
+        QCOMPARE(shop.lastMessage(), QStringLiteral("压缩完成。"));
+        shop.db().execScript(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        QVERIFY2(QFileInfo(shop.databasePath()).size() < before / 2,
+                 qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(QFileInfo(shop.databasePath()).size())));
+        QCOMPARE(db::scalar(shop.db(), QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        QCOMPARE(db::scalar(*till, QStringLiteral("SELECT count(*) FROM czy")).toInt(), 1);
+    }
+
+    void compactionFailsWhileTheTillIsWriting()
+    {
+        TestShop shop;
+        DataModule dm(&shop.db());
+        auto till = shop.openSecond();
+        till->execScript(QStringLiteral("BEGIN IMMEDIATE"));
+        db::exec(*till, QStringLiteral("INSERT INTO rz (sj, czy, nr) VALUES ('2026-03-15 10:00:00', '收银', '结账')"));
+        Window w;
+        w->btn5->click();
+        QCOMPARE(shop.lastMessage(), QStringLiteral("压缩失败，请关闭其它程序对数据库的操作。"));
+        till->execScript(QStringLiteral("COMMIT"));
+        QCOMPARE(shop.count(QStringLiteral("rz"), QStringLiteral("nr = '结账'")), 1);
+    }
+
+    void closingStoresTheBackupSettings_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QVariantList>("stored");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("interval and automatic backup") << "tick" << QVariantList{1, 5, "/old/a.dbak"} << QString();
+        QTest::newRow("typed path") << "type" << QVariantList{0, 3, "/new/b.dbak"}
+                                    << QStringLiteral("备份路径已修改，重新启动后生效。");
+        QTest::newRow("path chosen with the dialog") << "browse" << QVariantList{0, 3, "@dir/c.dbak"} << QString();
+        QTest::newRow("nothing changed") << "none" << QVariantList{0, 3, "/old/a.dbak"} << QString();
+    }
+    void closingStoresTheBackupSettings()
+    {
+        QFETCH(QString, how);
+        QFETCH(QVariantList, stored);
+        QFETCH(QString, message);
+        TestShop shop;
+        shop.exec(QStringLiteral("UPDATE bf SET zdbf = 0, sj = 3, lj = '/old/a.dbak'"));
+        DataModule dm(&shop.db());
+        Window w;
+        QCOMPARE(w->pgc1->currentWidget(), w->ts1);
+        QVERIFY(!w->chk1->isChecked());
+        QCOMPARE(w->se1->value(), 3);
+        QCOMPARE(w->edt2->text(), shop.databasePath());
+        if (how == QLatin1String("tick")) {
+            w->chk1->setChecked(true);
+            w->se1->setValue(5);
+        } else if (how == QLatin1String("type")) {
+            w->edt1->clear();
+            QTest::keyClicks(w->edt1, QStringLiteral("/new/b.dbak"));
+        } else if (how == QLatin1String("browse")) {
+            const QString chosen = QDir(shop.dir()).filePath(QStringLiteral("c.dbak"));
+            stored[2] = chosen;
+            answerFileDialog(chosen);
+            w->btn4->click(); // chooses and backs up at once
+            QCOMPARE(shop.lastMessage(), QStringLiteral("数据备份完成。"));
+            QVERIFY(QFile::exists(chosen));
+        }
+        shop.clearShown();
+        w->close();
+        QCOMPARE(shop.rows(QStringLiteral("SELECT zdbf, sj, lj FROM bf WHERE id = 1")).value(0), stored);
+        QCOMPARE(shop.lastMessage(), message);
+    }
+
+    void pagesFollowTheOperatorsRights_data()
+    {
+        QTest::addColumn<QString>("qtcz");
+        QTest::addColumn<bool>("general");
+        QTest::addColumn<bool>("log");
+        QTest::newRow("backup right (8)") << "0000000100" << true << false;
+        QTest::newRow("log right (9)") << "0000000010" << false << true;
+        QTest::newRow("both") << "0000000110" << true << true;
+        QTest::newRow("neither") << "1111111001" << false << false;
+    }
+    void pagesFollowTheOperatorsRights()
+    {
+        QFETCH(QString, qtcz);
+        QFETCH(bool, general);
+        QFETCH(bool, log);
+        TestShop shop;
+        shop.addOperator(QStringLiteral("05"), QStringLiteral("小赵"), QStringLiteral("pw"),
+                         {"00000", "000000", "0000", "0000000000", "000000", qtcz});
+        shop.exec(QStringLiteral("UPDATE bf SET zdbf = 1, sj = 4, lj = '/keep.dbak'"));
+        shop.exec(QStringLiteral("INSERT INTO rz (sj, czy, nr) VALUES ('2026-03-15 08:00:00', '小赵', '登录')"));
+        shop.exec(QStringLiteral("UPDATE zpxx SET zpsl = 5"));
+        DataModule dm(&shop.db());
+        const QStringList bf = shop.dump(QStringLiteral("bf"));
+        Window w(QStringLiteral("05"));
+        QCOMPARE(w->pgc1->isTabVisible(w->pgc1->indexOf(w->ts1)), general);
+        QCOMPARE(w->pgc1->isTabVisible(w->pgc1->indexOf(w->ts2)), general);
+        QCOMPARE(w->pgc1->isTabVisible(w->pgc1->indexOf(w->ts3)), log);
+        QVERIFY(w->pgc1->isTabVisible(w->pgc1->indexOf(w->ts4)));
+        QWidget *first = general ? w->ts1 : (log ? w->ts3 : w->ts4);
+        QCOMPARE(w->pgc1->currentWidget(), first);
+
+        // The handlers of a page without the right do nothing.
+        shop.answer = ui::Answer::Ok;
+        if (!log) {
+            w->btn7->click();
+            QCOMPARE(shop.count(QStringLiteral("rz")), 1);
+        }
+        if (!general) {
+            w->cbb1->addItem(QStringLiteral("默认员工"));
+            w->btn6->click();
+            w->btn1->click();
+            QCOMPARE(shop.count(QStringLiteral("rz")), 1);
+            QVERIFY(shop.shown.isEmpty());
+        }
+        w->close();
+        // Without the right to the general page, closing does not touch the backup settings.
+        if (!general)
+            QCOMPARE(shop.dump(QStringLiteral("bf")), bf);
+    }
+
+    void logListSearchesTheWholeEndDay()
+    {
+        TestShop shop;
+        shop.exec(QStringLiteral("INSERT INTO rz (sj, czy, nr) VALUES "
+                                 "('2026-02-28 23:59:59', '小赵', '上月'), "
+                                 "('2026-03-01 00:00:00', '小赵', '登录'), "
+                                 "('2026-03-10 09:00:00', '小钱', '增加进货单CJ1,共2种商品'), "
+                                 "('2026-03-15 18:30:00', '小钱', '登录'), "
+                                 "('2026-03-16 00:00:00', '小孙', '明天')"));
+        DataModule dm(&shop.db());
+        Window w;
+        w->pgc1->setCurrentWidget(w->ts3);
+        QCOMPARE(w->dtp3->date(), QDate(2026, 3, 1));
+        QCOMPARE(w->dtp4->date(), QDate(2026, 3, 15));
+        auto listed = [&] {
+            QStringList out;
+            for (int r = 0; r < w->logModel()->rowCount(); ++r)
+                out << w->logModel()->rawValue(r, QStringLiteral("nr")).toString();
+            return out;
+        };
+        QCOMPARE(listed(), (QStringList{"登录", "增加进货单CJ1,共2种商品", "登录"}));
+        QCOMPARE(w->dbgrdh1->footerText(QStringLiteral("sj")), QStringLiteral("日志记录数：3"));
+
+        w->edt4->setText(QStringLiteral("小钱"));
+        w->btn9->click();
+        QCOMPARE(listed(), (QStringList{"增加进货单CJ1,共2种商品", "登录"}));
+        w->edt4->setText(QStringLiteral("进货"));
+        w->btn9->click();
+        QCOMPARE(listed(), (QStringList{"增加进货单CJ1,共2种商品"}));
+        QCOMPARE(w->dbgrdh1->footerText(QStringLiteral("sj")), QStringLiteral("日志记录数：1"));
+        w->edt4->setText(QStringLiteral("明天"));
+        w->btn9->click();
+        QCOMPARE(listed(), QStringList{});
+        w->edt4->clear();
+        w->dtp3->setDate(QDate(2026, 2, 28));
+        w->btn9->click();
+        QCOMPARE(listed().size(), 4);
+
+        // Copy the current row's text.
+        w->dbgrdh1->setCurrentRow(1);
+        w->mniN1->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("登录"));
+    }
+
+    void clearingTheLogAsksFirst_data()
+    {
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("OK") << true;
+        QTest::newRow("Cancel") << false;
+    }
+    void clearingTheLogAsksFirst()
+    {
+        QFETCH(bool, confirm);
+        TestShop shop;
+        shop.exec(QStringLiteral("INSERT INTO rz (sj, czy, nr) VALUES ('2026-03-02 08:00:00', 'a', 'x'), "
+                                 "('2020-01-01 08:00:00', 'b', 'y')"));
+        DataModule dm(&shop.db());
+        Window w;
+        w->pgc1->setCurrentWidget(w->ts3);
+        shop.answer = confirm ? ui::Answer::Ok : ui::Answer::Cancel;
+        w->btn7->click();
+        QCOMPARE(shop.shown.value(0).text, QStringLiteral("系统日志将全部清空，确定吗？"));
+        QCOMPARE(shop.count(QStringLiteral("rz")), confirm ? 0 : 2);
+        QCOMPARE(w->logModel()->rowCount(), confirm ? 0 : 1);
+    }
+
+    void passwordPageChangesOnlyTheLoggedInOperator_data()
+    {
+        QTest::addColumn<QString>("old");
+        QTest::addColumn<QString>("new1");
+        QTest::addColumn<QString>("new2");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("changed") << "Old1"
+                                 << "n3w"
+                                 << "n3w"
+                                 << "密码修改成功。";
+        QTest::newRow("wrong old password") << "other"
+                                            << "n3w"
+                                            << "n3w"
+                                            << "原密码错误，请重新输入。";
+        QTest::newRow("the namesake's password") << "twin"
+                                                 << "n3w"
+                                                 << "n3w"
+                                                 << "原密码错误，请重新输入。";
+        QTest::newRow("confirmation differs") << "Old1"
+                                              << "n3w"
+                                              << "n3W"
+                                              << "新密码与确认密码不同，请重新输入。";
+        QTest::newRow("empty new password") << "Old1"
+                                            << ""
+                                            << ""
+                                            << "新密码不能为空，请重新输入。";
+    }
+    void passwordPageChangesOnlyTheLoggedInOperator()
+    {
+        QFETCH(QString, old);
+        QFETCH(QString, new1);
+        QFETCH(QString, new2);
+        QFETCH(QString, message);
+        TestShop shop;
+        shop.addOperator(QStringLiteral("05"), QStringLiteral("小赵"), HashPassword(QStringLiteral("Old1")));
+        shop.addOperator(QStringLiteral("06"), QStringLiteral("小赵"), HashPassword(QStringLiteral("twin")));
+        DataModule dm(&shop.db());
+        shop::setOperatorText(QStringLiteral("操作员: 小赵 "));
+        const QString twin = shop.value(QStringLiteral("SELECT mm FROM czy WHERE id = '06'")).toString();
+        const QString before = shop.value(QStringLiteral("SELECT mm FROM czy WHERE id = '05'")).toString();
+        Window w(QStringLiteral("05"));
+        QCOMPARE(w->pgc1->currentWidget(), w->ts4); // no maintenance rights: only the password page
+        QCOMPARE(w->lbe15->text(), QStringLiteral("小赵"));
+        w->edt5->setText(old);
+        w->edt6->setText(new1);
+        w->edt7->setText(new2);
+        w->btn10->click();
+        QCOMPARE(shop.lastMessage(), message);
+        const QString after = shop.value(QStringLiteral("SELECT mm FROM czy WHERE id = '05'")).toString();
+        if (message == QStringLiteral("密码修改成功。")) {
+            QVERIFY(CheckPassword(new1, after).match);
+            QVERIFY(!CheckPassword(old, after).match);
+        } else {
+            QCOMPARE(after, before);
+        }
+        QCOMPARE(shop.value(QStringLiteral("SELECT mm FROM czy WHERE id = '06'")).toString(), twin);
+        shop::setOperatorText(QString());
+    }
+
+    void operatorOfTheOpeningMainWindowCounts()
+    {
+        TestShop shop;
+        shop.addOperator(QStringLiteral("05"), QStringLiteral("小赵"), QStringLiteral("zhao"));
+        DataModule dm(&shop.db());
+        // The session was last logged in as the administrator (a re-login stacked on top and
+        // closed again); the window belongs to the main window of operator 05.
+        shop::setOperatorId(QStringLiteral("01"));
+        shop::setOperatorText(QStringLiteral("操作员:系统管理员"));
+        MainWindow mainWindow(QStringLiteral("05"), QStringLiteral("小赵"));
+        auto *w = new MaintenanceWindow(&mainWindow);
+        w->show();
+        QCOMPARE(w->operatorId(), QStringLiteral("05"));
+        QVERIFY(!w->generalPagesAllowed());
+        QVERIFY(!w->logPageAllowed());
+        QCOMPARE(w->pgc1->currentWidget(), w->ts4);
+        QCOMPARE(w->lbe15->text(), QStringLiteral("小赵"));
+        w->edt5->setText(QStringLiteral("zhao"));
+        w->edt6->setText(QStringLiteral("zhao2"));
+        w->edt7->setText(QStringLiteral("zhao2"));
+        w->btn10->click();
+        QCOMPARE(shop.lastMessage(), QStringLiteral("密码修改成功。"));
+        QVERIFY(CheckPassword(QStringLiteral("zhao2"),
+                              shop.value(QStringLiteral("SELECT mm FROM czy WHERE id = '05'")).toString())
+                    .match);
+        QCOMPARE(shop.value(QStringLiteral("SELECT mm FROM czy WHERE id = '01'")).toString(), QString());
+        delete w;
+        shop::setOperatorText(QString());
+    }
+
+    void administratorWithEmptyPasswordSetsOne()
+    {
+        TestShop shop;
+        DataModule dm(&shop.db());
+        Window w;
+        w->pgc1->setCurrentWidget(w->ts4);
+        w->edt6->setText(QStringLiteral("admin!"));
+        w->edt7->setText(QStringLiteral("admin!"));
+        w->btn10->click();
+        QCOMPARE(shop.lastMessage(), QStringLiteral("密码修改成功。"));
+        QVERIFY(CheckPassword(QStringLiteral("admin!"),
+                              shop.value(QStringLiteral("SELECT mm FROM czy WHERE id = '01'")).toString())
+                    .match);
+    }
+};
+
+QTEST_MAIN(TestAdminMaintenance)
+#include "tst_maintenance.moc"

@@ -1,0 +1,330 @@
+#include "backoffice/core/data_module.h"
+#include "backoffice/app/login_window.h"
+#include "backoffice/app/main_window.h"
+#include "common/password.h"
+#include "common/session.h"
+#include "platform/sys/settings.h"
+#include "platform/ui/modal.h"
+#include "tests/support/testshop.h"
+
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using testing::TestShop;
+
+namespace {
+
+QStringList items(QComboBox *box)
+{
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i)
+        out << box->itemText(i);
+    return out;
+}
+
+QByteArray fileHash(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+// What one login attempt opened.
+struct Opened {
+    int mainWindows = 0;
+    QString operatorId;
+    QString panel;
+    bool loginHidden = false;
+};
+
+// Logs in through the window; records the main window it opened (closed again at once).
+Opened logIn(LoginWindow &login, const QString &name, const QString &password)
+{
+    Opened opened;
+    ui::setModalHook([&](QDialog *w) {
+        if (auto *main = qobject_cast<MainWindow *>(w)) {
+            ++opened.mainWindows;
+            opened.operatorId = main->operatorId();
+            opened.panel = main->panelText(1);
+            opened.loginHidden = !login.isVisible();
+        }
+    });
+    login.cbb1->setCurrentIndex(login.cbb1->findText(name));
+    login.edt1->setText(password);
+    QTest::mouseClick(login.btn1, Qt::LeftButton);
+    ui::setModalHook({});
+    return opened;
+}
+
+} // namespace
+
+class TestLogin : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void listsOnlyBackOfficeOperators()
+    {
+        TestShop shop;
+        DataModule dm(&shop.db());
+        shop.addOperator(QStringLiteral("02"), QStringLiteral("张三"), QStringLiteral("pw"));
+        shop.addOperator(QStringLiteral("03"), QStringLiteral("收银员"), QStringLiteral("pw"), {}, true);
+        LoginWindow login;
+        login.show();
+        QCOMPARE(login.windowTitle(), QStringLiteral("身份确认"));
+        QCOMPARE(items(login.cbb1), (QStringList{QStringLiteral("系统管理员"), QStringLiteral("张三")}));
+        QCOMPARE(login.cbb1->currentIndex(), 0);
+        QVERIFY(shop.shown.isEmpty());
+        QCOMPARE(login.edt1->echoMode(), QLineEdit::Password);
+        login.edt1->setText(QStringLiteral("pw"));
+        QCOMPARE(login.edt1->displayText(), QStringLiteral("**"));
+    }
+
+    void withoutBackOfficeOperatorsShowsTheFirstLoginHint()
+    {
+        TestShop shop;
+        DataModule dm(&shop.db());
+        shop.exec(QStringLiteral("UPDATE czy SET pos = 1"));
+        LoginWindow login;
+        login.show();
+        QCOMPARE(login.cbb1->count(), 0);
+        QCOMPARE(shop.shown.size(), 1);
+        QCOMPARE(shop.shown[0].text, QStringLiteral("系统首次登录，进入后请指定登录名称和登录口令。"));
+        QCOMPARE(shop.shown[0].caption, QStringLiteral("提示"));
+        // Enter in the password edit with an empty list does nothing.
+        shop.clearShown();
+        QTest::keyClick(login.edt1, Qt::Key_Return);
+        QVERIFY(shop.shown.isEmpty());
+    }
+
+    void loginCheck_data()
+    {
+        QTest::addColumn<QString>("stored");    // password of operator 02 "张三"
+        QTest::addColumn<QString>("cashierPw"); // a cashier 03 of the same name, or none
+        QTest::addColumn<QString>("entered");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<QString>("nowMatches"); // a password the stored value accepts afterwards
+        QTest::addColumn<QString>("nowRefuses"); // one it refuses afterwards
+        QTest::newRow("hashed password") << HashPassword(QStringLiteral("Pw1")) << QString() << "Pw1" << true << "Pw1"
+                                         << "pw1";
+        QTest::newRow("blanks around are dropped") << HashPassword(QStringLiteral("Pw1")) << QString() << "  Pw1 " << true
+                                                   << "Pw1" << "x";
+        QTest::newRow("wrong password") << HashPassword(QStringLiteral("Pw1")) << QString() << "Pw2" << false << "Pw1"
+                                        << "Pw2";
+        QTest::newRow("plain password, other case, is hashed") << "Secret" << QString() << "sECRET" << true << "sECRET"
+                                                               << "Secret";
+        QTest::newRow("wrong plain password stays") << "Secret" << QString() << "Secrets" << false << "secret"
+                                                    << "Secrets";
+        QTest::newRow("cashier's password does not open the back office")
+            << HashPassword(QStringLiteral("Pw1")) << "cash" << "cash" << false << "Pw1" << "cash";
+    }
+    void loginCheck()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, cashierPw);
+        QFETCH(QString, entered);
+        QFETCH(bool, opens);
+        QFETCH(QString, nowMatches);
+        QFETCH(QString, nowRefuses);
+        TestShop shop;
+        DataModule dm(&shop.db());
+        shop.addOperator(QStringLiteral("02"), QStringLiteral("张三"), stored);
+        if (!cashierPw.isEmpty())
+            shop.addOperator(QStringLiteral("03"), QStringLiteral("张三"), cashierPw, {}, true);
+        LoginWindow login;
+        login.show();
+        const QStringList logBefore = shop.dump(QStringLiteral("rz"));
+
+        const Opened opened = logIn(login, QStringLiteral("张三"), entered);
+        const QString mm = shop.value(QStringLiteral("SELECT mm FROM czy WHERE id = '02'")).toString();
+        QVERIFY(CheckPassword(nowMatches, mm).match);
+        QVERIFY(!CheckPassword(nowRefuses, mm).match);
+        if (opens) {
+            QVERIFY(shop.shown.isEmpty());
+            QCOMPARE(opened.mainWindows, 1);
+            QCOMPARE(opened.operatorId, QStringLiteral("02"));
+            QCOMPARE(opened.panel, QStringLiteral("操作员:张三"));
+            QVERIFY(opened.loginHidden);
+            QVERIFY(shop::isHashedPassword(mm));
+            QCOMPARE(shop::currentOperator(), QStringLiteral("张三"));
+            QCOMPARE(shop::operatorId(), QStringLiteral("02"));
+            QCOMPARE(shop.count(QStringLiteral("rz"), QStringLiteral("nr = '登录' AND czy = '张三'")), 1);
+        } else {
+            QCOMPARE(opened.mainWindows, 0);
+            QCOMPARE(shop.shown.size(), 1);
+            QCOMPARE(shop.shown[0].text, QStringLiteral("用户名或密码错误！"));
+            QCOMPARE(shop.shown[0].caption, QStringLiteral("错误"));
+            QCOMPARE(shop.shown[0].icon, ui::Icon::Error);
+            QCOMPARE(mm, stored);
+            QCOMPARE(shop.dump(QStringLiteral("rz")), logBefore);
+            QVERIFY(login.isVisible());
+            QCOMPARE(login.edt1->text(), entered); // the entries stay
+        }
+    }
+
+    void twoOperatorsOfOneNameTheFirstMatchingLogsIn()
+    {
+        TestShop shop;
+        DataModule dm(&shop.db());
+        shop.addOperator(QStringLiteral("02"), QStringLiteral("李四"), HashPassword(QStringLiteral("a")));
+        shop.addOperator(QStringLiteral("03"), QStringLiteral("李四"), HashPassword(QStringLiteral("b")));
+        LoginWindow login;
+        login.show();
+        QCOMPARE(logIn(login, QStringLiteral("李四"), QStringLiteral("b")).operatorId, QStringLiteral("03"));
+    }
+
+    void emptyPasswordMustBeReplacedBeforeTheMainWindow()
+    {
+        TestShop shop;
+        DataModule dm(&shop.db());
+        LoginWindow login;
+        login.show();
+        QStringList steps;
+        ui::setModalHook([&](QDialog *w) {
+            if (auto *dialog = qobject_cast<NewPasswordDialog *>(w)) {
+                steps << QStringLiteral("new password");
+                // Nothing stored yet, nothing logged.
+                QCOMPARE(shop.value(QStringLiteral("SELECT mm FROM czy WHERE id = '01'")).toString(), QString());
+                QTest::mouseClick(dialog->btn1, Qt::LeftButton); // empty
+                dialog->edt1->setText(QStringLiteral("Neu-1"));
+                dialog->edt2->setText(QStringLiteral("Neu-2"));
+                QTest::mouseClick(dialog->btn1, Qt::LeftButton); // not the same
+                QVERIFY(dialog->isVisible());
+                dialog->edt2->setText(QStringLiteral("Neu-1"));
+                QTest::mouseClick(dialog->btn1, Qt::LeftButton);
+                QVERIFY(!dialog->isVisible());
+            } else if (qobject_cast<MainWindow *>(w)) {
+                steps << QStringLiteral("main window");
+            }
+        });
+        login.edt1->clear();
+        QTest::mouseClick(login.btn1, Qt::LeftButton);
+        ui::setModalHook({});
+        QCOMPARE(steps, (QStringList{QStringLiteral("new password"), QStringLiteral("main window")}));
+        QCOMPARE(shop.shown.size(), 2);
+        QCOMPARE(shop.shown[0].text, QStringLiteral("密码不能为空！"));
+        QCOMPARE(shop.shown[1].text, QStringLiteral("两次输入的密码不一致！"));
+        const QString mm = shop.value(QStringLiteral("SELECT mm FROM czy WHERE id = '01'")).toString();
+        QVERIFY(shop::isHashedPassword(mm));
+        QVERIFY(CheckPassword(QStringLiteral("Neu-1"), mm).match);
+        QVERIFY(!CheckPassword(QString(), mm).match);
+    }
+
+    void cancellingTheNewPasswordOpensNothing()
+    {
+        TestShop shop;
+        DataModule dm(&shop.db());
+        LoginWindow login;
+        login.show();
+        int mainWindows = 0;
+        ui::setModalHook([&](QDialog *w) {
+            if (auto *dialog = qobject_cast<NewPasswordDialog *>(w))
+                QTest::mouseClick(dialog->btn2, Qt::LeftButton);
+            else if (qobject_cast<MainWindow *>(w))
+                ++mainWindows;
+        });
+        QTest::mouseClick(login.btn1, Qt::LeftButton);
+        ui::setModalHook({});
+        QCOMPARE(mainWindows, 0);
+        QCOMPARE(shop.value(QStringLiteral("SELECT mm FROM czy WHERE id = '01'")).toString(), QString());
+        QCOMPARE(shop.count(QStringLiteral("rz")), 0);
+        QVERIFY(login.isVisible());
+    }
+
+    void enterMovesFromListToPasswordAndLogsIn()
+    {
+        TestShop shop;
+        DataModule dm(&shop.db());
+        shop.addOperator(QStringLiteral("02"), QStringLiteral("张三"), HashPassword(QStringLiteral("pw")));
+        LoginWindow login;
+        login.show();
+        QApplication::setActiveWindow(&login);
+        login.cbb1->setCurrentIndex(1);
+        login.cbb1->setFocus();
+        QTest::keyClick(login.cbb1, Qt::Key_Return);
+        QTRY_VERIFY(login.edt1->hasFocus());
+        int mainWindows = 0;
+        ui::setModalHook([&](QDialog *w) { mainWindows += qobject_cast<MainWindow *>(w) ? 1 : 0; });
+        QTest::keyClicks(login.edt1, QStringLiteral("pw"));
+        QTest::keyClick(login.edt1, Qt::Key_Return);
+        ui::setModalHook({});
+        QCOMPARE(mainWindows, 1);
+    }
+
+    void aMainWindowThatCannotStartIsReported()
+    {
+        TestShop shop;
+        DataModule dm(&shop.db());
+        shop.addOperator(QStringLiteral("02"), QStringLiteral("张三"), HashPassword(QStringLiteral("pw")));
+        sys::Settings::setValue(sys::Settings::SupportAddress, QStringLiteral("help@example.com"));
+        LoginWindow login;
+        login.show();
+        shop.exec(QStringLiteral("DROP TABLE rz"));
+        const Opened opened = logIn(login, QStringLiteral("张三"), QStringLiteral("pw"));
+        QCOMPARE(opened.mainWindows, 0);
+        QCOMPARE(shop.shown.size(), 1);
+        QCOMPARE(shop.shown[0].text,
+                 QStringLiteral("错误号：0016\n\n资源释放异常，请与help@example.com联系，由此带来的不便我们深表抱歉！"));
+        QCOMPARE(shop.shown[0].caption, QStringLiteral("错误"));
+        QCOMPARE(shop.shown[0].icon, ui::Icon::Warning);
+        QVERIFY(login.isVisible());
+    }
+
+    void cancelClosesTheWindow()
+    {
+        TestShop shop;
+        DataModule dm(&shop.db());
+        LoginWindow login;
+        login.show();
+        QSignalSpy finished(&login, &QDialog::finished);
+        QTest::mouseClick(login.btn2, Qt::LeftButton);
+        QVERIFY(!login.isVisible());
+        QCOMPARE(finished.size(), 1); // the program block ends the program on it
+    }
+
+    // Started where there is no shop database, or with the wrong key: the database layer's
+    // error is shown, no file is created or changed, and nobody can log in.
+    void unusableDatabase_data()
+    {
+        QTest::addColumn<bool>("missing");
+        QTest::newRow("missing file") << true;
+        QTest::newRow("wrong key") << false;
+    }
+    void unusableDatabase()
+    {
+        QFETCH(bool, missing);
+        TestShop shop;
+        shop.db().execScript(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        const QString elsewhere = QDir(shop.dir()).filePath(QStringLiteral("elsewhere"));
+        QDir().mkpath(elsewhere);
+        if (missing)
+            QDir::setCurrent(elsewhere);
+        else
+            sys::Settings::setValue(sys::Settings::DatabasePassword, QStringLiteral("not the key"));
+        const QByteArray before = fileHash(shop.databasePath());
+
+        DataModule dm; // opens data/data.mdb under the current directory
+        LoginWindow login;
+        login.show();
+        QCOMPARE(login.cbb1->count(), 0);
+        QCOMPARE(shop.shown.size(), 1);
+        QCOMPARE(shop.shown[0].caption, QStringLiteral("错误"));
+        QVERIFY2(shop.shown[0].text.contains(missing ? QStringLiteral("不存在") : QStringLiteral("无法读取")),
+                 qPrintable(shop.shown[0].text));
+        QVERIFY(!shop.shown[0].text.contains(QStringLiteral("not the key")));
+        shop.clearShown();
+        QTest::mouseClick(login.btn1, Qt::LeftButton);
+        QCOMPARE(shop.shown.size(), 1);
+        QCOMPARE(shop.shown[0].caption, QStringLiteral("错误"));
+
+        QVERIFY(!QFile::exists(QDir(elsewhere).filePath(QStringLiteral("data/data.mdb"))));
+        QVERIFY(!QDir(elsewhere).exists(QStringLiteral("data")));
+        QCOMPARE(fileHash(shop.databasePath()), before);
+    }
+};
+
+QTEST_MAIN(TestLogin)
+#include "tst_login.moc"

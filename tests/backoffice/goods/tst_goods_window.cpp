@@ -1,0 +1,597 @@
+// The goods management window, its category tree and dialogs, and the goods export,
+// driven headless through their controls.
+#include "backoffice/core/data_module.h"
+#include "backoffice/goods/colour_list.h"
+#include "backoffice/goods/unit_list.h"
+#include "backoffice/goods/short_code_dialog.h"
+#include "backoffice/goods/category_model.h"
+#include "backoffice/goods/new_category_dialog.h"
+#include "backoffice/goods/goods_window.h"
+#include "backoffice/goods/goods_modify_dialog.h"
+#include "backoffice/goods/goods_add_dialog.h"
+#include "platform/db/rowsmodel.h"
+#include "platform/grid/datagrid.h"
+#include "platform/grid/gridexport.h"
+#include "platform/ui/modal.h"
+#include "tests/support/testshop.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableView>
+#include <QToolButton>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <QtTest>
+
+using testing::TestShop;
+
+namespace
+{
+
+qint64 addCategory(TestShop &shop, const QString &name, const QVariant &parent)
+{
+    shop.exec(QStringLiteral("INSERT INTO lb (name, jm, parentid) VALUES (:n, '', :p)"),
+              {{QStringLiteral("n"), name}, {QStringLiteral("p"), parent}});
+    return shop.value(QStringLiteral("SELECT max(id) FROM lb")).toLongLong();
+}
+
+qint64 rootCategory(TestShop &shop)
+{
+    return shop.value(QStringLiteral("SELECT id FROM lb WHERE name = '全部类别'")).toLongLong();
+}
+
+QStringList shownIds(GoodsWindow &w)
+{
+    db::RowsModel *m = w.goodsModel();
+    while (m->canFetchMore({}))
+        m->fetchMore({});
+    QStringList ids;
+    for (int r = 0; r < m->rowCount(); ++r)
+        ids << m->rawValue(r, QStringLiteral("id")).toString();
+    ids.sort();
+    return ids;
+}
+
+void selectCategory(QTreeView *tree, goods::CategoryModel *model, qint64 id)
+{
+    const QModelIndex index = model->indexOf(id);
+    QVERIFY(index.isValid());
+    tree->setCurrentIndex(index);
+}
+
+int rowOf(GoodsWindow &w, const QString &id)
+{
+    db::RowsModel *m = w.goodsModel();
+    for (int r = 0; r < m->rowCount(); ++r)
+        if (m->rawValue(r, QStringLiteral("id")).toString() == id)
+            return r;
+    return -1;
+}
+
+// A shop with a small tree: 全部类别 > 饮料 > 果汁, 全部类别 > 零食; goods in each.
+struct Shop {
+    TestShop shop;
+    DataModule dm{&shop.db()};
+    qint64 root, drinks, juice, snacks;
+    Shop()
+    {
+        root = rootCategory(shop);
+        drinks = addCategory(shop, QStringLiteral("饮料"), root);
+        juice = addCategory(shop, QStringLiteral("果汁"), drinks);
+        snacks = addCategory(shop, QStringLiteral("零食"), root);
+        shop.addGoods(QStringLiteral("1001"), QStringLiteral("矿泉水"), 2, 1, drinks, QStringLiteral("690001"));
+        shop.addGoods(QStringLiteral("1002"), QStringLiteral("橙汁"), 5, 3, juice);
+        shop.addGoods(QStringLiteral("1003"), QStringLiteral("薯片"), 6, 4, snacks);
+        shop.exec(QStringLiteral("UPDATE spxx SET jm = 'KQS' WHERE id = '1001'"));
+        shop.exec(QStringLiteral("INSERT INTO dw (dwmc) VALUES ('瓶'), ('袋')"));
+        shop.exec(QStringLiteral("INSERT INTO ys (ys) VALUES ('红')"));
+    }
+};
+
+} // namespace
+
+class TestGoodsWindow : public QObject
+{
+    Q_OBJECT
+  private Q_SLOTS:
+    void opensWithAllGoodsAndTheTree()
+    {
+        Shop s;
+        GoodsWindow w;
+        QCOMPARE(shownIds(w), (QStringList{"1001", "1002", "1003"}));
+        QCOMPARE(w.categories()->rowCount(), 1);
+        QCOMPARE(w.goodsModel()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("商品编号"));
+        QCOMPARE(w.goodsModel()->headerData(5, Qt::Horizontal).toString(), QStringLiteral("颜色 "));
+        QCOMPARE(w.DBTV1->dragDropMode(), QAbstractItemView::NoDragDrop);
+        QVERIFY(s.shop.shown.isEmpty());
+    }
+
+    void searchAndStatusCount_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("code") << "1003" << QStringList{"1003"};
+        QTest::newRow("barcode") << "6900" << QStringList{"1001"};
+        QTest::newRow("short code") << "kqs" << QStringList{"1001"};
+        QTest::newRow("name") << "汁" << QStringList{"1002"};
+        QTest::newRow("nothing") << "不存在" << QStringList{};
+    }
+    void searchAndStatusCount()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, found);
+        Shop s;
+        GoodsWindow w;
+        w.Edit1->setText(typed);
+        QCOMPARE(shownIds(w), found);
+        QTRY_COMPARE(w.stat1->currentMessage(), QStringLiteral("共有商品 %1 种").arg(found.size()));
+        // Emptying the box lists everything again.
+        w.Edit1->clear();
+        QCOMPARE(shownIds(w).size(), 3);
+    }
+
+    void enterInTheSearchBox()
+    {
+        Shop s;
+        GoodsWindow w;
+        w.Edit1->setText(QStringLiteral("薯"));
+        QCOMPARE(shownIds(w), QStringList{"1003"});
+        w.Edit1->setText(QStringLiteral("   "));
+        QTest::keyClick(w.Edit1, Qt::Key_Return);
+        QCOMPARE(shownIds(w), QStringList{}); // blanks only: Enter does nothing
+        w.Edit1->blockSignals(true);
+        w.Edit1->clear();
+        w.Edit1->blockSignals(false);
+        QTest::keyClick(w.Edit1, Qt::Key_Return);
+        QCOMPARE(shownIds(w).size(), 3);
+    }
+
+    void categoryClickFollowsTheChosenCategory()
+    {
+        Shop s;
+        GoodsWindow w;
+        selectCategory(w.DBTV1, w.categories(), s.juice);
+        w.DBTV1Click();
+        QCOMPARE(shownIds(w), QStringList{"1002"});
+        selectCategory(w.DBTV1, w.categories(), s.drinks); // a category with sub-categories
+        w.DBTV1Click();
+        QCOMPARE(shownIds(w), (QStringList{"1001", "1002"}));
+        selectCategory(w.DBTV1, w.categories(), s.root);
+        w.DBTV1Click();
+        QCOMPARE(shownIds(w), (QStringList{"1001", "1002", "1003"}));
+    }
+
+    void summaryOfTheClickedGoods()
+    {
+        Shop s;
+        GoodsWindow w;
+        w.dbgrdh1->setCurrentRow(rowOf(w, QStringLiteral("1002")));
+        w.dbgrdh1CellClick();
+        QCOMPARE(w.stat1->currentMessage(), QStringLiteral("橙汁 /个 商品条码：暂无  进价:3元 售价:5 元"));
+        QCOMPARE(s.dm.currentGoodsId, QStringLiteral("1002"));
+    }
+
+    void deleteGoods()
+    {
+        Shop s;
+        s.shop.setStock(QStringLiteral("1003"), s.shop.addWarehouse(QStringLiteral("二号库")), 4);
+        GoodsWindow w;
+        // Cancelled: nothing happens.
+        w.dbgrdh1->setCurrentRow(rowOf(w, QStringLiteral("1001")));
+        s.shop.answer = ui::Answer::Cancel;
+        w.SpeedButton3->click();
+        QCOMPARE(s.shop.lastMessage(), QStringLiteral("“矿泉水”将被删除且不可恢复，确定删除吗？"));
+        QCOMPARE(s.shop.count(QStringLiteral("spxx")), 3);
+        // Confirmed: gone, the list moves to a neighbour.
+        s.shop.answer = ui::Answer::Ok;
+        w.SpeedButton3->click();
+        QCOMPARE(s.shop.count(QStringLiteral("spxx"), QStringLiteral("id = '1001'")), 0);
+        QCOMPARE(shownIds(w), (QStringList{"1002", "1003"}));
+        QVERIFY(w.dbgrdh1->currentRow() >= 0);
+        // Stock left: refused.
+        w.dbgrdh1->setCurrentRow(rowOf(w, QStringLiteral("1003")));
+        w.mniN9->trigger();
+        QCOMPARE(s.shop.lastMessage(), QStringLiteral("“薯片”还有库存，不能删除。"));
+        QCOMPARE(s.shop.count(QStringLiteral("spxx"), QStringLiteral("id = '1003'")), 1);
+    }
+
+    void deleteCategory_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("root") << "root"
+                              << "不能删除根目录。";
+        QTest::newRow("with goods") << "snacks"
+                                    << "该类别已有商品不能删除。";
+        QTest::newRow("with sub-categories") << "sub"
+                                             << "该类别有子类，不能删除。";
+        QTest::newRow("empty, confirmed") << "empty"
+                                          << "确定删除“空”类吗？";
+    }
+    void deleteCategory()
+    {
+        QFETCH(QString, which);
+        QFETCH(QString, message);
+        Shop s;
+        const qint64 sub = addCategory(s.shop, QStringLiteral("上级"), s.root);
+        addCategory(s.shop, QStringLiteral("下级"), sub);
+        const qint64 empty = addCategory(s.shop, QStringLiteral("空"), s.root);
+        const int before = s.shop.count(QStringLiteral("lb"));
+        GoodsWindow w;
+        const qint64 id = which == QLatin1String("root")     ? s.root
+                          : which == QLatin1String("snacks") ? s.snacks
+                          : which == QLatin1String("sub")    ? sub
+                                                             : empty;
+        selectCategory(w.DBTV1, w.categories(), id);
+        s.shop.answer = ui::Answer::Ok;
+        w.mniN3->trigger();
+        QCOMPARE(s.shop.shown.size(), 1);
+        QCOMPARE(s.shop.lastMessage(), message);
+        const bool deleted = which == QLatin1String("empty");
+        QCOMPARE(s.shop.count(QStringLiteral("lb")), deleted ? before - 1 : before);
+        QCOMPARE(w.categories()->indexOf(id).isValid(), !deleted);
+    }
+
+    void newCategoryUnderTheSelectedOne()
+    {
+        Shop s;
+        GoodsWindow w;
+        selectCategory(w.DBTV1, w.categories(), s.snacks);
+        QString header;
+        ui::setModalHook([&](QDialog *d) {
+            auto *f = qobject_cast<NewCategoryDialog *>(d);
+            QVERIFY(f);
+            header = f->lbl2->text();
+            f->btn1->click(); // empty name
+            f->edt1->setText(QStringLiteral("膨化食品"));
+            f->btn1->click();
+        });
+        w.mniN1->trigger();
+        QCOMPARE(header, QStringLiteral("当前类别从属于－零食"));
+        QCOMPARE(s.shop.lastMessage(), QStringLiteral("类别名称不能为空，请重新输入。"));
+        const auto row = s.shop.rows(QStringLiteral("SELECT id, parentid, jm FROM lb WHERE name = '膨化食品'"));
+        QCOMPARE(row.size(), 1);
+        QCOMPARE(row[0][1].toLongLong(), s.snacks);
+        QCOMPARE(row[0][2].toString(), QStringLiteral("PHSP"));
+        const QModelIndex added = w.categories()->indexOf(row[0][0].toLongLong());
+        QVERIFY(added.isValid());
+        QCOMPARE(w.categories()->idOf(added.parent()), s.snacks);
+    }
+
+    // Without a click on the tree, the new category goes under the current one, the first
+    // category, never to the top as a second "all goods" category.
+    void newCategoryWithoutAClick_data()
+    {
+        QTest::addColumn<bool>("fromAddDialog");
+        QTest::newRow("goods window, tag 0") << false;
+        QTest::newRow("add dialog, tag 1") << true;
+    }
+    void newCategoryWithoutAClick()
+    {
+        QFETCH(bool, fromAddDialog);
+        Shop s;
+        GoodsWindow w;
+        QString header;
+        ui::setModalHook([&](QDialog *d) {
+            if (auto *f = qobject_cast<GoodsAddDialog *>(d)) {
+                f->btn1->click(); // the tree pops up; nothing clicked in it
+                f->mniN1->trigger();
+                f->reject();
+            } else if (auto *f = qobject_cast<NewCategoryDialog *>(d)) {
+                header = f->lbl2->text();
+                f->edt1->setText(QStringLiteral("日用品"));
+                f->btn1->click();
+            }
+        });
+        if (fromAddDialog)
+            w.SpeedButton1->click();
+        else
+            w.mniN1->trigger();
+        QCOMPARE(header, QStringLiteral("当前类别从属于－全部类别"));
+        QCOMPARE(s.shop.value(QStringLiteral("SELECT parentid FROM lb WHERE name = '日用品'")).toLongLong(), s.root);
+        QCOMPARE(w.categories()->rowCount(), 1);
+    }
+
+    void renameCategoryInPlace()
+    {
+        Shop s;
+        GoodsWindow w;
+        const QModelIndex index = w.categories()->indexOf(s.snacks);
+        QVERIFY(w.categories()->setData(index, QStringLiteral("小吃")));
+        QCOMPARE(s.shop
+                     .value(QStringLiteral("SELECT name || '/' || jm FROM lb WHERE id = :id"),
+                            {{QStringLiteral("id"), s.snacks}})
+                     .toString(),
+                 QStringLiteral("小吃/XC"));
+        QVERIFY(!w.categories()->setData(index, QString()));
+        QCOMPARE(s.shop.lastMessage(), QStringLiteral("类别名称不能为空，请重新输入。"));
+        QCOMPARE(index.data().toString(), QStringLiteral("小吃"));
+    }
+
+    void addDialogPicksCategoryProposesCodeAndSaves()
+    {
+        Shop s;
+        GoodsWindow w;
+        QStringList saved;
+        QString proposed;
+        ui::setModalHook([&](QDialog *d) {
+            auto *f = qobject_cast<GoodsAddDialog *>(d);
+            QVERIFY(f);
+            QCOMPARE(f->edt6->text(), QStringLiteral("1"));
+            QCOMPARE(f->cbb1->count(), 3); // 瓶, 袋, 新增单位...
+            QCOMPARE(f->cbb1->itemText(2), QStringLiteral("新增单位..."));
+            QCOMPARE(f->cbb2->itemText(1), QStringLiteral("新增颜色..."));
+            f->btn1->click();
+            QVERIFY(f->pnl1->isVisible());
+            // Double-clicking a category with sub-categories does nothing.
+            selectCategory(f->DBTV1, f->categories(), s.drinks);
+            emit f->DBTV1->doubleClicked(f->DBTV1->currentIndex());
+            QVERIFY(f->edt1->text().isEmpty());
+            selectCategory(f->DBTV1, f->categories(), s.snacks);
+            emit f->DBTV1->doubleClicked(f->DBTV1->currentIndex());
+            QCOMPARE(f->edt1->text(), QStringLiteral("零食"));
+            QVERIFY(!f->pnl1->isVisible());
+            proposed = f->edt2->text();
+            f->edt3->setText(QStringLiteral("虾条"));
+            f->cbb1->setCurrentIndex(1);
+            f->edt8->setText(QStringLiteral("3.5"));
+            f->btn2->click();
+            f->btn2->click(); // the same code again
+            for (int i = 0; i < f->lv1->topLevelItemCount(); ++i)
+                saved << f->lv1->topLevelItem(i)->text(0) + QLatin1Char('|') + f->lv1->topLevelItem(i)->text(1) +
+                             QLatin1Char('|') + f->lv1->topLevelItem(i)->text(2);
+            f->btn3->click();
+        });
+        w.SpeedButton1->click();
+        QCOMPARE(proposed, QStringLiteral("1004"));
+        QCOMPARE(saved, QStringList{QStringLiteral("1004|虾条|已添加")});
+        QCOMPARE(s.shop.lastMessage(), QStringLiteral("指定的商品编号已存在，请重新输入。"));
+        const auto row = s.shop.rows(QStringLiteral("SELECT lbid, dw, sj, jj, zdkc, jm FROM spxx WHERE id = '1004'"));
+        QCOMPARE(row.size(), 1);
+        QCOMPARE(row[0][0].toLongLong(), s.snacks);
+        QCOMPARE(row[0][1].toString(), QStringLiteral("袋"));
+        QCOMPARE(row[0][2].toDouble(), 3.5);
+        QCOMPARE(row[0][3].toDouble(), 0.0);
+        QCOMPARE(row[0][4].toDouble(), 1.0);
+        QCOMPARE(row[0][5].toString(), QStringLiteral("XT"));
+        QVERIFY(shownIds(w).contains(QStringLiteral("1004")));
+    }
+
+    void addDialogSavesWhenEnterReachesTheSaveButton()
+    {
+        Shop s;
+        GoodsWindow w;
+        ui::setModalHook([&](QDialog *d) {
+            auto *f = qobject_cast<GoodsAddDialog *>(d);
+            QVERIFY(f);
+            f->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(f));
+            f->edt1->setText(QStringLiteral("零食"));
+            f->edt2->setText(QStringLiteral("2001"));
+            f->edt3->setText(QStringLiteral("饼干"));
+            f->cbb1->setEditText(QStringLiteral("包"));
+            f->edt9->setFocus();
+            QTest::keyClick(f->edt9, Qt::Key_Return); // to the remark: no save yet
+            QCOMPARE(QApplication::focusWidget(), f->edt10);
+            QCOMPARE(s.shop.count(QStringLiteral("spxx"), QStringLiteral("id = '2001'")), 0);
+            QTest::keyClick(f->edt10, Qt::Key_Return); // onto "保存": saves
+            QCOMPARE(f->lv1->topLevelItemCount(), 1);
+            f->reject();
+        });
+        w.SpeedButton1->click();
+        QCOMPARE(s.shop.value(QStringLiteral("SELECT lbid FROM spxx WHERE id = '2001'")).toLongLong(), s.snacks);
+    }
+
+    void unitAndColourLists_data()
+    {
+        QTest::addColumn<bool>("modify");
+        QTest::newRow("add dialog, tag 1") << false;
+        QTest::newRow("modify dialog, tag 2") << true;
+    }
+    void unitAndColourLists()
+    {
+        QFETCH(bool, modify);
+        Shop s;
+        GoodsWindow w;
+        w.dbgrdh1->setCurrentRow(rowOf(w, QStringLiteral("1001")));
+        int unitTag = -1, colourTag = -1;
+        QString unit, colour;
+        ui::setModalHook([&](QDialog *d) {
+            if (auto *f = qobject_cast<goods::GoodsEntryDialog *>(d)) {
+                const int lastUnit = f->cbb1->count() - 1;
+                f->cbb1->setCurrentIndex(lastUnit);
+                emit f->cbb1->activated(lastUnit);
+                unit = f->cbb1->currentText();
+                f->setColour(QStringLiteral("红"));
+                const int lastColour = f->cbb2->count() - 1;
+                f->cbb2->setCurrentIndex(lastColour);
+                emit f->cbb2->activated(lastColour);
+                colour = f->cbb2->currentText();
+                f->reject();
+            } else if (auto *f = qobject_cast<UnitList *>(d)) {
+                unitTag = f->Tag;
+                f->setCurrentRow(1);
+                f->btn3->click(); // 确定: the chosen unit goes back
+            } else if (auto *f = qobject_cast<ColourList *>(d)) {
+                colourTag = f->Tag;
+                f->btn4->click(); // 退出: nothing goes back
+            }
+        });
+        if (modify)
+            w.SpeedButton2->click();
+        else
+            w.SpeedButton1->click();
+        QCOMPARE(unitTag, modify ? 2 : 1);
+        QCOMPARE(colourTag, modify ? 2 : 1);
+        QCOMPARE(unit, QStringLiteral("袋"));
+        QCOMPARE(colour, QString()); // cleared before the colour list opened
+    }
+
+    void modifyDialog()
+    {
+        Shop s;
+        GoodsWindow w;
+        w.dbgrdh1->setCurrentRow(rowOf(w, QStringLiteral("1002")));
+        QString shownCategory;
+        ui::setModalHook([&](QDialog *d) {
+            auto *f = qobject_cast<GoodsModifyDialog *>(d);
+            QVERIFY(f);
+            shownCategory = f->edt1->text();
+            QVERIFY(!f->edt2->isEnabled());
+            QCOMPARE(f->edt2->text(), QStringLiteral("1002"));
+            QCOMPARE(f->cbb1->currentText(), QStringLiteral("个"));
+            QCOMPARE(f->edt8->text(), QStringLiteral("5"));
+            f->edt1->setText(QStringLiteral("不存在的类别"));
+            f->btn2->click(); // refused, the dialog stays
+            QVERIFY(f->isVisible());
+            f->btn1->click();
+            selectCategory(f->DBTV1, f->categories(), s.snacks);
+            emit f->DBTV1->doubleClicked(f->DBTV1->currentIndex());
+            QCOMPARE(f->edt1->text(), QStringLiteral("零食"));
+            f->edt3->setText(QStringLiteral("鲜橙汁"));
+            f->edt8->setText(QStringLiteral("5.5"));
+            f->btn2->click();
+        });
+        w.SpeedButton2->click();
+        QCOMPARE(shownCategory, QStringLiteral("果汁"));
+        QCOMPARE(s.shop.shown.first().text, QStringLiteral("商品类别“不存在的类别”不存在，请重新选择。"));
+        const auto row = s.shop.rows(QStringLiteral("SELECT lbid, spmc, jm, sj FROM spxx WHERE id = '1002'"))[0];
+        QCOMPARE(row[0].toLongLong(), s.snacks);
+        QCOMPARE(row[1].toString(), QStringLiteral("鲜橙汁"));
+        QCOMPARE(row[2].toString(), QStringLiteral("XCZ"));
+        QCOMPARE(row[3].toDouble(), 5.5);
+        // The list shows the new values on the same goods item.
+        const int r = w.dbgrdh1->currentRow();
+        QCOMPARE(w.goodsModel()->rawValue(r, QStringLiteral("spmc")).toString(), QStringLiteral("鲜橙汁"));
+    }
+
+    void shortCodeDialog()
+    {
+        Shop s;
+        GoodsWindow w;
+        w.dbgrdh1->setCurrentRow(rowOf(w, QStringLiteral("1001")));
+        ui::setModalHook([&](QDialog *d) {
+            auto *f = qobject_cast<ShortCodeDialog *>(d);
+            QVERIFY(f);
+            QCOMPARE(f->edt1->text(), QStringLiteral("KQS"));
+            f->edt1->clear();
+            f->btn1->click();
+            QVERIFY(f->isVisible());
+            f->edt1->setText(QStringLiteral("SHUI"));
+            f->btn1->click();
+        });
+        w.mniN7->trigger();
+        QCOMPARE(s.shop.lastMessage(), QStringLiteral("请输入商品简码以便提供快捷查询。"));
+        QCOMPARE(s.shop.value(QStringLiteral("SELECT jm FROM spxx WHERE id = '1001'")).toString(),
+                 QStringLiteral("SHUI"));
+    }
+
+    void exportFormats_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("expected"); // a piece of the file's text
+        QTest::newRow("csv quotes") << "goods"
+                                    << "CSV文件 (*.csv)"
+                                    << "goods.csv"
+                                    << "\"可乐,\"\"大\"\"\"";
+        QTest::newRow("web page escapes") << "goods"
+                                          << "Html 文件 (*.htm *.html)"
+                                          << "goods.htm"
+                                          << "&lt;b&gt;";
+        QTest::newRow("typed html kept") << "list.HTML"
+                                         << "Html 文件 (*.htm *.html)"
+                                         << "list.HTML"
+                                         << "&amp;";
+        QTest::newRow("rtf") << "goods"
+                             << "rtf 文件 (*.rtf)"
+                             << "goods.rtf"
+                             << "{\\rtf1";
+        QTest::newRow("text") << "goods.txt"
+                              << "txt 文件 (*.txt)"
+                              << "goods.txt"
+                              << "商品编号\t商品名称";
+        QTest::newRow("spreadsheet") << "goods"
+                                     << "Excel 表格文件 (*.xlsx *.xls)"
+                                     << "goods.xlsx"
+                                     << "PK";
+    }
+    void exportFormats()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, filter);
+        QFETCH(QString, written);
+        QFETCH(QString, expected);
+        Shop s;
+        s.shop.addGoods(QStringLiteral("2001"), QStringLiteral("可乐,\"大\""));
+        s.shop.addGoods(QStringLiteral("2002"), QStringLiteral("<b>粗体</b> & 细"));
+        GoodsWindow w;
+        const QString path = QDir(s.shop.dir()).filePath(typed);
+        grid::GridExport::setPathHook([&](const QString &filters, QString *selected) {
+            if (!filters.contains(filter))
+                qWarning("filter %s not offered", qPrintable(filter));
+            *selected = filter;
+            return path;
+        });
+        w.SpeedButton5->click();
+        grid::GridExport::setPathHook({});
+        const QString file = QDir(s.shop.dir()).filePath(written);
+        QCOMPARE(s.shop.lastMessage(), QStringLiteral("文件保存到：") + file);
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray data = f.readAll();
+        QVERIFY2(data.contains(expected.toUtf8()), data.left(400).constData());
+        if (!written.endsWith(QLatin1String(".xlsx"))) {
+            for (const char *id : {"1001", "1002", "1003", "2001", "2002"})
+                QVERIFY(data.contains(id));
+        }
+    }
+
+    void exportAsksBeforeOverwriting()
+    {
+        Shop s;
+        GoodsWindow w;
+        const QString path = QDir(s.shop.dir()).filePath(QStringLiteral("goods.csv"));
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("old");
+        }
+        grid::GridExport::setPathHook([&](const QString &, QString *selected) {
+            *selected = QStringLiteral("CSV文件 (*.csv)");
+            return path;
+        });
+        s.shop.answer = ui::Answer::Cancel;
+        w.SpeedButton5->click();
+        QCOMPARE(s.shop.lastMessage(), QStringLiteral("文件已经存在确定覆盖吗？"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("old"));
+        f.close();
+        s.shop.answer = ui::Answer::Ok;
+        w.SpeedButton5->click();
+        QCOMPARE(s.shop.lastMessage(), QStringLiteral("文件保存到：") + path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll().contains("1003"));
+        grid::GridExport::setPathHook({});
+    }
+
+    void exportCancelled()
+    {
+        Shop s;
+        GoodsWindow w;
+        grid::GridExport::setPathHook([](const QString &, QString *) { return QString(); });
+        w.SpeedButton5->click();
+        grid::GridExport::setPathHook({});
+        QVERIFY(s.shop.shown.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestGoodsWindow)
+#include "tst_goods_window.moc"

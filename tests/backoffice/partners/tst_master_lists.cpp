@@ -1,0 +1,818 @@
+// The four master-list windows (employees, warehouses, suppliers, customers) and their entry
+// dialogs, driven headless through their controls.
+#include "backoffice/core/data_module.h"
+#include "backoffice/partners/customer_dialog.h"
+#include "backoffice/partners/employee_dialog.h"
+#include "backoffice/partners/warehouse_dialog.h"
+#include "backoffice/partners/warehouses_window.h"
+#include "backoffice/partners/suppliers_window.h"
+#include "backoffice/partners/customers_window.h"
+#include "backoffice/partners/supplier_dialog.h"
+#include "backoffice/partners/employees_window.h"
+#include "common/numbers.h"
+#include "platform/grid/datagrid.h"
+#include "platform/grid/gridprint.h"
+#include "platform/ui/modal.h"
+#include "tests/support/testshop.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableView>
+#include <QtTest>
+#include <memory>
+
+using partners::MasterList;
+using testing::TestShop;
+
+namespace
+{
+
+QString notNumber(const QString &label)
+{
+    return shop::notANumberText(label);
+}
+
+enum Kind { Employees, Warehouses, Suppliers, Customers };
+
+std::unique_ptr<MasterList> openList(int kind)
+{
+    switch (kind) {
+    case Employees:
+        return std::make_unique<EmployeesWindow>();
+    case Warehouses:
+        return std::make_unique<WarehousesWindow>();
+    case Suppliers:
+        return std::make_unique<SuppliersWindow>();
+    default:
+        return std::make_unique<CustomersWindow>();
+    }
+}
+
+const char *nameField(int kind)
+{
+    static const char *names[] = {"ygmc", "ckmc", "ghsmc", "khmc"};
+    return names[kind];
+}
+const char *tableOf(int kind)
+{
+    static const char *tables[] = {"ygxx", "ckxx", "ghsxx", "khxx"};
+    return tables[kind];
+}
+
+// A row of the given kind with a name, a short code and one more text column.
+qint64 addRow(TestShop &shop, int kind, const QString &name, const QString &jm, const QString &extra = {})
+{
+    static const char *extraColumn[] = {"zw", "fzr", "lxr", "lxr"};
+    shop.exec(QStringLiteral("INSERT INTO %1 (%2, jm, %3) VALUES (:n, :jm, :x)")
+                  .arg(tableOf(kind), nameField(kind), extraColumn[kind]),
+              {{QStringLiteral("n"), name}, {QStringLiteral("jm"), jm}, {QStringLiteral("x"), extra}});
+    return shop.value(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+}
+
+QStringList shownNames(MasterList &w, int kind)
+{
+    QStringList out;
+    for (int r = 0; r < w.model()->rows(); ++r)
+        out << w.model()->value(r, QLatin1String(nameField(kind))).toString();
+    out.sort();
+    return out;
+}
+
+int rowOf(MasterList &w, int kind, const QString &name)
+{
+    for (int r = 0; r < w.model()->rows(); ++r)
+        if (w.model()->value(r, QLatin1String(nameField(kind))).toString() == name)
+            return r;
+    return -1;
+}
+
+QStringList titles(MasterList &w)
+{
+    QStringList out;
+    for (int c = 0; c < w.model()->columnCount(); ++c)
+        out << w.model()->headerData(c, Qt::Horizontal).toString();
+    return out;
+}
+
+} // namespace
+
+class TestMasterLists : public QObject
+{
+    Q_OBJECT
+  private Q_SLOTS:
+    void init() { grid::GridPrint::setHook({}); }
+
+    void layoutAndTitles_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QStringList>("columns");
+        QTest::addColumn<QString>("searchButton");
+        QTest::newRow("employees") << int(Employees) << "员工设置"
+                                   << QStringList{"员工姓名", "职务", "联系电话", "联系地址", "备注"} << "查找";
+        QTest::newRow("warehouses") << int(Warehouses) << "仓库设置"
+                                    << QStringList{"仓库名称", "负责人",  "联系电话", "仓库地址",
+                                                   "默认仓库", "POS仓库", "备注"}
+                                    << "查找";
+        QTest::newRow("suppliers") << int(Suppliers) << "供货商管理"
+                                   << QStringList{"供货商名称", "联系人",     "联系电话", "我方应付金额",
+                                                  "联系地址",   "默认供货商", "备注"}
+                                   << "查询";
+        QTest::newRow("customers") << int(Customers) << "客户管理"
+                                   << QStringList{"客户名称", "联系人",   "联系电话", "我方应收金额",
+                                                  "联系地址", "默认客户", "备注"}
+                                   << "查找";
+    }
+
+    void layoutAndTitles()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, caption);
+        QFETCH(QStringList, columns);
+        QFETCH(QString, searchButton);
+        TestShop shop;
+        DataModule dm(&shop.db());
+        auto w = openList(kind);
+        QCOMPARE(w->windowTitle(), caption);
+        QCOMPARE(titles(*w), columns);
+        // Six picture buttons without captions, then the search box and its button.
+        for (const char *b : {"btn1", "btn2", "btn3", "btn4", "btn5", "btn6"}) {
+            auto *button = w->findChild<QPushButton *>(QLatin1String(b));
+            QVERIFY2(button, b);
+            QVERIFY(button->text().isEmpty());
+            QVERIFY(!button->icon().isNull());
+        }
+        QCOMPARE(w->findChild<QPushButton *>(QStringLiteral("btn7"))->text(), searchButton);
+        QVERIFY(w->findChild<QLineEdit *>(QStringLiteral("edt1")));
+        auto *grid = w->findChild<grid::DataGrid *>(QStringLiteral("dbgrdh1"));
+        QVERIFY(grid);
+        QCOMPARE(grid->view()->selectionBehavior(), QAbstractItemView::SelectRows);
+        QCOMPARE(grid->view()->editTriggers(), QAbstractItemView::NoEditTriggers);
+        QVERIFY(shop.shown.isEmpty());
+    }
+
+    // Search by name, short code and the other columns each list names; Enter runs it too.
+    void search_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("byEnter");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("employee by name") << int(Employees) << "张" << false << QStringList{"张三"};
+        QTest::newRow("employee by short code") << int(Employees) << "ls" << true << QStringList{"李四"};
+        QTest::newRow("employee not by job") << int(Employees) << "经理" << false << QStringList{};
+        QTest::newRow("warehouse by name") << int(Warehouses) << "东" << true << QStringList{"东库"};
+        QTest::newRow("warehouse by person in charge") << int(Warehouses) << "经理" << false << QStringList{"东库"};
+        QTest::newRow("warehouse by short code") << int(Warehouses) << "XK" << false << QStringList{"西库"};
+        QTest::newRow("supplier by name") << int(Suppliers) << "甲" << true << QStringList{"供货商甲"};
+        QTest::newRow("supplier by short code") << int(Suppliers) << "ghsy" << false << QStringList{"供货商乙"};
+        QTest::newRow("supplier not by contact") << int(Suppliers) << "经理" << false << QStringList{};
+        QTest::newRow("customer by name") << int(Customers) << "客户甲" << true << QStringList{"客户甲"};
+        QTest::newRow("customer by contact") << int(Customers) << "经理" << false << QStringList{"客户甲"};
+        QTest::newRow("customer by short code") << int(Customers) << "khy" << false << QStringList{"客户乙"};
+        QTest::newRow("nothing found") << int(Customers) << "zzz" << false << QStringList{};
+    }
+
+    void search()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        QFETCH(bool, byEnter);
+        QFETCH(QStringList, found);
+        TestShop shop;
+        const QStringList names[] = {
+            {"张三", "李四"}, {"东库", "西库"}, {"供货商甲", "供货商乙"}, {"客户甲", "客户乙"}};
+        const QStringList codes[] = {{"ZS", "LS"}, {"DK", "XK"}, {"GHSJ", "GHSY"}, {"KHJ", "KHY"}};
+        addRow(shop, kind, names[kind][0], codes[kind][0], QStringLiteral("经理"));
+        addRow(shop, kind, names[kind][1], codes[kind][1], QStringLiteral("职员"));
+        DataModule dm(&shop.db());
+        auto w = openList(kind);
+        w->show();
+        w->edt1->setText(text);
+        if (byEnter)
+            QTest::keyClick(w->edt1, Qt::Key_Return);
+        else
+            w->btn7->click();
+        QCOMPARE(shownNames(*w, kind), found);
+        QVERIFY(w->isVisible()); // Enter does not close the window
+
+        // Show all lists every row again.
+        w->btn3->click();
+        QCOMPARE(w->model()->rows(), shop.count(QLatin1String(tableOf(kind))));
+        QVERIFY(shop.shown.isEmpty());
+    }
+
+    void print_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("rightPrefix");
+        QTest::newRow("employees") << int(Employees) << "员工信息"
+                                   << ""
+                                   << "报表日期:";
+        QTest::newRow("warehouses") << int(Warehouses) << "仓库信息"
+                                    << ""
+                                    << "报表日期:";
+        QTest::newRow("suppliers") << int(Suppliers) << ""
+                                   << "供货商列表"
+                                   << "打印日期:";
+        QTest::newRow("customers") << int(Customers) << "客户信息"
+                                   << ""
+                                   << "报表日期:";
+    }
+
+    void print()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, title);
+        QFETCH(QString, left);
+        QFETCH(QString, rightPrefix);
+        TestShop shop;
+        addRow(shop, kind, QStringLiteral("甲一"), QStringLiteral("JY"));
+        addRow(shop, kind, QStringLiteral("乙二"), QStringLiteral("YE"));
+        DataModule dm(&shop.db());
+        auto w = openList(kind);
+        // Print what is shown: a search narrows the printout.
+        w->edt1->setText(QStringLiteral("甲"));
+        w->btn7->click();
+        QVector<grid::PrintJob> jobs;
+        grid::GridPrint::setHook([&](const grid::PrintJob &j) { jobs << j; });
+        w->btn2->click();
+        grid::GridPrint::setHook({});
+        QCOMPARE(jobs.size(), 1);
+        QCOMPARE(jobs[0].title, title);
+        QCOMPARE(jobs[0].dateText, left);
+        QCOMPARE(jobs[0].rightText, rightPrefix + grid::GridPrint::today());
+        QCOMPARE(jobs[0].pageFooter, QStringLiteral("第 &[Page] / &[Pages] 页"));
+        QCOMPARE(jobs[0].columns, titles(*w));
+        QCOMPARE(jobs[0].rows.size(), 1);
+        QCOMPARE(jobs[0].rows[0][0], QStringLiteral("甲一"));
+        QVERIFY(!jobs[0].landscape);
+    }
+
+    // The delete asks with OK and Cancel, naming the row; Cancel keeps it.
+    void deleteAsksNamingTheRow_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<ui::Icon>("icon");
+        QTest::newRow("employees") << int(Employees) << "确认删除员工“王五”吗？" << ui::Icon::Question;
+        QTest::newRow("warehouses") << int(Warehouses) << "确认删除仓库“王五”吗？" << ui::Icon::Question;
+        QTest::newRow("suppliers") << int(Suppliers) << "供货商“王五”将被删除，确定删除吗？" << ui::Icon::Information;
+        QTest::newRow("customers") << int(Customers) << "确认删除客户“王五”吗？" << ui::Icon::Question;
+    }
+
+    void deleteAsksNamingTheRow()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, question);
+        QFETCH(ui::Icon, icon);
+        TestShop shop;
+        const qint64 id = addRow(shop, kind, QStringLiteral("王五"), QStringLiteral("WW"));
+        DataModule dm(&shop.db());
+        auto w = openList(kind);
+        w->setCurrentRow(rowOf(*w, kind, QStringLiteral("王五")));
+        const QString where = QStringLiteral("id = :id");
+        const testing::Params p{{QStringLiteral("id"), id}};
+
+        shop.answer = ui::Answer::Cancel;
+        w->btn4->click();
+        QCOMPARE(shop.shown.size(), 1);
+        QCOMPARE(shop.shown[0].text, question);
+        QCOMPARE(shop.shown[0].caption, QStringLiteral("提示"));
+        QCOMPARE(shop.shown[0].icon, icon);
+        QCOMPARE(shop.shown[0].buttons, ui::Buttons::OkCancel);
+        QCOMPARE(shop.count(QLatin1String(tableOf(kind)), where, p), 1);
+
+        shop.clearShown();
+        shop.answer = ui::Answer::Ok;
+        w->btn4->click();
+        QCOMPARE(shop.shown.size(), 1);
+        QCOMPARE(shop.count(QLatin1String(tableOf(kind)), where, p), 0);
+        QCOMPARE(rowOf(*w, kind, QStringLiteral("王五")), -1);
+    }
+
+    // Rows that documents use, and the seed rows, are refused before anything is asked.
+    void deleteRefusals_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("usage"); // statement that makes the row used (:id); empty: a seed row
+        QTest::addColumn<QString>("seed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("employee with a transfer") << int(Employees) << "INSERT INTO kcdbd (id, jbr) VALUES ('DB1', :id)"
+                                                  << ""
+                                                  << "该员工已发生业务，不能删除。";
+        QTest::newRow("employee with a wholesale sale")
+            << int(Employees) << "INSERT INTO pfxsd (id, kh, jbr) VALUES ('PF1', 11, :id)"
+            << ""
+            << "该员工已发生业务，不能删除。";
+        QTest::newRow("warehouse with a stock row of 0")
+            << int(Warehouses) << "INSERT INTO kc (spid, ck, sl) VALUES ('G', :id, 0)"
+            << ""
+            << "该仓库已保存有商品，不能被删除。";
+        QTest::newRow("supplier with a receipt")
+            << int(Suppliers) << "INSERT INTO jhd (id, ghs, jbr) VALUES ('CJ1', :id, 1)"
+            << ""
+            << "该供货商已发生业务，不能删除。";
+        QTest::newRow("customer with a return")
+            << int(Customers) << "INSERT INTO xsthd (id, kh, jbr) VALUES ('XT1', :id, 1)"
+            << ""
+            << "该客户已发生业务，不能删除。";
+        QTest::newRow("walk-in supplier") << int(Suppliers) << ""
+                                          << "普通供货商"
+                                          << "“普通供货商”是系统保留的供货商，不能删除。";
+        QTest::newRow("ordinary customer") << int(Customers) << ""
+                                           << "普通客户"
+                                           << "“普通客户”是系统保留的客户，不能删除。";
+    }
+
+    void deleteRefusals()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, usage);
+        QFETCH(QString, seed);
+        QFETCH(QString, message);
+        TestShop shop;
+        QString name = seed;
+        if (seed.isEmpty()) {
+            name = QStringLiteral("王五");
+            const qint64 id = addRow(shop, kind, name, QStringLiteral("WW"));
+            shop.exec(usage, {{QStringLiteral("id"), id}});
+        }
+        DataModule dm(&shop.db());
+        auto w = openList(kind);
+        w->setCurrentRow(rowOf(*w, kind, name));
+        QVERIFY(w->currentRow() >= 0);
+        const QStringList before = shop.dump(QLatin1String(tableOf(kind)));
+        w->btn4->click();
+        QCOMPARE(shop.shown.size(), 1);
+        QCOMPARE(shop.shown[0].text, message);
+        QCOMPARE(shop.shown[0].caption, QStringLiteral("提示"));
+        QCOMPARE(shop.shown[0].icon, ui::Icon::Information);
+        QCOMPARE(shop.dump(QLatin1String(tableOf(kind))), before);
+    }
+
+    // When the usage check cannot run, the window's error text is shown and nothing deleted.
+    void deleteWhenTheUsageCheckFails_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("dropped");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("employees") << int(Employees) << "jhgl"
+                                   << "Error Code: 0x440161";
+        QTest::newRow("warehouses") << int(Warehouses) << "kc"
+                                    << "Error Code: 0x42072";
+        QTest::newRow("customers") << int(Customers) << "khfk"
+                                   << "Error Code: 0x430109";
+        QTest::newRow("suppliers") << int(Suppliers) << "ghsbj"
+                                   << ""; // no text of its own: the engine's message
+    }
+
+    void deleteWhenTheUsageCheckFails()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, dropped);
+        QFETCH(QString, text);
+        TestShop shop;
+        addRow(shop, kind, QStringLiteral("王五"), QStringLiteral("WW"));
+        shop.exec(QStringLiteral("DROP TABLE ") + dropped);
+        DataModule dm(&shop.db());
+        auto w = openList(kind);
+        w->setCurrentRow(rowOf(*w, kind, QStringLiteral("王五")));
+        const QStringList before = shop.dump(QLatin1String(tableOf(kind)));
+        w->btn4->click();
+        QCOMPARE(shop.shown.size(), 1);
+        if (text.isEmpty())
+            QVERIFY(shop.shown[0].text.contains(QStringLiteral("no such table")));
+        else
+            QCOMPARE(shop.shown[0].text, text);
+        QCOMPARE(shop.shown[0].caption, QStringLiteral("错误"));
+        QCOMPARE(shop.dump(QLatin1String(tableOf(kind))), before);
+    }
+
+    // Failed statements of the lists show the window's error text (or the engine's message)
+    // and leave the window usable.
+    void listFailures_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("action"); // open, search, delete
+        QTest::addColumn<QString>("text");   // empty: the engine's message
+        QTest::newRow("warehouses open") << int(Warehouses) << "open"
+                                         << "Error Code: 0x420155";
+        QTest::newRow("warehouses search") << int(Warehouses) << "search"
+                                           << "Error Code: 0x420139";
+        QTest::newRow("warehouses delete") << int(Warehouses) << "delete"
+                                           << "Error Code: 0x42090";
+        QTest::newRow("customers search") << int(Customers) << "search"
+                                          << "Error Code: 0x430179";
+        QTest::newRow("customers delete") << int(Customers) << "delete"
+                                          << "Error Code: 0x430125";
+        QTest::newRow("employees search") << int(Employees) << "search"
+                                          << "";
+        QTest::newRow("employees delete") << int(Employees) << "delete"
+                                          << "";
+        QTest::newRow("suppliers delete") << int(Suppliers) << "delete"
+                                          << "";
+    }
+
+    void listFailures()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, action);
+        QFETCH(QString, text);
+        TestShop shop;
+        addRow(shop, kind, QStringLiteral("王五"), QStringLiteral("WW"));
+        DataModule dm(&shop.db());
+        const QString table = QLatin1String(tableOf(kind));
+        if (action == QLatin1String("open"))
+            shop.exec(QStringLiteral("ALTER TABLE %1 RENAME TO gone").arg(table));
+        auto w = openList(kind);
+        if (action == QLatin1String("search")) {
+            shop.exec(QStringLiteral("ALTER TABLE %1 RENAME TO gone").arg(table));
+            w->edt1->setText(QStringLiteral("王"));
+            w->btn7->click();
+            QCOMPARE(w->model()->rows(), shop.count(QStringLiteral("gone"))); // the rows shown stay
+        } else if (action == QLatin1String("delete")) {
+            shop.exec(QStringLiteral("CREATE TRIGGER boom BEFORE DELETE ON %1 BEGIN SELECT RAISE(ABORT, 'locked'); END")
+                          .arg(table));
+            w->setCurrentRow(rowOf(*w, kind, QStringLiteral("王五")));
+            w->btn4->click(); // OK to the question
+            QCOMPARE(shop.count(table, QStringLiteral("%1 = '王五'").arg(nameField(kind))), 1);
+        }
+        QVERIFY(!shop.shown.isEmpty());
+        QCOMPARE(shop.shown.last().caption, QStringLiteral("错误"));
+        if (text.isEmpty())
+            QVERIFY(shop.shown.last().text.contains(
+                action == QLatin1String("delete") ? QStringLiteral("locked") : QStringLiteral("no such table")));
+        else
+            QCOMPARE(shop.shown.last().text, text);
+    }
+
+    void deletingTheDefaultSupplierAsksTwice()
+    {
+        TestShop shop;
+        shop.exec(QStringLiteral("INSERT INTO ghsxx (ghsmc, jm, mrghs) VALUES ('供货商甲', 'GHSJ', 1)"));
+        DataModule dm(&shop.db());
+        SuppliersWindow w;
+        w.setCurrentRow(rowOf(w, Suppliers, QStringLiteral("供货商甲")));
+        int asked = 0;
+        ui::setMessageHook([&](const ui::Shown &s) {
+            shop.shown << s;
+            return ++asked == 1 ? ui::Answer::Ok : ui::Answer::Cancel;
+        });
+        w.btn4->click();
+        QCOMPARE(shop.shown.size(), 2);
+        QCOMPARE(shop.shown[1].text,
+                 QStringLiteral("当前正在删除默认供货商，您可以通过修改重新设置默认供货商。\n\n确定删除吗？"));
+        QCOMPARE(shop.count(QStringLiteral("ghsxx"), QStringLiteral("ghsmc = '供货商甲'")), 1);
+
+        shop.clearShown();
+        ui::setMessageHook([&](const ui::Shown &s) {
+            shop.shown << s;
+            return ui::Answer::Ok;
+        });
+        w.btn4->click();
+        QCOMPARE(shop.shown.size(), 2);
+        QCOMPARE(shop.count(QStringLiteral("ghsxx"), QStringLiteral("mrghs = 1")), 0);
+    }
+
+    void supplierStatusCountsTheSuppliers()
+    {
+        TestShop shop;
+        shop.exec(QStringLiteral("INSERT INTO ghsxx (ghsmc) VALUES ('a'), ('b')"));
+        DataModule dm(&shop.db());
+        SuppliersWindow w;
+        QCOMPARE(w.stat1->currentMessage(),
+                 QStringLiteral("准备就绪，共有%1 位供应商。").arg(shop.count(QStringLiteral("ghsxx"))));
+    }
+
+    // ---------------------------------------------------------------- entry dialogs
+
+    void employeeAddAndModify()
+    {
+        TestShop shop;
+        DataModule dm(&shop.db());
+        EmployeesWindow w;
+        QStringList captions;
+        ui::setModalHook([&](QDialog *d) {
+            auto *f = qobject_cast<EmployeeDialog *>(d);
+            QVERIFY(f);
+            captions << f->windowTitle();
+            if (f->Tag == 0) {
+                QVERIFY(f->edt1->text().isEmpty());
+                f->edt1->setText(QStringLiteral("王五"));
+                f->edt2->setText(QStringLiteral("仓管"));
+                f->chk1->setChecked(true);
+            } else {
+                QCOMPARE(f->edt1->text(), QStringLiteral("王五"));
+                QCOMPARE(f->edt2->text(), QStringLiteral("仓管"));
+                QVERIFY(f->chk1->isChecked());
+                QVERIFY(!f->chk2->isChecked());
+                f->chk1->setChecked(false);
+                f->edt3->setText(QStringLiteral("555"));
+            }
+            f->btn1->click();
+            QVERIFY(!f->isVisible()); // closed after the save
+        });
+        w.btn6->click();
+        QCOMPARE(shop.lastMessage(), QStringLiteral("保存成功。"));
+        const int row = rowOf(w, Employees, QStringLiteral("王五"));
+        QVERIFY(row >= 0); // listed at once
+        QCOMPARE(w.currentRow(), row);
+        QCOMPARE(shop.rows(QStringLiteral("SELECT jm, zw, cg, cgs, xss FROM ygxx WHERE ygmc = '王五'"))[0],
+                 (QVariantList{QStringLiteral("WW"), QStringLiteral("仓管"), 1, 0, 0}));
+        w.btn5->click();
+        QCOMPARE(captions, (QStringList{QStringLiteral("新增员工"), QStringLiteral("修改员工")}));
+        QCOMPARE(shop.rows(QStringLiteral("SELECT cg, lxdh FROM ygxx WHERE ygmc = '王五'"))[0],
+                 (QVariantList{0, QStringLiteral("555")}));
+        QCOMPARE(w.model()->value(w.currentRow(), QStringLiteral("lxdh")).toString(), QStringLiteral("555"));
+    }
+
+    // A refused save keeps the dialog open with what was typed.
+    void refusedSavesKeepTheDialogOpen_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("employee empty") << int(Employees) << ""
+                                        << "员工名称不能为空，请重新填写。";
+        QTest::newRow("employee taken") << int(Employees) << "已有"
+                                        << "已存在相同的员工名称，请重新填写。";
+        QTest::newRow("warehouse empty") << int(Warehouses) << ""
+                                         << "仓库名称不能为空，请重新填写。";
+        QTest::newRow("warehouse taken") << int(Warehouses) << "已有"
+                                         << "已存在相同的仓库名称，请重新填写。";
+        QTest::newRow("customer empty") << int(Customers) << ""
+                                        << "客户名称不能为空，请重新填写。";
+        QTest::newRow("customer taken") << int(Customers) << "已有"
+                                        << "客户名称已存在，请重新填写。";
+        QTest::newRow("supplier empty") << int(Suppliers) << ""
+                                        << "请输入供货商名称。";
+        QTest::newRow("supplier taken") << int(Suppliers) << "已有"
+                                        << "已存在相同的供货商名称，请重新填写。";
+    }
+
+    void refusedSavesKeepTheDialogOpen()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        TestShop shop;
+        addRow(shop, kind, QStringLiteral("已有"), QStringLiteral("YY"));
+        DataModule dm(&shop.db());
+        auto w = openList(kind);
+        const QStringList before = shop.dump(QLatin1String(tableOf(kind)));
+        ui::setModalHook([&](QDialog *d) {
+            d->findChild<QLineEdit *>(QStringLiteral("edt1"))->setText(name);
+            d->findChild<QPushButton *>(QStringLiteral("btn1"))->click();
+            QVERIFY(d->isVisible());
+            QCOMPARE(d->findChild<QLineEdit *>(QStringLiteral("edt1"))->text(), name);
+        });
+        w->btn6->click();
+        QCOMPARE(shop.lastMessage(), message);
+        QCOMPARE(shop.dump(QLatin1String(tableOf(kind))), before);
+    }
+
+    void warehouseDialogMovesTheFlags()
+    {
+        TestShop shop;
+        shop.exec(QStringLiteral("UPDATE ckxx SET mrck = 0, posck = 0"));
+        shop.exec(QStringLiteral("INSERT INTO ckxx (ckmc, jm, mrck, posck) VALUES ('东库', 'DK', 1, 1)"));
+        DataModule dm(&shop.db());
+        WarehousesWindow w;
+        ui::setModalHook([&](QDialog *d) {
+            auto *f = qobject_cast<WarehouseDialog *>(d);
+            QVERIFY(f);
+            QCOMPARE(f->windowTitle(), QStringLiteral("新增仓库"));
+            f->edt1->setText(QStringLiteral("西库"));
+            f->chk1->setChecked(true);
+            f->chk2->setChecked(true);
+            f->btn1->click();
+        });
+        w.btn6->click();
+        QCOMPARE(shop.lastMessage(), QStringLiteral("更新成功。"));
+        QCOMPARE(shop.rows(QStringLiteral("SELECT ckmc FROM ckxx WHERE mrck = 1 OR posck = 1")),
+                 (QVector<QVariantList>{{QStringLiteral("西库")}}));
+        // The grid shows the flags as yes / no.
+        const int row = rowOf(w, Warehouses, QStringLiteral("西库"));
+        QCOMPARE(w.model()->index(row, 4).data().toString(), QStringLiteral("是"));
+        QCOMPARE(w.model()->index(rowOf(w, Warehouses, QStringLiteral("东库")), 4).data().toString(),
+                 QStringLiteral("否"));
+
+        // Modify shows the row's flags; unticking clears them on the row.
+        w.setCurrentRow(row);
+        ui::setModalHook([&](QDialog *d) {
+            auto *f = qobject_cast<WarehouseDialog *>(d);
+            QCOMPARE(f->windowTitle(), QStringLiteral("修改仓库"));
+            QVERIFY(f->chk1->isChecked() && f->chk2->isChecked());
+            f->chk1->setChecked(false);
+            f->btn1->click();
+        });
+        w.btn5->click();
+        QCOMPARE(shop.count(QStringLiteral("ckxx"), QStringLiteral("mrck = 1")), 0);
+        QCOMPARE(shop.count(QStringLiteral("ckxx"), QStringLiteral("posck = 1 AND ckmc = '西库'")), 1);
+    }
+
+    void warehouseSaveFailureShowsItsCode()
+    {
+        TestShop shop;
+        DataModule dm(&shop.db());
+        shop.exec(
+            QStringLiteral("CREATE TRIGGER boom BEFORE INSERT ON ckxx BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+        const QStringList before = shop.dump(QStringLiteral("ckxx"));
+        WarehousesWindow w;
+        ui::setModalHook([&](QDialog *d) {
+            auto *f = qobject_cast<WarehouseDialog *>(d);
+            f->edt1->setText(QStringLiteral("西库"));
+            f->chk1->setChecked(true);
+            f->btn1->click();
+            QVERIFY(f->isVisible());
+        });
+        w.btn6->click();
+        QCOMPARE(shop.lastMessage(), QStringLiteral("Error Code: 0x126093"));
+        QCOMPARE(shop.shown.last().caption, QStringLiteral("错误"));
+        QCOMPARE(shop.dump(QStringLiteral("ckxx")), before);
+    }
+
+    void supplierDialogStaysOpenAndRefreshesTheList()
+    {
+        TestShop shop;
+        DataModule dm(&shop.db());
+        SuppliersWindow w;
+        ui::setModalHook([&](QDialog *d) {
+            auto *f = qobject_cast<SupplierDialog *>(d);
+            QVERIFY(f);
+            QCOMPARE(f->windowTitle(), QStringLiteral("增加新的供货商"));
+            QCOMPARE(f->edt5->text(), QStringLiteral("0.00"));
+            f->edt1->setText(QStringLiteral("华东公司"));
+            f->edt5->setText(QStringLiteral("12.5"));
+            f->mmo1->setPlainText(QStringLiteral("第一行\n第二行"));
+            f->btn1->click();
+            QVERIFY(f->isVisible());
+            QCOMPARE(f->stat1->currentMessage(), QStringLiteral("供货商保存成功。"));
+            QVERIFY(rowOf(w, Suppliers, QStringLiteral("华东公司")) >= 0); // the list is refreshed at once
+            // Saving again would add the same name twice: refused.
+            f->btn1->click();
+            QCOMPARE(shop.lastMessage(), QStringLiteral("已存在相同的供货商名称，请重新填写。"));
+            // A balance that is not a number is refused before anything is written.
+            f->edt1->setText(QStringLiteral("华北公司"));
+            f->edt5->setText(QStringLiteral("1.2.3"));
+            f->btn1->click();
+            QCOMPARE(shop.lastMessage(), notNumber(QStringLiteral("期初应付")));
+        });
+        w.btn6->click();
+        QCOMPARE(shop.rows(QStringLiteral("SELECT jm, lwje, bz FROM ghsxx WHERE ghsmc = '华东公司'")),
+                 (QVector<QVariantList>{{QStringLiteral("HDGS"), 12.5, QStringLiteral("第一行\n第二行")}}));
+        QCOMPARE(shop.count(QStringLiteral("ghsxx"), QStringLiteral("ghsmc = '华北公司'")), 0);
+
+        // Modify: the list's current row in the same dialog.
+        w.setCurrentRow(rowOf(w, Suppliers, QStringLiteral("华东公司")));
+        ui::setModalHook([&](QDialog *d) {
+            auto *f = qobject_cast<SupplierDialog *>(d);
+            QCOMPARE(f->windowTitle(), QStringLiteral("修改当前供货商"));
+            QCOMPARE(f->edt1->text(), QStringLiteral("华东公司"));
+            QCOMPARE(f->edt5->text(), QStringLiteral("12.5"));
+            QCOMPARE(f->mmo1->toPlainText(), QStringLiteral("第一行\n第二行"));
+            f->edt1->setText(QStringLiteral("华南公司"));
+            f->btn1->click();
+        });
+        w.btn5->click();
+        QCOMPARE(shop.rows(QStringLiteral("SELECT jm FROM ghsxx WHERE ghsmc = '华南公司'")),
+                 (QVector<QVariantList>{{QStringLiteral("HNGS")}}));
+        QCOMPARE(w.model()->value(w.currentRow(), QStringLiteral("ghsmc")).toString(), QStringLiteral("华南公司"));
+    }
+
+    void supplierSaveFailureShowsItsCode()
+    {
+        TestShop shop;
+        DataModule dm(&shop.db());
+        shop.exec(
+            QStringLiteral("CREATE TRIGGER boom BEFORE INSERT ON ghsxx BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+        SuppliersWindow w;
+        ui::setModalHook([&](QDialog *d) {
+            auto *f = qobject_cast<SupplierDialog *>(d);
+            f->edt1->setText(QStringLiteral("华东公司"));
+            f->chk1->setChecked(true);
+            f->btn1->click();
+            QCOMPARE(f->stat1->currentMessage(), QStringLiteral("供货商保存失败。"));
+        });
+        w.btn6->click();
+        QCOMPARE(shop.lastMessage(), QStringLiteral("Error Code: 0x520001"));
+    }
+
+    void seedNamesCannotBeEdited_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("ordinary customer") << int(Customers) << "普通客户";
+        QTest::newRow("walk-in supplier") << int(Suppliers) << "普通供货商";
+    }
+
+    void seedNamesCannotBeEdited()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, name);
+        TestShop shop;
+        DataModule dm(&shop.db());
+        auto w = openList(kind);
+        w->setCurrentRow(rowOf(*w, kind, name));
+        bool enabled = true;
+        ui::setModalHook([&](QDialog *d) {
+            auto *edt1 = d->findChild<QLineEdit *>(QStringLiteral("edt1"));
+            QCOMPARE(edt1->text(), name);
+            enabled = edt1->isEnabled();
+            d->findChild<QLineEdit *>(kind == Customers ? QStringLiteral("edt4") : QStringLiteral("edt3"))
+                ->setText(QStringLiteral("555"));
+            d->findChild<QPushButton *>(QStringLiteral("btn1"))->click();
+        });
+        w->btn5->click();
+        QVERIFY(!enabled);
+        QCOMPARE(shop.count(QLatin1String(tableOf(kind)),
+                            QStringLiteral("%1 = :n AND lxdh = '555'").arg(nameField(kind)),
+                            {{QStringLiteral("n"), name}}),
+                 1);
+    }
+
+    void customerDialog()
+    {
+        TestShop shop;
+        shop.exec(
+            QStringLiteral("INSERT INTO khxx (khmc, jm, lwje, bz, mrkh) VALUES ('客户甲', 'KHJ', 8, '老客户', 0)"));
+        DataModule dm(&shop.db());
+        CustomersWindow w;
+        w.setCurrentRow(rowOf(w, Customers, QStringLiteral("客户甲")));
+        ui::setModalHook([&](QDialog *d) {
+            auto *f = qobject_cast<CustomerDialog *>(d);
+            QVERIFY(f);
+            QCOMPARE(f->windowTitle(), QStringLiteral("修改客户"));
+            QVERIFY(f->edt1->isEnabled());
+            QCOMPARE(f->edt2->text(), QStringLiteral("8"));
+            QCOMPARE(f->mmo1->toPlainText(), QStringLiteral("老客户")); // the remark is kept
+            f->edt2->setText(QStringLiteral("x8"));
+            f->btn1->click();
+            QCOMPARE(shop.lastMessage(), notNumber(QStringLiteral("期初应收")));
+            QVERIFY(f->isVisible());
+            f->edt2->setText(QStringLiteral("9.5"));
+            f->chk1->setChecked(true);
+            f->btn1->click();
+            QVERIFY(!f->isVisible());
+        });
+        w.btn5->click();
+        QCOMPARE(shop.lastMessage(), QStringLiteral("保存成功。"));
+        QCOMPARE(shop.rows(QStringLiteral("SELECT khmc FROM khxx WHERE mrkh = 1")),
+                 (QVector<QVariantList>{{QStringLiteral("客户甲")}}));
+        QCOMPARE(shop.value(QStringLiteral("SELECT lwje FROM khxx WHERE khmc = '客户甲'")).toDouble(), 9.5);
+        QCOMPARE(w.model()->index(w.currentRow(), 3).data().toString(), QStringLiteral("9.5"));
+    }
+
+    // The modify dialogs offer a balance summed from payments as the grid shows it.
+    void balanceOfferedAsShown_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("suppliers") << int(Suppliers) << "edt5";
+        QTest::newRow("customers") << int(Customers) << "edt2";
+    }
+
+    void balanceOfferedAsShown()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, box);
+        TestShop shop;
+        const qint64 id = addRow(shop, kind, QStringLiteral("王五"), QStringLiteral("WW"));
+        shop.exec(QStringLiteral("UPDATE %1 SET lwje = 10.1 + 20.2 WHERE id = :id").arg(tableOf(kind)),
+                  {{QStringLiteral("id"), id}});
+        DataModule dm(&shop.db());
+        auto w = openList(kind);
+        const int row = rowOf(*w, kind, QStringLiteral("王五"));
+        w->setCurrentRow(row);
+        QCOMPARE(w->model()->index(row, 3).data().toString(), QStringLiteral("30.3"));
+        QString offered;
+        ui::setModalHook([&](QDialog *d) { offered = d->findChild<QLineEdit *>(box)->text(); });
+        w->btn5->click();
+        QCOMPARE(offered, QStringLiteral("30.3"));
+    }
+
+    // Modify and delete do nothing on an empty list.
+    void emptyListActsOnNothing()
+    {
+        TestShop shop;
+        DataModule dm(&shop.db());
+        shop.exec(QStringLiteral("DELETE FROM ygxx"));
+        EmployeesWindow w;
+        QCOMPARE(w.model()->rows(), 0);
+        int opened = 0;
+        ui::setModalHook([&](QDialog *) { ++opened; });
+        w.btn5->click();
+        w.btn4->click();
+        QCOMPARE(opened, 0);
+        QVERIFY(shop.shown.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestMasterLists)
+#include "tst_master_lists.moc"
