@@ -1,6 +1,7 @@
 #include "backoffice/admin/document_query_window.h"
 #include "backoffice/admin/document_query.h"
 #include "backoffice/core/data_module.h"
+#include "backoffice/shared/form_parts.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/db/rowsmodel.h"
@@ -23,76 +24,67 @@ DocumentQueryWindow::DocumentQueryWindow(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("Form49"));
     setWindowTitle(QStringLiteral("单据查询"));
 
-    pnl1 = new QWidget(this);
-    pnl1->setObjectName(QStringLiteral("pnl1"));
-    btn2 = new QPushButton(pnl1);
-    btn2->setObjectName(QStringLiteral("btn2"));
-    btn2->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    btn2->setToolTip(QStringLiteral("关闭"));
-    chk1 = new QCheckBox(QStringLiteral("查询单据备注"), pnl1);
-    chk1->setObjectName(QStringLiteral("chk1"));
-    lbe1 = new QLabel(QStringLiteral("输入单据号："), pnl1);
-    lbe1->setObjectName(QStringLiteral("lbe1"));
-    edt1 = new QLineEdit(pnl1);
-    edt1->setObjectName(QStringLiteral("edt1"));
-    btn1 = new QPushButton(QStringLiteral("查询"), pnl1);
-    btn1->setObjectName(QStringLiteral("btn1"));
-    btn1->setAutoDefault(false);
-    btn2->setAutoDefault(false);
-    auto *panel = new QHBoxLayout(pnl1);
-    panel->addWidget(btn2);
-    panel->addWidget(chk1);
-    panel->addWidget(lbe1);
-    panel->addWidget(edt1, 1);
-    panel->addWidget(btn1);
-    connect(btn2, &QPushButton::clicked, this, &QDialog::close);
-    connect(btn1, &QPushButton::clicked, this, &DocumentQueryWindow::btn1Click);
-    connect(edt1, &QLineEdit::returnPressed, this, &DocumentQueryWindow::btn1Click);
-    connect(chk1, &QCheckBox::toggled, this, &DocumentQueryWindow::chk1Click);
+    auto *toolbar = new QWidget(this);
+    toolbar->setObjectName(QStringLiteral("pnl1"));
+    auto *closeButton = new QPushButton(toolbar);
+    closeButton->setObjectName(QStringLiteral("btn2"));
+    closeButton->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    closeButton->setToolTip(QStringLiteral("关闭"));
+    m_searchRemarks = form::check(toolbar, "chk1", QStringLiteral("查询单据备注"));
+    m_searchLabel = form::label(toolbar, "lbe1", QStringLiteral("输入单据号："));
+    m_searchText = form::edit(toolbar, "edt1");
+    m_searchButton = form::button(toolbar, "btn1", QStringLiteral("查询"));
+    closeButton->setAutoDefault(false);
+    auto *panel = new QHBoxLayout(toolbar);
+    panel->addWidget(closeButton);
+    panel->addWidget(m_searchRemarks);
+    panel->addWidget(m_searchLabel);
+    panel->addWidget(m_searchText, 1);
+    panel->addWidget(m_searchButton);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::close);
+    connect(m_searchButton, &QPushButton::clicked, this, &DocumentQueryWindow::search);
+    connect(m_searchText, &QLineEdit::returnPressed, this, &DocumentQueryWindow::search);
+    connect(m_searchRemarks, &QCheckBox::toggled, this, &DocumentQueryWindow::onSearchRemarksToggled);
 
-    dbgrdh1 = new grid::DataGrid(this);
-    dbgrdh1->setObjectName(QStringLiteral("dbgrdh1"));
-    dbgrdh2 = new grid::DataGrid(this);
-    dbgrdh2->setObjectName(QStringLiteral("dbgrdh2"));
-    connect(dbgrdh1->view(), &QTableView::clicked, this,
-            [this](const QModelIndex &) { dbgrdh1CellClick(dbgrdh1->currentRow()); });
+    m_documentGrid = new grid::DataGrid(this);
+    m_documentGrid->setObjectName(QStringLiteral("dbgrdh1"));
+    m_lineGrid = new grid::DataGrid(this);
+    m_lineGrid->setObjectName(QStringLiteral("dbgrdh2"));
+    connect(m_documentGrid->view(), &QTableView::clicked, this,
+            [this](const QModelIndex &) { showLinesOf(m_documentGrid->currentRow()); });
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(pnl1);
-    layout->addWidget(dbgrdh1, 3);
-    layout->addWidget(dbgrdh2, 2);
+    layout->addWidget(toolbar);
+    layout->addWidget(m_documentGrid, 3);
+    layout->addWidget(m_lineGrid, 2);
     setFixedSize(900, 600);
 
-    FormCreate();
+    for (grid::DataGrid *g : {m_documentGrid, m_lineGrid})
+        g->view()->setFont(QFont(QStringLiteral("Tahoma"), 9));
+    // The lines list has its footer of sums from the start, also while it is empty.
+    m_lineGrid->setFooter(QStringLiteral("sl"), grid::Footer::Sum);
+    m_lineGrid->setFooter(QStringLiteral("zje"), grid::Footer::Sum);
 }
 
 DocumentQueryWindow::~DocumentQueryWindow()
 {
-    dbgrdh1->setModel(nullptr);
-    dbgrdh2->setModel(nullptr);
-    delete ds1;
-    delete ds2;
+    m_documentGrid->setModel(nullptr);
+    m_lineGrid->setModel(nullptr);
+    delete m_documents;
+    delete m_lines;
 }
 
-void DocumentQueryWindow::FormCreate()
+void DocumentQueryWindow::onSearchRemarksToggled()
 {
-    for (grid::DataGrid *g : {dbgrdh1, dbgrdh2})
-        g->view()->setFont(QFont(QStringLiteral("Tahoma"), 9));
-    // The lines list has its footer of sums from the start, also while it is empty.
-    dbgrdh2->setFooter(QStringLiteral("sl"), grid::Footer::Sum);
-    dbgrdh2->setFooter(QStringLiteral("zje"), grid::Footer::Sum);
+    m_searchLabel->setText(m_searchRemarks->isChecked() ? QStringLiteral("输入备注：")
+                                                        : QStringLiteral("输入单据号："));
 }
 
-void DocumentQueryWindow::chk1Click()
+void DocumentQueryWindow::search()
 {
-    lbe1->setText(chk1->isChecked() ? QStringLiteral("输入备注：") : QStringLiteral("输入单据号："));
-}
-
-void DocumentQueryWindow::btn1Click()
-{
-    const QString text = edt1->text();
+    const QString text = m_searchText->text();
     admin::DocumentSearch search = admin::DocumentSearch::All;
-    if (chk1->isChecked())
+    if (m_searchRemarks->isChecked())
         search = admin::DocumentSearch::ByRemark;
     else if (!text.isEmpty())
         search = admin::DocumentSearch::ByNumber;
@@ -112,32 +104,32 @@ void DocumentQueryWindow::btn1Click()
             model->setTitle(QString::fromLatin1(t.first), QString::fromUtf8(t.second));
         model->setFormat(QStringLiteral("yfje"), QStringLiteral("0.##"));
         model->setFormat(QStringLiteral("sfje"), QStringLiteral("0.##"));
-        dbgrdh1->setModel(model);
-        if (!dbgrdh1->isSortable()) {
+        m_documentGrid->setModel(model);
+        if (!m_documentGrid->isSortable()) {
             // The list comes ordered by number: show that order without sorting it again.
-            dbgrdh1->setSortable(true);
-            QSignalBlocker quiet(dbgrdh1->view()->horizontalHeader());
-            dbgrdh1->view()->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
+            m_documentGrid->setSortable(true);
+            QSignalBlocker quiet(m_documentGrid->view()->horizontalHeader());
+            m_documentGrid->view()->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
         }
-        delete ds1;
-        ds1 = model;
-        uniqry1 = std::move(query);
+        delete m_documents;
+        m_documents = model;
+        m_documentQuery = std::move(query);
         // The lines shown belonged to the previous list.
-        dbgrdh2->setModel(nullptr);
-        delete ds2;
-        ds2 = nullptr;
-        uniqry2.reset();
+        m_lineGrid->setModel(nullptr);
+        delete m_lines;
+        m_lines = nullptr;
+        m_lineQuery.reset();
     } catch (const db::Error &e) {
         ui::error(this, e.message());
     }
 }
 
-void DocumentQueryWindow::dbgrdh1CellClick(int row)
+void DocumentQueryWindow::showLinesOf(int row)
 {
-    if (!ds1 || ds1->rowCount() == 0 || row < 0)
+    if (!m_documents || m_documents->rowCount() == 0 || row < 0)
         return;
-    const QString kind = ds1->rawValue(row, QStringLiteral("djlx")).toString();
-    const QString number = ds1->rawValue(row, QStringLiteral("djh")).toString();
+    const QString kind = m_documents->rawValue(row, QStringLiteral("djlx")).toString();
+    const QString number = m_documents->rawValue(row, QStringLiteral("djh")).toString();
     const QString sql = admin::documentLinesSql(kind);
     if (sql.isEmpty())
         return;
@@ -153,10 +145,10 @@ void DocumentQueryWindow::dbgrdh1CellClick(int row)
             model->setTitle(QString::fromLatin1(t.first), QString::fromUtf8(t.second));
         for (const char *c : {"dj", "sl", "zje"})
             model->setFormat(QString::fromLatin1(c), QStringLiteral("0.##"));
-        dbgrdh2->setModel(model);
-        delete ds2;
-        ds2 = model;
-        uniqry2 = std::move(query);
+        m_lineGrid->setModel(model);
+        delete m_lines;
+        m_lines = model;
+        m_lineQuery = std::move(query);
     } catch (const db::Error &e) {
         ui::error(this, e.message());
     }

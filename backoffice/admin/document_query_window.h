@@ -5,9 +5,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QModelIndex;
 class QPushButton;
-class QWidget;
 
 namespace db
 {
@@ -19,8 +17,8 @@ namespace grid
 class DataGrid;
 }
 
-// "单据查询": documents of eight kinds found by number or remark, with the goods lines of
-// the document clicked. Reads only.
+// "单据查询" (Form49): documents of eight kinds found by number or remark, with the goods lines
+// of the document clicked. Reads only.
 class DocumentQueryWindow : public QDialog
 {
     Q_OBJECT
@@ -28,28 +26,21 @@ class DocumentQueryWindow : public QDialog
     explicit DocumentQueryWindow(QWidget *parent = nullptr);
     ~DocumentQueryWindow() override;
 
-    QWidget *pnl1;
-    QPushButton *btn2; // close
-    QCheckBox *chk1;   // 查询单据备注
-    QLabel *lbe1;
-    QLineEdit *edt1;
-    QPushButton *btn1;       // 查询
-    grid::DataGrid *dbgrdh1; // documents
-    grid::DataGrid *dbgrdh2; // lines
-
-    db::RowsModel *documents() const { return ds1; }
-    db::RowsModel *lines() const { return ds2; }
-
-  public Q_SLOTS:
-    void btn1Click();
-    void chk1Click();
-    // Shows the lines of the document in `row` of the upper list.
-    void dbgrdh1CellClick(int row);
-
   private:
-    void FormCreate();
-    std::unique_ptr<db::Query> uniqry1;
-    std::unique_ptr<db::Query> uniqry2;
-    db::RowsModel *ds1 = nullptr;
-    db::RowsModel *ds2 = nullptr;
+    void search();
+    // The label names what the text is searched in: number or remark.
+    void onSearchRemarksToggled();
+    // Shows the lines of the document in `row` of the upper list.
+    void showLinesOf(int row);
+
+    QCheckBox *m_searchRemarks;     // chk1: 查询单据备注
+    QLabel *m_searchLabel;          // lbe1
+    QLineEdit *m_searchText;        // edt1
+    QPushButton *m_searchButton;    // btn1: 查询
+    grid::DataGrid *m_documentGrid; // dbgrdh1
+    grid::DataGrid *m_lineGrid;     // dbgrdh2
+    std::unique_ptr<db::Query> m_documentQuery;
+    std::unique_ptr<db::Query> m_lineQuery;
+    db::RowsModel *m_documents = nullptr;
+    db::RowsModel *m_lines = nullptr;
 };

@@ -1,7 +1,7 @@
 #include "backoffice/admin/maintenance_window.h"
 #include "backoffice/core/data_module.h"
-#include "backoffice/app/main_window.h"
 #include "backoffice/core/rights.h"
+#include "backoffice/shared/form_parts.h"
 #include "common/errors.h"
 #include "common/session.h"
 #include "platform/db/error.h"
@@ -55,16 +55,9 @@ template <typename W> W *named(W *w, const char *name)
     return w;
 }
 
-QPushButton *button(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *b = named(new QPushButton(caption, parent), name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 QLineEdit *passwordEdit(QWidget *parent, const char *name)
 {
-    auto *e = named(new QLineEdit(parent), name);
+    QLineEdit *e = form::edit(parent, name);
     e->setEchoMode(QLineEdit::Password);
     return e;
 }
@@ -76,18 +69,18 @@ MaintenanceWindow::MaintenanceWindow(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("Form46"));
     setWindowTitle(QStringLiteral("系统维护"));
 
-    pgc1 = named(new QTabWidget(this), "pgc1");
-    ts1 = named(new QWidget, "ts1");
-    ts2 = named(new QWidget, "ts2");
-    ts3 = named(new QWidget, "ts3");
-    ts4 = named(new QWidget, "ts4");
-    pgc1->addTab(ts1, QStringLiteral("常规"));
-    pgc1->addTab(ts2, QStringLiteral("数据管理"));
-    pgc1->addTab(ts3, QStringLiteral("日志管理"));
-    pgc1->addTab(ts4, QStringLiteral("密码设置"));
-    pb1 = named(new QProgressBar(this), "pb1");
-    pb1->setRange(0, 100);
-    pb1->setValue(0);
+    m_pages = named(new QTabWidget(this), "pgc1");
+    m_generalPage = named(new QWidget, "ts1");
+    m_dataPage = named(new QWidget, "ts2");
+    m_logPage = named(new QWidget, "ts3");
+    m_passwordPage = named(new QWidget, "ts4");
+    m_pages->addTab(m_generalPage, QStringLiteral("常规"));
+    m_pages->addTab(m_dataPage, QStringLiteral("数据管理"));
+    m_pages->addTab(m_logPage, QStringLiteral("日志管理"));
+    m_pages->addTab(m_passwordPage, QStringLiteral("密码设置"));
+    m_progress = named(new QProgressBar(this), "pb1");
+    m_progress->setRange(0, 100);
+    m_progress->setValue(0);
 
     buildGeneralPage();
     buildDataPage();
@@ -95,135 +88,136 @@ MaintenanceWindow::MaintenanceWindow(QWidget *parent) : QDialog(parent)
     buildPasswordPage();
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(pgc1, 1);
-    layout->addWidget(pb1);
+    layout->addWidget(m_pages, 1);
+    layout->addWidget(m_progress);
     setFixedSize(sizeHint().expandedTo(QSize(640, 470)));
 
-    if (auto *mainWindow = qobject_cast<MainWindow *>(parent)) {
-        m_operatorId = mainWindow->operatorId();
-        m_operatorName = mainWindow->operatorName();
+    const QVariant openerId = parent ? parent->property("operatorId") : QVariant();
+    if (openerId.isValid()) {
+        m_operatorId = openerId.toString();
+        m_operatorName = parent->property("operatorName").toString();
     } else {
         m_operatorId = shop::operatorId();
         m_operatorName = shop::currentOperator();
     }
     applyRights();
-    connect(pgc1, &QTabWidget::currentChanged, this, &MaintenanceWindow::pgc1Change);
+    connect(m_pages, &QTabWidget::currentChanged, this, &MaintenanceWindow::onPageChanged);
 }
 
 MaintenanceWindow::~MaintenanceWindow()
 {
-    dbgrdh1->setModel(nullptr);
-    delete ds1;
+    m_logGrid->setModel(nullptr);
+    delete m_logRows;
 }
 
 void MaintenanceWindow::buildGeneralPage()
 {
-    grp1 = named(new QGroupBox(QStringLiteral("备份数据库"), ts1), "grp1");
-    edt1 = named(new QLineEdit(grp1), "edt1");
-    btn4 = button(grp1, "btn4", QStringLiteral("浏览"));
-    btn1 = button(grp1, "btn1", QStringLiteral("备份"));
-    chk1 = named(new QCheckBox(QStringLiteral("自动备份"), grp1), "chk1");
-    se1 = named(new QSpinBox(grp1), "se1");
-    se1->setRange(1, 12);
-    auto *databaseLabel = new QLabel(QStringLiteral("当前数据库："), grp1);
+    auto *backupGroup = named(new QGroupBox(QStringLiteral("备份数据库"), m_generalPage), "grp1");
+    m_backupPath = form::edit(backupGroup, "edt1");
+    m_browseBackupButton = form::button(backupGroup, "btn4", QStringLiteral("浏览"));
+    m_backupButton = form::button(backupGroup, "btn1", QStringLiteral("备份"));
+    m_automaticBackup = form::check(backupGroup, "chk1", QStringLiteral("自动备份"));
+    m_backupHours = named(new QSpinBox(backupGroup), "se1");
+    m_backupHours->setRange(1, 12);
+    auto *databaseLabel = new QLabel(QStringLiteral("当前数据库："), backupGroup);
     databaseLabel->setVisible(false);
-    edt2 = named(new QLineEdit(grp1), "edt2");
-    edt2->setReadOnly(true);
-    edt2->setVisible(false);
-    auto *g1 = new QGridLayout(grp1);
-    g1->addWidget(new QLabel(QStringLiteral("备份数据库："), grp1), 0, 0);
-    g1->addWidget(edt1, 0, 1);
-    g1->addWidget(btn4, 0, 2);
-    g1->addWidget(btn1, 0, 3);
+    m_databaseFile = form::edit(backupGroup, "edt2");
+    m_databaseFile->setReadOnly(true);
+    m_databaseFile->setVisible(false);
+    auto *backupRows = new QGridLayout(backupGroup);
+    backupRows->addWidget(new QLabel(QStringLiteral("备份数据库："), backupGroup), 0, 0);
+    backupRows->addWidget(m_backupPath, 0, 1);
+    backupRows->addWidget(m_browseBackupButton, 0, 2);
+    backupRows->addWidget(m_backupButton, 0, 3);
     auto *automatic = new QHBoxLayout;
-    automatic->addWidget(chk1);
-    automatic->addWidget(new QLabel(QStringLiteral("每隔"), grp1));
-    automatic->addWidget(se1);
-    automatic->addWidget(new QLabel(QStringLiteral("小时"), grp1));
+    automatic->addWidget(m_automaticBackup);
+    automatic->addWidget(new QLabel(QStringLiteral("每隔"), backupGroup));
+    automatic->addWidget(m_backupHours);
+    automatic->addWidget(new QLabel(QStringLiteral("小时"), backupGroup));
     automatic->addStretch();
-    g1->addLayout(automatic, 1, 0, 1, 4);
-    g1->addWidget(databaseLabel, 2, 0);
-    g1->addWidget(edt2, 2, 1, 1, 3);
+    backupRows->addLayout(automatic, 1, 0, 1, 4);
+    backupRows->addWidget(databaseLabel, 2, 0);
+    backupRows->addWidget(m_databaseFile, 2, 1, 1, 3);
 
-    grp2 = named(new QGroupBox(QStringLiteral("恢复数据库"), ts1), "grp2");
-    edt3 = named(new QLineEdit(grp2), "edt3");
-    edt3->setReadOnly(true);
-    btn2 = button(grp2, "btn2", QStringLiteral("浏览"));
-    btn3 = button(grp2, "btn3", QStringLiteral("恢复"));
-    auto *g2 = new QHBoxLayout(grp2);
-    g2->addWidget(new QLabel(QStringLiteral("恢复数据库："), grp2));
-    g2->addWidget(edt3, 1);
-    g2->addWidget(btn2);
-    g2->addWidget(btn3);
+    auto *restoreGroup = named(new QGroupBox(QStringLiteral("恢复数据库"), m_generalPage), "grp2");
+    m_restoreFile = form::edit(restoreGroup, "edt3");
+    m_restoreFile->setReadOnly(true);
+    m_browseRestoreButton = form::button(restoreGroup, "btn2", QStringLiteral("浏览"));
+    m_restoreButton = form::button(restoreGroup, "btn3", QStringLiteral("恢复"));
+    auto *restoreRow = new QHBoxLayout(restoreGroup);
+    restoreRow->addWidget(new QLabel(QStringLiteral("恢复数据库："), restoreGroup));
+    restoreRow->addWidget(m_restoreFile, 1);
+    restoreRow->addWidget(m_browseRestoreButton);
+    restoreRow->addWidget(m_restoreButton);
 
-    grp3 = named(new QGroupBox(QStringLiteral("压缩数据库"), ts1), "grp3");
+    auto *compactGroup = named(new QGroupBox(QStringLiteral("压缩数据库"), m_generalPage), "grp3");
     auto *note = new QLabel(
         QStringLiteral("压缩数据库可能需要一些时间，压缩期间请不要对软件进行其它操作，\r\n以防止数据库出现错误，"
                        "压缩前请先备份您的数据库，如果不能正常\r\n启用软件，请尝试从“恢复数据库”"
                        "功能中恢复压缩前数据库。"),
-        grp3);
-    btn5 = button(grp3, "btn5", QStringLiteral("压缩数据库"));
-    auto *g3 = new QHBoxLayout(grp3);
-    g3->addWidget(note, 1);
-    g3->addWidget(btn5);
+        compactGroup);
+    m_compactButton = form::button(compactGroup, "btn5", QStringLiteral("压缩数据库"));
+    auto *compactRow = new QHBoxLayout(compactGroup);
+    compactRow->addWidget(note, 1);
+    compactRow->addWidget(m_compactButton);
 
-    auto *page = new QVBoxLayout(ts1);
-    page->addWidget(grp1);
-    page->addWidget(grp2);
-    page->addWidget(grp3);
+    auto *page = new QVBoxLayout(m_generalPage);
+    page->addWidget(backupGroup);
+    page->addWidget(restoreGroup);
+    page->addWidget(compactGroup);
     page->addStretch();
 
-    connect(edt1, &QLineEdit::textEdited, this, [this] { m_pathTyped = true; });
-    connect(btn1, &QPushButton::clicked, this, &MaintenanceWindow::btn1Click);
-    connect(btn2, &QPushButton::clicked, this, &MaintenanceWindow::btn2Click);
-    connect(btn3, &QPushButton::clicked, this, &MaintenanceWindow::btn3Click);
-    connect(btn4, &QPushButton::clicked, this, &MaintenanceWindow::btn4Click);
-    connect(btn5, &QPushButton::clicked, this, &MaintenanceWindow::btn5Click);
+    connect(m_backupPath, &QLineEdit::textEdited, this, [this] { m_pathTyped = true; });
+    connect(m_backupButton, &QPushButton::clicked, this, &MaintenanceWindow::backUp);
+    connect(m_browseRestoreButton, &QPushButton::clicked, this, &MaintenanceWindow::chooseRestoreFile);
+    connect(m_restoreButton, &QPushButton::clicked, this, &MaintenanceWindow::restore);
+    connect(m_browseBackupButton, &QPushButton::clicked, this, &MaintenanceWindow::chooseBackupPathAndBackUp);
+    connect(m_compactButton, &QPushButton::clicked, this, &MaintenanceWindow::compact);
 }
 
 void MaintenanceWindow::buildDataPage()
 {
-    rg1Box = named(new QGroupBox(QStringLiteral("初始化数据库"), ts2), "rg1");
-    rg1 = named(new QButtonGroup(this), "rg1");
-    auto *radios = new QVBoxLayout(rg1Box);
+    auto *modeGroup = named(new QGroupBox(QStringLiteral("初始化数据库"), m_dataPage), "rg1");
+    m_initModes = named(new QButtonGroup(this), "rg1");
+    auto *radios = new QVBoxLayout(modeGroup);
     for (int mode = admin::KeepBasics; mode <= admin::DateRange; ++mode) {
-        auto *r = new QRadioButton(admin::initModeText(mode), rg1Box);
+        auto *r = new QRadioButton(admin::initModeText(mode), modeGroup);
         r->setObjectName(QStringLiteral("rg1_%1").arg(mode));
-        rg1->addButton(r, mode);
+        m_initModes->addButton(r, mode);
         radios->addWidget(r);
     }
-    rg1->button(0)->setChecked(true);
+    m_initModes->button(0)->setChecked(true);
 
-    grp4 = named(new QGroupBox(ts2), "grp4");
-    dtp1 = named(new QDateEdit(grp4), "dtp1");
-    dtp2 = named(new QDateEdit(grp4), "dtp2");
-    for (QDateEdit *d : {dtp1, dtp2}) {
+    auto *rangeGroup = named(new QGroupBox(m_dataPage), "grp4");
+    m_initFrom = named(new QDateEdit(rangeGroup), "dtp1");
+    m_initTo = named(new QDateEdit(rangeGroup), "dtp2");
+    for (QDateEdit *d : {m_initFrom, m_initTo}) {
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     }
-    auto *range = new QHBoxLayout(grp4);
-    range->addWidget(new QLabel(QStringLiteral("从："), grp4));
-    range->addWidget(dtp1);
-    range->addWidget(new QLabel(QStringLiteral("至"), grp4));
-    range->addWidget(dtp2);
+    auto *range = new QHBoxLayout(rangeGroup);
+    range->addWidget(new QLabel(QStringLiteral("从："), rangeGroup));
+    range->addWidget(m_initFrom);
+    range->addWidget(new QLabel(QStringLiteral("至"), rangeGroup));
+    range->addWidget(m_initTo);
     range->addStretch();
 
-    cbb1 = named(new QComboBox(ts2), "cbb1");
-    btn6 = button(ts2, "btn6", QStringLiteral("确定"));
-    connect(btn6, &QPushButton::clicked, this, &MaintenanceWindow::btn6Click);
+    m_handler = named(new QComboBox(m_dataPage), "cbb1");
+    m_initializeButton = form::button(m_dataPage, "btn6", QStringLiteral("确定"));
+    connect(m_initializeButton, &QPushButton::clicked, this, &MaintenanceWindow::initializeData);
     auto *handler = new QHBoxLayout;
-    handler->addWidget(new QLabel(QStringLiteral("经办人："), ts2));
-    handler->addWidget(cbb1, 1);
-    handler->addWidget(btn6);
+    handler->addWidget(new QLabel(QStringLiteral("经办人："), m_dataPage));
+    handler->addWidget(m_handler, 1);
+    handler->addWidget(m_initializeButton);
     auto *note =
         new QLabel(QStringLiteral("注意：\r\n\r\n以上操作将删除所有营业数据。数据删除后不可恢复。\r\n\r\n"
                                   "合理的操作可减少数据冗余，加快数据存读速度，建议在操作前进行数据备份操作。"),
-                   ts2);
+                   m_dataPage);
     note->setWordWrap(true);
 
-    auto *page = new QVBoxLayout(ts2);
-    page->addWidget(rg1Box);
-    page->addWidget(grp4);
+    auto *page = new QVBoxLayout(m_dataPage);
+    page->addWidget(modeGroup);
+    page->addWidget(rangeGroup);
     page->addLayout(handler);
     page->addWidget(note);
     page->addStretch();
@@ -231,74 +225,74 @@ void MaintenanceWindow::buildDataPage()
 
 void MaintenanceWindow::buildLogPage()
 {
-    pnl1 = named(new QWidget(ts3), "pnl1");
-    btn7 = named(new QPushButton(pnl1), "btn7");
-    btn7->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
-    btn7->setToolTip(QStringLiteral("清空日志"));
-    btn8 = named(new QPushButton(pnl1), "btn8");
-    btn8->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    btn8->setToolTip(QStringLiteral("关闭"));
-    dtp3 = named(new QDateEdit(pnl1), "dtp3");
-    dtp4 = named(new QDateEdit(pnl1), "dtp4");
-    for (QDateEdit *d : {dtp3, dtp4}) {
+    auto *toolbar = named(new QWidget(m_logPage), "pnl1");
+    m_clearLogButton = named(new QPushButton(toolbar), "btn7");
+    m_clearLogButton->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+    m_clearLogButton->setToolTip(QStringLiteral("清空日志"));
+    auto *closeButton = named(new QPushButton(toolbar), "btn8");
+    closeButton->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    closeButton->setToolTip(QStringLiteral("关闭"));
+    m_logFrom = named(new QDateEdit(toolbar), "dtp3");
+    m_logTo = named(new QDateEdit(toolbar), "dtp4");
+    for (QDateEdit *d : {m_logFrom, m_logTo}) {
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     }
-    edt4 = named(new QLineEdit(pnl1), "edt4");
-    edt4->setPlaceholderText(LogHint);
-    btn9 = named(new QPushButton(pnl1), "btn9");
-    btn9->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    btn9->setToolTip(QStringLiteral("查询日志内容或操作员"));
-    for (QPushButton *b : {btn7, btn8, btn9})
+    m_logSearch = form::edit(toolbar, "edt4");
+    m_logSearch->setPlaceholderText(LogHint);
+    m_searchLogButton = named(new QPushButton(toolbar), "btn9");
+    m_searchLogButton->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    m_searchLogButton->setToolTip(QStringLiteral("查询日志内容或操作员"));
+    for (QPushButton *b : {m_clearLogButton, closeButton, m_searchLogButton})
         b->setAutoDefault(false);
-    auto *panel = new QHBoxLayout(pnl1);
-    panel->addWidget(btn7);
-    panel->addWidget(btn8);
-    panel->addWidget(new QLabel(QStringLiteral("日期："), pnl1));
-    panel->addWidget(dtp3);
-    panel->addWidget(new QLabel(QStringLiteral("至"), pnl1));
-    panel->addWidget(dtp4);
-    panel->addWidget(new QLabel(QStringLiteral("查询："), pnl1));
-    panel->addWidget(edt4, 1);
-    panel->addWidget(btn9);
+    auto *panel = new QHBoxLayout(toolbar);
+    panel->addWidget(m_clearLogButton);
+    panel->addWidget(closeButton);
+    panel->addWidget(new QLabel(QStringLiteral("日期："), toolbar));
+    panel->addWidget(m_logFrom);
+    panel->addWidget(new QLabel(QStringLiteral("至"), toolbar));
+    panel->addWidget(m_logTo);
+    panel->addWidget(new QLabel(QStringLiteral("查询："), toolbar));
+    panel->addWidget(m_logSearch, 1);
+    panel->addWidget(m_searchLogButton);
 
-    dbgrdh1 = named(new grid::DataGrid(ts3), "dbgrdh1");
-    dbgrdh1->view()->setFont(QFont(QStringLiteral("Tahoma"), 9));
-    dbgrdh1->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    pm1 = named(new QMenu(this), "pm1");
-    mniN1 = named(pm1->addAction(QStringLiteral("复制日志内容")), "mniN1");
-    connect(mniN1, &QAction::triggered, this, &MaintenanceWindow::mniN1Click);
-    connect(dbgrdh1->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-        if (ds1 && ds1->rowCount() > 0)
-            pm1->popup(dbgrdh1->view()->viewport()->mapToGlobal(at));
+    m_logGrid = named(new grid::DataGrid(m_logPage), "dbgrdh1");
+    m_logGrid->view()->setFont(QFont(QStringLiteral("Tahoma"), 9));
+    m_logGrid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_logMenu = named(new QMenu(this), "pm1");
+    m_copyLogAction = named(m_logMenu->addAction(QStringLiteral("复制日志内容")), "mniN1");
+    connect(m_copyLogAction, &QAction::triggered, this, &MaintenanceWindow::copyLogText);
+    connect(m_logGrid->view(), &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        if (m_logRows && m_logRows->rowCount() > 0)
+            m_logMenu->popup(m_logGrid->view()->viewport()->mapToGlobal(at));
     });
-    connect(btn7, &QPushButton::clicked, this, &MaintenanceWindow::btn7Click);
-    connect(btn8, &QPushButton::clicked, this, &QDialog::close);
-    connect(btn9, &QPushButton::clicked, this, &MaintenanceWindow::btn9Click);
-    connect(edt4, &QLineEdit::returnPressed, this, &MaintenanceWindow::btn9Click);
+    connect(m_clearLogButton, &QPushButton::clicked, this, &MaintenanceWindow::clearLog);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::close);
+    connect(m_searchLogButton, &QPushButton::clicked, this, &MaintenanceWindow::searchLog);
+    connect(m_logSearch, &QLineEdit::returnPressed, this, &MaintenanceWindow::searchLog);
 
-    auto *page = new QVBoxLayout(ts3);
-    page->addWidget(pnl1);
-    page->addWidget(dbgrdh1, 1);
+    auto *page = new QVBoxLayout(m_logPage);
+    page->addWidget(toolbar);
+    page->addWidget(m_logGrid, 1);
 }
 
 void MaintenanceWindow::buildPasswordPage()
 {
-    grp5 = named(new QGroupBox(QStringLiteral("管理员设置"), ts4), "grp5");
-    lbe15 = named(new QLabel(grp5), "lbe15");
-    edt5 = passwordEdit(grp5, "edt5");
-    edt6 = passwordEdit(grp5, "edt6");
-    edt7 = passwordEdit(grp5, "edt7");
-    btn10 = button(grp5, "btn10", QStringLiteral("确认修改"));
-    connect(btn10, &QPushButton::clicked, this, &MaintenanceWindow::btn10Click);
-    auto *form = new QFormLayout(grp5);
-    form->addRow(QStringLiteral("操 作 员："), lbe15);
-    form->addRow(QStringLiteral("原 密 码："), edt5);
-    form->addRow(QStringLiteral("新 密 码："), edt6);
-    form->addRow(QStringLiteral("确认密码："), edt7);
-    form->addRow(btn10);
-    auto *page = new QVBoxLayout(ts4);
-    page->addWidget(grp5);
+    auto *passwordGroup = named(new QGroupBox(QStringLiteral("管理员设置"), m_passwordPage), "grp5");
+    m_operatorLabel = named(new QLabel(passwordGroup), "lbe15");
+    m_oldPassword = passwordEdit(passwordGroup, "edt5");
+    m_newPassword = passwordEdit(passwordGroup, "edt6");
+    m_confirmPassword = passwordEdit(passwordGroup, "edt7");
+    m_changePasswordButton = form::button(passwordGroup, "btn10", QStringLiteral("确认修改"));
+    connect(m_changePasswordButton, &QPushButton::clicked, this, &MaintenanceWindow::changePassword);
+    auto *fields = new QFormLayout(passwordGroup);
+    fields->addRow(QStringLiteral("操 作 员："), m_operatorLabel);
+    fields->addRow(QStringLiteral("原 密 码："), m_oldPassword);
+    fields->addRow(QStringLiteral("新 密 码："), m_newPassword);
+    fields->addRow(QStringLiteral("确认密码："), m_confirmPassword);
+    fields->addRow(m_changePasswordButton);
+    auto *page = new QVBoxLayout(m_passwordPage);
+    page->addWidget(passwordGroup);
     page->addStretch();
 }
 
@@ -313,15 +307,16 @@ void MaintenanceWindow::applyRights()
         m_generalAllowed = m_logAllowed = false;
         ui::error(this, e.message());
     }
-    pgc1->setTabVisible(pgc1->indexOf(ts1), m_generalAllowed);
-    pgc1->setTabEnabled(pgc1->indexOf(ts1), m_generalAllowed);
-    pgc1->setTabVisible(pgc1->indexOf(ts2), m_generalAllowed);
-    pgc1->setTabEnabled(pgc1->indexOf(ts2), m_generalAllowed);
-    pgc1->setTabVisible(pgc1->indexOf(ts3), m_logAllowed);
-    pgc1->setTabEnabled(pgc1->indexOf(ts3), m_logAllowed);
-    ts1->setEnabled(m_generalAllowed);
-    ts2->setEnabled(m_generalAllowed);
-    ts3->setEnabled(m_logAllowed);
+    const auto offer = [this](QWidget *page, bool allowed) {
+        m_pages->setTabVisible(m_pages->indexOf(page), allowed);
+        m_pages->setTabEnabled(m_pages->indexOf(page), allowed);
+    };
+    offer(m_generalPage, m_generalAllowed);
+    offer(m_dataPage, m_generalAllowed);
+    offer(m_logPage, m_logAllowed);
+    m_generalPage->setEnabled(m_generalAllowed);
+    m_dataPage->setEnabled(m_generalAllowed);
+    m_logPage->setEnabled(m_logAllowed);
 }
 
 void MaintenanceWindow::showEvent(QShowEvent *event)
@@ -329,29 +324,29 @@ void MaintenanceWindow::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (!m_shown) {
         m_shown = true;
-        FormShow();
+        prepareFirstShow();
     }
 }
 
-void MaintenanceWindow::FormShow()
+void MaintenanceWindow::prepareFirstShow()
 {
-    QWidget *first = m_generalAllowed ? ts1 : (m_logAllowed ? ts3 : ts4);
+    QWidget *first = m_generalAllowed ? m_generalPage : (m_logAllowed ? m_logPage : m_passwordPage);
     const QDate today = sys::Clock::today();
     const QDate monthStart(today.year(), today.month(), 1);
-    dtp1->setDate(monthStart.addDays(-30));
-    dtp2->setDate(today);
-    dtp3->setDate(monthStart);
-    dtp4->setDate(today);
+    m_initFrom->setDate(monthStart.addDays(-30));
+    m_initTo->setDate(today);
+    m_logFrom->setDate(monthStart);
+    m_logTo->setDate(today);
     try {
-        edt2->setText(DataModule::instance()->connection().path());
+        m_databaseFile->setText(DataModule::instance()->connection().path());
     } catch (const db::Error &) {
     }
     if (m_generalAllowed)
         loadBackupSettings();
-    if (pgc1->currentWidget() != first)
-        pgc1->setCurrentWidget(first); // runs pgc1Change
-    else if (first != ts1)
-        pgc1Change();
+    if (m_pages->currentWidget() != first)
+        m_pages->setCurrentWidget(first); // runs onPageChanged
+    else if (first != m_generalPage)
+        onPageChanged();
 }
 
 void MaintenanceWindow::loadBackupSettings()
@@ -361,9 +356,9 @@ void MaintenanceWindow::loadBackupSettings()
         const admin::BackupSettings s = m_loaded.value_or(admin::BackupSettings{});
         if (!m_loaded)
             m_loaded = s;
-        chk1->setChecked(s.zdbf);
+        m_automaticBackup->setChecked(s.zdbf);
         setBackupPath(s.lj);
-        se1->setValue(qBound(se1->minimum(), s.sj, se1->maximum()));
+        m_backupHours->setValue(qBound(m_backupHours->minimum(), s.sj, m_backupHours->maximum()));
     } catch (const db::Error &) {
         m_loaded.reset();
         ui::error(this, code("46084"));
@@ -372,7 +367,7 @@ void MaintenanceWindow::loadBackupSettings()
 
 void MaintenanceWindow::setBackupPath(const QString &path)
 {
-    edt1->setText(path);
+    m_backupPath->setText(path);
     m_pathTyped = false;
 }
 
@@ -380,20 +375,22 @@ void MaintenanceWindow::done(int result)
 {
     if (!m_closing) {
         m_closing = true;
-        FormCloseQuery();
+        storeBackupSettings();
     }
     QDialog::done(result);
 }
 
-void MaintenanceWindow::FormCloseQuery()
+void MaintenanceWindow::storeBackupSettings()
 {
     if (!m_generalAllowed || !m_loaded)
         return;
     admin::BackupSettings s;
-    s.zdbf = chk1->isChecked();
+    s.zdbf = m_automaticBackup->isChecked();
     // An interval outside the box's range (0 after a reset) stays as stored unless changed here.
-    s.sj = se1->value() == qBound(se1->minimum(), m_loaded->sj, se1->maximum()) ? m_loaded->sj : se1->value();
-    s.lj = edt1->text();
+    s.sj = m_backupHours->value() == qBound(m_backupHours->minimum(), m_loaded->sj, m_backupHours->maximum())
+               ? m_loaded->sj
+               : m_backupHours->value();
+    s.lj = m_backupPath->text();
     if (s.zdbf != m_loaded->zdbf || s.sj != m_loaded->sj || s.lj != m_loaded->lj) {
         try {
             admin::saveBackupSettings(DataModule::instance()->connection(), s);
@@ -405,27 +402,27 @@ void MaintenanceWindow::FormCloseQuery()
         ui::information(this, QStringLiteral("备份路径已修改，重新启动后生效。"));
 }
 
-void MaintenanceWindow::pgc1Change()
+void MaintenanceWindow::onPageChanged()
 {
-    QWidget *page = pgc1->currentWidget();
-    if (page == ts2 && m_generalAllowed) {
-        rg1->button(0)->setChecked(true);
+    QWidget *page = m_pages->currentWidget();
+    if (page == m_dataPage && m_generalAllowed) {
+        m_initModes->button(0)->setChecked(true);
         fillHandlers();
-    } else if (page == ts3 && m_logAllowed) {
+    } else if (page == m_logPage && m_logAllowed) {
         openLog(QString(), "460612");
-    } else if (page == ts4) {
-        lbe15->setText(m_operatorName.trimmed());
+    } else if (page == m_passwordPage) {
+        m_operatorLabel->setText(m_operatorName.trimmed());
     }
 }
 
 void MaintenanceWindow::fillHandlers()
 {
-    cbb1->clear();
+    m_handler->clear();
     try {
         db::Query q(DataModule::instance()->connection(), QStringLiteral("SELECT ygmc FROM ygxx ORDER BY id"));
         q.open();
         while (q.next())
-            cbb1->addItem(q.text(QStringLiteral("ygmc")));
+            m_handler->addItem(q.text(QStringLiteral("ygmc")));
     } catch (const db::Error &) {
         ui::error(this, code("460585"));
     }
@@ -448,22 +445,22 @@ QString MaintenanceWindow::chooseFile(bool save, const QString &filter, const QS
     return chosen;
 }
 
-void MaintenanceWindow::progress(int percent)
+void MaintenanceWindow::showProgress(int percent)
 {
-    pb1->setValue(qBound(0, percent, 100));
-    pb1->repaint();
+    m_progress->setValue(qBound(0, percent, 100));
+    m_progress->repaint();
 }
 
-void MaintenanceWindow::btn1Click()
+void MaintenanceWindow::backUp()
 {
     if (!m_generalAllowed)
         return;
-    if (edt1->text().isEmpty()) {
+    if (m_backupPath->text().isEmpty()) {
         const QString chosen = chooseFile(true, QStringLiteral("数据备份文件 (*.dbak);;所有文件 (*.*)"), QString());
         if (!chosen.isEmpty())
             setBackupPath(chosen);
     }
-    const QString path = edt1->text();
+    const QString path = m_backupPath->text();
     const QString folder = path.isEmpty() ? QString() : QFileInfo(path).absolutePath();
     if (folder.isEmpty() || !QDir().mkpath(folder)) {
         ui::error(this, QStringLiteral("不能创建目录 ") + folder);
@@ -474,95 +471,95 @@ void MaintenanceWindow::btn1Click()
         ui::message(this, ui::Icon::Warning, QStringLiteral("提示"), QStringLiteral("文件已存在，是否覆盖？"),
                     ui::Buttons::OkCancel) != ui::Answer::Ok)
         return;
-    progress(0);
+    showProgress(0);
     try {
-        admin::backupDatabase(DataModule::instance()->connection(), target, [this](int p) { progress(p); });
-        progress(100);
+        admin::backupDatabase(DataModule::instance()->connection(), target, [this](int p) { showProgress(p); });
+        showProgress(100);
         ui::information(this, QStringLiteral("数据备份完成。"));
     } catch (const db::Error &) {
         ui::warning(this, QStringLiteral("备份文件失败。"));
     }
-    progress(0);
+    showProgress(0);
 }
 
-void MaintenanceWindow::btn4Click()
+void MaintenanceWindow::chooseBackupPathAndBackUp()
 {
     if (!m_generalAllowed)
         return;
-    const QString folder = edt1->text().isEmpty() ? QString() : QFileInfo(edt1->text()).absolutePath();
+    const QString folder = m_backupPath->text().isEmpty() ? QString() : QFileInfo(m_backupPath->text()).absolutePath();
     const QString chosen = chooseFile(true, QStringLiteral("数据备份文件 (*.dbak);;*.* (*.*)"), folder);
     if (chosen.isEmpty())
         return;
     setBackupPath(chosen);
-    btn1Click();
+    backUp();
 }
 
-void MaintenanceWindow::btn2Click()
+void MaintenanceWindow::chooseRestoreFile()
 {
     if (!m_generalAllowed)
         return;
     const QString chosen = chooseFile(false, QStringLiteral("数据备份文件 (*.dbak);;*.* (*.*)"), QString());
     if (!chosen.isEmpty())
-        edt3->setText(chosen);
+        m_restoreFile->setText(chosen);
 }
 
-void MaintenanceWindow::btn3Click()
+void MaintenanceWindow::restore()
 {
     if (!m_generalAllowed)
         return;
-    if (edt3->text().isEmpty()) {
+    if (m_restoreFile->text().isEmpty()) {
         ui::information(this, QStringLiteral("请选择恢复文件。"));
         return;
     }
-    progress(0);
+    showProgress(0);
     bool restored = false;
     try {
-        admin::restoreDatabase(DataModule::instance()->connection(), edt3->text(), sys::Settings::databaseKey(),
-                                    [this](int p) { progress(p); });
+        admin::restoreDatabase(DataModule::instance()->connection(), m_restoreFile->text(),
+                               sys::Settings::databaseKey(), [this](int p) { showProgress(p); });
         restored = true;
-        progress(100);
+        showProgress(100);
         ui::information(this, QStringLiteral("恢复成功。"));
     } catch (const db::Error &) {
         ui::warning(this, QStringLiteral("恢复失败。"));
     }
-    progress(0);
+    showProgress(0);
     if (restored) {
         // The settings shown are those of the database just replaced.
         loadBackupSettings();
-        if (pgc1->currentWidget() == ts3 && m_logAllowed)
+        if (m_pages->currentWidget() == m_logPage && m_logAllowed)
             openLog(QString(), "460612");
     }
 }
 
-void MaintenanceWindow::btn5Click()
+void MaintenanceWindow::compact()
 {
     if (!m_generalAllowed)
         return;
     if (!ui::askOkCancel(this, QStringLiteral("确定压缩数据库吗？")))
         return;
-    progress(0);
+    showProgress(0);
     try {
         admin::compactDatabase(DataModule::instance()->connection());
-        progress(100);
+        showProgress(100);
         ui::information(this, QStringLiteral("压缩完成。"));
     } catch (const db::Error &) {
         ui::warning(this, QStringLiteral("压缩失败，请关闭其它程序对数据库的操作。"));
     }
-    progress(0);
+    showProgress(0);
 }
 
-void MaintenanceWindow::btn6Click()
+void MaintenanceWindow::initializeData()
 {
     if (!m_generalAllowed)
         return;
-    if (cbb1->currentText().isEmpty()) {
+    if (m_handler->currentText().isEmpty()) {
         ui::information(this, QStringLiteral("请选择经办人。"));
         return;
     }
     db::Connection &c = DataModule::instance()->connection();
     try {
         if (db::scalar(c, QStringLiteral("SELECT count(*) FROM ygxx WHERE ygmc = :ygmc"),
-                       {{QStringLiteral("ygmc"), cbb1->currentText()}})
+                       {{QStringLiteral("ygmc"), m_handler->currentText()}})
                 .toInt() == 0) {
             ui::information(this, QStringLiteral("经办人不合法，请重新选择。"));
             return;
@@ -575,11 +572,11 @@ void MaintenanceWindow::btn6Click()
         return;
 
     admin::InitRequest request;
-    request.mode = rg1->checkedId() < 0 ? admin::KeepBasics : rg1->checkedId();
-    request.handlerName = cbb1->currentText();
+    request.mode = m_initModes->checkedId() < 0 ? admin::KeepBasics : m_initModes->checkedId();
+    request.handlerName = m_handler->currentText();
     request.operatorName = m_operatorName;
-    request.from = dtp1->date();
-    request.to = dtp2->date();
+    request.from = m_initFrom->date();
+    request.to = m_initTo->date();
     if (request.mode == admin::ClearAll) {
         auto *ask = new AdminPasswordDialog(this);
         QString chosen;
@@ -589,20 +586,20 @@ void MaintenanceWindow::btn6Click()
         request.adminPassword = chosen;
     }
 
-    progress(0);
+    showProgress(0);
     try {
-        admin::initializeData(c, request, [this](int p) { progress(p); });
+        admin::initializeData(c, request, [this](int p) { showProgress(p); });
     } catch (const db::Error &) {
-        progress(0);
+        showProgress(0);
         ui::error(this, code("460192"));
         return;
     }
     ui::information(this, QStringLiteral("操作成功。"));
-    progress(0);
+    showProgress(0);
     if (request.mode == admin::KeepClosings || request.mode == admin::ClearAll) {
         fillHandlers();
-        if (cbb1->count() > 0)
-            cbb1->setCurrentIndex(0);
+        if (m_handler->count() > 0)
+            m_handler->setCurrentIndex(0);
         // These modes reset the backup settings: the general page shows what the database
         // now holds, so closing keeps the reset. The other modes leave bf alone, and with it
         // whatever the user has changed on the general page and not yet stored.
@@ -613,36 +610,36 @@ void MaintenanceWindow::btn6Click()
 void MaintenanceWindow::openLog(const QString &text, const char *errorCode)
 {
     try {
-        if (!uniqry2)
-            uniqry2 = std::make_unique<db::Query>(DataModule::instance()->connection());
+        if (!m_logQuery)
+            m_logQuery = std::make_unique<db::Query>(DataModule::instance()->connection());
         const QString filter = text == LogHint ? QString() : text;
-        dbgrdh1->setModel(nullptr);
-        delete ds1;
-        ds1 = nullptr;
-        admin::prepareLogQuery(*uniqry2, dtp3->date(), dtp4->date(), filter);
-        uniqry2->open();
-        ds1 = new db::RowsModel(uniqry2.get());
-        ds1->setTitle(QStringLiteral("sj"), QStringLiteral("日志日期"));
-        ds1->setTitle(QStringLiteral("czy"), QStringLiteral("操作员"));
-        ds1->setTitle(QStringLiteral("nr"), QStringLiteral("日志内容"));
-        dbgrdh1->setModel(ds1);
-        dbgrdh1->setFooter(QStringLiteral("sj"), grid::Footer::Count, QStringLiteral("日志记录数："));
-        dbgrdh1->refreshFooter();
-        if (ds1->rowCount() > 0)
-            dbgrdh1->setCurrentRow(0);
+        m_logGrid->setModel(nullptr);
+        delete m_logRows;
+        m_logRows = nullptr;
+        admin::prepareLogQuery(*m_logQuery, m_logFrom->date(), m_logTo->date(), filter);
+        m_logQuery->open();
+        m_logRows = new db::RowsModel(m_logQuery.get());
+        m_logRows->setTitle(QStringLiteral("sj"), QStringLiteral("日志日期"));
+        m_logRows->setTitle(QStringLiteral("czy"), QStringLiteral("操作员"));
+        m_logRows->setTitle(QStringLiteral("nr"), QStringLiteral("日志内容"));
+        m_logGrid->setModel(m_logRows);
+        m_logGrid->setFooter(QStringLiteral("sj"), grid::Footer::Count, QStringLiteral("日志记录数："));
+        m_logGrid->refreshFooter();
+        if (m_logRows->rowCount() > 0)
+            m_logGrid->setCurrentRow(0);
     } catch (const db::Error &) {
         ui::error(this, code(errorCode));
     }
 }
 
-void MaintenanceWindow::btn9Click()
+void MaintenanceWindow::searchLog()
 {
     if (!m_logAllowed)
         return;
-    openLog(edt4->text(), "460565");
+    openLog(m_logSearch->text(), "460565");
 }
 
-void MaintenanceWindow::btn7Click()
+void MaintenanceWindow::clearLog()
 {
     if (!m_logAllowed)
         return;
@@ -654,22 +651,22 @@ void MaintenanceWindow::btn7Click()
         ui::error(this, code("460530"));
         return;
     }
-    openLog(edt4->text(), "460612");
+    openLog(m_logSearch->text(), "460612");
 }
 
-void MaintenanceWindow::mniN1Click()
+void MaintenanceWindow::copyLogText()
 {
-    const int row = dbgrdh1->currentRow();
-    if (!ds1 || row < 0)
+    const int row = m_logGrid->currentRow();
+    if (!m_logRows || row < 0)
         return;
-    QApplication::clipboard()->setText(ds1->rawValue(row, QStringLiteral("nr")).toString());
+    QApplication::clipboard()->setText(m_logRows->rawValue(row, QStringLiteral("nr")).toString());
 }
 
-void MaintenanceWindow::btn10Click()
+void MaintenanceWindow::changePassword()
 {
     try {
-        switch (
-            admin::changeOwnPassword(DataModule::instance()->connection(), m_operatorId, edt5->text(), edt6->text(), edt7->text())) {
+        switch (admin::changeOwnPassword(DataModule::instance()->connection(), m_operatorId, m_oldPassword->text(),
+                                         m_newPassword->text(), m_confirmPassword->text())) {
         case admin::PasswordChange::WrongOld:
             ui::information(this, QStringLiteral("原密码错误，请重新输入。"));
             return;
@@ -686,9 +683,9 @@ void MaintenanceWindow::btn10Click()
         ui::error(this, e.message());
         return;
     }
-    edt5->clear();
-    edt6->clear();
-    edt7->clear();
+    m_oldPassword->clear();
+    m_newPassword->clear();
+    m_confirmPassword->clear();
     ui::information(this, QStringLiteral("密码修改成功。"));
 }
 
@@ -698,38 +695,38 @@ AdminPasswordDialog::AdminPasswordDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("AdminPassword"));
     setWindowTitle(QStringLiteral("设置系统管理员密码"));
-    edt1 = passwordEdit(this, "edt1");
-    edt2 = passwordEdit(this, "edt2");
-    btn1 = button(this, "btn1", QStringLiteral("确定"));
-    btn2 = button(this, "btn2", QStringLiteral("取消"));
-    connect(btn1, &QPushButton::clicked, this, &AdminPasswordDialog::btn1Click);
-    connect(btn2, &QPushButton::clicked, this, &QDialog::reject);
-    auto *form = new QFormLayout(this);
-    form->addRow(new QLabel(QStringLiteral("初始化后系统管理员将使用以下密码登录。"), this));
-    form->addRow(QStringLiteral("新 密 码："), edt1);
-    form->addRow(QStringLiteral("确认密码："), edt2);
+    m_password = passwordEdit(this, "edt1");
+    m_confirmation = passwordEdit(this, "edt2");
+    m_okButton = form::button(this, "btn1", QStringLiteral("确定"));
+    m_cancelButton = form::button(this, "btn2", QStringLiteral("取消"));
+    connect(m_okButton, &QPushButton::clicked, this, &AdminPasswordDialog::acceptIfValid);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    auto *fields = new QFormLayout(this);
+    fields->addRow(new QLabel(QStringLiteral("初始化后系统管理员将使用以下密码登录。"), this));
+    fields->addRow(QStringLiteral("新 密 码："), m_password);
+    fields->addRow(QStringLiteral("确认密码："), m_confirmation);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(btn1);
-    buttons->addWidget(btn2);
-    form->addRow(buttons);
+    buttons->addWidget(m_okButton);
+    buttons->addWidget(m_cancelButton);
+    fields->addRow(buttons);
 }
 
 QString AdminPasswordDialog::password() const
 {
-    return edt1->text();
+    return m_password->text();
 }
 
-void AdminPasswordDialog::btn1Click()
+void AdminPasswordDialog::acceptIfValid()
 {
-    if (edt1->text().isEmpty()) {
+    if (m_password->text().isEmpty()) {
         ui::information(this, QStringLiteral("新密码不能为空，请重新输入。"));
-        edt1->setFocus();
+        m_password->setFocus();
         return;
     }
-    if (edt1->text() != edt2->text()) {
+    if (m_password->text() != m_confirmation->text()) {
         ui::information(this, QStringLiteral("新密码与确认密码不同，请重新输入。"));
-        edt2->setFocus();
+        m_confirmation->setFocus();
         return;
     }
     accept();

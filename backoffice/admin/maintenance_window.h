@@ -9,7 +9,6 @@ class QButtonGroup;
 class QComboBox;
 class QCheckBox;
 class QDateEdit;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -17,7 +16,6 @@ class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
-class QWidget;
 
 namespace db
 {
@@ -29,15 +27,15 @@ namespace grid
 class DataGrid;
 }
 
-// "系统维护": backup, restore and compaction of the database and the automatic-backup
+// "系统维护" (Form46): backup, restore and compaction of the database and the automatic-backup
 // settings (常规), data initialization (数据管理), the log (日志管理) and the logged-in
 // operator's password (密码设置).
 //
-// The operator is the one of the main window that opens it (its parent MainWindow), else the
-// logged-in operator of the session (shop::operatorId(), shop::currentOperator()). Each page
-// follows that operator's own right, read when the window is created: 常规 and 数据管理 need
-// qtcz item 8, 日志管理 item 9; 密码设置 is open to every operator and changes that
-// operator's password. Pages without the right are not shown.
+// The operator is the one of the main window that opens it (the operatorId and operatorName
+// properties of its parent), else the logged-in operator of the session (shop::operatorId(),
+// shop::currentOperator()). Each page follows that operator's own right, read when the window
+// is created: 常规 and 数据管理 need qtcz item 8, 日志管理 item 9; 密码设置 is open to every
+// operator and changes that operator's password. Pages without the right are not shown.
 class MaintenanceWindow : public QDialog
 {
     Q_OBJECT
@@ -49,73 +47,7 @@ class MaintenanceWindow : public QDialog
     bool generalPagesAllowed() const { return m_generalAllowed; }
     bool logPageAllowed() const { return m_logAllowed; }
 
-    QTabWidget *pgc1;
-    QWidget *ts1; // 常规
-    QWidget *ts2; // 数据管理
-    QWidget *ts3; // 日志管理
-    QWidget *ts4; // 密码设置
-    QProgressBar *pb1;
-
-    // 常规
-    QGroupBox *grp1;
-    QLineEdit *edt1;   // backup path
-    QPushButton *btn4; // 浏览
-    QPushButton *btn1; // 备份
-    QCheckBox *chk1;   // 自动备份
-    QSpinBox *se1;     // hours
-    QLineEdit *edt2;   // the database file (hidden)
-    QGroupBox *grp2;
-    QLineEdit *edt3;   // restore file
-    QPushButton *btn2; // 浏览
-    QPushButton *btn3; // 恢复
-    QGroupBox *grp3;
-    QPushButton *btn5; // 压缩数据库
-
-    // 数据管理
-    QGroupBox *rg1Box;
-    QButtonGroup *rg1;
-    QGroupBox *grp4;
-    QDateEdit *dtp1;
-    QDateEdit *dtp2;
-    QComboBox *cbb1;   // handler
-    QPushButton *btn6; // 确定
-
-    // 日志管理
-    QWidget *pnl1;
-    QPushButton *btn7; // clear the log
-    QPushButton *btn8; // close
-    QDateEdit *dtp3;
-    QDateEdit *dtp4;
-    QLineEdit *edt4;   // search text
-    QPushButton *btn9; // search
-    grid::DataGrid *dbgrdh1;
-    QMenu *pm1;
-    QAction *mniN1; // 复制日志内容
-
-    // 密码设置
-    QGroupBox *grp5;
-    QLabel *lbe15;
-    QLineEdit *edt5; // old password
-    QLineEdit *edt6; // new password
-    QLineEdit *edt7; // confirmation
-    QPushButton *btn10;
-
-    // The log rows listed (tests and the copy command).
-    db::RowsModel *logModel() const { return ds1; }
-
-  public Q_SLOTS:
-    void pgc1Change();
-    void btn1Click();
-    void btn2Click();
-    void btn3Click();
-    void btn4Click();
-    void btn5Click();
-    void btn6Click();
-    void btn7Click();
-    void btn9Click();
-    void btn10Click();
-    void mniN1Click();
-
+    // Closing in any way stores the backup settings when they changed.
     void done(int result) override;
 
   protected:
@@ -127,17 +59,76 @@ class MaintenanceWindow : public QDialog
     void buildLogPage();
     void buildPasswordPage();
     void applyRights();
-    void FormShow();
-    void FormCloseQuery();
+    void prepareFirstShow();
+    void onPageChanged();
+    void storeBackupSettings();
     void loadBackupSettings();
-    void fillHandlers();
-    void openLog(const QString &text, const char *errorCode);
     void setBackupPath(const QString &path); // a path put there by the program, not typed
     QString chooseFile(bool save, const QString &filter, const QString &folder);
-    void progress(int percent);
+    void showProgress(int percent);
 
-    std::unique_ptr<db::Query> uniqry2;
-    db::RowsModel *ds1 = nullptr;
+    // 常规
+    void backUp();
+    void chooseBackupPathAndBackUp();
+    void chooseRestoreFile();
+    void restore();
+    void compact();
+    // 数据管理
+    void fillHandlers();
+    void initializeData();
+    // 日志管理
+    void openLog(const QString &text, const char *errorCode);
+    void searchLog();
+    void clearLog();
+    void copyLogText();
+    // 密码设置
+    void changePassword();
+
+    QTabWidget *m_pages;      // pgc1
+    QWidget *m_generalPage;   // ts1: 常规
+    QWidget *m_dataPage;      // ts2: 数据管理
+    QWidget *m_logPage;       // ts3: 日志管理
+    QWidget *m_passwordPage;  // ts4: 密码设置
+    QProgressBar *m_progress; // pb1
+
+    // 常规
+    QLineEdit *m_backupPath;            // edt1
+    QPushButton *m_browseBackupButton;  // btn4: 浏览
+    QPushButton *m_backupButton;        // btn1: 备份
+    QCheckBox *m_automaticBackup;       // chk1: 自动备份
+    QSpinBox *m_backupHours;            // se1
+    QLineEdit *m_databaseFile;          // edt2 (hidden)
+    QLineEdit *m_restoreFile;           // edt3
+    QPushButton *m_browseRestoreButton; // btn2: 浏览
+    QPushButton *m_restoreButton;       // btn3: 恢复
+    QPushButton *m_compactButton;       // btn5: 压缩数据库
+
+    // 数据管理
+    QButtonGroup *m_initModes;       // rg1: one button per admin::InitMode, id = mode
+    QDateEdit *m_initFrom;           // dtp1
+    QDateEdit *m_initTo;             // dtp2
+    QComboBox *m_handler;            // cbb1
+    QPushButton *m_initializeButton; // btn6: 确定
+
+    // 日志管理
+    QPushButton *m_clearLogButton;  // btn7
+    QDateEdit *m_logFrom;           // dtp3
+    QDateEdit *m_logTo;             // dtp4
+    QLineEdit *m_logSearch;         // edt4
+    QPushButton *m_searchLogButton; // btn9
+    grid::DataGrid *m_logGrid;      // dbgrdh1
+    QMenu *m_logMenu;               // pm1
+    QAction *m_copyLogAction;       // mniN1: 复制日志内容
+
+    // 密码设置
+    QLabel *m_operatorLabel;             // lbe15
+    QLineEdit *m_oldPassword;            // edt5
+    QLineEdit *m_newPassword;            // edt6
+    QLineEdit *m_confirmPassword;        // edt7
+    QPushButton *m_changePasswordButton; // btn10
+
+    std::unique_ptr<db::Query> m_logQuery;
+    db::RowsModel *m_logRows = nullptr;
     QString m_operatorId;
     QString m_operatorName;
     bool m_generalAllowed = false;
@@ -155,12 +146,13 @@ class AdminPasswordDialog : public QDialog
     Q_OBJECT
   public:
     explicit AdminPasswordDialog(QWidget *parent = nullptr);
-    QLineEdit *edt1;
-    QLineEdit *edt2;
-    QPushButton *btn1; // 确定
-    QPushButton *btn2; // 取消
     QString password() const;
 
-  public Q_SLOTS:
-    void btn1Click();
+  private:
+    void acceptIfValid();
+
+    QLineEdit *m_password;       // edt1
+    QLineEdit *m_confirmation;   // edt2
+    QPushButton *m_okButton;     // btn1: 确定
+    QPushButton *m_cancelButton; // btn2: 取消
 };

@@ -1,6 +1,7 @@
 #include "backoffice/admin/operator_dialog.h"
 #include "backoffice/core/data_module.h"
 #include "backoffice/core/rights.h"
+#include "backoffice/shared/form_parts.h"
 #include "platform/db/error.h"
 #include "platform/ui/msg.h"
 
@@ -18,43 +19,37 @@ OperatorDialog::OperatorDialog(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("Form120"));
     setWindowTitle(QStringLiteral("编辑操作员"));
 
-    grp1 = new QGroupBox(QStringLiteral("操作员信息"), this);
-    grp1->setObjectName(QStringLiteral("grp1"));
-    auto named = [this](QLineEdit *e, const char *name) {
-        e->setObjectName(QString::fromLatin1(name));
-        return e;
-    };
-    edt1 = named(new QLineEdit(grp1), "edt1");
-    edt1->setMaxLength(2);
-    edt2 = named(new QLineEdit(grp1), "edt2");
-    edt3 = named(new QLineEdit(grp1), "edt3");
-    edt4 = named(new QLineEdit(grp1), "edt4");
-    edt4->setEchoMode(QLineEdit::Password);
-    edt5 = named(new QLineEdit(grp1), "edt5");
-    edt5->setEchoMode(QLineEdit::Password);
-    chk1 = new QCheckBox(QStringLiteral("POS柜长"), grp1);
-    chk1->setObjectName(QStringLiteral("chk1"));
-    chk2 = new QCheckBox(QStringLiteral("POS收银员"), grp1);
-    chk2->setObjectName(QStringLiteral("chk2"));
-    auto *form = new QFormLayout(grp1);
-    form->addRow(QStringLiteral("操作员编号："), edt1);
-    form->addRow(QStringLiteral("操作员名称："), edt2);
-    form->addRow(QStringLiteral("操作员职务："), edt3);
-    form->addRow(QStringLiteral("用户密码："), edt4);
-    form->addRow(QStringLiteral("验证密码："), edt5);
+    auto *details = new QGroupBox(QStringLiteral("操作员信息"), this);
+    details->setObjectName(QStringLiteral("grp1"));
+    m_id = form::edit(details, "edt1");
+    m_id->setMaxLength(2);
+    m_name = form::edit(details, "edt2");
+    m_jobTitle = form::edit(details, "edt3");
+    m_password = form::edit(details, "edt4");
+    m_password->setEchoMode(QLineEdit::Password);
+    m_confirmation = form::edit(details, "edt5");
+    m_confirmation->setEchoMode(QLineEdit::Password);
+    m_counterHead = form::check(details, "chk1", QStringLiteral("POS柜长"));
+    m_cashier = form::check(details, "chk2", QStringLiteral("POS收银员"));
+    auto *fields = new QFormLayout(details);
+    fields->addRow(QStringLiteral("操作员编号："), m_id);
+    fields->addRow(QStringLiteral("操作员名称："), m_name);
+    fields->addRow(QStringLiteral("操作员职务："), m_jobTitle);
+    fields->addRow(QStringLiteral("用户密码："), m_password);
+    fields->addRow(QStringLiteral("验证密码："), m_confirmation);
     auto *flags = new QHBoxLayout;
-    flags->addWidget(chk1);
-    flags->addWidget(chk2);
+    flags->addWidget(m_counterHead);
+    flags->addWidget(m_cashier);
     flags->addStretch();
-    form->addRow(flags);
+    fields->addRow(flags);
 
-    grp2 = new QGroupBox(QStringLiteral("权限设置"), this);
-    grp2->setObjectName(QStringLiteral("grp2"));
-    ctv1 = new QTreeWidget(grp2);
-    ctv1->setObjectName(QStringLiteral("ctv1"));
-    ctv1->setHeaderHidden(true);
+    auto *rightsGroup = new QGroupBox(QStringLiteral("权限设置"), this);
+    rightsGroup->setObjectName(QStringLiteral("grp2"));
+    m_rightsTree = new QTreeWidget(rightsGroup);
+    m_rightsTree->setObjectName(QStringLiteral("ctv1"));
+    m_rightsTree->setHeaderHidden(true);
     for (const rights::Group &g : rights::groups()) {
-        auto *area = new QTreeWidgetItem(ctv1, QStringList{g.title});
+        auto *area = new QTreeWidgetItem(m_rightsTree, QStringList{g.title});
         area->setFlags(area->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate);
         area->setCheckState(0, Qt::Unchecked);
         for (const QString &item : g.items) {
@@ -63,29 +58,35 @@ OperatorDialog::OperatorDialog(QWidget *parent) : QDialog(parent)
             row->setCheckState(0, Qt::Unchecked);
         }
     }
-    ctv1->expandAll();
-    auto *treeLayout = new QVBoxLayout(grp2);
-    treeLayout->addWidget(ctv1);
+    m_rightsTree->expandAll();
+    auto *treeLayout = new QVBoxLayout(rightsGroup);
+    treeLayout->addWidget(m_rightsTree);
 
-    btn1 = new QPushButton(QStringLiteral("确定"), this);
-    btn1->setObjectName(QStringLiteral("btn1"));
-    btn2 = new QPushButton(QStringLiteral("退出"), this);
-    btn2->setObjectName(QStringLiteral("btn2"));
-    connect(btn1, &QPushButton::clicked, this, &OperatorDialog::btn1Click);
-    connect(btn2, &QPushButton::clicked, this, &QDialog::reject);
+    m_okButton = new QPushButton(QStringLiteral("确定"), this);
+    m_okButton->setObjectName(QStringLiteral("btn1"));
+    m_exitButton = new QPushButton(QStringLiteral("退出"), this);
+    m_exitButton->setObjectName(QStringLiteral("btn2"));
+    connect(m_okButton, &QPushButton::clicked, this, &OperatorDialog::save);
+    connect(m_exitButton, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *top = new QHBoxLayout;
-    top->addWidget(grp1);
-    top->addWidget(grp2, 1);
+    top->addWidget(details);
+    top->addWidget(rightsGroup, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(btn1);
-    buttons->addWidget(btn2);
+    buttons->addWidget(m_okButton);
+    buttons->addWidget(m_exitButton);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(buttons);
     resize(560, 420);
     setFixedSize(sizeHint().expandedTo(QSize(560, 420)));
+}
+
+void OperatorDialog::setMode(Mode mode)
+{
+    m_mode = mode;
+    setWindowTitle(mode == Mode::Modify ? QStringLiteral("修改操作员") : QStringLiteral("新增操作员"));
 }
 
 void OperatorDialog::setOperator(const admin::OperatorRecord &record)
@@ -95,9 +96,9 @@ void OperatorDialog::setOperator(const admin::OperatorRecord &record)
 
 QTreeWidgetItem *OperatorDialog::treeRow(int position) const
 {
-    for (int g = 0; g < ctv1->topLevelItemCount(); ++g) {
+    for (int g = 0; g < m_rightsTree->topLevelItemCount(); ++g) {
         const int start = rights::treePosition(g);
-        QTreeWidgetItem *area = ctv1->topLevelItem(g);
+        QTreeWidgetItem *area = m_rightsTree->topLevelItem(g);
         if (position == start)
             return area;
         if (position > start && position <= start + area->childCount())
@@ -106,11 +107,11 @@ QTreeWidgetItem *OperatorDialog::treeRow(int position) const
     return nullptr;
 }
 
-QStringList OperatorDialog::SetPower() const
+QStringList OperatorDialog::tickedRights() const
 {
     QStringList out;
-    for (int g = 0; g < ctv1->topLevelItemCount(); ++g) {
-        QTreeWidgetItem *area = ctv1->topLevelItem(g);
+    for (int g = 0; g < m_rightsTree->topLevelItemCount(); ++g) {
+        QTreeWidgetItem *area = m_rightsTree->topLevelItem(g);
         QString flags;
         for (int i = 0; i < area->childCount(); ++i)
             flags += area->child(i)->checkState(0) == Qt::Checked ? QLatin1Char('1') : QLatin1Char('0');
@@ -119,10 +120,10 @@ QStringList OperatorDialog::SetPower() const
     return out;
 }
 
-void OperatorDialog::showRights(const QStringList &rights)
+void OperatorDialog::tickRights(const QStringList &rights)
 {
-    for (int g = 0; g < ctv1->topLevelItemCount(); ++g) {
-        QTreeWidgetItem *area = ctv1->topLevelItem(g);
+    for (int g = 0; g < m_rightsTree->topLevelItemCount(); ++g) {
+        QTreeWidgetItem *area = m_rightsTree->topLevelItem(g);
         const QString flags = g < rights.size() ? rights[g] : QString();
         for (int i = 0; i < area->childCount(); ++i) {
             const bool on = i < flags.size() && flags.at(i) == QLatin1Char('1');
@@ -136,43 +137,43 @@ void OperatorDialog::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (!m_shown) {
         m_shown = true;
-        FormShow();
+        showOperator();
     }
 }
 
-void OperatorDialog::FormShow()
+void OperatorDialog::showOperator()
 {
-    if (Tag != 1)
+    if (m_mode != Mode::Modify)
         return;
-    edt1->setText(m_record.id);
-    edt1->setEnabled(false);
-    edt2->setText(m_record.mc);
-    edt3->setText(m_record.zw);
-    chk1->setChecked(m_record.gz);
-    chk2->setChecked(m_record.pos);
-    edt4->clear();
-    edt5->clear();
-    showRights(m_record.rights);
+    m_id->setText(m_record.id);
+    m_id->setEnabled(false);
+    m_name->setText(m_record.mc);
+    m_jobTitle->setText(m_record.zw);
+    m_counterHead->setChecked(m_record.gz);
+    m_cashier->setChecked(m_record.pos);
+    m_password->clear();
+    m_confirmation->clear();
+    tickRights(m_record.rights);
 }
 
-void OperatorDialog::btn1Click()
+void OperatorDialog::save()
 {
-    if (edt4->text() != edt5->text()) {
+    if (m_password->text() != m_confirmation->text()) {
         ui::information(this, QStringLiteral("两次输入的密码不同，请重新输入。"));
         return;
     }
     db::Connection &c = DataModule::instance()->connection();
-    const bool adding = Tag == 0;
+    const bool adding = m_mode == Mode::Add;
     if (adding) {
-        if (edt1->text().size() != 2) {
+        if (m_id->text().size() != 2) {
             ui::information(this, QStringLiteral("操作员编号必须由两位数构成，请重新输入。"));
-            edt1->setFocus();
+            m_id->setFocus();
             return;
         }
         try {
-            if (admin::operatorExists(c, edt1->text())) {
+            if (admin::operatorExists(c, m_id->text())) {
                 ui::information(this, QStringLiteral("操作员编号重复，请重新指定。"));
-                edt1->setFocus();
+                m_id->setFocus();
                 return;
             }
         } catch (const db::Error &e) {
@@ -180,25 +181,25 @@ void OperatorDialog::btn1Click()
             return;
         }
     }
-    if (edt2->text().trimmed().isEmpty()) {
+    if (m_name->text().trimmed().isEmpty()) {
         ui::information(this, QStringLiteral("请指定操作员名称。"));
-        edt2->setFocus();
+        m_name->setFocus();
         return;
     }
 
     admin::OperatorRecord record;
-    record.id = adding ? edt1->text() : m_record.id;
-    record.mc = edt2->text();
-    record.zw = edt3->text();
-    record.pos = chk2->isChecked();
-    record.gz = chk1->isChecked();
-    record.rights = SetPower();
+    record.id = adding ? m_id->text() : m_record.id;
+    record.mc = m_name->text();
+    record.zw = m_jobTitle->text();
+    record.pos = m_cashier->isChecked();
+    record.gz = m_counterHead->isChecked();
+    record.rights = tickedRights();
     try {
         if (adding) {
-            admin::addOperator(c, record, edt4->text());
+            admin::addOperator(c, record, m_password->text());
         } else {
-            const bool keepPassword = edt4->text().isEmpty() && edt5->text().isEmpty();
-            admin::modifyOperator(c, record, keepPassword ? std::nullopt : std::optional<QString>(edt4->text()));
+            const bool keepPassword = m_password->text().isEmpty() && m_confirmation->text().isEmpty();
+            admin::modifyOperator(c, record, keepPassword ? std::nullopt : std::optional<QString>(m_password->text()));
         }
     } catch (const db::Error &e) {
         ui::error(this, e.message());

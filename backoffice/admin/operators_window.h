@@ -4,7 +4,6 @@
 
 class QPushButton;
 class QStatusBar;
-class QWidget;
 
 namespace db
 {
@@ -16,7 +15,7 @@ namespace grid
 class DataGrid;
 }
 
-// "操作员管理": the list of operators with add, modify and delete.
+// "操作员管理" (Form40): the list of operators with add, modify and delete.
 class OperatorsWindow : public QDialog
 {
     Q_OBJECT
@@ -24,26 +23,23 @@ class OperatorsWindow : public QDialog
     explicit OperatorsWindow(QWidget *parent = nullptr);
     ~OperatorsWindow() override;
 
-    QWidget *pnl1;
-    QPushButton *btn4; // add
-    QPushButton *btn3; // modify
-    QPushButton *btn2; // delete
-    QPushButton *btn1; // close
-    grid::DataGrid *dbgrdh1;
-    QStatusBar *stat1;
-
+  private:
+    void openList();
     // Reopens the list and keeps the current operator selected.
     void refreshList();
-
-  public Q_SLOTS:
-    void btn1Click();
-    void btn2Click();
-    void btn3Click();
-    void btn4Click();
-
-  private:
-    void FormCreate();
+    // The column of the current row, or an empty text when no row is current.
     QString currentText(const QString &column) const;
-    std::unique_ptr<db::Query> uniqry1;
-    db::RowsModel *ds1 = nullptr;
+    bool hasCurrentRow() const;
+    void addOperator();
+    void modifySelectedOperator();
+    void deleteSelectedOperator();
+
+    QPushButton *m_addButton;    // btn4
+    QPushButton *m_modifyButton; // btn3
+    QPushButton *m_deleteButton; // btn2
+    QPushButton *m_closeButton;  // btn1
+    grid::DataGrid *m_grid;      // dbgrdh1
+    QStatusBar *m_statusBar;     // stat1
+    std::unique_ptr<db::Query> m_query;
+    db::RowsModel *m_operators = nullptr;
 };

@@ -24,19 +24,19 @@ Company loadCompany(db::Connection &connection);
 void saveCompany(db::Connection &connection, const Company &company);
 
 struct Parameters {
-    int cgdj = 0; // 0 latest purchase price, 1 average purchase price
-    bool xjyh = false;
-    bool xgdj = false;
-    bool xs = false;
-    bool ysdh = false;
-    bool spbh = false;
-    bool ct = false;
-    bool tjcyjf = false;
-    bool shtc = false;
-    bool posblur = false;
-    bool xt = false;
-    qint64 posfkws = 0; // decimal places at the front-counter checkout
-    qint64 xsws = 0;    // decimal places of the system
+    int cgdj = 0;         // purchase and return prices: 0 latest purchase price, 1 average purchase price
+    bool xjyh = false;    // cash and bank accounts in use
+    bool xgdj = false;    // the sale price may be changed while selling
+    bool xs = false;      // goods without stock may be sold
+    bool ysdh = false;    // purchases and sales carry an original document number
+    bool spbh = false;    // new goods items are numbered automatically
+    bool ct = false;      // a purchase return takes only goods the supplier supplied
+    bool tjcyjf = false;  // special-offer goods earn points
+    bool shtc = false;    // the sale window closes after a sale
+    bool posblur = false; // fuzzy search of goods at the till
+    bool xt = false;      // a sales return takes only goods sold to that customer
+    qint64 posfkws = 0;   // decimal places at the front-counter checkout
+    qint64 xsws = 0;      // decimal places of the system
 };
 
 // The parameter row; nullopt when the table has none.

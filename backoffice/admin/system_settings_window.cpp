@@ -1,6 +1,7 @@
 #include "backoffice/admin/system_settings_window.h"
-#include "backoffice/core/data_module.h"
 #include "backoffice/admin/system_settings_save.h"
+#include "backoffice/core/data_module.h"
+#include "backoffice/shared/form_parts.h"
 #include "common/errors.h"
 #include "common/numbers.h"
 #include "platform/db/error.h"
@@ -28,113 +29,104 @@ SystemSettingsWindow::SystemSettingsWindow(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("Form47"));
     setWindowTitle(QStringLiteral("系统设置"));
 
-    pgc1 = new QTabWidget(this);
-    pgc1->setObjectName(QStringLiteral("pgc1"));
-    ts1 = new QWidget;
-    ts1->setObjectName(QStringLiteral("ts1"));
-    ts2 = new QWidget;
-    ts2->setObjectName(QStringLiteral("ts2"));
-    pgc1->addTab(ts1, QStringLiteral("公司信息"));
-    pgc1->addTab(ts2, QStringLiteral("参数设置"));
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("pgc1"));
+    m_companyPage = new QWidget;
+    m_companyPage->setObjectName(QStringLiteral("ts1"));
+    m_parametersPage = new QWidget;
+    m_parametersPage->setObjectName(QStringLiteral("ts2"));
+    m_pages->addTab(m_companyPage, QStringLiteral("公司信息"));
+    m_pages->addTab(m_parametersPage, QStringLiteral("参数设置"));
 
-    auto edit = [](QWidget *page, const char *name) {
-        auto *e = new QLineEdit(page);
-        e->setObjectName(QString::fromLatin1(name));
-        return e;
-    };
-    edt1 = edit(ts1, "edt1");
-    edt2 = edit(ts1, "edt2");
-    edt3 = edit(ts1, "edt3");
-    edt4 = edit(ts1, "edt4");
-    auto *company = new QFormLayout(ts1);
-    company->addRow(QStringLiteral("公司名称："), edt1);
-    company->addRow(QStringLiteral("公司简称："), edt2);
-    company->addRow(QStringLiteral("联系电话："), edt3);
-    company->addRow(QStringLiteral("联系地址："), edt4);
+    m_companyName = form::edit(m_companyPage, "edt1");
+    m_shortName = form::edit(m_companyPage, "edt2");
+    m_phone = form::edit(m_companyPage, "edt3");
+    m_address = form::edit(m_companyPage, "edt4");
+    auto *company = new QFormLayout(m_companyPage);
+    company->addRow(QStringLiteral("公司名称："), m_companyName);
+    company->addRow(QStringLiteral("公司简称："), m_shortName);
+    company->addRow(QStringLiteral("联系电话："), m_phone);
+    company->addRow(QStringLiteral("联系地址："), m_address);
 
-    cbb1 = new QComboBox(ts2);
-    cbb1->setObjectName(QStringLiteral("cbb1"));
-    cbb1->addItems({QStringLiteral("最近进价"), QStringLiteral("平均进价")});
+    m_purchasePriceBasis = new QComboBox(m_parametersPage);
+    m_purchasePriceBasis->setObjectName(QStringLiteral("cbb1"));
+    m_purchasePriceBasis->addItems({QStringLiteral("最近进价"), QStringLiteral("平均进价")});
     auto check = [](QWidget *page, const char *name, const char *caption) {
-        auto *c = new QCheckBox(QString::fromUtf8(caption), page);
-        c->setObjectName(QString::fromLatin1(name));
-        return c;
+        return form::check(page, name, QString::fromUtf8(caption));
     };
-    chk1 = check(ts2, "chk1", "启用现金银行功能");
-    chk2 = check(ts2, "chk2", "销售时允许修改销售单价");
-    chk3 = check(ts2, "chk3", "库存为零时允许销售");
-    chk4 = check(ts2, "chk4", "采购进货或销售时有原始单号");
-    chk5 = check(ts2, "chk5", "增加商品基本信息时商品自动编号");
-    chk6 = check(ts2, "chk6", "采购退货时仅限该供货商供应的商品");
-    chk7 = check(ts2, "chk7", "特价商品参与积分");
-    chk8 = check(ts2, "chk8", "销售完成后退出商品销售窗口");
-    chk9 = check(ts2, "chk9", "POS前端销售时允许模糊查询商品");
-    chk10 = check(ts2, "chk10", "销售退货时只能退该客户销售的商品");
-    edt5 = edit(ts2, "edt5");
-    edt6 = edit(ts2, "edt6");
-    auto *parameters = new QFormLayout(ts2);
-    parameters->addRow(QStringLiteral("采购/退货单价按："), cbb1);
-    for (QCheckBox *c : {chk1, chk2, chk3, chk4, chk5, chk6, chk7, chk8, chk9, chk10})
+    m_cashAndBank = check(m_parametersPage, "chk1", "启用现金银行功能");
+    m_salePriceEditable = check(m_parametersPage, "chk2", "销售时允许修改销售单价");
+    m_sellWithoutStock = check(m_parametersPage, "chk3", "库存为零时允许销售");
+    m_originalNumber = check(m_parametersPage, "chk4", "采购进货或销售时有原始单号");
+    m_automaticGoodsNumber = check(m_parametersPage, "chk5", "增加商品基本信息时商品自动编号");
+    m_returnOnlySupplierGoods = check(m_parametersPage, "chk6", "采购退货时仅限该供货商供应的商品");
+    m_specialOffersEarnPoints = check(m_parametersPage, "chk7", "特价商品参与积分");
+    m_closeSaleWindowAfterSale = check(m_parametersPage, "chk8", "销售完成后退出商品销售窗口");
+    m_fuzzyTillSearch = check(m_parametersPage, "chk9", "POS前端销售时允许模糊查询商品");
+    m_returnOnlyCustomerGoods = check(m_parametersPage, "chk10", "销售退货时只能退该客户销售的商品");
+    m_tillDecimals = form::edit(m_parametersPage, "edt5");
+    m_systemDecimals = form::edit(m_parametersPage, "edt6");
+    auto *parameters = new QFormLayout(m_parametersPage);
+    parameters->addRow(QStringLiteral("采购/退货单价按："), m_purchasePriceBasis);
+    for (QCheckBox *c : {m_cashAndBank, m_salePriceEditable, m_sellWithoutStock, m_originalNumber,
+                         m_automaticGoodsNumber, m_returnOnlySupplierGoods, m_specialOffersEarnPoints,
+                         m_closeSaleWindowAfterSale, m_fuzzyTillSearch, m_returnOnlyCustomerGoods})
         parameters->addRow(c);
-    parameters->addRow(QStringLiteral("POS端结账小数位数："), edt5);
-    parameters->addRow(QStringLiteral("系统小数位数："), edt6);
+    parameters->addRow(QStringLiteral("POS端结账小数位数："), m_tillDecimals);
+    parameters->addRow(QStringLiteral("系统小数位数："), m_systemDecimals);
 
-    btn1 = new QPushButton(QStringLiteral("保存"), this);
-    btn1->setObjectName(QStringLiteral("btn1"));
-    btn2 = new QPushButton(QStringLiteral("退出"), this);
-    btn2->setObjectName(QStringLiteral("btn2"));
-    btn1->setAutoDefault(false);
-    btn2->setAutoDefault(false);
-    connect(btn1, &QPushButton::clicked, this, &SystemSettingsWindow::btn1Click);
-    connect(btn2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(pgc1, &QTabWidget::currentChanged, this, &SystemSettingsWindow::pgc1Change);
+    m_saveButton = form::button(this, "btn1", QStringLiteral("保存"));
+    m_exitButton = form::button(this, "btn2", QStringLiteral("退出"));
+    connect(m_saveButton, &QPushButton::clicked, this, &SystemSettingsWindow::saveShownPage);
+    connect(m_exitButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_pages, &QTabWidget::currentChanged, this, &SystemSettingsWindow::onPageChanged);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(btn1);
-    buttons->addWidget(btn2);
+    buttons->addWidget(m_saveButton);
+    buttons->addWidget(m_exitButton);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(pgc1);
+    layout->addWidget(m_pages);
     layout->addLayout(buttons);
     setFixedSize(sizeHint().expandedTo(QSize(460, 440)));
 
-    FormCreate();
+    loadCompany();
 }
 
-void SystemSettingsWindow::FormCreate()
+void SystemSettingsWindow::loadCompany()
 {
     try {
         const admin::Company c = admin::loadCompany(DataModule::instance()->connection());
-        edt1->setText(c.gsmc);
-        edt2->setText(c.gsjc);
-        edt3->setText(c.lxdh);
-        edt4->setText(c.lxdz);
+        m_companyName->setText(c.gsmc);
+        m_shortName->setText(c.gsjc);
+        m_phone->setText(c.lxdh);
+        m_address->setText(c.lxdz);
     } catch (const db::Error &) {
         ui::error(this, code("470122"));
     }
 }
 
-void SystemSettingsWindow::pgc1Change()
+void SystemSettingsWindow::onPageChanged()
 {
-    if (pgc1->currentWidget() != ts2)
+    if (m_pages->currentWidget() != m_parametersPage)
         return;
     try {
         const auto p = admin::loadParameters(DataModule::instance()->connection());
         if (!p)
             return;
-        cbb1->setCurrentIndex(p->cgdj >= 0 && p->cgdj < cbb1->count() ? p->cgdj : -1);
-        chk1->setChecked(p->xjyh);
-        chk2->setChecked(p->xgdj);
-        chk3->setChecked(p->xs);
-        chk4->setChecked(p->ysdh);
-        chk5->setChecked(p->spbh);
-        chk6->setChecked(p->ct);
-        chk7->setChecked(p->tjcyjf);
-        chk8->setChecked(p->shtc);
-        chk9->setChecked(p->posblur);
-        chk10->setChecked(p->xt);
-        edt5->setText(QString::number(p->posfkws));
-        edt6->setText(QString::number(p->xsws));
+        m_purchasePriceBasis->setCurrentIndex(p->cgdj >= 0 && p->cgdj < m_purchasePriceBasis->count() ? p->cgdj : -1);
+        m_cashAndBank->setChecked(p->xjyh);
+        m_salePriceEditable->setChecked(p->xgdj);
+        m_sellWithoutStock->setChecked(p->xs);
+        m_originalNumber->setChecked(p->ysdh);
+        m_automaticGoodsNumber->setChecked(p->spbh);
+        m_returnOnlySupplierGoods->setChecked(p->ct);
+        m_specialOffersEarnPoints->setChecked(p->tjcyjf);
+        m_closeSaleWindowAfterSale->setChecked(p->shtc);
+        m_fuzzyTillSearch->setChecked(p->posblur);
+        m_returnOnlyCustomerGoods->setChecked(p->xt);
+        m_tillDecimals->setText(QString::number(p->posfkws));
+        m_systemDecimals->setText(QString::number(p->xsws));
     } catch (const db::Error &) {
         ui::error(this, code("470153"));
     }
@@ -151,36 +143,37 @@ bool SystemSettingsWindow::saveParameters()
         }
         return value;
     };
-    const auto posfkws = places(edt5, QStringLiteral("POS端结账小数位数"));
+    const auto posfkws = places(m_tillDecimals, QStringLiteral("POS端结账小数位数"));
     if (!posfkws)
         return false;
-    const auto xsws = places(edt6, QStringLiteral("系统小数位数"));
+    const auto xsws = places(m_systemDecimals, QStringLiteral("系统小数位数"));
     if (!xsws)
         return false;
     admin::Parameters p;
-    p.cgdj = qMax(0, cbb1->currentIndex());
-    p.xjyh = chk1->isChecked();
-    p.xgdj = chk2->isChecked();
-    p.xs = chk3->isChecked();
-    p.ysdh = chk4->isChecked();
-    p.spbh = chk5->isChecked();
-    p.ct = chk6->isChecked();
-    p.tjcyjf = chk7->isChecked();
-    p.shtc = chk8->isChecked();
-    p.posblur = chk9->isChecked();
-    p.xt = chk10->isChecked();
+    p.cgdj = qMax(0, m_purchasePriceBasis->currentIndex());
+    p.xjyh = m_cashAndBank->isChecked();
+    p.xgdj = m_salePriceEditable->isChecked();
+    p.xs = m_sellWithoutStock->isChecked();
+    p.ysdh = m_originalNumber->isChecked();
+    p.spbh = m_automaticGoodsNumber->isChecked();
+    p.ct = m_returnOnlySupplierGoods->isChecked();
+    p.tjcyjf = m_specialOffersEarnPoints->isChecked();
+    p.shtc = m_closeSaleWindowAfterSale->isChecked();
+    p.posblur = m_fuzzyTillSearch->isChecked();
+    p.xt = m_returnOnlyCustomerGoods->isChecked();
     p.posfkws = *posfkws;
     p.xsws = *xsws;
     admin::saveParameters(DataModule::instance()->connection(), p);
     return true;
 }
 
-void SystemSettingsWindow::btn1Click()
+void SystemSettingsWindow::saveShownPage()
 {
     try {
-        if (pgc1->currentWidget() == ts1) {
-            admin::saveCompany(DataModule::instance()->connection(),
-                                    admin::Company{edt1->text(), edt2->text(), edt3->text(), edt4->text()});
+        if (m_pages->currentWidget() == m_companyPage) {
+            admin::saveCompany(
+                DataModule::instance()->connection(),
+                admin::Company{m_companyName->text(), m_shortName->text(), m_phone->text(), m_address->text()});
         } else if (!saveParameters()) {
             return;
         }

@@ -1,6 +1,6 @@
 #include "backoffice/app/login_window.h"
-#include "backoffice/core/data_module.h"
 #include "backoffice/app/main_window.h"
+#include "backoffice/core/data_module.h"
 #include "common/errors.h"
 #include "common/password.h"
 #include "common/session.h"
@@ -20,7 +20,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 
 QPixmap bannerPicture()
 {
@@ -67,101 +68,101 @@ LoginWindow::LoginWindow(QWidget *parent) : QDialog(parent)
     setStyleSheet(QStringLiteral("#Form48 { background: #ffffff; } "
                                  "QLineEdit { lineedit-password-character: 42; }"));
 
-    img1 = new QLabel(this);
-    img1->setObjectName(QStringLiteral("img1"));
-    img1->setFixedSize(458, 89);
-    img1->setScaledContents(true);
-    img1->setPixmap(bannerPicture());
+    m_banner = new QLabel(this);
+    m_banner->setObjectName(QStringLiteral("img1"));
+    m_banner->setFixedSize(458, 89);
+    m_banner->setScaledContents(true);
+    m_banner->setPixmap(bannerPicture());
 
-    sStickyLabel1 = new QLabel(QStringLiteral("登录名称："), this);
-    sStickyLabel1->setObjectName(QStringLiteral("sStickyLabel1"));
-    sStickyLabel2 = new QLabel(QStringLiteral("登录密码："), this);
-    sStickyLabel2->setObjectName(QStringLiteral("sStickyLabel2"));
-    cbb1 = new QComboBox(this);
-    cbb1->setObjectName(QStringLiteral("cbb1"));
-    cbb1->setEditable(false);
-    cbb1->setMinimumWidth(220);
-    edt1 = new QLineEdit(this);
-    edt1->setObjectName(QStringLiteral("edt1"));
-    edt1->setEchoMode(QLineEdit::Password);
-    btn1 = new QPushButton(QStringLiteral("登录"), this);
-    btn1->setObjectName(QStringLiteral("btn1"));
-    btn2 = new QPushButton(QStringLiteral("取消"), this);
-    btn2->setObjectName(QStringLiteral("btn2"));
-    connect(btn1, &QPushButton::clicked, this, &LoginWindow::btn1Click);
-    connect(btn2, &QPushButton::clicked, this, &LoginWindow::btn2Click);
-    cbb1->installEventFilter(this);
-    edt1->installEventFilter(this);
+    auto *nameLabel = new QLabel(QStringLiteral("登录名称："), this);
+    nameLabel->setObjectName(QStringLiteral("sStickyLabel1"));
+    auto *passwordLabel = new QLabel(QStringLiteral("登录密码："), this);
+    passwordLabel->setObjectName(QStringLiteral("sStickyLabel2"));
+    m_operators = new QComboBox(this);
+    m_operators->setObjectName(QStringLiteral("cbb1"));
+    m_operators->setEditable(false);
+    m_operators->setMinimumWidth(220);
+    m_password = new QLineEdit(this);
+    m_password->setObjectName(QStringLiteral("edt1"));
+    m_password->setEchoMode(QLineEdit::Password);
+    m_logInButton = new QPushButton(QStringLiteral("登录"), this);
+    m_logInButton->setObjectName(QStringLiteral("btn1"));
+    m_cancelButton = new QPushButton(QStringLiteral("取消"), this);
+    m_cancelButton->setObjectName(QStringLiteral("btn2"));
+    connect(m_logInButton, &QPushButton::clicked, this, &LoginWindow::logIn);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::close);
+    m_operators->installEventFilter(this);
+    m_password->installEventFilter(this);
 
     auto *form = new QFormLayout;
     form->setContentsMargins(60, 24, 60, 8);
     form->setVerticalSpacing(14);
-    form->addRow(sStickyLabel1, cbb1);
-    form->addRow(sStickyLabel2, edt1);
+    form->addRow(nameLabel, m_operators);
+    form->addRow(passwordLabel, m_password);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(btn1);
+    buttons->addWidget(m_logInButton);
     buttons->addSpacing(24);
-    buttons->addWidget(btn2);
+    buttons->addWidget(m_cancelButton);
     buttons->addStretch(1);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 16);
-    outer->addWidget(img1);
+    outer->addWidget(m_banner);
     outer->addLayout(form);
     outer->addLayout(buttons);
     outer->addStretch(1);
-    setTabOrder(cbb1, edt1);
-    setTabOrder(edt1, btn1);
-    setTabOrder(btn1, btn2);
+    setTabOrder(m_operators, m_password);
+    setTabOrder(m_password, m_logInButton);
+    setTabOrder(m_logInButton, m_cancelButton);
     setFixedSize(458, 320);
 }
 
 void LoginWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    FormShow();
+    listOperators();
 }
 
-void LoginWindow::FormShow()
+void LoginWindow::listOperators()
 {
-    cbb1->clear();
+    m_operators->clear();
     try {
         db::Query q(DataModule::instance()->connection(),
                     QStringLiteral("SELECT mc FROM czy WHERE pos = 0 ORDER BY rowid"));
         q.open();
         while (q.next())
-            cbb1->addItem(q.text(QStringLiteral("mc")));
+            m_operators->addItem(q.text(QStringLiteral("mc")));
     } catch (const db::Error &e) {
         ui::error(this, e.message());
         return;
     }
-    if (cbb1->count() == 0)
+    if (m_operators->count() == 0)
         ui::information(this, QStringLiteral("系统首次登录，进入后请指定登录名称和登录口令。"));
     else
-        cbb1->setCurrentIndex(0);
-    edt1->setFocus();
+        m_operators->setCurrentIndex(0);
+    m_password->setFocus();
 }
 
 bool LoginWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (isEnter(event)) {
-        if (watched == cbb1) {
-            edt1->setFocus();
+        if (watched == m_operators) {
+            m_password->setFocus();
             return true;
         }
-        if (watched == edt1) {
-            if (!cbb1->currentText().isEmpty())
-                btn1Click();
+        if (watched == m_password) {
+            if (!m_operators->currentText().isEmpty())
+                logIn();
             return true;
         }
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void LoginWindow::btn1Click()
+void LoginWindow::logIn()
 {
-    const QString name = cbb1->currentText().trimmed();
-    const QString password = edt1->text().trimmed();
+    const QString name = m_operators->currentText().trimmed();
+    const QString password = m_password->text().trimmed();
     Operator found;
     try {
         db::Connection &c = DataModule::instance()->connection();
@@ -193,7 +194,7 @@ void LoginWindow::btn1Click()
                 return;
             db::exec(c, QStringLiteral("UPDATE czy SET mm = :mm WHERE id = :id"),
                      {{QStringLiteral("mm"), HashPassword(chosen)}, {QStringLiteral("id"), found.id}});
-            edt1->clear();
+            m_password->clear();
         }
     } catch (const db::Error &e) {
         ui::error(this, e.message());
@@ -202,7 +203,7 @@ void LoginWindow::btn1Click()
 
     auto *main = new MainWindow(found.id, found.name);
     try {
-        main->FormShow();
+        main->beginSession();
     } catch (const db::Error &) {
         delete main;
         ui::warning(this,
@@ -220,36 +221,35 @@ void LoginWindow::btn1Click()
     done(QDialog::Accepted);
 }
 
-void LoginWindow::btn2Click() { close(); }
-
 NewPasswordDialog::NewPasswordDialog(const QString &operatorName, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("NewPasswordDialog"));
     setWindowTitle(QStringLiteral("设置登录密码"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    auto *hint = new QLabel(QStringLiteral("操作员“%1”尚未设置登录密码，请先设置新的登录密码。").arg(operatorName), this);
+    auto *hint =
+        new QLabel(QStringLiteral("操作员“%1”尚未设置登录密码，请先设置新的登录密码。").arg(operatorName), this);
     hint->setWordWrap(true);
-    edt1 = new QLineEdit(this);
-    edt1->setObjectName(QStringLiteral("edt1"));
-    edt1->setEchoMode(QLineEdit::Password);
-    edt2 = new QLineEdit(this);
-    edt2->setObjectName(QStringLiteral("edt2"));
-    edt2->setEchoMode(QLineEdit::Password);
-    btn1 = new QPushButton(QStringLiteral("确定"), this);
-    btn1->setObjectName(QStringLiteral("btn1"));
-    btn1->setDefault(true);
-    btn2 = new QPushButton(QStringLiteral("取消"), this);
-    btn2->setObjectName(QStringLiteral("btn2"));
-    connect(btn1, &QPushButton::clicked, this, &NewPasswordDialog::btn1Click);
-    connect(btn2, &QPushButton::clicked, this, &QDialog::reject);
+    m_password = new QLineEdit(this);
+    m_password->setObjectName(QStringLiteral("edt1"));
+    m_password->setEchoMode(QLineEdit::Password);
+    m_confirmation = new QLineEdit(this);
+    m_confirmation->setObjectName(QStringLiteral("edt2"));
+    m_confirmation->setEchoMode(QLineEdit::Password);
+    m_okButton = new QPushButton(QStringLiteral("确定"), this);
+    m_okButton->setObjectName(QStringLiteral("btn1"));
+    m_okButton->setDefault(true);
+    m_cancelButton = new QPushButton(QStringLiteral("取消"), this);
+    m_cancelButton->setObjectName(QStringLiteral("btn2"));
+    connect(m_okButton, &QPushButton::clicked, this, &NewPasswordDialog::acceptIfValid);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("新密码："), edt1);
-    form->addRow(QStringLiteral("确认新密码："), edt2);
+    form->addRow(QStringLiteral("新密码："), m_password);
+    form->addRow(QStringLiteral("确认新密码："), m_confirmation);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(btn1);
-    buttons->addWidget(btn2);
+    buttons->addWidget(m_okButton);
+    buttons->addWidget(m_cancelButton);
     auto *outer = new QVBoxLayout(this);
     outer->addWidget(hint);
     outer->addLayout(form);
@@ -257,18 +257,21 @@ NewPasswordDialog::NewPasswordDialog(const QString &operatorName, QWidget *paren
     resize(340, 160);
 }
 
-QString NewPasswordDialog::password() const { return edt1->text().trimmed(); }
+QString NewPasswordDialog::password() const
+{
+    return m_password->text().trimmed();
+}
 
-void NewPasswordDialog::btn1Click()
+void NewPasswordDialog::acceptIfValid()
 {
     if (password().isEmpty()) {
         ui::warning(this, QStringLiteral("密码不能为空！"));
-        edt1->setFocus();
+        m_password->setFocus();
         return;
     }
-    if (edt2->text().trimmed() != password()) {
+    if (m_confirmation->text().trimmed() != password()) {
         ui::warning(this, QStringLiteral("两次输入的密码不一致！"));
-        edt2->setFocus();
+        m_confirmation->setFocus();
         return;
     }
     accept();

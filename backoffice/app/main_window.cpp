@@ -1,7 +1,7 @@
 #include "backoffice/app/main_window.h"
-#include "backoffice/core/data_module.h"
 #include "backoffice/app/login_window.h"
 #include "backoffice/app/navigation.h"
+#include "backoffice/core/data_module.h"
 #include "backoffice/core/rights.h"
 #include "common/about_box.h"
 #include "common/log.h"
@@ -39,7 +39,8 @@
 #include <algorithm>
 #include <climits>
 
-namespace {
+namespace
+{
 
 const char *const MainCaption = "澄岚电子销售管理系统";
 const char *const ExitQuestion = "是否确认退出？";
@@ -87,16 +88,17 @@ MainWindow::MainWindow(const QString &operatorId, const QString &operatorName, Q
     setWindowState(Qt::WindowMaximized);
 
     // Toolbar.
-    pnl1 = new QFrame(this);
-    pnl1->setObjectName(QStringLiteral("pnl1"));
-    pnl1->setFixedHeight(95);
-    pnl1->setFrameShape(QFrame::StyledPanel);
-    auto *toolbar = new QHBoxLayout(pnl1);
+    auto *toolbarPanel = new QFrame(this);
+    toolbarPanel->setObjectName(QStringLiteral("pnl1"));
+    toolbarPanel->setFixedHeight(95);
+    toolbarPanel->setFrameShape(QFrame::StyledPanel);
+    auto *toolbar = new QHBoxLayout(toolbarPanel);
     toolbar->setContentsMargins(4, 4, 4, 4);
-    auto tool = [this, toolbar](const char *name, const char *label, QStyle::StandardPixmap icon) {
+    auto tool = [this, toolbar, toolbarPanel](const char *name, const char *label, QStyle::StandardPixmap icon,
+                                              void (MainWindow::*action)()) {
         // The picture carries its label under it, as on a toolbar; the button is 89 wide.
         const QString text = QString::fromUtf8(label);
-        QPushButton *b = makeButton(QString::fromLatin1(name), QString(), pnl1);
+        QPushButton *b = makeButton(QString::fromLatin1(name), QString(), toolbarPanel);
         QPixmap face(QSize(81, 66) * devicePixelRatioF());
         face.setDevicePixelRatio(devicePixelRatioF());
         face.fill(Qt::transparent);
@@ -113,43 +115,35 @@ MainWindow::MainWindow(const QString &operatorId, const QString &operatorName, Q
         b->setAccessibleName(text);
         b->setFixedSize(89, 80);
         toolbar->addWidget(b);
-        return b;
+        connect(b, &QPushButton::clicked, this, action);
     };
-    btn7 = tool("btn7", "换班管理", QStyle::SP_BrowserReload);
-    btn8 = tool("btn8", "单据查询", QStyle::SP_FileDialogContentsView);
-    btn9 = tool("btn9", "统计分析", QStyle::SP_FileDialogDetailedView);
-    btn13 = tool("btn13", "配置推送", QStyle::SP_DriveNetIcon);
-    btn10 = tool("btn10", "软件帮助", QStyle::SP_DialogHelpButton);
-    btn12 = tool("btn12", "关于我们", QStyle::SP_MessageBoxInformation);
-    btn11 = tool("btn11", "退出系统", QStyle::SP_DialogCloseButton);
+    tool("btn7", "换班管理", QStyle::SP_BrowserReload, &MainWindow::logInAgain);
+    tool("btn8", "单据查询", QStyle::SP_FileDialogContentsView, &MainWindow::openTaskOfClickedButton);
+    tool("btn9", "统计分析", QStyle::SP_FileDialogDetailedView, &MainWindow::openTaskOfClickedButton);
+    tool("btn13", "配置推送", QStyle::SP_DriveNetIcon, &MainWindow::showWebPage);
+    tool("btn10", "软件帮助", QStyle::SP_DialogHelpButton, &MainWindow::openHelp);
+    tool("btn12", "关于我们", QStyle::SP_MessageBoxInformation, &MainWindow::showAbout);
+    tool("btn11", "退出系统", QStyle::SP_DialogCloseButton, &MainWindow::askToExit);
     toolbar->addStretch(1);
-    Image1 = new QLabel(pnl1);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setFixedSize(300, 79);
-    Image1->setScaledContents(true);
-    Image1->setVisible(false);
-    Image1->installEventFilter(this);
-    toolbar->addWidget(Image1);
-
-    connect(btn7, &QPushButton::clicked, this, &MainWindow::btn7Click);
-    connect(btn8, &QPushButton::clicked, this, &MainWindow::taskClick);
-    connect(btn9, &QPushButton::clicked, this, &MainWindow::taskClick);
-    connect(btn13, &QPushButton::clicked, this, &MainWindow::btn13Click);
-    connect(btn10, &QPushButton::clicked, this, &MainWindow::btn10Click);
-    connect(btn12, &QPushButton::clicked, this, &MainWindow::btn12Click);
-    connect(btn11, &QPushButton::clicked, this, &MainWindow::btn11Click);
+    m_banner = new QLabel(toolbarPanel);
+    m_banner->setObjectName(QStringLiteral("Image1"));
+    m_banner->setFixedSize(300, 79);
+    m_banner->setScaledContents(true);
+    m_banner->setVisible(false);
+    m_banner->installEventFilter(this);
+    toolbar->addWidget(m_banner);
 
     // Tab column: each tab button over its selected twin, which shows while the tab is hidden.
-    pnl2 = new QFrame(this);
-    pnl2->setObjectName(QStringLiteral("pnl2"));
-    pnl2->setFixedWidth(235);
-    auto *tabColumn = new QVBoxLayout(pnl2);
+    auto *tabPanel = new QFrame(this);
+    tabPanel->setObjectName(QStringLiteral("pnl2"));
+    tabPanel->setFixedWidth(235);
+    auto *tabColumn = new QVBoxLayout(tabPanel);
     tabColumn->setContentsMargins(0, 0, 0, 0);
     tabColumn->setSpacing(2);
     static const char *const tabNames[] = {"btn1", "btn2", "btn3", "btn4", "btn5", "btn6"};
     static const char *const twinNames[] = {"btn61", "btn14", "btn62", "btn63", "btn64", "btn65"};
     for (int i = 0; i < 6; ++i) {
-        auto *slot = new QWidget(pnl2);
+        auto *slot = new QWidget(tabPanel);
         slot->setFixedSize(234, 54);
         auto *stack = new QStackedLayout(slot);
         QPushButton *tab = makeButton(QString::fromLatin1(tabNames[i]), pageTitle(i + 1), slot);
@@ -161,88 +155,82 @@ MainWindow::MainWindow(const QString &operatorId, const QString &operatorName, Q
         twin->setFocusPolicy(Qt::NoFocus);
         stack->addWidget(tab);
         stack->addWidget(twin);
-        m_tabs << tab;
-        m_selectedTabs << twin;
         m_tabSlots << stack;
         tabColumn->addWidget(slot);
+        connect(tab, &QPushButton::clicked, this, [this, page = i + 1] { showPage(page); });
     }
-    btn1 = m_tabs[0], btn2 = m_tabs[1], btn3 = m_tabs[2], btn4 = m_tabs[3], btn5 = m_tabs[4], btn6 = m_tabs[5];
-    btn61 = m_selectedTabs[0], btn14 = m_selectedTabs[1], btn62 = m_selectedTabs[2];
-    btn63 = m_selectedTabs[3], btn64 = m_selectedTabs[4], btn65 = m_selectedTabs[5];
-    connect(btn1, &QPushButton::clicked, this, &MainWindow::btn1Click);
-    connect(btn2, &QPushButton::clicked, this, &MainWindow::btn2Click);
-    connect(btn3, &QPushButton::clicked, this, &MainWindow::btn3Click);
-    connect(btn4, &QPushButton::clicked, this, &MainWindow::btn4Click);
-    connect(btn5, &QPushButton::clicked, this, &MainWindow::btn5Click);
-    connect(btn6, &QPushButton::clicked, this, &MainWindow::btn6Click);
-    img7 = new QLabel(pnl2);
-    img7->setObjectName(QStringLiteral("img7"));
-    img7->setAlignment(Qt::AlignCenter);
-    img7->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(96, 96));
-    tabColumn->addWidget(img7, 1);
+    auto *computer = new QLabel(tabPanel);
+    computer->setObjectName(QStringLiteral("img7"));
+    computer->setAlignment(Qt::AlignCenter);
+    computer->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(96, 96));
+    tabColumn->addWidget(computer, 1);
 
     // Pages.
-    pnl3 = new QFrame(this);
-    pnl3->setObjectName(QStringLiteral("pnl3"));
-    auto *pages = new QVBoxLayout(pnl3);
+    auto *pageArea = new QFrame(this);
+    pageArea->setObjectName(QStringLiteral("pnl3"));
+    auto *pages = new QVBoxLayout(pageArea);
     pages->setContentsMargins(0, 0, 0, 0);
-    pgc1 = new QTabWidget(pnl3);
-    pgc1->setObjectName(QStringLiteral("pgc1"));
-    ts1 = makePage(1, pageTitle(1), {{15, 16}, {17, 18, 19}});
-    ts2 = makePage(2, pageTitle(2), {{20, 21, 22}, {23, 24, 25, 26}});
-    ts3 = makePage(3, pageTitle(3), {{27, 28, 29}, {30, 31, 32}});
-    ts4 = makePage(4, pageTitle(4), {{33, 34, 35}, {36, 37}, {38, 39, 40, 41, 42}});
-    ts5 = makePage(5, pageTitle(5), {{43, 44, 45, 46}, {47, 48, 49, 50}});
-    ts6 = makePage(6, pageTitle(6), {{51, 52, 53, 54, 55}, {56, 57, 58, 59, 60}});
-    ts7 = new QWidget;
-    ts7->setObjectName(QStringLiteral("ts7"));
-    auto *webLayout = new QVBoxLayout(ts7);
+    m_pages = new QTabWidget(pageArea);
+    m_pages->setObjectName(QStringLiteral("pgc1"));
+    makePage(1, {{15, 16}, {17, 18, 19}});
+    makePage(2, {{20, 21, 22}, {23, 24, 25, 26}});
+    makePage(3, {{27, 28, 29}, {30, 31, 32}});
+    makePage(4, {{33, 34, 35}, {36, 37}, {38, 39, 40, 41, 42}});
+    makePage(5, {{43, 44, 45, 46}, {47, 48, 49, 50}});
+    makePage(6, {{51, 52, 53, 54, 55}, {56, 57, 58, 59, 60}});
+    m_webPage = new QWidget;
+    m_webPage->setObjectName(QStringLiteral("ts7"));
+    auto *webLayout = new QVBoxLayout(m_webPage);
     webLayout->setContentsMargins(0, 0, 0, 0);
-    pgc1->addTab(ts7, QString());
-    grp1 = new QGroupBox(pnl3);
-    grp1->setObjectName(QStringLiteral("grp1"));
-    grp1->setFixedHeight(61);
-    pages->addWidget(pgc1, 1);
-    pages->addWidget(grp1);
+    m_pages->addTab(m_webPage, QString());
+    auto *bottom = new QGroupBox(pageArea);
+    bottom->setObjectName(QStringLiteral("grp1"));
+    bottom->setFixedHeight(61);
+    pages->addWidget(m_pages, 1);
+    pages->addWidget(bottom);
 
     // Status bar.
-    stat1 = new QStatusBar(this);
-    stat1->setObjectName(QStringLiteral("stat1"));
-    stat1->setSizeGripEnabled(false);
-    m_panel0 = new QLabel(stat1);
-    m_panel0->setObjectName(QStringLiteral("stat1Panel0"));
-    m_panel0->setFixedWidth(150);
-    m_panel1 = new QLabel(QStringLiteral("操作员:") + operatorName, stat1);
-    m_panel1->setObjectName(QStringLiteral("stat1Panel1"));
-    stat1->addWidget(m_panel0);
-    stat1->addWidget(m_panel1, 1);
+    auto *statusBar = new QStatusBar(this);
+    statusBar->setObjectName(QStringLiteral("stat1"));
+    statusBar->setSizeGripEnabled(false);
+    m_datePanel = new QLabel(statusBar);
+    m_datePanel->setObjectName(QStringLiteral("stat1Panel0"));
+    m_datePanel->setFixedWidth(150);
+    m_operatorPanel = new QLabel(QStringLiteral("操作员:") + operatorName, statusBar);
+    m_operatorPanel->setObjectName(QStringLiteral("stat1Panel1"));
+    statusBar->addWidget(m_datePanel);
+    statusBar->addWidget(m_operatorPanel, 1);
 
-    tmr1 = new QTimer(this);
-    tmr1->setObjectName(QStringLiteral("tmr1"));
-    tmr1->setSingleShot(true);
-    connect(tmr1, &QTimer::timeout, this, &MainWindow::backupTick);
+    m_backupTimer = new QTimer(this);
+    m_backupTimer->setObjectName(QStringLiteral("tmr1"));
+    m_backupTimer->setSingleShot(true);
+    connect(m_backupTimer, &QTimer::timeout, this, &MainWindow::onBackupTimer);
 
     auto *middle = new QHBoxLayout;
     middle->setSpacing(0);
-    middle->addWidget(pnl2);
-    middle->addWidget(pnl3, 1);
+    middle->addWidget(tabPanel);
+    middle->addWidget(pageArea, 1);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    outer->addWidget(pnl1);
+    outer->addWidget(toolbarPanel);
     outer->addLayout(middle, 1);
-    outer->addWidget(stat1);
+    outer->addWidget(statusBar);
 
     // Enter moves to the next control.
     ui::installEnterAsTab(this);
 
-    FormCreate();
+    m_pages->tabBar()->hide();
+    m_datePanel->setText(sys::Clock::today().toString(QStringLiteral("今天是yyyy年MM月dd日")));
+    showPage(1);
 }
 
 MainWindow::~MainWindow() = default;
 
-QWidget *MainWindow::makePage(int page, const QString &title, const QVector<QVector<int>> &columns)
+// Page n (ts<n>): its title (lbl<n>) over a picture (img<n>) holding columns of task buttons.
+QWidget *MainWindow::makePage(int page, const QVector<QVector<int>> &columns)
 {
+    const QString title = pageTitle(page);
     auto *ts = new QWidget;
     ts->setObjectName(QStringLiteral("ts%1").arg(page));
     auto *layout = new QVBoxLayout(ts);
@@ -270,7 +258,7 @@ QWidget *MainWindow::makePage(int page, const QString &title, const QVector<QVec
             const rights::Task *task = rights::taskForButton(name);
             QPushButton *b = makeButton(name, task ? task->caption : name, img);
             b->setMinimumSize(139, 35);
-            connect(b, &QPushButton::clicked, this, &MainWindow::taskClick);
+            connect(b, &QPushButton::clicked, this, &MainWindow::openTaskOfClickedButton);
             col->addWidget(b);
         }
         col->addStretch(1);
@@ -282,49 +270,38 @@ QWidget *MainWindow::makePage(int page, const QString &title, const QVector<QVec
     centre->addStretch(1);
     layout->addLayout(centre);
     layout->addStretch(1);
-    pgc1->addTab(ts, title);
+    m_pages->addTab(ts, title);
     return ts;
 }
 
-void MainWindow::FormCreate()
+QString MainWindow::panelText(int panel) const
 {
-    pgc1->tabBar()->hide();
-    m_panel0->setText(sys::Clock::today().toString(QStringLiteral("今天是yyyy年MM月dd日")));
-    btn1Click();
+    return panel == 0 ? m_datePanel->text() : m_operatorPanel->text();
 }
-
-QString MainWindow::panelText(int panel) const { return panel == 0 ? m_panel0->text() : m_panel1->text(); }
 
 void MainWindow::showPage(int page)
 {
-    pgc1->setCurrentIndex(page - 1);
+    m_pages->setCurrentIndex(page - 1);
     for (int i = 0; i < m_tabSlots.size(); ++i)
         m_tabSlots[i]->setCurrentIndex(i == page - 1 ? 1 : 0);
 }
 
-void MainWindow::btn1Click() { showPage(1); }
-void MainWindow::btn2Click() { showPage(2); }
-void MainWindow::btn3Click() { showPage(3); }
-void MainWindow::btn4Click() { showPage(4); }
-void MainWindow::btn5Click() { showPage(5); }
-void MainWindow::btn6Click() { showPage(6); }
-
-void MainWindow::taskClick()
+void MainWindow::openTaskOfClickedButton()
 {
     if (QObject *button = sender())
         nav::openTask(this, button->objectName());
 }
 
-void MainWindow::FormShow()
+void MainWindow::beginSession()
 {
-    if (m_formShowDone)
+    if (m_sessionBegun)
         return;
     DataModule *dm = DataModule::instance();
     if (!dm->companyName.isEmpty())
         setWindowTitle(QString::fromUtf8(MainCaption) + QStringLiteral("——") + dm->companyName);
 
     shop::writeLog(dm->connection(), QStringLiteral("登录"), m_operatorName);
-    m_formShowDone = true;
+    m_sessionBegun = true;
 
     try {
         db::Query q(dm->connection(), QStringLiteral("SELECT zdbf, sj, lj FROM bf WHERE id = 1"));
@@ -345,9 +322,9 @@ void MainWindow::FormShow()
 
 void MainWindow::showEvent(QShowEvent *event)
 {
-    if (!m_formShowDone) {
+    if (!m_sessionBegun) {
         try {
-            FormShow();
+            beginSession();
         } catch (const db::Error &e) {
             ui::error(this, e.message());
         }
@@ -359,25 +336,25 @@ void MainWindow::showEvent(QShowEvent *event)
 
 void MainWindow::armBackup(qint64 hours)
 {
-    tmr1->stop();
+    m_backupTimer->stop();
     if (hours <= 0) {
         m_backupInterval = m_backupRemaining = 0;
         return;
     }
     m_backupInterval = std::min(hours, LongestBackupHours) * 3600 * 1000;
     m_backupRemaining = m_backupInterval;
-    tmr1->start(int(std::min(m_backupRemaining, LongestTimerStep)));
+    m_backupTimer->start(int(std::min(m_backupRemaining, LongestTimerStep)));
 }
 
-void MainWindow::backupTick()
+void MainWindow::onBackupTimer()
 {
-    m_backupRemaining -= tmr1->interval();
+    m_backupRemaining -= m_backupTimer->interval();
     if (m_backupRemaining <= 0) {
-        tmr1Timer();
+        backUpNow();
         m_backupRemaining = m_backupInterval;
     }
     if (m_backupInterval > 0)
-        tmr1->start(int(std::min(m_backupRemaining, LongestTimerStep)));
+        m_backupTimer->start(int(std::min(m_backupRemaining, LongestTimerStep)));
 }
 
 QString MainWindow::backupTarget() const
@@ -388,7 +365,7 @@ QString MainWindow::backupTarget() const
     return target;
 }
 
-void MainWindow::tmr1Timer()
+void MainWindow::backUpNow()
 {
     const QString target = backupTarget();
     db::Connection &c = DataModule::instance()->connection();
@@ -413,20 +390,20 @@ void MainWindow::tmr1Timer()
 
 // --- toolbar ---
 
-void MainWindow::btn7Click()
+void MainWindow::logInAgain()
 {
     auto *login = new LoginWindow(this);
     ui::showModal(login);
 }
 
-void MainWindow::btn13Click()
+void MainWindow::showWebPage()
 {
     // Page 7 has no tab button: all six show, so any page can be chosen again.
     showPage(7);
     if (!m_web) {
-        m_web = new QWebEngineView(ts7);
+        m_web = new QWebEngineView(m_webPage);
         m_web->setObjectName(QStringLiteral("web1"));
-        ts7->layout()->addWidget(m_web);
+        m_webPage->layout()->addWidget(m_web);
         // Enter belongs to the page (its forms), not to the window's Enter-as-Tab.
         auto keepEnter = [view = m_web] {
             view->setProperty("enterAsTab", false);
@@ -441,7 +418,7 @@ void MainWindow::btn13Click()
         m_web->load(QUrl(address));
 }
 
-void MainWindow::btn10Click()
+void MainWindow::openHelp()
 {
     const QString help = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help.chm"));
     if (QFileInfo(help).isFile())
@@ -450,9 +427,12 @@ void MainWindow::btn10Click()
         sys::Shell::open(sys::Settings::value(sys::Settings::HelpVideoAddress));
 }
 
-void MainWindow::btn12Click() { ui::showModal(new AboutBox(this)); }
+void MainWindow::showAbout()
+{
+    ui::showModal(new AboutBox(this));
+}
 
-void MainWindow::btn11Click()
+void MainWindow::askToExit()
 {
     if (ui::askYesNo(this, QString::fromUtf8(ExitQuestion)))
         endProgram();
@@ -480,7 +460,7 @@ void MainWindow::endProgram()
 {
     if (!m_ending) {
         m_ending = true;
-        tmr1->stop();
+        m_backupTimer->stop();
         done(QDialog::Rejected);
     }
     // Closing the main window ends the whole program, also from a stacked re-login.
@@ -488,7 +468,10 @@ void MainWindow::endProgram()
         QCoreApplication::exit(0);
 }
 
-void MainWindow::setExitEndsProgram(bool on) { exitEndsProgram = on; }
+void MainWindow::setExitEndsProgram(bool on)
+{
+    exitEndsProgram = on;
+}
 
 // --- web information and banner ---
 
@@ -504,23 +487,23 @@ void MainWindow::startWebInfo()
 void MainWindow::showBanner(const QImage &picture, const QString &link)
 {
     m_bannerLink = link;
-    Image1->setPixmap(QPixmap::fromImage(picture));
-    Image1->setFixedSize(300, 79);
-    Image1->setCursor(Qt::PointingHandCursor);
-    Image1->setVisible(true);
+    m_banner->setPixmap(QPixmap::fromImage(picture));
+    m_banner->setFixedSize(300, 79);
+    m_banner->setCursor(Qt::PointingHandCursor);
+    m_banner->setVisible(true);
 }
 
-void MainWindow::Image1Click()
+void MainWindow::openBannerLink()
 {
-    if (!Image1->pixmap().isNull())
+    if (!m_banner->pixmap().isNull())
         shop::OpenViewURL(m_bannerLink);
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Image1 && event->type() == QEvent::MouseButtonRelease &&
+    if (watched == m_banner && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        Image1Click();
+        openBannerLink();
         return true;
     }
     return QDialog::eventFilter(watched, event);

@@ -1,18 +1,18 @@
 #include "backoffice/app/navigation.h"
-#include "backoffice/admin/operators_window.h"
 #include "backoffice/admin/document_query_window.h"
-#include "backoffice/core/data_module.h"
-#include "backoffice/app/main_window.h"
-#include "backoffice/core/rights.h"
-#include "backoffice/admin/system_settings_window.h"
 #include "backoffice/admin/maintenance_window.h"
-#include "backoffice/partners/warehouses_window.h"
-#include "backoffice/partners/suppliers_window.h"
-#include "backoffice/members/members_window.h"
-#include "backoffice/partners/customers_window.h"
+#include "backoffice/admin/operators_window.h"
+#include "backoffice/admin/system_settings_window.h"
+#include "backoffice/app/main_window.h"
+#include "backoffice/core/data_module.h"
+#include "backoffice/core/rights.h"
 #include "backoffice/goods/goods_window.h"
 #include "backoffice/goods/price_adjustment_window.h"
+#include "backoffice/members/members_window.h"
+#include "backoffice/partners/customers_window.h"
 #include "backoffice/partners/employees_window.h"
+#include "backoffice/partners/suppliers_window.h"
+#include "backoffice/partners/warehouses_window.h"
 #include "common/session.h"
 #include "platform/db/error.h"
 #include "platform/ui/modal.h"
@@ -24,24 +24,36 @@
 #include <functional>
 
 // The windows the buttons open. Wiring a window is one line in the table below (plus its
-// #include), e.g.
-//     {QStringLiteral("btn15"), window<Form2>},
-//     {QStringLiteral("btn16"), tagged<Form3, 0>},
-//     {QStringLiteral("btn33"), titled<Form4>(QStringLiteral("供应商统计"))},
+// #include); with W the window's class:
+//     {QStringLiteral("btn15"), window<W>},                               // Form2
+//     {QStringLiteral("btn16"), tagged<W, 0>},                            // Form3, Tag 0
+//     {QStringLiteral("btn33"), titled<W>(QStringLiteral("供应商统计"))}, // Form4, own caption
 // The rights of every button stay in rights.cpp, which the operators window shares.
 
-namespace nav {
+namespace nav
+{
 
-namespace {
+namespace
+{
 
 using Factory = std::function<QDialog *(QWidget *parent)>;
 
-template <class W> QDialog *window(QWidget *parent) { return new W(parent); }
+template <class W> QDialog *window(QWidget *parent)
+{
+    return new W(parent);
+}
 
-template <class W, int tag> QDialog *tagged(QWidget *parent)
+// A window whose behaviour the button picks: `tag` is the number the table's comment gives
+// for the button ("Tag 0"), or a value of the window's own enum of opener kinds (W::Opener,
+// handed over through setOpener) or modes (W::Mode, through setMode), whose numbers are
+// those tags. So `tagged<W, 0>` and `tagged<W, W::Opener::MainWindow>` open the same window.
+template <class W, auto tag> QDialog *tagged(QWidget *parent)
 {
     auto *w = new W(parent);
-    w->Tag = tag;
+    if constexpr (requires { typename W::Opener; })
+        w->setOpener(static_cast<typename W::Opener>(tag));
+    else
+        w->setMode(static_cast<typename W::Mode>(tag));
     return w;
 }
 
@@ -64,19 +76,16 @@ const QHash<QString, Factory> &openers()
         // page 4 统计: btn33 Form4 (caption "供应商统计"), btn34 Form21, btn35 Form22, btn36 Form23,
         //              btn37 Form18, btn38 Form10, btn39 Form26, btn40 Form27, btn41 Form28, btn42 Form29
         // page 5 日常: btn43 Form30 ... btn50 Form37
-        // page 6 设置: btn51 GoodsWindow, btn52 SuppliersWindow, btn53 OperatorsWindow, btn54 MembersWindow, btn55 SystemSettingsWindow, btn56 WarehousesWindow,
-        //              btn57 CustomersWindow, btn58 EmployeesWindow, btn59 PriceAdjustmentWindow, btn60 MaintenanceWindow
+        // page 6 设置: btn51 GoodsWindow, btn52 SuppliersWindow, btn53 OperatorsWindow, btn54 MembersWindow, btn55
+        // SystemSettingsWindow, btn56 WarehousesWindow,
+        //              btn57 CustomersWindow, btn58 EmployeesWindow, btn59 PriceAdjustmentWindow, btn60
+        //              MaintenanceWindow
         // toolbar:     btn8 DocumentQueryWindow, btn9 Form29
-        {QStringLiteral("btn51"), window<GoodsWindow>},
-        {QStringLiteral("btn52"), window<SuppliersWindow>},
-        {QStringLiteral("btn53"), window<OperatorsWindow>},
-        {QStringLiteral("btn54"), window<MembersWindow>},
-        {QStringLiteral("btn55"), window<SystemSettingsWindow>},
-        {QStringLiteral("btn56"), window<WarehousesWindow>},
-        {QStringLiteral("btn57"), window<CustomersWindow>},
-        {QStringLiteral("btn58"), window<EmployeesWindow>},
-        {QStringLiteral("btn59"), window<PriceAdjustmentWindow>},
-        {QStringLiteral("btn60"), window<MaintenanceWindow>},
+        {QStringLiteral("btn51"), window<GoodsWindow>},           {QStringLiteral("btn52"), window<SuppliersWindow>},
+        {QStringLiteral("btn53"), window<OperatorsWindow>},       {QStringLiteral("btn54"), window<MembersWindow>},
+        {QStringLiteral("btn55"), window<SystemSettingsWindow>},  {QStringLiteral("btn56"), window<WarehousesWindow>},
+        {QStringLiteral("btn57"), window<CustomersWindow>},       {QStringLiteral("btn58"), window<EmployeesWindow>},
+        {QStringLiteral("btn59"), window<PriceAdjustmentWindow>}, {QStringLiteral("btn60"), window<MaintenanceWindow>},
         {QStringLiteral("btn8"), window<DocumentQueryWindow>},
     };
     return table;
@@ -91,7 +100,10 @@ QString operatorIdOf(QWidget *mainWindow)
 
 } // namespace
 
-bool hasWindow(const QString &button) { return openers().contains(button); }
+bool hasWindow(const QString &button)
+{
+    return openers().contains(button);
+}
 
 QString notAvailableText(const QString &caption)
 {

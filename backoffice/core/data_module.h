@@ -15,7 +15,7 @@ class RowsModel;
 class DataModule : public QObject {
     Q_OBJECT
 public:
-    // DataModuleCreate: points the connection at data/data.mdb under the current directory
+    // Points the connection at data/data.mdb under the current directory
     // with the database password of the settings and reads the company texts. A failure is
     // kept, not shown: the first statement that needs the connection reports it.
     explicit DataModule(QObject *parent = nullptr);

@@ -5,7 +5,7 @@ namespace rights {
 
 const QVector<Group> &groups()
 {
-    static const QVector<Group> g = {
+    static const QVector<Group> list = {
         {QStringLiteral("cggl"), QStringLiteral("采购管理"),
          {QStringLiteral("采购进货"), QStringLiteral("采购退货"), QStringLiteral("往来帐务"), QStringLiteral("采购/退货查询"),
           QStringLiteral("库存查询")}},
@@ -27,7 +27,7 @@ const QVector<Group> &groups()
           QStringLiteral("仓库设置"), QStringLiteral("操作员设置"), QStringLiteral("其它设置"), QStringLiteral("备份/恢复数据库"),
           QStringLiteral("查看日志"), QStringLiteral("商品调价")}},
     };
-    return g;
+    return list;
 }
 
 int treePosition(int groupIndex)
@@ -40,68 +40,68 @@ int treePosition(int groupIndex)
 
 const QVector<Task> &tasks()
 {
-    auto t = [](const char *button, const char *caption, QVector<Item> items) {
+    auto task = [](const char *button, const char *caption, QVector<Item> items) {
         return Task{QString::fromLatin1(button), QString::fromUtf8(caption), std::move(items)};
     };
-    auto i = [](const char *column, int position) { return Item{QString::fromLatin1(column), position}; };
+    auto item = [](const char *column, int position) { return Item{QString::fromLatin1(column), position}; };
     static const QVector<Task> list = {
-        t("btn15", "采购进货", {i("cggl", 1)}),
-        t("btn16", "采购退货", {i("cggl", 2)}),
-        t("btn17", "往来业务", {i("cggl", 3)}),
-        t("btn18", "单据查询", {i("cggl", 4)}),
-        t("btn19", "库存查询", {i("cggl", 5)}),
-        t("btn20", "零售销售", {i("xsgl", 1)}),
-        t("btn21", "批发销售", {i("xsgl", 1)}),
-        t("btn22", "顾客退货", {i("xsgl", 2)}),
-        t("btn23", "往来业务", {i("xsgl", 3)}),
-        t("btn24", "销售查询", {i("xsgl", 4)}),
-        t("btn25", "库存查询", {i("xsgl", 5)}),
-        t("btn26", "POS 查询", {i("xsgl", 6)}),
-        t("btn27", "库存调拨", {i("kcgl", 1)}),
-        t("btn28", "拆分捆绑", {}),
-        t("btn29", "报溢报损", {i("kcgl", 3)}),
-        t("btn30", "库存盘点", {i("kcgl", 2)}),
-        t("btn31", "库存变动", {i("tjbb", 7)}),
-        t("btn32", "库存报警", {i("kcgl", 4)}),
-        t("btn33", "供应商统计", {i("tjbb", 1)}),
-        t("btn34", "商品采购统计", {i("tjbb", 2)}),
-        t("btn35", "业务员采购", {i("tjbb", 3)}),
-        t("btn36", "库存成本统计", {i("tjbb", 8)}),
-        t("btn37", "库存变动表", {i("tjbb", 7)}),
-        t("btn38", "客户销售统计", {i("tjbb", 4)}),
-        t("btn39", "业务员销售统计", {i("tjbb", 6)}),
-        t("btn40", "商品销售统计", {i("tjbb", 5)}),
-        t("btn41", "商品销售排行", {i("tjbb", 10)}),
-        t("btn42", "销售营业分析", {i("tjbb", 9)}),
-        t("btn43", "供应商管理", {i("rcgl", 1)}),
-        t("btn44", "账务综合管理", {i("rcgl", 4)}),
-        t("btn45", "业务员管理", {i("rcgl", 3)}),
-        t("btn46", "赠品管理", {}),
-        t("btn47", "客户综合管理", {i("rcgl", 2)}),
-        t("btn48", "客户借贷管理", {i("rcgl", 5)}),
-        t("btn49", "合同管理", {i("rcgl", 6)}),
-        t("btn50", "报价管理", {}),
-        t("btn51", "商品管理", {i("qtcz", 1)}),
-        t("btn52", "供货商设置", {i("qtcz", 2)}),
-        t("btn53", "操作员管理", {i("qtcz", 6)}),
-        t("btn54", "会员管理", {}),
-        t("btn55", "系统设置", {i("qtcz", 7)}),
-        t("btn56", "仓库设置", {i("qtcz", 5)}),
-        t("btn57", "客户设置", {i("qtcz", 3)}),
-        t("btn58", "员工设置", {i("qtcz", 4)}),
-        t("btn59", "商品调价", {i("qtcz", 10)}),
-        t("btn60", "系统维护", {i("qtcz", 8), i("qtcz", 9)}),
-        t("btn8", "单据查询", {}),
-        t("btn9", "统计分析", {i("tjbb", 9)}),
+        task("btn15", "采购进货", {item("cggl", 1)}),
+        task("btn16", "采购退货", {item("cggl", 2)}),
+        task("btn17", "往来业务", {item("cggl", 3)}),
+        task("btn18", "单据查询", {item("cggl", 4)}),
+        task("btn19", "库存查询", {item("cggl", 5)}),
+        task("btn20", "零售销售", {item("xsgl", 1)}),
+        task("btn21", "批发销售", {item("xsgl", 1)}),
+        task("btn22", "顾客退货", {item("xsgl", 2)}),
+        task("btn23", "往来业务", {item("xsgl", 3)}),
+        task("btn24", "销售查询", {item("xsgl", 4)}),
+        task("btn25", "库存查询", {item("xsgl", 5)}),
+        task("btn26", "POS 查询", {item("xsgl", 6)}),
+        task("btn27", "库存调拨", {item("kcgl", 1)}),
+        task("btn28", "拆分捆绑", {}),
+        task("btn29", "报溢报损", {item("kcgl", 3)}),
+        task("btn30", "库存盘点", {item("kcgl", 2)}),
+        task("btn31", "库存变动", {item("tjbb", 7)}),
+        task("btn32", "库存报警", {item("kcgl", 4)}),
+        task("btn33", "供应商统计", {item("tjbb", 1)}),
+        task("btn34", "商品采购统计", {item("tjbb", 2)}),
+        task("btn35", "业务员采购", {item("tjbb", 3)}),
+        task("btn36", "库存成本统计", {item("tjbb", 8)}),
+        task("btn37", "库存变动表", {item("tjbb", 7)}),
+        task("btn38", "客户销售统计", {item("tjbb", 4)}),
+        task("btn39", "业务员销售统计", {item("tjbb", 6)}),
+        task("btn40", "商品销售统计", {item("tjbb", 5)}),
+        task("btn41", "商品销售排行", {item("tjbb", 10)}),
+        task("btn42", "销售营业分析", {item("tjbb", 9)}),
+        task("btn43", "供应商管理", {item("rcgl", 1)}),
+        task("btn44", "账务综合管理", {item("rcgl", 4)}),
+        task("btn45", "业务员管理", {item("rcgl", 3)}),
+        task("btn46", "赠品管理", {}),
+        task("btn47", "客户综合管理", {item("rcgl", 2)}),
+        task("btn48", "客户借贷管理", {item("rcgl", 5)}),
+        task("btn49", "合同管理", {item("rcgl", 6)}),
+        task("btn50", "报价管理", {}),
+        task("btn51", "商品管理", {item("qtcz", 1)}),
+        task("btn52", "供货商设置", {item("qtcz", 2)}),
+        task("btn53", "操作员管理", {item("qtcz", 6)}),
+        task("btn54", "会员管理", {}),
+        task("btn55", "系统设置", {item("qtcz", 7)}),
+        task("btn56", "仓库设置", {item("qtcz", 5)}),
+        task("btn57", "客户设置", {item("qtcz", 3)}),
+        task("btn58", "员工设置", {item("qtcz", 4)}),
+        task("btn59", "商品调价", {item("qtcz", 10)}),
+        task("btn60", "系统维护", {item("qtcz", 8), item("qtcz", 9)}),
+        task("btn8", "单据查询", {}),
+        task("btn9", "统计分析", {item("tjbb", 9)}),
     };
     return list;
 }
 
 const Task *taskForButton(const QString &button)
 {
-    for (const Task &t : tasks())
-        if (t.button == button)
-            return &t;
+    for (const Task &task : tasks())
+        if (task.button == button)
+            return &task;
     return nullptr;
 }
 

@@ -1,11 +1,12 @@
-#include "backoffice/core/data_module.h"
-#include "backoffice/admin/maintenance_window.h"
 #include "backoffice/admin/maintenance_save.h"
+#include "backoffice/admin/maintenance_window.h"
+#include "backoffice/core/data_module.h"
 #include "common/password.h"
 #include "common/session.h"
 #include "platform/db/error.h"
 #include "platform/ui/modal.h"
 #include "tests/support/testshop.h"
+#include "tests/support/widgets.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -18,6 +19,7 @@
 #include <QTabWidget>
 #include <QtTest>
 
+using testing::child;
 using testing::TestShop;
 
 namespace
@@ -353,15 +355,15 @@ class TestAdminInit : public QObject
         const auto before = dumpAll(shop, AllTables);
         MaintenanceWindow w;
         w.show();
-        w.pgc1->setCurrentWidget(w.ts2);
-        QCOMPARE(w.rg1->checkedId(), 0);
-        QCOMPARE(w.cbb1->count(), 3);
-        QCOMPARE(w.dtp1->date(), QDate(2026, 1, 30));
-        QCOMPARE(w.dtp2->date(), QDate(2026, 3, 15));
-        w.rg1->button(admin::OpeningStock)->setChecked(true);
-        w.cbb1->setCurrentText(QStringLiteral("小李"));
+        child<QTabWidget>(&w, "pgc1")->setCurrentWidget(child<QWidget>(&w, "ts2"));
+        QCOMPARE(child<QButtonGroup>(&w, "rg1")->checkedId(), 0);
+        QCOMPARE(child<QComboBox>(&w, "cbb1")->count(), 3);
+        QCOMPARE(child<QDateEdit>(&w, "dtp1")->date(), QDate(2026, 1, 30));
+        QCOMPARE(child<QDateEdit>(&w, "dtp2")->date(), QDate(2026, 3, 15));
+        child<QButtonGroup>(&w, "rg1")->button(admin::OpeningStock)->setChecked(true);
+        child<QComboBox>(&w, "cbb1")->setCurrentText(QStringLiteral("小李"));
         shop.answer = confirm ? ui::Answer::Ok : ui::Answer::Cancel;
-        w.btn6->click();
+        child<QPushButton>(&w, "btn6")->click();
         QCOMPARE(shop.shown.value(0).text, QStringLiteral("操作将删除数据，确定吗？"));
         QCOMPARE(shop.shown.value(0).buttons, ui::Buttons::OkCancel);
         if (!confirm) {
@@ -370,7 +372,7 @@ class TestAdminInit : public QObject
             return;
         }
         QCOMPARE(shop.lastMessage(), QStringLiteral("操作成功。"));
-        QCOMPARE(w.pb1->value(), 0);
+        QCOMPARE(child<QProgressBar>(&w, "pb1")->value(), 0);
         QCOMPARE(column(shop, QStringLiteral("SELECT DISTINCT jbr FROM tempxsph")), QStringList{"小李"});
         QCOMPARE(shop.count(QStringLiteral("tempxsph")), 3);
     }
@@ -384,13 +386,13 @@ class TestAdminInit : public QObject
         const auto before = dumpAll(shop, AllTables);
         MaintenanceWindow w;
         w.show();
-        w.pgc1->setCurrentWidget(w.ts2);
-        w.cbb1->setCurrentText(QStringLiteral("小李"));
+        child<QTabWidget>(&w, "pgc1")->setCurrentWidget(child<QWidget>(&w, "ts2"));
+        child<QComboBox>(&w, "cbb1")->setCurrentText(QStringLiteral("小李"));
         shop.exec(QStringLiteral("DELETE FROM ygxx WHERE ygmc = '小李'"));
-        w.btn6->click();
+        child<QPushButton>(&w, "btn6")->click();
         QCOMPARE(shop.lastMessage(), QStringLiteral("经办人不合法，请重新选择。"));
-        w.cbb1->clear();
-        w.btn6->click();
+        child<QComboBox>(&w, "cbb1")->clear();
+        child<QPushButton>(&w, "btn6")->click();
         QCOMPARE(shop.lastMessage(), QStringLiteral("请选择经办人。"));
         QCOMPARE(shop.shown.size(), 2);
         for (const QString &table : {"spxx", "kc", "rz", "czy", "tmp", "tempxsph"})
@@ -405,36 +407,36 @@ class TestAdminInit : public QObject
         shop::setOperatorId(QStringLiteral("01"));
         MaintenanceWindow w;
         w.show();
-        QVERIFY(w.chk1->isChecked());
-        QCOMPARE(w.edt1->text(), QStringLiteral("/b.dbak"));
-        w.pgc1->setCurrentWidget(w.ts2);
-        w.rg1->button(admin::ClearAll)->setChecked(true);
-        w.cbb1->setCurrentText(QStringLiteral("小王"));
+        QVERIFY(child<QCheckBox>(&w, "chk1")->isChecked());
+        QCOMPARE(child<QLineEdit>(&w, "edt1")->text(), QStringLiteral("/b.dbak"));
+        child<QTabWidget>(&w, "pgc1")->setCurrentWidget(child<QWidget>(&w, "ts2"));
+        child<QButtonGroup>(&w, "rg1")->button(admin::ClearAll)->setChecked(true);
+        child<QComboBox>(&w, "cbb1")->setCurrentText(QStringLiteral("小王"));
         shop.answer = ui::Answer::Ok;
         int asked = 0;
         ui::setModalHook([&](QDialog *d) {
             auto *ask = qobject_cast<AdminPasswordDialog *>(d);
             QVERIFY(ask);
             ++asked;
-            ask->edt1->setText(QStringLiteral("Root#1"));
-            ask->edt2->setText(QStringLiteral("Root#2"));
-            ask->btn1->click();
+            child<QLineEdit>(ask, "edt1")->setText(QStringLiteral("Root#1"));
+            child<QLineEdit>(ask, "edt2")->setText(QStringLiteral("Root#2"));
+            child<QPushButton>(ask, "btn1")->click();
             QCOMPARE(shop.lastMessage(), QStringLiteral("新密码与确认密码不同，请重新输入。"));
             QVERIFY(ask->isVisible());
-            ask->edt2->setText(QStringLiteral("Root#1"));
-            ask->btn1->click();
+            child<QLineEdit>(ask, "edt2")->setText(QStringLiteral("Root#1"));
+            child<QPushButton>(ask, "btn1")->click();
         });
-        w.btn6->click();
+        child<QPushButton>(&w, "btn6")->click();
         QCOMPARE(asked, 1);
         QCOMPARE(shop.lastMessage(), QStringLiteral("操作成功。"));
         QVERIFY(CheckPassword(QStringLiteral("Root#1"),
                               shop.value(QStringLiteral("SELECT mm FROM czy WHERE id = '01'")).toString())
                     .match);
-        QCOMPARE(w.cbb1->count(), 1);
-        QCOMPARE(w.cbb1->currentText(), QStringLiteral("默认员工"));
+        QCOMPARE(child<QComboBox>(&w, "cbb1")->count(), 1);
+        QCOMPARE(child<QComboBox>(&w, "cbb1")->currentText(), QStringLiteral("默认员工"));
         // The general page shows the reset settings, and closing keeps them.
-        QVERIFY(!w.chk1->isChecked());
-        QCOMPARE(w.edt1->text(), QString());
+        QVERIFY(!child<QCheckBox>(&w, "chk1")->isChecked());
+        QCOMPARE(child<QLineEdit>(&w, "edt1")->text(), QString());
         w.close();
         QCOMPARE(shop.rows(QStringLiteral("SELECT zdbf, sj, lj FROM bf")), (QVector<QVariantList>{{0, 0, ""}}));
         QCOMPARE(shop.lastMessage(), QStringLiteral("操作成功。"));
@@ -457,19 +459,19 @@ class TestAdminInit : public QObject
         MaintenanceWindow w;
         w.show();
         // Changed on the general page, not stored yet.
-        w.chk1->setChecked(false);
-        w.se1->setValue(3);
-        w.edt1->clear();
-        QTest::keyClicks(w.edt1, QStringLiteral("/new.dbak"));
-        w.pgc1->setCurrentWidget(w.ts2);
-        w.rg1->button(mode)->setChecked(true);
-        w.cbb1->setCurrentText(QStringLiteral("小王"));
+        child<QCheckBox>(&w, "chk1")->setChecked(false);
+        child<QSpinBox>(&w, "se1")->setValue(3);
+        child<QLineEdit>(&w, "edt1")->clear();
+        QTest::keyClicks(child<QLineEdit>(&w, "edt1"), QStringLiteral("/new.dbak"));
+        child<QTabWidget>(&w, "pgc1")->setCurrentWidget(child<QWidget>(&w, "ts2"));
+        child<QButtonGroup>(&w, "rg1")->button(mode)->setChecked(true);
+        child<QComboBox>(&w, "cbb1")->setCurrentText(QStringLiteral("小王"));
         shop.answer = ui::Answer::Ok;
-        w.btn6->click();
+        child<QPushButton>(&w, "btn6")->click();
         QCOMPARE(shop.lastMessage(), QStringLiteral("操作成功。"));
-        QVERIFY(!w.chk1->isChecked());
-        QCOMPARE(w.se1->value(), 3);
-        QCOMPARE(w.edt1->text(), QStringLiteral("/new.dbak"));
+        QVERIFY(!child<QCheckBox>(&w, "chk1")->isChecked());
+        QCOMPARE(child<QSpinBox>(&w, "se1")->value(), 3);
+        QCOMPARE(child<QLineEdit>(&w, "edt1")->text(), QStringLiteral("/new.dbak"));
         w.close();
         QCOMPARE(shop.rows(QStringLiteral("SELECT zdbf, sj, lj FROM bf")),
                  (QVector<QVariantList>{{0, 3, "/new.dbak"}}));
@@ -485,11 +487,12 @@ class TestAdminInit : public QObject
         const auto before = dumpAll(shop, AllTables);
         MaintenanceWindow w;
         w.show();
-        w.pgc1->setCurrentWidget(w.ts2);
-        w.rg1->button(admin::ClearAll)->setChecked(true);
+        child<QTabWidget>(&w, "pgc1")->setCurrentWidget(child<QWidget>(&w, "ts2"));
+        child<QButtonGroup>(&w, "rg1")->button(admin::ClearAll)->setChecked(true);
         shop.answer = ui::Answer::Ok;
-        ui::setModalHook([](QDialog *d) { qobject_cast<AdminPasswordDialog *>(d)->btn2->click(); });
-        w.btn6->click();
+        ui::setModalHook(
+            [](QDialog *d) { child<QPushButton>(qobject_cast<AdminPasswordDialog *>(d), "btn2")->click(); });
+        child<QPushButton>(&w, "btn6")->click();
         w.close();
         QCOMPARE(dumpAll(shop, AllTables), before);
     }
@@ -504,12 +507,12 @@ class TestAdminInit : public QObject
         const auto before = dumpAll(shop, AllTables);
         MaintenanceWindow w;
         w.show();
-        w.pgc1->setCurrentWidget(w.ts2);
-        w.rg1->button(admin::KeepClosings)->setChecked(true);
+        child<QTabWidget>(&w, "pgc1")->setCurrentWidget(child<QWidget>(&w, "ts2"));
+        child<QButtonGroup>(&w, "rg1")->button(admin::KeepClosings)->setChecked(true);
         shop.answer = ui::Answer::Ok;
-        w.btn6->click();
+        child<QPushButton>(&w, "btn6")->click();
         QCOMPARE(shop.lastMessage(), QStringLiteral("Error Code: 0x460192"));
-        QCOMPARE(w.pb1->value(), 0);
+        QCOMPARE(child<QProgressBar>(&w, "pb1")->value(), 0);
         w.close();
         QCOMPARE(dumpAll(shop, AllTables), before);
     }

@@ -1,9 +1,10 @@
-#include "backoffice/admin/document_query_window.h"
 #include "backoffice/admin/document_query.h"
+#include "backoffice/admin/document_query_window.h"
 #include "backoffice/core/data_module.h"
 #include "platform/db/rowsmodel.h"
 #include "platform/grid/datagrid.h"
 #include "tests/support/testshop.h"
+#include "tests/support/widgets.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -13,6 +14,7 @@
 #include <QTableView>
 #include <QtTest>
 
+using testing::child;
 using testing::TestShop;
 
 namespace
@@ -79,10 +81,21 @@ void seedDocuments(TestShop &shop)
     shop.exec(QStringLiteral("DELETE FROM spxx WHERE id = 'B'"));
 }
 
+// The rows of the document list (dbgrdh1) and of the lines list (dbgrdh2); null before a search.
+db::RowsModel *documentRows(DocumentQueryWindow &w)
+{
+    return qobject_cast<db::RowsModel *>(child<grid::DataGrid>(&w, "dbgrdh1")->model());
+}
+
+db::RowsModel *lineRows(DocumentQueryWindow &w)
+{
+    return qobject_cast<db::RowsModel *>(child<grid::DataGrid>(&w, "dbgrdh2")->model());
+}
+
 QStringList numbers(DocumentQueryWindow &w)
 {
     QStringList out;
-    db::RowsModel *m = w.documents();
+    db::RowsModel *m = documentRows(w);
     for (int r = 0; m && r < m->rowCount(); ++r)
         out << m->rawValue(r, QStringLiteral("djh")).toString();
     out.sort();
@@ -91,8 +104,8 @@ QStringList numbers(DocumentQueryWindow &w)
 
 int rowOf(DocumentQueryWindow &w, const QString &number)
 {
-    for (int r = 0; r < w.documents()->rowCount(); ++r)
-        if (w.documents()->rawValue(r, QStringLiteral("djh")).toString() == number)
+    for (int r = 0; r < documentRows(w)->rowCount(); ++r)
+        if (documentRows(w)->rawValue(r, QStringLiteral("djh")).toString() == number)
             return r;
     return -1;
 }
@@ -109,12 +122,13 @@ class TestAdminDocQuery : public QObject
         seedDocuments(shop);
         DataModule dm(&shop.db());
         DocumentQueryWindow w;
-        QVERIFY(!w.documents());
-        QVERIFY(w.dbgrdh2->hasFooter()); // sums row of the lines, empty until a document is clicked
-        w.btn1->click();
+        QVERIFY(!documentRows(w));
+        QVERIFY(child<grid::DataGrid>(&w, "dbgrdh2")
+                    ->hasFooter()); // sums row of the lines, empty until a document is clicked
+        child<QPushButton>(&w, "btn1")->click();
         QCOMPARE(numbers(w), (QStringList{"BS20260310140000", "BY20260311150000", "CJ20260301080000", "CT2603050900001",
                                           "DB26030913000", "PF2603071100045", "XS2603061000123", "XT2603081200001"}));
-        db::RowsModel *m = w.documents();
+        db::RowsModel *m = documentRows(w);
         auto field = [&](const QString &number, const char *column) {
             return m->rawValue(rowOf(w, number), QString::fromLatin1(column)).toString();
         };
@@ -149,14 +163,14 @@ class TestAdminDocQuery : public QObject
         DataModule dm(&shop.db());
         DocumentQueryWindow w;
         w.show();
-        w.btn1->click();
-        QTableView *view = w.dbgrdh1->view();
+        child<QPushButton>(&w, "btn1")->click();
+        QTableView *view = child<grid::DataGrid>(&w, "dbgrdh1")->view();
         QHeaderView *header = view->horizontalHeader();
         QCOMPARE(header->sortIndicatorSection(), 0);
         QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
         auto firstNumber = [&] { return view->model()->index(0, 0).data().toString(); };
         QCOMPARE(firstNumber(), QStringLiteral("BS20260310140000"));
-        const int amount = w.documents()->columnOf(QStringLiteral("yfje"));
+        const int amount = documentRows(w)->columnOf(QStringLiteral("yfje"));
         const QPoint title(header->sectionViewportPosition(amount) + header->sectionSize(amount) / 2,
                            header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, title);
@@ -169,8 +183,8 @@ class TestAdminDocQuery : public QObject
         // The lines follow the row clicked, whatever the order.
         const QModelIndex top = view->model()->index(0, 0);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(top).center());
-        QCOMPARE(w.lines()->rawValue(0, QStringLiteral("spid")).toString(), QStringLiteral("A"));
-        QCOMPARE(w.dbgrdh2->footerText(QStringLiteral("zje")), QStringLiteral("72"));
+        QCOMPARE(lineRows(w)->rawValue(0, QStringLiteral("spid")).toString(), QStringLiteral("A"));
+        QCOMPARE(child<grid::DataGrid>(&w, "dbgrdh2")->footerText(QStringLiteral("zje")), QStringLiteral("72"));
     }
 
     void searchByNumberOrRemark_data()
@@ -202,10 +216,11 @@ class TestAdminDocQuery : public QObject
         shop.exec(QStringLiteral("UPDATE lsxsd SET bz = '' WHERE id = 'XS2603061000123'"));
         DataModule dm(&shop.db());
         DocumentQueryWindow w;
-        w.chk1->setChecked(byRemark);
-        QCOMPARE(w.lbe1->text(), byRemark ? QStringLiteral("输入备注：") : QStringLiteral("输入单据号："));
-        w.edt1->setText(text);
-        w.btn1->click();
+        child<QCheckBox>(&w, "chk1")->setChecked(byRemark);
+        QCOMPARE(child<QLabel>(&w, "lbe1")->text(),
+                 byRemark ? QStringLiteral("输入备注：") : QStringLiteral("输入单据号："));
+        child<QLineEdit>(&w, "edt1")->setText(text);
+        child<QPushButton>(&w, "btn1")->click();
         QCOMPARE(numbers(w), expected);
     }
 
@@ -236,31 +251,30 @@ class TestAdminDocQuery : public QObject
         DataModule dm(&shop.db());
         DocumentQueryWindow w;
         w.show();
-        w.btn1->click();
+        child<QPushButton>(&w, "btn1")->click();
         const int row = rowOf(w, number);
         QVERIFY(row >= 0);
-        w.dbgrdh1->setCurrentRow(row);
-        QTableView *view = w.dbgrdh1->view();
+        child<grid::DataGrid>(&w, "dbgrdh1")->setCurrentRow(row);
+        QTableView *view = child<grid::DataGrid>(&w, "dbgrdh1")->view();
         const QModelIndex index = view->currentIndex();
         QVERIFY(index.isValid());
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
-        QVERIFY(w.lines());
+        QVERIFY(lineRows(w));
         QStringList shown;
-        for (int r = 0; r < w.lines()->rowCount(); ++r) {
+        for (int r = 0; r < lineRows(w)->rowCount(); ++r) {
             QStringList cells;
             for (const char *c : {"spid", "spmc", "dj", "sl", "zje"})
-                cells << w.lines()->rawValue(r, QString::fromLatin1(c)).toString();
+                cells << lineRows(w)->rawValue(r, QString::fromLatin1(c)).toString();
             shown << cells.join(QLatin1Char('|'));
         }
         QCOMPARE(shown, lines);
-        QCOMPARE(w.dbgrdh2->footerText(QStringLiteral("sl")), quantity);
-        QCOMPARE(w.dbgrdh2->footerText(QStringLiteral("zje")), amount);
+        QCOMPARE(child<grid::DataGrid>(&w, "dbgrdh2")->footerText(QStringLiteral("sl")), quantity);
+        QCOMPARE(child<grid::DataGrid>(&w, "dbgrdh2")->footerText(QStringLiteral("zje")), amount);
     }
 
     void listSqlSortsOnlyByItsOwnColumns()
     {
-        const QString sql =
-            admin::documentListSql(admin::DocumentSearch::All, QStringLiteral("1; DROP TABLE jhd"));
+        const QString sql = admin::documentListSql(admin::DocumentSearch::All, QStringLiteral("1; DROP TABLE jhd"));
         QVERIFY(sql.endsWith(QStringLiteral("ORDER BY djh ASC")));
         QVERIFY(admin::documentListSql(admin::DocumentSearch::All, QStringLiteral("djrq"), true)
                     .endsWith(QStringLiteral("ORDER BY djrq DESC")));

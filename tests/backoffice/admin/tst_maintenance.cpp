@@ -1,7 +1,7 @@
-#include "backoffice/core/data_module.h"
-#include "backoffice/app/main_window.h"
-#include "backoffice/admin/maintenance_window.h"
 #include "backoffice/admin/maintenance_save.h"
+#include "backoffice/admin/maintenance_window.h"
+#include "backoffice/app/main_window.h"
+#include "backoffice/core/data_module.h"
 #include "common/password.h"
 #include "common/schema.h"
 #include "common/session.h"
@@ -12,6 +12,7 @@
 #include "platform/grid/datagrid.h"
 #include "platform/ui/modal.h"
 #include "tests/support/testshop.h"
+#include "tests/support/widgets.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -30,6 +31,7 @@
 #include <QTabWidget>
 #include <QtTest>
 
+using testing::child;
 using testing::TestShop;
 
 namespace
@@ -66,12 +68,25 @@ struct Window {
     explicit Window(const QString &operatorId = QStringLiteral("01"))
     {
         shop::setOperatorId(operatorId);
-        w = std::make_unique<MaintenanceWindow>();
-        w->show();
+        window = std::make_unique<MaintenanceWindow>();
+        window->show();
     }
-    std::unique_ptr<MaintenanceWindow> w;
-    MaintenanceWindow *operator->() { return w.get(); }
+    std::unique_ptr<MaintenanceWindow> window;
+    MaintenanceWindow *get() { return window.get(); }
+    MaintenanceWindow *operator->() { return window.get(); }
+
+    // The pages (pgc1) by object name: ts1 常规, ts2 数据管理, ts3 日志管理, ts4 密码设置.
+    QTabWidget *pages() { return child<QTabWidget>(get(), "pgc1"); }
+    QWidget *page(const char *name) { return child<QWidget>(get(), name); }
+    void choosePage(const char *name) { pages()->setCurrentWidget(page(name)); }
+    bool offers(const char *name) { return pages()->isTabVisible(pages()->indexOf(page(name))); }
 };
+
+// The log rows listed.
+db::RowsModel *logRows(MaintenanceWindow *w)
+{
+    return qobject_cast<db::RowsModel *>(testing::child<grid::DataGrid>(w, "dbgrdh1")->model());
+}
 
 // Answers the next file dialog with `path` (an empty path cancels it).
 void answerFileDialog(const QString &path)
@@ -168,10 +183,10 @@ class TestAdminMaintenance : public QObject
         DataModule dm(&shop.db());
         Window w;
         const QString path = QDir(shop.dir()).filePath(QStringLiteral("new/folder/shop"));
-        w->edt1->setText(path);
-        w->btn1->click();
+        child<QLineEdit>(w.get(), "edt1")->setText(path);
+        child<QPushButton>(w.get(), "btn1")->click();
         QCOMPARE(shop.lastMessage(), QStringLiteral("数据备份完成。"));
-        QCOMPARE(w->pb1->value(), 0);
+        QCOMPARE(child<QProgressBar>(w.get(), "pb1")->value(), 0);
         QVERIFY(QFile::exists(path + QStringLiteral(".dbak")));
         QCOMPARE(countIn(path + QStringLiteral(".dbak"), shop.key(), QStringLiteral("SELECT count(*) FROM czy")), 1);
     }
@@ -192,10 +207,10 @@ class TestAdminMaintenance : public QObject
         const QByteArray old = fileHash(target);
         shop.addOperator(QStringLiteral("05"), QStringLiteral("小赵"), QStringLiteral("x"));
         Window w;
-        w->edt1->setText(target);
+        child<QLineEdit>(w.get(), "edt1")->setText(target);
         shop.clearShown();
         shop.answer = confirm ? ui::Answer::Ok : ui::Answer::Cancel;
-        w->btn1->click();
+        child<QPushButton>(w.get(), "btn1")->click();
         QCOMPARE(shop.shown.value(0).text, QStringLiteral("文件已存在，是否覆盖？"));
         QCOMPARE(shop.shown.value(0).icon, ui::Icon::Warning);
         QCOMPARE(shop.shown.value(0).buttons, ui::Buttons::OkCancel);
@@ -220,9 +235,9 @@ class TestAdminMaintenance : public QObject
         keep.write("old");
         keep.close();
         Window w;
-        w->edt1->setText(target);
+        child<QLineEdit>(w.get(), "edt1")->setText(target);
         shop.answer = ui::Answer::Ok;
-        w->btn1->click();
+        child<QPushButton>(w.get(), "btn1")->click();
         QCOMPARE(shop.lastMessage(), QStringLiteral("备份文件失败。"));
         QVERIFY(QFile::exists(QDir(target).filePath(QStringLiteral("keep.txt"))));
         QVERIFY(!QFile::exists(target + QStringLiteral(".part")));
@@ -238,16 +253,16 @@ class TestAdminMaintenance : public QObject
         Window w;
         const QString chosen = QDir(shop.dir()).filePath(QStringLiteral("picked.dbak"));
         answerFileDialog(chosen);
-        w->edt1->clear();
-        w->btn1->click();
+        child<QLineEdit>(w.get(), "edt1")->clear();
+        child<QPushButton>(w.get(), "btn1")->click();
         QCOMPARE(shop.lastMessage(), QStringLiteral("数据备份完成。"));
-        QCOMPARE(w->edt1->text(), chosen);
+        QCOMPARE(child<QLineEdit>(w.get(), "edt1")->text(), chosen);
         QVERIFY(QFile::exists(chosen));
 
         shop.clearShown();
         answerFileDialog(QString());
-        w->edt1->clear();
-        w->btn1->click();
+        child<QLineEdit>(w.get(), "edt1")->clear();
+        child<QPushButton>(w.get(), "btn1")->click();
         QCOMPARE(shop.lastMessage(), QStringLiteral("不能创建目录 "));
     }
 
@@ -288,10 +303,10 @@ class TestAdminMaintenance : public QObject
         const QStringList qx = shop.dump(QStringLiteral("qx"));
         const QByteArray sourceBefore = fileHash(source);
         Window w;
-        w->edt3->setText(source);
-        w->btn3->click();
+        child<QLineEdit>(w.get(), "edt3")->setText(source);
+        child<QPushButton>(w.get(), "btn3")->click();
         QCOMPARE(shop.lastMessage(), QStringLiteral("恢复失败。"));
-        QCOMPARE(w->pb1->value(), 0);
+        QCOMPARE(child<QProgressBar>(w.get(), "pb1")->value(), 0);
         QCOMPARE(shop.dump(QStringLiteral("czy")), czy);
         QCOMPARE(shop.dump(QStringLiteral("qx")), qx);
         QVERIFY(shop::isShopDatabase(shop.db()));
@@ -315,19 +330,19 @@ class TestAdminMaintenance : public QObject
 
         DataModule dm(&shop.db());
         Window w;
-        QCOMPARE(w->edt1->text(), QStringLiteral("E:/b.dbak"));
+        QCOMPARE(child<QLineEdit>(w.get(), "edt1")->text(), QStringLiteral("E:/b.dbak"));
         answerFileDialog(backup);
-        w->btn2->click();
-        QCOMPARE(w->edt3->text(), backup);
-        w->btn3->click();
+        child<QPushButton>(w.get(), "btn2")->click();
+        QCOMPARE(child<QLineEdit>(w.get(), "edt3")->text(), backup);
+        child<QPushButton>(w.get(), "btn3")->click();
         QCOMPARE(shop.lastMessage(), QStringLiteral("恢复成功。"));
         QCOMPARE(shop.count(QStringLiteral("czy"), QStringLiteral("id = '05'")), 1);
         QCOMPARE(shop.count(QStringLiteral("czy"), QStringLiteral("id = '06'")), 0);
         // The till's connection reads the restored data too.
         QCOMPARE(db::scalar(*till, QStringLiteral("SELECT count(*) FROM czy WHERE id IN ('05', '06')")).toInt(), 1);
         // The page shows the restored settings, and closing keeps them.
-        QCOMPARE(w->edt1->text(), QStringLiteral("D:/backup/a.dbak"));
-        QVERIFY(w->chk1->isChecked());
+        QCOMPARE(child<QLineEdit>(w.get(), "edt1")->text(), QStringLiteral("D:/backup/a.dbak"));
+        QVERIFY(child<QCheckBox>(w.get(), "chk1")->isChecked());
         w->close();
         QCOMPARE(shop.rows(QStringLiteral("SELECT zdbf, sj, lj FROM bf WHERE id = 1")).value(0),
                  (QVariantList{1, 6, "D:/backup/a.dbak"}));
@@ -338,7 +353,7 @@ class TestAdminMaintenance : public QObject
         TestShop shop;
         DataModule dm(&shop.db());
         Window w;
-        w->btn3->click();
+        child<QPushButton>(w.get(), "btn3")->click();
         QCOMPARE(shop.lastMessage(), QStringLiteral("请选择恢复文件。"));
     }
 
@@ -354,7 +369,7 @@ class TestAdminMaintenance : public QObject
 
         DataModule dm(&shop.db());
         Window w;
-        w->btn5->click();
+        child<QPushButton>(w.get(), "btn5")->click();
         QCOMPARE(shop.shown.value(0).text, QStringLiteral("确定压缩数据库吗？"));
         QCOMPARE(shop.lastMessage(), QStringLiteral("压缩完成。"));
         shop.db().execScript(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
@@ -372,7 +387,7 @@ class TestAdminMaintenance : public QObject
         till->execScript(QStringLiteral("BEGIN IMMEDIATE"));
         db::exec(*till, QStringLiteral("INSERT INTO rz (sj, czy, nr) VALUES ('2026-03-15 10:00:00', '收银', '结账')"));
         Window w;
-        w->btn5->click();
+        child<QPushButton>(w.get(), "btn5")->click();
         QCOMPARE(shop.lastMessage(), QStringLiteral("压缩失败，请关闭其它程序对数据库的操作。"));
         till->execScript(QStringLiteral("COMMIT"));
         QCOMPARE(shop.count(QStringLiteral("rz"), QStringLiteral("nr = '结账'")), 1);
@@ -398,21 +413,21 @@ class TestAdminMaintenance : public QObject
         shop.exec(QStringLiteral("UPDATE bf SET zdbf = 0, sj = 3, lj = '/old/a.dbak'"));
         DataModule dm(&shop.db());
         Window w;
-        QCOMPARE(w->pgc1->currentWidget(), w->ts1);
-        QVERIFY(!w->chk1->isChecked());
-        QCOMPARE(w->se1->value(), 3);
-        QCOMPARE(w->edt2->text(), shop.databasePath());
+        QCOMPARE(w.pages()->currentWidget(), w.page("ts1"));
+        QVERIFY(!child<QCheckBox>(w.get(), "chk1")->isChecked());
+        QCOMPARE(child<QSpinBox>(w.get(), "se1")->value(), 3);
+        QCOMPARE(child<QLineEdit>(w.get(), "edt2")->text(), shop.databasePath());
         if (how == QLatin1String("tick")) {
-            w->chk1->setChecked(true);
-            w->se1->setValue(5);
+            child<QCheckBox>(w.get(), "chk1")->setChecked(true);
+            child<QSpinBox>(w.get(), "se1")->setValue(5);
         } else if (how == QLatin1String("type")) {
-            w->edt1->clear();
-            QTest::keyClicks(w->edt1, QStringLiteral("/new/b.dbak"));
+            child<QLineEdit>(w.get(), "edt1")->clear();
+            QTest::keyClicks(child<QLineEdit>(w.get(), "edt1"), QStringLiteral("/new/b.dbak"));
         } else if (how == QLatin1String("browse")) {
             const QString chosen = QDir(shop.dir()).filePath(QStringLiteral("c.dbak"));
             stored[2] = chosen;
             answerFileDialog(chosen);
-            w->btn4->click(); // chooses and backs up at once
+            child<QPushButton>(w.get(), "btn4")->click(); // chooses and backs up at once
             QCOMPARE(shop.lastMessage(), QStringLiteral("数据备份完成。"));
             QVERIFY(QFile::exists(chosen));
         }
@@ -446,23 +461,23 @@ class TestAdminMaintenance : public QObject
         DataModule dm(&shop.db());
         const QStringList bf = shop.dump(QStringLiteral("bf"));
         Window w(QStringLiteral("05"));
-        QCOMPARE(w->pgc1->isTabVisible(w->pgc1->indexOf(w->ts1)), general);
-        QCOMPARE(w->pgc1->isTabVisible(w->pgc1->indexOf(w->ts2)), general);
-        QCOMPARE(w->pgc1->isTabVisible(w->pgc1->indexOf(w->ts3)), log);
-        QVERIFY(w->pgc1->isTabVisible(w->pgc1->indexOf(w->ts4)));
-        QWidget *first = general ? w->ts1 : (log ? w->ts3 : w->ts4);
-        QCOMPARE(w->pgc1->currentWidget(), first);
+        QCOMPARE(w.offers("ts1"), general);
+        QCOMPARE(w.offers("ts2"), general);
+        QCOMPARE(w.offers("ts3"), log);
+        QVERIFY(w.offers("ts4"));
+        QWidget *first = general ? w.page("ts1") : (log ? w.page("ts3") : w.page("ts4"));
+        QCOMPARE(w.pages()->currentWidget(), first);
 
         // The handlers of a page without the right do nothing.
         shop.answer = ui::Answer::Ok;
         if (!log) {
-            w->btn7->click();
+            child<QPushButton>(w.get(), "btn7")->click();
             QCOMPARE(shop.count(QStringLiteral("rz")), 1);
         }
         if (!general) {
-            w->cbb1->addItem(QStringLiteral("默认员工"));
-            w->btn6->click();
-            w->btn1->click();
+            child<QComboBox>(w.get(), "cbb1")->addItem(QStringLiteral("默认员工"));
+            child<QPushButton>(w.get(), "btn6")->click();
+            child<QPushButton>(w.get(), "btn1")->click();
             QCOMPARE(shop.count(QStringLiteral("rz")), 1);
             QVERIFY(shop.shown.isEmpty());
         }
@@ -483,36 +498,38 @@ class TestAdminMaintenance : public QObject
                                  "('2026-03-16 00:00:00', '小孙', '明天')"));
         DataModule dm(&shop.db());
         Window w;
-        w->pgc1->setCurrentWidget(w->ts3);
-        QCOMPARE(w->dtp3->date(), QDate(2026, 3, 1));
-        QCOMPARE(w->dtp4->date(), QDate(2026, 3, 15));
+        w.choosePage("ts3");
+        QCOMPARE(child<QDateEdit>(w.get(), "dtp3")->date(), QDate(2026, 3, 1));
+        QCOMPARE(child<QDateEdit>(w.get(), "dtp4")->date(), QDate(2026, 3, 15));
         auto listed = [&] {
             QStringList out;
-            for (int r = 0; r < w->logModel()->rowCount(); ++r)
-                out << w->logModel()->rawValue(r, QStringLiteral("nr")).toString();
+            for (int r = 0; r < logRows(w.get())->rowCount(); ++r)
+                out << logRows(w.get())->rawValue(r, QStringLiteral("nr")).toString();
             return out;
         };
         QCOMPARE(listed(), (QStringList{"登录", "增加进货单CJ1,共2种商品", "登录"}));
-        QCOMPARE(w->dbgrdh1->footerText(QStringLiteral("sj")), QStringLiteral("日志记录数：3"));
+        QCOMPARE(child<grid::DataGrid>(w.get(), "dbgrdh1")->footerText(QStringLiteral("sj")),
+                 QStringLiteral("日志记录数：3"));
 
-        w->edt4->setText(QStringLiteral("小钱"));
-        w->btn9->click();
+        child<QLineEdit>(w.get(), "edt4")->setText(QStringLiteral("小钱"));
+        child<QPushButton>(w.get(), "btn9")->click();
         QCOMPARE(listed(), (QStringList{"增加进货单CJ1,共2种商品", "登录"}));
-        w->edt4->setText(QStringLiteral("进货"));
-        w->btn9->click();
+        child<QLineEdit>(w.get(), "edt4")->setText(QStringLiteral("进货"));
+        child<QPushButton>(w.get(), "btn9")->click();
         QCOMPARE(listed(), (QStringList{"增加进货单CJ1,共2种商品"}));
-        QCOMPARE(w->dbgrdh1->footerText(QStringLiteral("sj")), QStringLiteral("日志记录数：1"));
-        w->edt4->setText(QStringLiteral("明天"));
-        w->btn9->click();
+        QCOMPARE(child<grid::DataGrid>(w.get(), "dbgrdh1")->footerText(QStringLiteral("sj")),
+                 QStringLiteral("日志记录数：1"));
+        child<QLineEdit>(w.get(), "edt4")->setText(QStringLiteral("明天"));
+        child<QPushButton>(w.get(), "btn9")->click();
         QCOMPARE(listed(), QStringList{});
-        w->edt4->clear();
-        w->dtp3->setDate(QDate(2026, 2, 28));
-        w->btn9->click();
+        child<QLineEdit>(w.get(), "edt4")->clear();
+        child<QDateEdit>(w.get(), "dtp3")->setDate(QDate(2026, 2, 28));
+        child<QPushButton>(w.get(), "btn9")->click();
         QCOMPARE(listed().size(), 4);
 
         // Copy the current row's text.
-        w->dbgrdh1->setCurrentRow(1);
-        w->mniN1->trigger();
+        child<grid::DataGrid>(w.get(), "dbgrdh1")->setCurrentRow(1);
+        child<QAction>(w.get(), "mniN1")->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("登录"));
     }
 
@@ -530,12 +547,12 @@ class TestAdminMaintenance : public QObject
                                  "('2020-01-01 08:00:00', 'b', 'y')"));
         DataModule dm(&shop.db());
         Window w;
-        w->pgc1->setCurrentWidget(w->ts3);
+        w.choosePage("ts3");
         shop.answer = confirm ? ui::Answer::Ok : ui::Answer::Cancel;
-        w->btn7->click();
+        child<QPushButton>(w.get(), "btn7")->click();
         QCOMPARE(shop.shown.value(0).text, QStringLiteral("系统日志将全部清空，确定吗？"));
         QCOMPARE(shop.count(QStringLiteral("rz")), confirm ? 0 : 2);
-        QCOMPARE(w->logModel()->rowCount(), confirm ? 0 : 1);
+        QCOMPARE(logRows(w.get())->rowCount(), confirm ? 0 : 1);
     }
 
     void passwordPageChangesOnlyTheLoggedInOperator_data()
@@ -579,12 +596,12 @@ class TestAdminMaintenance : public QObject
         const QString twin = shop.value(QStringLiteral("SELECT mm FROM czy WHERE id = '06'")).toString();
         const QString before = shop.value(QStringLiteral("SELECT mm FROM czy WHERE id = '05'")).toString();
         Window w(QStringLiteral("05"));
-        QCOMPARE(w->pgc1->currentWidget(), w->ts4); // no maintenance rights: only the password page
-        QCOMPARE(w->lbe15->text(), QStringLiteral("小赵"));
-        w->edt5->setText(old);
-        w->edt6->setText(new1);
-        w->edt7->setText(new2);
-        w->btn10->click();
+        QCOMPARE(w.pages()->currentWidget(), w.page("ts4")); // no maintenance rights: only the password page
+        QCOMPARE(child<QLabel>(w.get(), "lbe15")->text(), QStringLiteral("小赵"));
+        child<QLineEdit>(w.get(), "edt5")->setText(old);
+        child<QLineEdit>(w.get(), "edt6")->setText(new1);
+        child<QLineEdit>(w.get(), "edt7")->setText(new2);
+        child<QPushButton>(w.get(), "btn10")->click();
         QCOMPARE(shop.lastMessage(), message);
         const QString after = shop.value(QStringLiteral("SELECT mm FROM czy WHERE id = '05'")).toString();
         if (message == QStringLiteral("密码修改成功。")) {
@@ -607,23 +624,23 @@ class TestAdminMaintenance : public QObject
         shop::setOperatorId(QStringLiteral("01"));
         shop::setOperatorText(QStringLiteral("操作员:系统管理员"));
         MainWindow mainWindow(QStringLiteral("05"), QStringLiteral("小赵"));
-        auto *w = new MaintenanceWindow(&mainWindow);
-        w->show();
-        QCOMPARE(w->operatorId(), QStringLiteral("05"));
-        QVERIFY(!w->generalPagesAllowed());
-        QVERIFY(!w->logPageAllowed());
-        QCOMPARE(w->pgc1->currentWidget(), w->ts4);
-        QCOMPARE(w->lbe15->text(), QStringLiteral("小赵"));
-        w->edt5->setText(QStringLiteral("zhao"));
-        w->edt6->setText(QStringLiteral("zhao2"));
-        w->edt7->setText(QStringLiteral("zhao2"));
-        w->btn10->click();
+        auto *maintenance = new MaintenanceWindow(&mainWindow);
+        maintenance->show();
+        QCOMPARE(maintenance->operatorId(), QStringLiteral("05"));
+        QVERIFY(!maintenance->generalPagesAllowed());
+        QVERIFY(!maintenance->logPageAllowed());
+        QCOMPARE(child<QTabWidget>(maintenance, "pgc1")->currentWidget(), child<QWidget>(maintenance, "ts4"));
+        QCOMPARE(child<QLabel>(maintenance, "lbe15")->text(), QStringLiteral("小赵"));
+        child<QLineEdit>(maintenance, "edt5")->setText(QStringLiteral("zhao"));
+        child<QLineEdit>(maintenance, "edt6")->setText(QStringLiteral("zhao2"));
+        child<QLineEdit>(maintenance, "edt7")->setText(QStringLiteral("zhao2"));
+        child<QPushButton>(maintenance, "btn10")->click();
         QCOMPARE(shop.lastMessage(), QStringLiteral("密码修改成功。"));
         QVERIFY(CheckPassword(QStringLiteral("zhao2"),
                               shop.value(QStringLiteral("SELECT mm FROM czy WHERE id = '05'")).toString())
                     .match);
         QCOMPARE(shop.value(QStringLiteral("SELECT mm FROM czy WHERE id = '01'")).toString(), QString());
-        delete w;
+        delete maintenance;
         shop::setOperatorText(QString());
     }
 
@@ -632,10 +649,10 @@ class TestAdminMaintenance : public QObject
         TestShop shop;
         DataModule dm(&shop.db());
         Window w;
-        w->pgc1->setCurrentWidget(w->ts4);
-        w->edt6->setText(QStringLiteral("admin!"));
-        w->edt7->setText(QStringLiteral("admin!"));
-        w->btn10->click();
+        w.choosePage("ts4");
+        child<QLineEdit>(w.get(), "edt6")->setText(QStringLiteral("admin!"));
+        child<QLineEdit>(w.get(), "edt7")->setText(QStringLiteral("admin!"));
+        child<QPushButton>(w.get(), "btn10")->click();
         QCOMPARE(shop.lastMessage(), QStringLiteral("密码修改成功。"));
         QVERIFY(CheckPassword(QStringLiteral("admin!"),
                               shop.value(QStringLiteral("SELECT mm FROM czy WHERE id = '01'")).toString())

@@ -1,7 +1,7 @@
-#include "backoffice/admin/operators_window.h"
-#include "backoffice/admin/operators_save.h"
-#include "backoffice/core/data_module.h"
 #include "backoffice/admin/operator_dialog.h"
+#include "backoffice/admin/operators_save.h"
+#include "backoffice/admin/operators_window.h"
+#include "backoffice/core/data_module.h"
 #include "backoffice/core/rights.h"
 #include "common/password.h"
 #include "platform/db/error.h"
@@ -9,6 +9,7 @@
 #include "platform/grid/datagrid.h"
 #include "platform/ui/modal.h"
 #include "tests/support/testshop.h"
+#include "tests/support/widgets.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+using testing::child;
 using testing::TestShop;
 
 namespace
@@ -36,12 +38,13 @@ QStringList rightsOf(TestShop &shop, const QString &id)
 // Selects the operator's row in the list; false when it is not listed.
 bool selectOperator(OperatorsWindow &list, const QString &id)
 {
-    auto *model = qobject_cast<db::RowsModel *>(list.dbgrdh1->model());
+    auto *table = child<grid::DataGrid>(&list, "dbgrdh1");
+    auto *model = qobject_cast<db::RowsModel *>(table->model());
     if (!model)
         return false;
     for (int r = 0; r < model->rowCount(); ++r) {
         if (model->rawValue(r, QStringLiteral("id")).toString() == id) {
-            list.dbgrdh1->setCurrentRow(r);
+            table->setCurrentRow(r);
             return true;
         }
     }
@@ -50,11 +53,11 @@ bool selectOperator(OperatorsWindow &list, const QString &id)
 
 void fillDialog(OperatorDialog *d, const QString &id, const QString &name, const QString &pw1, const QString &pw2)
 {
-    d->edt1->setText(id);
-    d->edt2->setText(name);
-    d->edt3->setText(QStringLiteral("店员"));
-    d->edt4->setText(pw1);
-    d->edt5->setText(pw2);
+    child<QLineEdit>(d, "edt1")->setText(id);
+    child<QLineEdit>(d, "edt2")->setText(name);
+    child<QLineEdit>(d, "edt3")->setText(QStringLiteral("店员"));
+    child<QLineEdit>(d, "edt4")->setText(pw1);
+    child<QLineEdit>(d, "edt5")->setText(pw2);
 }
 
 } // namespace
@@ -94,10 +97,10 @@ class TestAdminOperators : public QObject
             fillDialog(d, QStringLiteral("07"), QStringLiteral("小王"), QStringLiteral("pw7"), QStringLiteral("pw7"));
             for (int p : ticked)
                 d->treeRow(p)->setCheckState(0, Qt::Checked);
-            d->btn1->click();
+            child<QPushButton>(d, "btn1")->click();
             QVERIFY(!d->isVisible());
         });
-        list.btn4->click();
+        child<QPushButton>(&list, "btn4")->click();
 
         QCOMPARE(shop.lastMessage(), QStringLiteral("操作员保存成功。"));
         QCOMPARE(rightsOf(shop, QStringLiteral("07")), expected);
@@ -170,9 +173,9 @@ class TestAdminOperators : public QObject
         const QStringList czy = shop.dump(QStringLiteral("czy"));
         const QStringList qx = shop.dump(QStringLiteral("qx"));
         OperatorDialog d;
-        d.Tag = 0;
+        d.setMode(OperatorDialog::Mode::Add);
         fillDialog(&d, id, name, pw1, pw2);
-        d.btn1->click();
+        child<QPushButton>(&d, "btn1")->click();
         QCOMPARE(shop.lastMessage(), message);
         QCOMPARE(d.result(), int(QDialog::Rejected));
         QCOMPARE(shop.dump(QStringLiteral("czy")), czy);
@@ -185,7 +188,7 @@ class TestAdminOperators : public QObject
         DataModule dm(&shop.db());
         OperatorDialog d;
         fillDialog(&d, QStringLiteral("a9"), QStringLiteral("小张"), QString(), QString());
-        d.btn1->click();
+        child<QPushButton>(&d, "btn1")->click();
         QCOMPARE(shop.lastMessage(), QStringLiteral("操作员保存成功。"));
         // An empty password stays empty, so the login asks for a new one.
         QCOMPARE(shop.value(QStringLiteral("SELECT mm FROM czy WHERE id = 'a9'")).toString(), QString());
@@ -201,7 +204,7 @@ class TestAdminOperators : public QObject
         OperatorDialog d;
         fillDialog(&d, QStringLiteral("07"), QStringLiteral("小王"), QString(), QString());
         d.treeRow(1)->setCheckState(0, Qt::Checked);
-        d.btn1->click();
+        child<QPushButton>(&d, "btn1")->click();
         QCOMPARE(shop.lastMessage(), QStringLiteral("操作员保存成功。"));
         QCOMPARE(shop.count(QStringLiteral("qx"), QStringLiteral("czyid = '07'")), 1);
         QCOMPARE(rightsOf(shop, QStringLiteral("07")),
@@ -217,7 +220,7 @@ class TestAdminOperators : public QObject
         const QStringList czy = shop.dump(QStringLiteral("czy"));
         OperatorDialog d;
         fillDialog(&d, QStringLiteral("07"), QStringLiteral("小王"), QString(), QString());
-        d.btn1->click();
+        child<QPushButton>(&d, "btn1")->click();
         QCOMPARE(shop.shown.size(), 1);
         QCOMPARE(shop.shown.first().caption, QStringLiteral("错误"));
         QCOMPARE(d.result(), int(QDialog::Rejected));
@@ -255,22 +258,22 @@ class TestAdminOperators : public QObject
             QVERIFY(d);
             shown = true;
             QCOMPARE(d->windowTitle(), QStringLiteral("修改操作员"));
-            QCOMPARE(d->edt1->text(), QStringLiteral("05"));
-            QVERIFY(!d->edt1->isEnabled());
-            QCOMPARE(d->edt2->text(), QStringLiteral("小赵"));
-            QCOMPARE(d->edt3->text(), QStringLiteral("收银"));
-            QVERIFY(d->chk1->isChecked());
-            QVERIFY(!d->chk2->isChecked());
-            QVERIFY(d->edt4->text().isEmpty() && d->edt5->text().isEmpty());
-            QCOMPARE(d->SetPower(), (QStringList{"10100", "000000", "0001", "0000000000", "000000", "0000010000"}));
-            d->edt2->setText(QStringLiteral("赵六"));
+            QCOMPARE(child<QLineEdit>(d, "edt1")->text(), QStringLiteral("05"));
+            QVERIFY(!child<QLineEdit>(d, "edt1")->isEnabled());
+            QCOMPARE(child<QLineEdit>(d, "edt2")->text(), QStringLiteral("小赵"));
+            QCOMPARE(child<QLineEdit>(d, "edt3")->text(), QStringLiteral("收银"));
+            QVERIFY(child<QCheckBox>(d, "chk1")->isChecked());
+            QVERIFY(!child<QCheckBox>(d, "chk2")->isChecked());
+            QVERIFY(child<QLineEdit>(d, "edt4")->text().isEmpty() && child<QLineEdit>(d, "edt5")->text().isEmpty());
+            QCOMPARE(d->tickedRights(), (QStringList{"10100", "000000", "0001", "0000000000", "000000", "0000010000"}));
+            child<QLineEdit>(d, "edt2")->setText(QStringLiteral("赵六"));
             d->treeRow(1)->setCheckState(0, Qt::Unchecked);
             d->treeRow(44)->setCheckState(0, Qt::Checked);
-            d->edt4->setText(pw1);
-            d->edt5->setText(pw2);
-            d->btn1->click();
+            child<QLineEdit>(d, "edt4")->setText(pw1);
+            child<QLineEdit>(d, "edt5")->setText(pw2);
+            child<QPushButton>(d, "btn1")->click();
         });
-        list.btn3->click();
+        child<QPushButton>(&list, "btn3")->click();
         QVERIFY(shown);
         QCOMPARE(shop.lastMessage(), QStringLiteral("操作员保存成功。"));
         QCOMPARE(shop.value(QStringLiteral("SELECT mc FROM czy WHERE id = '05'")).toString(), QStringLiteral("赵六"));
@@ -290,11 +293,11 @@ class TestAdminOperators : public QObject
         QVERIFY(selectOperator(list, QStringLiteral("09")));
         ui::setModalHook([&](QDialog *w) {
             auto *d = qobject_cast<OperatorDialog *>(w);
-            QCOMPARE(d->SetPower(), admin::noRights());
+            QCOMPARE(d->tickedRights(), admin::noRights());
             d->treeRow(2)->setCheckState(0, Qt::Checked);
-            d->btn1->click();
+            child<QPushButton>(d, "btn1")->click();
         });
-        list.btn3->click();
+        child<QPushButton>(&list, "btn3")->click();
         QCOMPARE(rightsOf(shop, QStringLiteral("09")),
                  (QStringList{"01000", "000000", "0000", "0000000000", "000000", "0000000000"}));
     }
@@ -308,15 +311,14 @@ class TestAdminOperators : public QObject
         QVERIFY(selectOperator(list, QStringLiteral("01")));
         bool opened = false;
         ui::setModalHook([&](QDialog *) { opened = true; });
-        list.btn3->click();
+        child<QPushButton>(&list, "btn3")->click();
         QCOMPARE(shop.lastMessage(), QStringLiteral("不能修改系统管理员。"));
-        list.btn2->click();
+        child<QPushButton>(&list, "btn2")->click();
         QCOMPARE(shop.lastMessage(), QStringLiteral("不能删除系统管理员。"));
         QVERIFY(!opened);
         QCOMPARE(shop.dump(QStringLiteral("czy")), czy);
         QVERIFY_THROWS_EXCEPTION(db::Error, admin::deleteOperator(shop.db(), QStringLiteral("01")));
-        admin::OperatorRecord admin{QStringLiteral("01"),  QStringLiteral("x"), {}, false, false,
-                                         admin::noRights()};
+        admin::OperatorRecord admin{QStringLiteral("01"), QStringLiteral("x"), {}, false, false, admin::noRights()};
         QVERIFY_THROWS_EXCEPTION(db::Error, admin::modifyOperator(shop.db(), admin, QStringLiteral("")));
         QCOMPARE(shop.dump(QStringLiteral("czy")), czy);
     }
@@ -337,7 +339,7 @@ class TestAdminOperators : public QObject
         OperatorsWindow list;
         QVERIFY(selectOperator(list, QStringLiteral("05")));
         shop.answer = confirm ? ui::Answer::Ok : ui::Answer::Cancel;
-        list.btn2->click();
+        child<QPushButton>(&list, "btn2")->click();
         QCOMPARE(shop.shown.value(0).text, QStringLiteral("操作员“小赵”将被删除，确定吗？"));
         QCOMPARE(shop.shown.value(0).buttons, ui::Buttons::OkCancel);
         QCOMPARE(shop.count(QStringLiteral("czy"), QStringLiteral("id = '05'")), confirm ? 0 : 1);
@@ -355,7 +357,7 @@ class TestAdminOperators : public QObject
         OperatorsWindow list;
         QVERIFY(selectOperator(list, QStringLiteral("05")));
         shop.answer = ui::Answer::Ok;
-        list.btn2->click();
+        child<QPushButton>(&list, "btn2")->click();
         QCOMPARE(shop.shown.last().caption, QStringLiteral("错误"));
         QCOMPARE(shop.count(QStringLiteral("czy"), QStringLiteral("id = '05'")), 1);
         QCOMPARE(shop.count(QStringLiteral("qx"), QStringLiteral("czyid = '05'")), 1);

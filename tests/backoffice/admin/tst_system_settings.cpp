@@ -1,7 +1,8 @@
-#include "backoffice/core/data_module.h"
 #include "backoffice/admin/system_settings_window.h"
+#include "backoffice/core/data_module.h"
 #include "common/numbers.h"
 #include "tests/support/testshop.h"
+#include "tests/support/widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,6 +11,7 @@
 #include <QTabWidget>
 #include <QtTest>
 
+using testing::child;
 using testing::TestShop;
 
 class TestAdminSettings : public QObject
@@ -32,12 +34,12 @@ class TestAdminSettings : public QObject
             shop.exec(QStringLiteral("INSERT INTO gsxx (gsmc, gsjc, lxdh, lxdz) VALUES ('第二行', '二', '', '')"));
         DataModule dm(&shop.db());
         SystemSettingsWindow w;
-        QCOMPARE(w.edt1->text(), emptyTable ? QString() : QStringLiteral("我的商店"));
-        w.edt1->setText(QStringLiteral("澄岚商贸有限公司"));
-        w.edt2->setText(QStringLiteral("澄岚"));
-        w.edt3->setText(QStringLiteral("0571-1234567"));
-        w.edt4->setText(QStringLiteral("杭州市"));
-        w.btn1->click();
+        QCOMPARE(child<QLineEdit>(&w, "edt1")->text(), emptyTable ? QString() : QStringLiteral("我的商店"));
+        child<QLineEdit>(&w, "edt1")->setText(QStringLiteral("澄岚商贸有限公司"));
+        child<QLineEdit>(&w, "edt2")->setText(QStringLiteral("澄岚"));
+        child<QLineEdit>(&w, "edt3")->setText(QStringLiteral("0571-1234567"));
+        child<QLineEdit>(&w, "edt4")->setText(QStringLiteral("杭州市"));
+        child<QPushButton>(&w, "btn1")->click();
         QCOMPARE(shop.lastMessage(), QStringLiteral("公司信息更新成功。"));
         const auto first =
             shop.rows(QStringLiteral("SELECT gsmc, gsjc, lxdh, lxdz FROM gsxx ORDER BY id LIMIT 1")).value(0);
@@ -47,8 +49,8 @@ class TestAdminSettings : public QObject
             QCOMPARE(shop.value(QStringLiteral("SELECT gsmc FROM gsxx ORDER BY id DESC LIMIT 1")).toString(),
                      QStringLiteral("第二行"));
         // A second save updates the row the first one wrote.
-        w.edt2->setText(QStringLiteral("澄岚2"));
-        w.btn1->click();
+        child<QLineEdit>(&w, "edt2")->setText(QStringLiteral("澄岚2"));
+        child<QPushButton>(&w, "btn1")->click();
         QCOMPARE(shop.count(QStringLiteral("gsxx")), emptyTable ? 1 : 2);
         QCOMPARE(shop.value(QStringLiteral("SELECT gsjc FROM gsxx ORDER BY id LIMIT 1")).toString(),
                  QStringLiteral("澄岚2"));
@@ -70,24 +72,24 @@ class TestAdminSettings : public QObject
             shop.exec(QStringLiteral("UPDATE xtcs SET cgdj = 1, xs = 1, xt = 1, posfkws = 1, xsws = 3"));
         DataModule dm(&shop.db());
         SystemSettingsWindow w;
-        w.pgc1->setCurrentWidget(w.ts2);
+        child<QTabWidget>(&w, "pgc1")->setCurrentWidget(child<QWidget>(&w, "ts2"));
         if (!emptyTable) {
-            QCOMPARE(w.cbb1->currentIndex(), 1);
-            QVERIFY(w.chk3->isChecked());
-            QVERIFY(w.chk10->isChecked());
-            QVERIFY(!w.chk1->isChecked());
-            QCOMPARE(w.edt5->text(), QStringLiteral("1"));
-            QCOMPARE(w.edt6->text(), QStringLiteral("3"));
+            QCOMPARE(child<QComboBox>(&w, "cbb1")->currentIndex(), 1);
+            QVERIFY(child<QCheckBox>(&w, "chk3")->isChecked());
+            QVERIFY(child<QCheckBox>(&w, "chk10")->isChecked());
+            QVERIFY(!child<QCheckBox>(&w, "chk1")->isChecked());
+            QCOMPARE(child<QLineEdit>(&w, "edt5")->text(), QStringLiteral("1"));
+            QCOMPARE(child<QLineEdit>(&w, "edt6")->text(), QStringLiteral("3"));
         }
-        w.cbb1->setCurrentIndex(0);
-        w.chk1->setChecked(true);
-        w.chk3->setChecked(false);
-        w.chk5->setChecked(true);
-        w.chk9->setChecked(true);
-        w.chk10->setChecked(false);
-        w.edt5->setText(QStringLiteral(" 0 "));
-        w.edt6->setText(QStringLiteral("4"));
-        w.btn1->click();
+        child<QComboBox>(&w, "cbb1")->setCurrentIndex(0);
+        child<QCheckBox>(&w, "chk1")->setChecked(true);
+        child<QCheckBox>(&w, "chk3")->setChecked(false);
+        child<QCheckBox>(&w, "chk5")->setChecked(true);
+        child<QCheckBox>(&w, "chk9")->setChecked(true);
+        child<QCheckBox>(&w, "chk10")->setChecked(false);
+        child<QLineEdit>(&w, "edt5")->setText(QStringLiteral(" 0 "));
+        child<QLineEdit>(&w, "edt6")->setText(QStringLiteral("4"));
+        child<QPushButton>(&w, "btn1")->click();
         QCOMPARE(shop.lastMessage(), QStringLiteral("公司信息更新成功。"));
         QCOMPARE(shop.count(QStringLiteral("xtcs")), 1);
         const auto row =
@@ -124,11 +126,11 @@ class TestAdminSettings : public QObject
         DataModule dm(&shop.db());
         const QStringList before = shop.dump(QStringLiteral("xtcs"));
         SystemSettingsWindow w;
-        w.pgc1->setCurrentWidget(w.ts2);
-        w.chk2->setChecked(true);
-        w.edt5->setText(posfkws);
-        w.edt6->setText(xsws);
-        w.btn1->click();
+        child<QTabWidget>(&w, "pgc1")->setCurrentWidget(child<QWidget>(&w, "ts2"));
+        child<QCheckBox>(&w, "chk2")->setChecked(true);
+        child<QLineEdit>(&w, "edt5")->setText(posfkws);
+        child<QLineEdit>(&w, "edt6")->setText(xsws);
+        child<QPushButton>(&w, "btn1")->click();
         QCOMPARE(shop.shown.size(), 1);
         QCOMPARE(shop.lastMessage(), shop::notANumberText(label));
         QCOMPARE(shop.dump(QStringLiteral("xtcs")), before);
@@ -141,11 +143,11 @@ class TestAdminSettings : public QObject
             QStringLiteral("CREATE TRIGGER gsxx_refuse BEFORE UPDATE ON gsxx BEGIN SELECT RAISE(ABORT, 'no'); END"));
         DataModule dm(&shop.db());
         SystemSettingsWindow w;
-        w.edt1->setText(QStringLiteral("新名称"));
-        w.btn1->click();
+        child<QLineEdit>(&w, "edt1")->setText(QStringLiteral("新名称"));
+        child<QPushButton>(&w, "btn1")->click();
         QCOMPARE(shop.shown.size(), 1);
         QCOMPARE(shop.lastMessage(), QStringLiteral("Error Code: 0x47059"));
-        QVERIFY(w.edt1->isEnabled());
+        QVERIFY(child<QLineEdit>(&w, "edt1")->isEnabled());
     }
 };
 

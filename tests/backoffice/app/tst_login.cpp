@@ -1,11 +1,12 @@
-#include "backoffice/core/data_module.h"
 #include "backoffice/app/login_window.h"
 #include "backoffice/app/main_window.h"
+#include "backoffice/core/data_module.h"
 #include "common/password.h"
 #include "common/session.h"
 #include "platform/sys/settings.h"
 #include "platform/ui/modal.h"
 #include "tests/support/testshop.h"
+#include "tests/support/widgets.h"
 
 #include <QComboBox>
 #include <QCryptographicHash>
@@ -15,9 +16,11 @@
 #include <QPushButton>
 #include <QtTest>
 
+using testing::child;
 using testing::TestShop;
 
-namespace {
+namespace
+{
 
 QStringList items(QComboBox *box)
 {
@@ -54,18 +57,20 @@ Opened logIn(LoginWindow &login, const QString &name, const QString &password)
             opened.loginHidden = !login.isVisible();
         }
     });
-    login.cbb1->setCurrentIndex(login.cbb1->findText(name));
-    login.edt1->setText(password);
-    QTest::mouseClick(login.btn1, Qt::LeftButton);
+    auto *operators = child<QComboBox>(&login, "cbb1");
+    operators->setCurrentIndex(operators->findText(name));
+    child<QLineEdit>(&login, "edt1")->setText(password);
+    QTest::mouseClick(child<QPushButton>(&login, "btn1"), Qt::LeftButton);
     ui::setModalHook({});
     return opened;
 }
 
 } // namespace
 
-class TestLogin : public QObject {
+class TestLogin : public QObject
+{
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void listsOnlyBackOfficeOperators()
     {
         TestShop shop;
@@ -75,12 +80,14 @@ private Q_SLOTS:
         LoginWindow login;
         login.show();
         QCOMPARE(login.windowTitle(), QStringLiteral("身份确认"));
-        QCOMPARE(items(login.cbb1), (QStringList{QStringLiteral("系统管理员"), QStringLiteral("张三")}));
-        QCOMPARE(login.cbb1->currentIndex(), 0);
+        auto *operators = child<QComboBox>(&login, "cbb1");
+        QCOMPARE(items(operators), (QStringList{QStringLiteral("系统管理员"), QStringLiteral("张三")}));
+        QCOMPARE(operators->currentIndex(), 0);
         QVERIFY(shop.shown.isEmpty());
-        QCOMPARE(login.edt1->echoMode(), QLineEdit::Password);
-        login.edt1->setText(QStringLiteral("pw"));
-        QCOMPARE(login.edt1->displayText(), QStringLiteral("**"));
+        auto *password = child<QLineEdit>(&login, "edt1");
+        QCOMPARE(password->echoMode(), QLineEdit::Password);
+        password->setText(QStringLiteral("pw"));
+        QCOMPARE(password->displayText(), QStringLiteral("**"));
     }
 
     void withoutBackOfficeOperatorsShowsTheFirstLoginHint()
@@ -90,13 +97,13 @@ private Q_SLOTS:
         shop.exec(QStringLiteral("UPDATE czy SET pos = 1"));
         LoginWindow login;
         login.show();
-        QCOMPARE(login.cbb1->count(), 0);
+        QCOMPARE(child<QComboBox>(&login, "cbb1")->count(), 0);
         QCOMPARE(shop.shown.size(), 1);
         QCOMPARE(shop.shown[0].text, QStringLiteral("系统首次登录，进入后请指定登录名称和登录口令。"));
         QCOMPARE(shop.shown[0].caption, QStringLiteral("提示"));
         // Enter in the password edit with an empty list does nothing.
         shop.clearShown();
-        QTest::keyClick(login.edt1, Qt::Key_Return);
+        QTest::keyClick(child<QLineEdit>(&login, "edt1"), Qt::Key_Return);
         QVERIFY(shop.shown.isEmpty());
     }
 
@@ -110,8 +117,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("nowRefuses"); // one it refuses afterwards
         QTest::newRow("hashed password") << HashPassword(QStringLiteral("Pw1")) << QString() << "Pw1" << true << "Pw1"
                                          << "pw1";
-        QTest::newRow("blanks around are dropped") << HashPassword(QStringLiteral("Pw1")) << QString() << "  Pw1 " << true
-                                                   << "Pw1" << "x";
+        QTest::newRow("blanks around are dropped")
+            << HashPassword(QStringLiteral("Pw1")) << QString() << "  Pw1 " << true << "Pw1"
+            << "x";
         QTest::newRow("wrong password") << HashPassword(QStringLiteral("Pw1")) << QString() << "Pw2" << false << "Pw1"
                                         << "Pw2";
         QTest::newRow("plain password, other case, is hashed") << "Secret" << QString() << "sECRET" << true << "sECRET"
@@ -119,7 +127,9 @@ private Q_SLOTS:
         QTest::newRow("wrong plain password stays") << "Secret" << QString() << "Secrets" << false << "secret"
                                                     << "Secrets";
         QTest::newRow("cashier's password does not open the back office")
-            << HashPassword(QStringLiteral("Pw1")) << "cash" << "cash" << false << "Pw1" << "cash";
+            << HashPassword(QStringLiteral("Pw1")) << "cash"
+            << "cash" << false << "Pw1"
+            << "cash";
     }
     void loginCheck()
     {
@@ -161,7 +171,7 @@ private Q_SLOTS:
             QCOMPARE(mm, stored);
             QCOMPARE(shop.dump(QStringLiteral("rz")), logBefore);
             QVERIFY(login.isVisible());
-            QCOMPARE(login.edt1->text(), entered); // the entries stay
+            QCOMPARE(child<QLineEdit>(&login, "edt1")->text(), entered); // the entries stay
         }
     }
 
@@ -188,20 +198,22 @@ private Q_SLOTS:
                 steps << QStringLiteral("new password");
                 // Nothing stored yet, nothing logged.
                 QCOMPARE(shop.value(QStringLiteral("SELECT mm FROM czy WHERE id = '01'")).toString(), QString());
-                QTest::mouseClick(dialog->btn1, Qt::LeftButton); // empty
-                dialog->edt1->setText(QStringLiteral("Neu-1"));
-                dialog->edt2->setText(QStringLiteral("Neu-2"));
-                QTest::mouseClick(dialog->btn1, Qt::LeftButton); // not the same
+                auto *ok = child<QPushButton>(dialog, "btn1");
+                auto *again = child<QLineEdit>(dialog, "edt2");
+                QTest::mouseClick(ok, Qt::LeftButton); // empty
+                child<QLineEdit>(dialog, "edt1")->setText(QStringLiteral("Neu-1"));
+                again->setText(QStringLiteral("Neu-2"));
+                QTest::mouseClick(ok, Qt::LeftButton); // not the same
                 QVERIFY(dialog->isVisible());
-                dialog->edt2->setText(QStringLiteral("Neu-1"));
-                QTest::mouseClick(dialog->btn1, Qt::LeftButton);
+                again->setText(QStringLiteral("Neu-1"));
+                QTest::mouseClick(ok, Qt::LeftButton);
                 QVERIFY(!dialog->isVisible());
             } else if (qobject_cast<MainWindow *>(w)) {
                 steps << QStringLiteral("main window");
             }
         });
-        login.edt1->clear();
-        QTest::mouseClick(login.btn1, Qt::LeftButton);
+        child<QLineEdit>(&login, "edt1")->clear();
+        QTest::mouseClick(child<QPushButton>(&login, "btn1"), Qt::LeftButton);
         ui::setModalHook({});
         QCOMPARE(steps, (QStringList{QStringLiteral("new password"), QStringLiteral("main window")}));
         QCOMPARE(shop.shown.size(), 2);
@@ -222,11 +234,11 @@ private Q_SLOTS:
         int mainWindows = 0;
         ui::setModalHook([&](QDialog *w) {
             if (auto *dialog = qobject_cast<NewPasswordDialog *>(w))
-                QTest::mouseClick(dialog->btn2, Qt::LeftButton);
+                QTest::mouseClick(child<QPushButton>(dialog, "btn2"), Qt::LeftButton);
             else if (qobject_cast<MainWindow *>(w))
                 ++mainWindows;
         });
-        QTest::mouseClick(login.btn1, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&login, "btn1"), Qt::LeftButton);
         ui::setModalHook({});
         QCOMPARE(mainWindows, 0);
         QCOMPARE(shop.value(QStringLiteral("SELECT mm FROM czy WHERE id = '01'")).toString(), QString());
@@ -242,14 +254,16 @@ private Q_SLOTS:
         LoginWindow login;
         login.show();
         QApplication::setActiveWindow(&login);
-        login.cbb1->setCurrentIndex(1);
-        login.cbb1->setFocus();
-        QTest::keyClick(login.cbb1, Qt::Key_Return);
-        QTRY_VERIFY(login.edt1->hasFocus());
+        auto *operators = child<QComboBox>(&login, "cbb1");
+        auto *password = child<QLineEdit>(&login, "edt1");
+        operators->setCurrentIndex(1);
+        operators->setFocus();
+        QTest::keyClick(operators, Qt::Key_Return);
+        QTRY_VERIFY(password->hasFocus());
         int mainWindows = 0;
         ui::setModalHook([&](QDialog *w) { mainWindows += qobject_cast<MainWindow *>(w) ? 1 : 0; });
-        QTest::keyClicks(login.edt1, QStringLiteral("pw"));
-        QTest::keyClick(login.edt1, Qt::Key_Return);
+        QTest::keyClicks(password, QStringLiteral("pw"));
+        QTest::keyClick(password, Qt::Key_Return);
         ui::setModalHook({});
         QCOMPARE(mainWindows, 1);
     }
@@ -266,8 +280,9 @@ private Q_SLOTS:
         const Opened opened = logIn(login, QStringLiteral("张三"), QStringLiteral("pw"));
         QCOMPARE(opened.mainWindows, 0);
         QCOMPARE(shop.shown.size(), 1);
-        QCOMPARE(shop.shown[0].text,
-                 QStringLiteral("错误号：0016\n\n资源释放异常，请与help@example.com联系，由此带来的不便我们深表抱歉！"));
+        QCOMPARE(
+            shop.shown[0].text,
+            QStringLiteral("错误号：0016\n\n资源释放异常，请与help@example.com联系，由此带来的不便我们深表抱歉！"));
         QCOMPARE(shop.shown[0].caption, QStringLiteral("错误"));
         QCOMPARE(shop.shown[0].icon, ui::Icon::Warning);
         QVERIFY(login.isVisible());
@@ -280,7 +295,7 @@ private Q_SLOTS:
         LoginWindow login;
         login.show();
         QSignalSpy finished(&login, &QDialog::finished);
-        QTest::mouseClick(login.btn2, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&login, "btn2"), Qt::LeftButton);
         QVERIFY(!login.isVisible());
         QCOMPARE(finished.size(), 1); // the program block ends the program on it
     }
@@ -309,14 +324,14 @@ private Q_SLOTS:
         DataModule dm; // opens data/data.mdb under the current directory
         LoginWindow login;
         login.show();
-        QCOMPARE(login.cbb1->count(), 0);
+        QCOMPARE(child<QComboBox>(&login, "cbb1")->count(), 0);
         QCOMPARE(shop.shown.size(), 1);
         QCOMPARE(shop.shown[0].caption, QStringLiteral("错误"));
         QVERIFY2(shop.shown[0].text.contains(missing ? QStringLiteral("不存在") : QStringLiteral("无法读取")),
                  qPrintable(shop.shown[0].text));
         QVERIFY(!shop.shown[0].text.contains(QStringLiteral("not the key")));
         shop.clearShown();
-        QTest::mouseClick(login.btn1, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&login, "btn1"), Qt::LeftButton);
         QCOMPARE(shop.shown.size(), 1);
         QCOMPARE(shop.shown[0].caption, QStringLiteral("错误"));
 

@@ -1,7 +1,7 @@
-#include "backoffice/core/data_module.h"
 #include "backoffice/app/login_window.h"
 #include "backoffice/app/main_window.h"
 #include "backoffice/app/navigation.h"
+#include "backoffice/core/data_module.h"
 #include "backoffice/core/rights.h"
 #include "common/about_box.h"
 #include "common/password.h"
@@ -14,6 +14,7 @@
 #include "platform/ui/modal.h"
 #include "tests/support/httpsserver.h"
 #include "tests/support/testshop.h"
+#include "tests/support/widgets.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -31,9 +32,11 @@
 #include <QtTest>
 #include <climits>
 
+using testing::child;
 using testing::TestShop;
 
-namespace {
+namespace
+{
 
 void addOperator(TestShop &shop, const QString &id, const QString &name, const QString &password)
 {
@@ -64,6 +67,14 @@ QByteArray readAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// Lets the automatic backup's timer run out (the tests arm it for one hour, a single run).
+void runBackupTimer(MainWindow &w)
+{
+    auto *timer = child<QTimer>(&w, "tmr1");
+    QVERIFY(timer->isActive());
+    QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
+}
+
 QByteArray pngPicture()
 {
     QImage image(600, 158, QImage::Format_RGB32);
@@ -77,9 +88,10 @@ QByteArray pngPicture()
 
 } // namespace
 
-class TestMainWindow : public QObject {
+class TestMainWindow : public QObject
+{
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void cleanup()
     {
         sys::Shell::setHook({});
@@ -95,8 +107,8 @@ private Q_SLOTS:
         QCOMPARE(shop.count(QStringLiteral("rz")), 0);
         w.show();
         QCOMPARE(shop.rows(QStringLiteral("SELECT sj, czy, nr FROM rz")),
-                 (QVector<QVariantList>{{QStringLiteral("2026-03-15 10:20:30"), QStringLiteral("系统管理员"),
-                                         QStringLiteral("登录")}}));
+                 (QVector<QVariantList>{
+                     {QStringLiteral("2026-03-15 10:20:30"), QStringLiteral("系统管理员"), QStringLiteral("登录")}}));
         QCOMPARE(w.windowTitle(), QStringLiteral("澄岚电子销售管理系统——澄岚小店"));
         QCOMPARE(w.panelText(0), QStringLiteral("今天是2026年03月15日"));
         QCOMPARE(w.panelText(1), QStringLiteral("操作员:系统管理员"));
@@ -105,7 +117,7 @@ private Q_SLOTS:
         w.show();
         QCOMPARE(shop.count(QStringLiteral("rz")), 1);
         QVERIFY(shop.shown.isEmpty());
-        QVERIFY(!w.tmr1->isActive()); // a new shop has no automatic backup
+        QVERIFY(!child<QTimer>(&w, "tmr1")->isActive()); // a new shop has no automatic backup
     }
 
     void unreadableBackupSettingsAreReported()
@@ -117,7 +129,7 @@ private Q_SLOTS:
         w.show();
         QCOMPARE(shop.shown.size(), 1);
         QCOMPARE(shop.shown[0].text, QStringLiteral("Error Code: 0x10742"));
-        QVERIFY(!w.tmr1->isActive());
+        QVERIFY(!child<QTimer>(&w, "tmr1")->isActive());
         QCOMPARE(shop.count(QStringLiteral("rz"), QStringLiteral("nr = '登录'")), 1);
         QVERIFY(w.isVisible());
     }
@@ -130,10 +142,11 @@ private Q_SLOTS:
         w.show();
         const char *tabs[] = {"btn1", "btn2", "btn3", "btn4", "btn5", "btn6"};
         const char *twins[] = {"btn61", "btn14", "btn62", "btn63", "btn64", "btn65"};
-        QCOMPARE(w.pgc1->currentIndex(), 0);
+        auto *pages = child<QTabWidget>(&w, "pgc1");
+        QCOMPARE(pages->currentIndex(), 0);
         for (int page = 0; page < 6; ++page) {
             QTest::mouseClick(w.findChild<QPushButton *>(tabs[page]), Qt::LeftButton);
-            QCOMPARE(w.pgc1->currentIndex(), page);
+            QCOMPARE(pages->currentIndex(), page);
             for (int i = 0; i < 6; ++i) {
                 QCOMPARE(w.findChild<QPushButton *>(tabs[i])->isVisible(), i != page);
                 QCOMPARE(w.findChild<QPushButton *>(twins[i])->isVisible(), i == page);
@@ -147,7 +160,7 @@ private Q_SLOTS:
                 auto *b = w.findChild<QPushButton *>(name);
                 QVERIFY2(b, qPrintable(name));
                 QCOMPARE(b->text(), rights::taskForButton(name)->caption);
-                QVERIFY(w.pgc1->widget(page)->isAncestorOf(b));
+                QVERIFY(pages->widget(page)->isAncestorOf(b));
             }
         }
         QCOMPARE(w.findChild<QPushButton *>("btn26")->text(), QStringLiteral("POS 查询"));
@@ -163,23 +176,57 @@ private Q_SLOTS:
         QTest::addColumn<QString>("flags");
         QTest::addColumn<QString>("button");
         QTest::addColumn<bool>("allowed");
-        QTest::newRow("01 without a rights row opens all") << "01" << false << "" << "" << "btn59" << true;
-        QTest::newRow("01 with nothing granted opens all") << "01" << true << "" << "" << "btn9" << true;
-        QTest::newRow("purchase receipt granted") << "02" << true << "cggl" << "10000" << "btn15" << true;
-        QTest::newRow("purchase return not granted") << "02" << true << "cggl" << "10000" << "btn16" << false;
-        QTest::newRow("stock query page 1 needs cggl 5") << "02" << true << "xsgl" << "000010" << "btn19" << false;
-        QTest::newRow("stock query page 2 needs xsgl 5") << "02" << true << "xsgl" << "000010" << "btn25" << true;
-        QTest::newRow("last flag of a group") << "02" << true << "qtcz" << "0000000001" << "btn59" << true;
-        QTest::newRow("short flag string") << "02" << true << "qtcz" << "1" << "btn59" << false;
-        QTest::newRow("maintenance by backup right") << "02" << true << "qtcz" << "0000000100" << "btn60" << true;
-        QTest::newRow("maintenance by log right") << "02" << true << "qtcz" << "0000000010" << "btn60" << true;
-        QTest::newRow("maintenance without either") << "02" << true << "qtcz" << "1111111001" << "btn60" << false;
-        QTest::newRow("toolbar analysis needs tjbb 9") << "02" << true << "tjbb" << "1111111101" << "btn9" << false;
-        QTest::newRow("page 4 analysis by tjbb 9") << "02" << true << "tjbb" << "0000000010" << "btn42" << true;
-        QTest::newRow("no rights row refuses") << "02" << false << "" << "" << "btn15" << false;
-        QTest::newRow("no rights row: split needs none") << "02" << false << "" << "" << "btn28" << true;
-        QTest::newRow("no rights row: members need none") << "02" << false << "" << "" << "btn54" << true;
-        QTest::newRow("no rights row: document query needs none") << "02" << false << "" << "" << "btn8" << true;
+        QTest::newRow("01 without a rights row opens all") << "01" << false << ""
+                                                           << ""
+                                                           << "btn59" << true;
+        QTest::newRow("01 with nothing granted opens all") << "01" << true << ""
+                                                           << ""
+                                                           << "btn9" << true;
+        QTest::newRow("purchase receipt granted") << "02" << true << "cggl"
+                                                  << "10000"
+                                                  << "btn15" << true;
+        QTest::newRow("purchase return not granted") << "02" << true << "cggl"
+                                                     << "10000"
+                                                     << "btn16" << false;
+        QTest::newRow("stock query page 1 needs cggl 5") << "02" << true << "xsgl"
+                                                         << "000010"
+                                                         << "btn19" << false;
+        QTest::newRow("stock query page 2 needs xsgl 5") << "02" << true << "xsgl"
+                                                         << "000010"
+                                                         << "btn25" << true;
+        QTest::newRow("last flag of a group") << "02" << true << "qtcz"
+                                              << "0000000001"
+                                              << "btn59" << true;
+        QTest::newRow("short flag string") << "02" << true << "qtcz"
+                                           << "1"
+                                           << "btn59" << false;
+        QTest::newRow("maintenance by backup right") << "02" << true << "qtcz"
+                                                     << "0000000100"
+                                                     << "btn60" << true;
+        QTest::newRow("maintenance by log right") << "02" << true << "qtcz"
+                                                  << "0000000010"
+                                                  << "btn60" << true;
+        QTest::newRow("maintenance without either") << "02" << true << "qtcz"
+                                                    << "1111111001"
+                                                    << "btn60" << false;
+        QTest::newRow("toolbar analysis needs tjbb 9") << "02" << true << "tjbb"
+                                                       << "1111111101"
+                                                       << "btn9" << false;
+        QTest::newRow("page 4 analysis by tjbb 9") << "02" << true << "tjbb"
+                                                   << "0000000010"
+                                                   << "btn42" << true;
+        QTest::newRow("no rights row refuses") << "02" << false << ""
+                                               << ""
+                                               << "btn15" << false;
+        QTest::newRow("no rights row: split needs none") << "02" << false << ""
+                                                         << ""
+                                                         << "btn28" << true;
+        QTest::newRow("no rights row: members need none") << "02" << false << ""
+                                                          << ""
+                                                          << "btn54" << true;
+        QTest::newRow("no rights row: document query needs none") << "02" << false << ""
+                                                                  << ""
+                                                                  << "btn8" << true;
     }
     void rightsCheck()
     {
@@ -194,8 +241,10 @@ private Q_SLOTS:
         addOperator(shop, QStringLiteral("02"), QStringLiteral("张三"), QStringLiteral("pw"));
         shop.exec(QStringLiteral("DELETE FROM qx"));
         if (hasRightsRow)
-            setRights(shop, operatorId, group.isEmpty() ? QHash<QString, QString>{} : QHash<QString, QString>{{group, flags}});
-        MainWindow w(operatorId, operatorId == QLatin1String("01") ? QStringLiteral("系统管理员") : QStringLiteral("张三"));
+            setRights(shop, operatorId,
+                      group.isEmpty() ? QHash<QString, QString>{} : QHash<QString, QString>{{group, flags}});
+        MainWindow w(operatorId,
+                     operatorId == QLatin1String("01") ? QStringLiteral("系统管理员") : QStringLiteral("张三"));
         w.show();
         int opened = 0;
         ui::setModalHook([&](QDialog *) { ++opened; });
@@ -224,17 +273,28 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("windowClass");
-        QTest::newRow("goods") << "btn51" << "GoodsWindow";
-        QTest::newRow("suppliers") << "btn52" << "SuppliersWindow";
-        QTest::newRow("operators") << "btn53" << "OperatorsWindow";
-        QTest::newRow("members") << "btn54" << "MembersWindow";
-        QTest::newRow("settings") << "btn55" << "SystemSettingsWindow";
-        QTest::newRow("warehouses") << "btn56" << "WarehousesWindow";
-        QTest::newRow("customers") << "btn57" << "CustomersWindow";
-        QTest::newRow("employees") << "btn58" << "EmployeesWindow";
-        QTest::newRow("price adjustment") << "btn59" << "PriceAdjustmentWindow";
-        QTest::newRow("maintenance") << "btn60" << "MaintenanceWindow";
-        QTest::newRow("document query") << "btn8" << "DocumentQueryWindow";
+        QTest::newRow("goods") << "btn51"
+                               << "GoodsWindow";
+        QTest::newRow("suppliers") << "btn52"
+                                   << "SuppliersWindow";
+        QTest::newRow("operators") << "btn53"
+                                   << "OperatorsWindow";
+        QTest::newRow("members") << "btn54"
+                                 << "MembersWindow";
+        QTest::newRow("settings") << "btn55"
+                                  << "SystemSettingsWindow";
+        QTest::newRow("warehouses") << "btn56"
+                                    << "WarehousesWindow";
+        QTest::newRow("customers") << "btn57"
+                                   << "CustomersWindow";
+        QTest::newRow("employees") << "btn58"
+                                   << "EmployeesWindow";
+        QTest::newRow("price adjustment") << "btn59"
+                                          << "PriceAdjustmentWindow";
+        QTest::newRow("maintenance") << "btn60"
+                                     << "MaintenanceWindow";
+        QTest::newRow("document query") << "btn8"
+                                        << "DocumentQueryWindow";
     }
     void buttonsOpenTheirWindows()
     {
@@ -259,7 +319,7 @@ private Q_SLOTS:
         setRights(shop, QStringLiteral("02"), {});
         MainWindow w(QStringLiteral("02"), QStringLiteral("张三"));
         w.show();
-        w.btn2Click();
+        child<QPushButton>(&w, "btn2")->click();
         QTest::mouseClick(w.findChild<QPushButton *>("btn20"), Qt::LeftButton);
         setRights(shop, QStringLiteral("02"), {{QStringLiteral("xsgl"), QStringLiteral("100000")}});
         QTest::mouseClick(w.findChild<QPushButton *>("btn20"), Qt::LeftButton);
@@ -289,7 +349,7 @@ private Q_SLOTS:
         if (how == QLatin1String("frame"))
             w.close();
         else if (how == QLatin1String("exit button"))
-            QTest::mouseClick(w.btn11, Qt::LeftButton);
+            QTest::mouseClick(child<QPushButton>(&w, "btn11"), Qt::LeftButton);
         else
             QTest::keyClick(&w, Qt::Key_Escape);
         QCOMPARE(shop.shown.size(), 1);
@@ -311,15 +371,16 @@ private Q_SLOTS:
         ui::setModalHook([&](QDialog *w) {
             if (auto *login = qobject_cast<LoginWindow *>(w)) {
                 seen << QStringLiteral("login");
-                login->cbb1->setCurrentIndex(login->cbb1->findText(QStringLiteral("张三")));
-                login->edt1->setText(QStringLiteral("pw"));
-                QTest::mouseClick(login->btn1, Qt::LeftButton);
+                auto *operators = child<QComboBox>(login, "cbb1");
+                operators->setCurrentIndex(operators->findText(QStringLiteral("张三")));
+                child<QLineEdit>(login, "edt1")->setText(QStringLiteral("pw"));
+                QTest::mouseClick(child<QPushButton>(login, "btn1"), Qt::LeftButton);
             } else if (auto *main = qobject_cast<MainWindow *>(w)) {
                 seen << main->panelText(1);
                 QVERIFY(first.isVisible()); // the first stays open beneath
             }
         });
-        QTest::mouseClick(first.btn7, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&first, "btn7"), Qt::LeftButton);
         QCOMPARE(seen, (QStringList{QStringLiteral("login"), QStringLiteral("操作员:张三")}));
         QCOMPARE(shop::currentOperator(), QStringLiteral("张三"));
         QCOMPARE(shop.rows(QStringLiteral("SELECT czy FROM rz WHERE nr = '登录' ORDER BY rowid")),
@@ -351,10 +412,11 @@ private Q_SLOTS:
         MainWindow w(QStringLiteral("01"), QStringLiteral("系统管理员"));
         w.show();
         QCOMPARE(w.backupIntervalMs(), interval);
-        QCOMPARE(w.tmr1->isActive(), interval > 0);
+        auto *timer = child<QTimer>(&w, "tmr1");
+        QCOMPARE(timer->isActive(), interval > 0);
         if (interval > 0) {
-            QVERIFY(w.tmr1->interval() > 0);
-            QCOMPARE(qint64(w.tmr1->interval()), std::min<qint64>(interval, 24LL * 3600 * 1000));
+            QVERIFY(timer->interval() > 0);
+            QCOMPARE(qint64(timer->interval()), std::min<qint64>(interval, 24LL * 3600 * 1000));
         }
     }
 
@@ -368,19 +430,20 @@ private Q_SLOTS:
         setBackup(shop, true, 1000, target);
         MainWindow w(QStringLiteral("01"), QStringLiteral("系统管理员"));
         w.show();
+        auto *timer = child<QTimer>(&w, "tmr1");
         qint64 elapsed = 0;
         int ticks = 0;
         while (!QFile::exists(target) && ticks < 100) {
-            QVERIFY(w.tmr1->isActive());
-            elapsed += w.tmr1->interval();
-            QVERIFY(QMetaObject::invokeMethod(w.tmr1, "timeout"));
+            QVERIFY(timer->isActive());
+            elapsed += timer->interval();
+            QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
             ++ticks;
         }
         QVERIFY(QFile::exists(target));
         QCOMPARE(elapsed, qint64(1000) * 3600 * 1000);
         QCOMPARE(ticks, 42); // 41 whole days and the rest
-        QVERIFY(w.tmr1->isActive());
-        QCOMPARE(w.tmr1->interval(), 24 * 3600 * 1000);
+        QVERIFY(timer->isActive());
+        QCOMPARE(timer->interval(), 24 * 3600 * 1000);
     }
 
     void backupWritesACopyThatOpensWithTheKey()
@@ -393,7 +456,7 @@ private Q_SLOTS:
         w.show();
         const QString target = QDir(shop.dir()).filePath(QStringLiteral("bak/shop.dbak"));
         QCOMPARE(w.backupTarget(), target);
-        w.tmr1Timer();
+        runBackupTimer(w);
         {
             db::Connection copy(target, shop.key());
             QCOMPARE(db::scalar(copy, QStringLiteral("SELECT count(*) FROM rz WHERE nr = '登录'")).toInt(), 1);
@@ -401,7 +464,7 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(db::Error, db::Connection(target, "another key"));
         // The next tick replaces it with the current state.
         addOperator(shop, QStringLiteral("02"), QStringLiteral("张三"), QStringLiteral("pw"));
-        w.tmr1Timer();
+        runBackupTimer(w);
         {
             db::Connection copy(target, shop.key());
             QCOMPARE(db::scalar(copy, QStringLiteral("SELECT count(*) FROM czy")).toInt(), 2);
@@ -414,10 +477,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("target");
-        QTest::newRow("no extension") << "b/shop" << "b/shop.dbak";
-        QTest::newRow("own extension kept") << "b/shop.bak" << "b/shop.bak";
-        QTest::newRow("dot in the folder only") << "b.v2/shop" << "b.v2/shop.dbak";
-        QTest::newRow("empty path") << "" << ".dbak";
+        QTest::newRow("no extension") << "b/shop"
+                                      << "b/shop.dbak";
+        QTest::newRow("own extension kept") << "b/shop.bak"
+                                            << "b/shop.bak";
+        QTest::newRow("dot in the folder only") << "b.v2/shop"
+                                                << "b.v2/shop.dbak";
+        QTest::newRow("empty path") << ""
+                                    << ".dbak";
     }
     void backupTargetNames()
     {
@@ -438,7 +505,7 @@ private Q_SLOTS:
         setBackup(shop, true, 1, QString());
         MainWindow w(QStringLiteral("01"), QStringLiteral("系统管理员"));
         w.show();
-        w.tmr1Timer();
+        runBackupTimer(w);
         db::Connection copy(QDir(shop.dir()).filePath(QStringLiteral(".dbak")), shop.key());
         QCOMPARE(db::scalar(copy, QStringLiteral("SELECT count(*) FROM czy")).toInt(), 1);
     }
@@ -458,7 +525,7 @@ private Q_SLOTS:
         setBackup(shop, true, 1, target);
         MainWindow w(QStringLiteral("01"), QStringLiteral("系统管理员"));
         w.show();
-        w.tmr1Timer();
+        runBackupTimer(w);
         QCOMPARE(readAll(target), QByteArray("previous backup"));
         QCOMPARE(shop.rows(QStringLiteral("SELECT sj, czy, nr FROM rz WHERE nr <> '登录'")),
                  (QVector<QVariantList>{{QStringLiteral("2026-03-15 10:20:30"), QStringLiteral("系统管理员"),
@@ -474,7 +541,7 @@ private Q_SLOTS:
         MainWindow w(QStringLiteral("01"), QStringLiteral("系统管理员"));
         w.show();
         addOperator(shop, QStringLiteral("02"), QStringLiteral("张三"), QStringLiteral("pw"));
-        w.tmr1Timer();
+        runBackupTimer(w);
         addOperator(shop, QStringLiteral("03"), QStringLiteral("李四"), QStringLiteral("pw"));
         QCOMPARE(shop.count(QStringLiteral("rz"), QStringLiteral("nr LIKE '自动备份失败%'")), 1);
         db::Connection again(shop.databasePath(), shop.key());
@@ -494,12 +561,12 @@ private Q_SLOTS:
         sys::Shell::setHook([&](const QString &t) { opened << t; });
         const QString help = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help.chm"));
         QFile::remove(help);
-        QTest::mouseClick(w.btn10, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&w, "btn10"), Qt::LeftButton);
         {
             QFile f(help);
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
-        QTest::mouseClick(w.btn10, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&w, "btn10"), Qt::LeftButton);
         QFile::remove(help);
         QCOMPARE(opened, (QStringList{QStringLiteral("https://example.com/video"), help}));
     }
@@ -515,7 +582,7 @@ private Q_SLOTS:
             if (qobject_cast<AboutBox *>(d))
                 title = d->windowTitle();
         });
-        QTest::mouseClick(w.btn12, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&w, "btn12"), Qt::LeftButton);
         QCOMPARE(title, QStringLiteral("关于"));
     }
 
@@ -526,28 +593,31 @@ private Q_SLOTS:
         MainWindow w(QStringLiteral("01"), QStringLiteral("系统管理员"));
         w.show();
         QVERIFY(!w.findChild<QWebEngineView *>());
-        QTest::mouseClick(w.btn13, Qt::LeftButton);
-        QCOMPARE(w.pgc1->currentWidget(), w.ts7);
+        auto *webButton = child<QPushButton>(&w, "btn13");
+        auto *pages = child<QTabWidget>(&w, "pgc1");
+        auto *webPage = child<QWidget>(&w, "ts7");
+        QTest::mouseClick(webButton, Qt::LeftButton);
+        QCOMPARE(pages->currentWidget(), webPage);
         // Page 7 has no tab: every tab button shows, none of the selected twins.
-        for (QPushButton *tab : {w.btn1, w.btn2, w.btn3, w.btn4, w.btn5, w.btn6})
-            QVERIFY2(tab->isVisible(), qPrintable(tab->objectName()));
-        for (QPushButton *twin : {w.btn61, w.btn14, w.btn62, w.btn63, w.btn64, w.btn65})
-            QVERIFY2(!twin->isVisible(), qPrintable(twin->objectName()));
+        for (const char *tab : {"btn1", "btn2", "btn3", "btn4", "btn5", "btn6"})
+            QVERIFY2(child<QPushButton>(&w, tab)->isVisible(), tab);
+        for (const char *twin : {"btn61", "btn14", "btn62", "btn63", "btn64", "btn65"})
+            QVERIFY2(!child<QPushButton>(&w, twin)->isVisible(), twin);
         auto *view = w.findChild<QWebEngineView *>();
         QVERIFY(view);
-        QVERIFY(w.ts7->isAncestorOf(view));
+        QVERIFY(webPage->isAncestorOf(view));
         QVERIFY(view->url().isEmpty()); // no article address: nothing is fetched
-        QTest::mouseClick(w.btn13, Qt::LeftButton);
+        QTest::mouseClick(webButton, Qt::LeftButton);
         QCOMPARE(w.findChildren<QWebEngineView *>().size(), 1);
         // With an address it navigates there.
         sys::Settings::setValue(sys::Settings::ArticleAddress, QStringLiteral("https://127.0.0.1:9/article.html"));
-        QTest::mouseClick(w.btn13, Qt::LeftButton);
+        QTest::mouseClick(webButton, Qt::LeftButton);
         QTRY_COMPARE(view->page()->requestedUrl(), QUrl(QStringLiteral("https://127.0.0.1:9/article.html")));
         // The page shown before the web page can be chosen again.
-        QTest::mouseClick(w.btn1, Qt::LeftButton);
-        QCOMPARE(w.pgc1->currentIndex(), 0);
-        QVERIFY(!w.btn1->isVisible());
-        QVERIFY(w.btn61->isVisible());
+        QTest::mouseClick(child<QPushButton>(&w, "btn1"), Qt::LeftButton);
+        QCOMPARE(pages->currentIndex(), 0);
+        QVERIFY(!child<QPushButton>(&w, "btn1")->isVisible());
+        QVERIFY(child<QPushButton>(&w, "btn61")->isVisible());
     }
 
     void bannerFromTheWebInformation()
@@ -568,18 +638,20 @@ private Q_SLOTS:
         MainWindow w(QStringLiteral("01"), QStringLiteral("系统管理员"));
         QStringList opened;
         sys::Shell::setHook([&](const QString &t) { opened << t; });
-        QTest::mouseClick(w.Image1, Qt::LeftButton); // no picture yet: nothing
+        auto *banner = child<QLabel>(&w, "Image1");
+        QTest::mouseClick(banner, Qt::LeftButton); // no picture yet: nothing
         w.show();
-        QVERIFY(!w.Image1->isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(w.Image1->isVisible(), 20000);
-        QCOMPARE(w.Image1->size(), QSize(300, 79));
-        QCOMPARE(w.Image1->cursor().shape(), Qt::PointingHandCursor);
+        QVERIFY(!banner->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(banner->isVisible(), 20000);
+        QCOMPARE(banner->size(), QSize(300, 79));
+        QCOMPARE(banner->cursor().shape(), Qt::PointingHandCursor);
         QVERIFY(opened.isEmpty());
-        QTest::mouseClick(w.Image1, Qt::LeftButton);
+        QTest::mouseClick(banner, Qt::LeftButton);
         QCOMPARE(opened, QStringList{QStringLiteral("https://example.com/ad")});
-        QCOMPARE(QString::fromUtf8(server.requestsFor(QStringLiteral("update.txt")).value(0).headers.value("user-agent"))
-                     .left(26),
-                 QStringLiteral("tessaro POS Admin for PC/2"));
+        QCOMPARE(
+            QString::fromUtf8(server.requestsFor(QStringLiteral("update.txt")).value(0).headers.value("user-agent"))
+                .left(26),
+            QStringLiteral("tessaro POS Admin for PC/2"));
         testing::HttpsServer::untrustAll();
     }
 };
