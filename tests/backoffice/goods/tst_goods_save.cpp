@@ -533,7 +533,7 @@ class TestGoodsSave : public QObject
     {
         QFETCH(double, value);
         QFETCH(QString, shown);
-        QCOMPARE(goods::generalNumber(goods::RoundFloat(value, 2)), shown);
+        QCOMPARE(goods::generalNumber(goods::roundHalfAway(value, 2)), shown);
     }
 
     void priceChangeText_data()
