@@ -53,9 +53,8 @@ GoodsAddDialog::GoodsAddDialog(QWidget *parent) : goods::GoodsEntryDialog(Mode::
     m_categoryMenu->addSeparator();
     m_deleteCategoryAction = m_categoryMenu->addAction(QStringLiteral("删除类别"));
     m_deleteCategoryAction->setObjectName(QStringLiteral("mniN4"));
-    connect(m_categoryTree, &QTreeView::customContextMenuRequested, this, [this](const QPoint &pos) {
-        m_categoryMenu->popup(m_categoryTree->viewport()->mapToGlobal(pos));
-    });
+    connect(m_categoryTree, &QTreeView::customContextMenuRequested, this,
+            [this](const QPoint &pos) { m_categoryMenu->popup(m_categoryTree->viewport()->mapToGlobal(pos)); });
     connect(m_newCategoryAction, &QAction::triggered, this, &GoodsAddDialog::openNewCategory);
     connect(m_renameCategoryAction, &QAction::triggered, this, &GoodsAddDialog::renameSelectedCategory);
     connect(m_deleteCategoryAction, &QAction::triggered, this, &GoodsAddDialog::deleteSelectedCategory);

@@ -134,9 +134,9 @@ GoodsEntryDialog::GoodsEntryDialog(Mode mode, QWidget *parent) : QDialog(parent)
     m_categoryTree->installEventFilter(this);
 
     QWidget::setTabOrder(m_categoryName, m_categoryButton);
-    QWidget *order[] = {m_categoryButton, m_goodsCode,     m_goodsName,     m_barcode,        m_specification,
-                        m_unit,           m_minimumStock,  m_colour,        m_purchasePrice,  m_retailPrice,
-                        m_wholesalePrice, m_maker,         m_remark,        m_saveButton,     m_cancelButton};
+    QWidget *order[] = {m_categoryButton, m_goodsCode,    m_goodsName, m_barcode,       m_specification,
+                        m_unit,           m_minimumStock, m_colour,    m_purchasePrice, m_retailPrice,
+                        m_wholesalePrice, m_maker,        m_remark,    m_saveButton,    m_cancelButton};
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         QWidget::setTabOrder(order[i], order[i + 1]);
 
@@ -216,8 +216,7 @@ void GoodsEntryDialog::showCategoryTree()
         return;
     }
     const QPoint below = m_categoryName->mapTo(this, QPoint(0, m_categoryName->height()));
-    m_treePanel->setGeometry(below.x(), below.y(), qMax(240, m_categoryName->width() + m_categoryButton->width()),
-                             260);
+    m_treePanel->setGeometry(below.x(), below.y(), qMax(240, m_categoryName->width() + m_categoryButton->width()), 260);
     m_treePanel->show();
     m_treePanel->raise();
     m_categoryTree->setFocus();

@@ -1,14 +1,14 @@
 #include "backoffice/goods/goods_window.h"
 
 #include "backoffice/core/data_module.h"
-#include "backoffice/goods/short_code_dialog.h"
-#include "backoffice/shared/form_parts.h"
 #include "backoffice/goods/category_model.h"
-#include "backoffice/goods/outcome_report.h"
+#include "backoffice/goods/goods_add_dialog.h"
+#include "backoffice/goods/goods_modify_dialog.h"
 #include "backoffice/goods/goods_save.h"
 #include "backoffice/goods/new_category_dialog.h"
-#include "backoffice/goods/goods_modify_dialog.h"
-#include "backoffice/goods/goods_add_dialog.h"
+#include "backoffice/goods/outcome_report.h"
+#include "backoffice/goods/short_code_dialog.h"
+#include "backoffice/shared/form_parts.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/db/rowsmodel.h"
@@ -102,8 +102,8 @@ GoodsWindow::GoodsWindow(QWidget *parent) : QDialog(parent)
     m_categories = new goods::CategoryModel(connection(), this);
     m_categories->setMessageParent(this);
     goods::setupCategoryView(m_categoryTree, m_categories);
-    m_goods = std::make_unique<db::Query>(connection());
-    m_goodsRows = new db::RowsModel(m_goods.get(), this);
+    m_goodsQuery = std::make_unique<db::Query>(connection());
+    m_goodsRows = new db::RowsModel(m_goodsQuery.get(), this);
     describeColumns(m_goodsRows);
     m_goodsGrid->setModel(m_goodsRows);
 
@@ -211,9 +211,8 @@ void GoodsWindow::connectControls()
     connect(m_search, &QLineEdit::textChanged, this, &GoodsWindow::onSearchEdited);
     connect(m_search, &QLineEdit::returnPressed, this, &GoodsWindow::searchOnEnter);
     connect(m_categoryTree, &QTreeView::clicked, this, &GoodsWindow::showCategoryGoods);
-    connect(m_categoryTree, &QTreeView::customContextMenuRequested, this, [this](const QPoint &pos) {
-        m_categoryMenu->popup(m_categoryTree->viewport()->mapToGlobal(pos));
-    });
+    connect(m_categoryTree, &QTreeView::customContextMenuRequested, this,
+            [this](const QPoint &pos) { m_categoryMenu->popup(m_categoryTree->viewport()->mapToGlobal(pos)); });
     connect(m_expandTree, &QCheckBox::clicked, this, &GoodsWindow::expandOrCollapseTree);
     connect(m_goodsGrid->view(), &QTableView::clicked, this, &GoodsWindow::showGoodsSummary);
     connect(m_goodsGrid, &grid::DataGrid::rowActivated, this, &GoodsWindow::modifyOnDoubleClick);
@@ -288,9 +287,9 @@ bool GoodsWindow::runGoods(const QString &sql, const QVector<QPair<QString, QVar
     m_goodsSql = sql;
     m_goodsParams = params;
     try {
-        m_goods->setSql(sql);
+        m_goodsQuery->setSql(sql);
         for (const auto &p : params)
-            m_goods->bind(p.first, p.second);
+            m_goodsQuery->bind(p.first, p.second);
         m_goodsRows->refresh();
         return true;
     } catch (const db::Error &e) {
@@ -359,7 +358,7 @@ void GoodsWindow::showGoodsSummary()
 
 void GoodsWindow::modifyOnDoubleClick()
 {
-    if (!m_goods->isOpen()) {
+    if (!m_goodsQuery->isOpen()) {
         ui::error(this, QStringLiteral("数据库丢失，请重新安装该软件，或启用备份数据库！"), QStringLiteral("提示"));
         return;
     }

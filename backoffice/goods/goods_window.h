@@ -94,7 +94,7 @@ class GoodsWindow : public QDialog, public goods::CategoryOpener
     QAction *m_deleteGoodsAction;
 
     goods::CategoryModel *m_categories;
-    std::unique_ptr<db::Query> m_goods;
+    std::unique_ptr<db::Query> m_goodsQuery;
     db::RowsModel *m_goodsRows = nullptr;
     // The statement the list shows and its parameters (the export reads them again).
     QString m_goodsSql;

@@ -11,8 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-NewCategoryDialog::NewCategoryDialog(goods::CategoryOpener &opener, QWidget *parent)
-    : QDialog(parent), m_opener(opener)
+NewCategoryDialog::NewCategoryDialog(goods::CategoryOpener &opener, QWidget *parent) : QDialog(parent), m_opener(opener)
 {
     setObjectName(QStringLiteral("Form99"));
     setWindowTitle(QStringLiteral("新建类别"));

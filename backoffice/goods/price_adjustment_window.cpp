@@ -74,8 +74,8 @@ PriceAdjustmentWindow::PriceAdjustmentWindow(QWidget *parent) : QDialog(parent)
     m_categoryTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_categoryTree->setContextMenuPolicy(Qt::NoContextMenu);
 
-    m_goods = std::make_unique<db::Query>(connection());
-    m_goodsRows = new db::RowsModel(m_goods.get(), this);
+    m_goodsQuery = std::make_unique<db::Query>(connection());
+    m_goodsRows = new db::RowsModel(m_goodsQuery.get(), this);
     describeGoods(m_goodsRows);
     m_goodsGrid->setModel(m_goodsRows);
 
@@ -86,8 +86,8 @@ PriceAdjustmentWindow::PriceAdjustmentWindow(QWidget *parent) : QDialog(parent)
          QStringLiteral("顾客特价"), QStringLiteral("最终单价")});
     m_priceViewGrid->setModel(m_priceViewRows);
 
-    m_log = std::make_unique<db::Query>(connection(), goods::priceLogSql(false));
-    m_logRows = new db::RowsModel(m_log.get(), this);
+    m_logQuery = std::make_unique<db::Query>(connection(), goods::priceLogSql(false));
+    m_logRows = new db::RowsModel(m_logQuery.get(), this);
     m_logRows->setVisibleColumns(
         {QStringLiteral("djrq"), QStringLiteral("spid"), QStringLiteral("spmc"), QStringLiteral("nr")});
     m_logRows->setTitle(QStringLiteral("djrq"), QStringLiteral("调价时间"));
@@ -253,9 +253,9 @@ bool PriceAdjustmentWindow::runGoods(const QString &sql, const QVector<QPair<QSt
                                      const QString &countSql, const QString &errorCode)
 {
     try {
-        m_goods->setSql(sql);
+        m_goodsQuery->setSql(sql);
         for (const auto &p : params)
-            m_goods->bind(p.first, p.second);
+            m_goodsQuery->bind(p.first, p.second);
         m_goodsRows->refresh();
         m_countSql = countSql;
         m_goodsParams = params;
@@ -390,13 +390,13 @@ void PriceAdjustmentWindow::findLog()
                                                  {QStringLiteral("to"), shop::dayEnd(m_logTo->date())}};
         if (!text.isEmpty())
             params.append({QStringLiteral("pattern"), goods::likePattern(text)});
-        m_log->setSql(goods::priceLogSql(!text.isEmpty()));
+        m_logQuery->setSql(goods::priceLogSql(!text.isEmpty()));
         for (const auto &p : params)
-            m_log->bind(p.first, p.second);
+            m_logQuery->bind(p.first, p.second);
         m_logRows->refresh();
         m_logGrid->setFooter(QStringLiteral("djrq"), grid::Footer::Text,
                              QStringLiteral("日志合计：") +
-                                 QString::number(goods::countRows(connection(), m_log->sql(), params)));
+                                 QString::number(goods::countRows(connection(), m_logQuery->sql(), params)));
     } catch (const db::Error &e) {
         ui::error(this, e.message());
     }

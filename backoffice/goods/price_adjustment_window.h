@@ -79,13 +79,13 @@ class PriceAdjustmentWindow : public QDialog
     grid::DataGrid *m_logGrid;
 
     goods::CategoryModel *m_categories;
-    std::unique_ptr<db::Query> m_goods;
+    std::unique_ptr<db::Query> m_goodsQuery;
     db::RowsModel *m_goodsRows;
     // How the footer counts the goods list, and the list's parameters.
     QString m_countSql;
     QVector<QPair<QString, QVariant>> m_goodsParams;
     QStandardItemModel *m_priceViewRows;
     QString m_priceViewGoodsId;
-    std::unique_ptr<db::Query> m_log;
+    std::unique_ptr<db::Query> m_logQuery;
     db::RowsModel *m_logRows;
 };

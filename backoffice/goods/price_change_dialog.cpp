@@ -19,7 +19,6 @@
 #include <QPushButton>
 #include <QTimeEdit>
 
-
 namespace
 {
 
@@ -137,8 +136,8 @@ void PriceChangeDialog::enableOfferFields()
     m_memberSpecialPrice->setEnabled(special);
     m_offerPeriod->setEnabled(special);
     const bool period = special && m_offerPeriod->isChecked();
-    for (QWidget *w : std::initializer_list<QWidget *>{m_periodStartDate, m_periodStartTime, m_periodEndDate,
-                                                        m_periodEndTime})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{m_periodStartDate, m_periodStartTime, m_periodEndDate, m_periodEndTime})
         w->setEnabled(period);
 }
 

@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-
 SingleItemDiscountsWindow::SingleItemDiscountsWindow(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form130"));
@@ -121,8 +120,8 @@ void SingleItemDiscountsWindow::openRateDialog()
 
 void SingleItemDiscountsWindow::saveAndClose()
 {
-    const goods::Outcome done = goods::setSingleDiscountFlag(DataModule::instance()->connection(), m_goodsId,
-                                                             m_singleDiscountOn->isChecked());
+    const goods::Outcome done =
+        goods::setSingleDiscountFlag(DataModule::instance()->connection(), m_goodsId, m_singleDiscountOn->isChecked());
     if (goods::reportIfFailed(this, done))
         return;
     if (PriceAdjustmentWindow *owner = PriceAdjustmentWindow::above(this))

@@ -512,7 +512,7 @@ class TestGoodsSave : public QObject
 
     // ---- prices ----
 
-    void roundFloat_data()
+    void roundHalfAwayFromZero_data()
     {
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("shown");
@@ -529,7 +529,7 @@ class TestGoodsSave : public QObject
         QTest::newRow("zero") << 0.0 << "0";
         QTest::newRow("7 / 9") << 7.0 / 9.0 << "0.78";
     }
-    void roundFloat()
+    void roundHalfAwayFromZero()
     {
         QFETCH(double, value);
         QFETCH(QString, shown);

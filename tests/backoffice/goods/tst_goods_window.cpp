@@ -1,14 +1,14 @@
 // The goods management window, its category tree and dialogs, and the goods export,
 // driven headless through their controls.
 #include "backoffice/core/data_module.h"
-#include "backoffice/goods/colour_list.h"
-#include "backoffice/goods/unit_list.h"
-#include "backoffice/goods/short_code_dialog.h"
 #include "backoffice/goods/category_model.h"
-#include "backoffice/goods/new_category_dialog.h"
-#include "backoffice/goods/goods_window.h"
-#include "backoffice/goods/goods_modify_dialog.h"
+#include "backoffice/goods/colour_list.h"
 #include "backoffice/goods/goods_add_dialog.h"
+#include "backoffice/goods/goods_modify_dialog.h"
+#include "backoffice/goods/goods_window.h"
+#include "backoffice/goods/new_category_dialog.h"
+#include "backoffice/goods/short_code_dialog.h"
+#include "backoffice/goods/unit_list.h"
 #include "platform/db/rowsmodel.h"
 #include "platform/grid/datagrid.h"
 #include "platform/grid/gridexport.h"
@@ -421,9 +421,8 @@ class TestGoodsWindow : public QObject
             clickButton(d, "btn2"); // the same code again
             auto *savedList = child<QTreeWidget>(d, "lv1");
             for (int i = 0; i < savedList->topLevelItemCount(); ++i)
-                saved << savedList->topLevelItem(i)->text(0) + QLatin1Char('|') +
-                             savedList->topLevelItem(i)->text(1) + QLatin1Char('|') +
-                             savedList->topLevelItem(i)->text(2);
+                saved << savedList->topLevelItem(i)->text(0) + QLatin1Char('|') + savedList->topLevelItem(i)->text(1) +
+                             QLatin1Char('|') + savedList->topLevelItem(i)->text(2);
             clickButton(d, "btn3");
         });
         clickButton(&w, "SpeedButton1");
