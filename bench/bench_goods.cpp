@@ -115,6 +115,31 @@ qint64 residentKb()
     return -1;
 }
 
+// The goods window's controls, found by their object names.
+grid::DataGrid *goodsGrid(GoodsWindow &w)
+{
+    return w.findChild<grid::DataGrid *>(QStringLiteral("dbgrdh1"));
+}
+db::RowsModel *goodsRows(GoodsWindow &w)
+{
+    return qobject_cast<db::RowsModel *>(goodsGrid(w)->model());
+}
+QTreeView *categoryTree(GoodsWindow &w)
+{
+    return w.findChild<QTreeView *>(QStringLiteral("DBTV1"));
+}
+QLineEdit *searchBox(GoodsWindow &w)
+{
+    return w.findChild<QLineEdit *>(QStringLiteral("Edit1"));
+}
+
+// A click on a category of the tree.
+void clickCategory(QTreeView *tree, const QModelIndex &index)
+{
+    tree->setCurrentIndex(index);
+    emit tree->clicked(index);
+}
+
 // A category without sub-categories, as a user picks one.
 qint64 leafCategory()
 {
@@ -130,7 +155,7 @@ void BM_OpenGoodsWindow(benchmark::State &state)
         auto w = std::make_unique<GoodsWindow>();
         w->show();
         showRows(w.get());
-        benchmark::DoNotOptimize(w->goodsModel()->rowCount());
+        benchmark::DoNotOptimize(goodsRows(*w)->rowCount());
         state.PauseTiming();
         w.reset();
         state.ResumeTiming();
@@ -143,19 +168,19 @@ void BM_ShowCategory(benchmark::State &state)
     GoodsWindow w;
     w.show();
     showRows(&w);
-    const QModelIndex leaf = w.categories()->indexOf(leafCategory());
-    const QModelIndex root = w.categories()->index(0, 0);
+    QTreeView *tree = categoryTree(w);
+    auto *categories = qobject_cast<goods::CategoryModel *>(tree->model());
+    const QModelIndex leaf = categories->indexOf(leafCategory());
+    const QModelIndex root = categories->index(0, 0);
     for (auto _ : state) {
-        w.DBTV1->setCurrentIndex(leaf);
-        w.DBTV1Click();
+        clickCategory(tree, leaf);
         showRows(&w);
-        benchmark::DoNotOptimize(w.goodsModel()->rowCount());
+        benchmark::DoNotOptimize(goodsRows(w)->rowCount());
         state.PauseTiming();
-        w.DBTV1->setCurrentIndex(root);
-        w.DBTV1Click();
+        clickCategory(tree, root);
         state.ResumeTiming();
     }
-    state.counters["rows"] = w.goodsModel()->rowCount();
+    state.counters["rows"] = goodsRows(w)->rowCount();
 }
 
 // Typing into the search box: the list shows its first rows (the count follows later).
@@ -165,17 +190,18 @@ void search(benchmark::State &state, const QString &text)
     GoodsWindow w;
     w.show();
     showRows(&w);
+    QLineEdit *search = searchBox(w);
     for (auto _ : state) {
-        w.Edit1->setText(text);
+        search->setText(text);
         showRows(&w);
-        benchmark::DoNotOptimize(w.goodsModel()->rowCount());
+        benchmark::DoNotOptimize(goodsRows(w)->rowCount());
         state.PauseTiming();
-        w.Edit1->blockSignals(true);
-        w.Edit1->clear();
-        w.Edit1->blockSignals(false);
+        search->blockSignals(true);
+        search->clear();
+        search->blockSignals(false);
         state.ResumeTiming();
     }
-    state.counters["rows"] = w.goodsModel()->rowCount();
+    state.counters["rows"] = goodsRows(w)->rowCount();
 }
 
 void BM_SearchNameFragment(benchmark::State &state)
@@ -217,14 +243,14 @@ void BM_ResidentWithWindowOpen(benchmark::State &state)
     w.show();
     showRows(&w);
     for (int i = 0; i < 20; ++i) {
-        w.dbgrdh1->view()->scrollToBottom();
+        goodsGrid(w)->view()->scrollToBottom();
         showRows(&w);
     }
     for (auto _ : state)
         benchmark::DoNotOptimize(residentKb());
     state.counters["rss_MB"] = double(residentKb()) / 1024.0;
     state.counters["rss_MB_before"] = double(before) / 1024.0;
-    state.counters["rows_fetched"] = w.goodsModel()->rowCount();
+    state.counters["rows_fetched"] = goodsRows(w)->rowCount();
 }
 
 } // namespace

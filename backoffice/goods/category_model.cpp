@@ -1,6 +1,6 @@
 #include "backoffice/goods/category_model.h"
-#include "backoffice/goods/goods_entry_dialog.h"
 #include "backoffice/goods/goods_save.h"
+#include "backoffice/goods/outcome_report.h"
 
 #include "platform/db/error.h"
 #include "platform/db/query.h"
@@ -13,7 +13,7 @@ namespace goods
 {
 
 CategoryModel::CategoryModel(db::Connection &connection, QObject *parent)
-    : QStandardItemModel(parent), m_conn(connection)
+    : QStandardItemModel(parent), m_connection(connection)
 {
 }
 
@@ -26,7 +26,7 @@ void CategoryModel::reload()
     };
     QVector<Row> rows;
     {
-        db::Query q(m_conn, QStringLiteral("SELECT * FROM lb ORDER BY id"));
+        db::Query q(m_connection, QStringLiteral("SELECT * FROM lb ORDER BY id"));
         q.open();
         while (q.next())
             rows.append(
@@ -106,8 +106,8 @@ bool CategoryModel::setData(const QModelIndex &index, const QVariant &value, int
     const QString name = value.toString();
     if (name == index.data(Qt::DisplayRole).toString())
         return true;
-    const Outcome done = renameCategory(m_conn, idOf(index), name);
-    if (failed(m_messageParent, done))
+    const Outcome done = renameCategory(m_connection, idOf(index), name);
+    if (reportIfFailed(m_messageParent, done))
         return false;
     return QStandardItemModel::setData(index, name, role);
 }
@@ -139,6 +139,12 @@ void ensureCurrentCategory(QTreeView *view, CategoryModel *model)
 {
     if (!view->currentIndex().isValid() && model->hasRows())
         view->setCurrentIndex(model->index(0, 0));
+}
+
+void editSelectedName(QTreeView *view)
+{
+    if (view->currentIndex().isValid())
+        view->edit(view->currentIndex());
 }
 
 bool deleteCategoryAsked(QWidget *window, db::Connection &c, qint64 id, const QString &nodeText,

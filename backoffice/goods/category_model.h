@@ -45,7 +45,7 @@ class CategoryModel : public QStandardItemModel
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
   private:
-    db::Connection &m_conn;
+    db::Connection &m_connection;
     QWidget *m_messageParent = nullptr;
 };
 
@@ -56,6 +56,8 @@ void reloadKeepingSelection(QTreeView *view, CategoryModel *model, qint64 keepId
 // Makes the first category the current one when none is, as the tree's current row is the
 // parent of a new category and the one the menu acts on.
 void ensureCurrentCategory(QTreeView *view, CategoryModel *model);
+// The category menu's rename: starts editing the selected category's name in place.
+void editSelectedName(QTreeView *view);
 
 // The category menu's delete: refuses the root, a category with goods (`hasGoodsText`) or
 // with sub-categories, asks, then deletes. A failed check shows `checkErrorText` (empty: the

@@ -3,10 +3,10 @@
 #include "backoffice/core/data_module.h"
 #include "backoffice/goods/category_model.h"
 #include "backoffice/goods/goods_save.h"
+#include "backoffice/shared/form_parts.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/ui/enterastab.h"
-#include "platform/ui/modal.h"
 #include "platform/ui/msg.h"
 #include "platform/ui/numedit.h"
 
@@ -62,235 +62,237 @@ bool isInside(QWidget *w, QWidget *container)
 
 } // namespace
 
-bool failed(QWidget *window, const Outcome &done)
+GoodsEntryDialog::GoodsEntryDialog(Mode mode, QWidget *parent) : QDialog(parent), m_mode(mode)
 {
-    if (done.ok)
-        return false;
-    if (done.isError)
-        ui::error(window, done.message);
-    else
-        ui::information(window, done.message);
-    return true;
-}
+    m_infoGroup = new QGroupBox(QStringLiteral("商品信息"), this);
+    m_infoGroup->setObjectName(QStringLiteral("grp1"));
+    m_categoryName = makeEdit(m_infoGroup, "edt1");
+    m_categoryButton = makeButton(m_infoGroup, "btn1", QStringLiteral("..."));
+    m_categoryButton->setFixedWidth(32);
+    m_goodsCode = makeEdit(m_infoGroup, "edt2");
+    m_goodsName = makeEdit(m_infoGroup, "edt3");
+    m_barcode = makeEdit(m_infoGroup, "edt4");
+    m_specification = makeEdit(m_infoGroup, "edt5");
+    m_unit = makeList(m_infoGroup, "cbb1");
+    // The add dialog takes digits only for the minimum stock; the modify dialog any text.
+    m_minimumStock = makeEdit(m_infoGroup, "edt6", mode == Mode::Add);
+    m_colour = makeList(m_infoGroup, "cbb2");
+    m_purchasePrice = makeEdit(m_infoGroup, "edt7", true);
+    m_retailPrice = makeEdit(m_infoGroup, "edt8", true);
+    m_wholesalePrice = makeEdit(m_infoGroup, "edt11", true);
+    m_maker = makeEdit(m_infoGroup, "edt9");
+    m_remark = makeEdit(m_infoGroup, "edt10");
 
-GoodsEntryDialog::GoodsEntryDialog(int unitTag, bool minimumStockNumeric, QWidget *parent) : QDialog(parent), m_unitTag(unitTag)
-{
-    grpInfo = new QGroupBox(QStringLiteral("商品信息"), this);
-    grpInfo->setObjectName(QStringLiteral("grp1"));
-    edt1 = makeEdit(grpInfo, "edt1");
-    btn1 = makeButton(grpInfo, "btn1", QStringLiteral("..."));
-    btn1->setFixedWidth(32);
-    edt2 = makeEdit(grpInfo, "edt2");
-    edt3 = makeEdit(grpInfo, "edt3");
-    edt4 = makeEdit(grpInfo, "edt4");
-    edt5 = makeEdit(grpInfo, "edt5");
-    cbb1 = makeList(grpInfo, "cbb1");
-    edt6 = makeEdit(grpInfo, "edt6", minimumStockNumeric);
-    cbb2 = makeList(grpInfo, "cbb2");
-    edt7 = makeEdit(grpInfo, "edt7", true);
-    edt8 = makeEdit(grpInfo, "edt8", true);
-    edt11 = makeEdit(grpInfo, "edt11", true);
-    edt9 = makeEdit(grpInfo, "edt9");
-    edt10 = makeEdit(grpInfo, "edt10");
-
-    m_fields = new QGridLayout(grpInfo);
-    auto add = [this](int row, int col, const QString &caption, QWidget *box, QWidget *extra = nullptr) {
-        m_fields->addWidget(new QLabel(caption, grpInfo), row, col * 2);
+    auto *fields = new QGridLayout(m_infoGroup);
+    auto add = [this, fields](int row, int col, const QString &caption, QWidget *box, QWidget *extra = nullptr) {
+        fields->addWidget(new QLabel(caption, m_infoGroup), row, col * 2);
         if (extra) {
             auto *pair = new QHBoxLayout;
             pair->setContentsMargins(0, 0, 0, 0);
             pair->addWidget(box, 1);
             pair->addWidget(extra);
-            m_fields->addLayout(pair, row, col * 2 + 1);
+            fields->addLayout(pair, row, col * 2 + 1);
         } else {
-            m_fields->addWidget(box, row, col * 2 + 1);
+            fields->addWidget(box, row, col * 2 + 1);
         }
     };
-    add(0, 0, QStringLiteral("商品类别："), edt1, btn1);
-    add(0, 1, QStringLiteral("商品编号："), edt2);
-    add(1, 0, QStringLiteral("商品名称："), edt3);
-    add(1, 1, QStringLiteral("商品条码："), edt4);
-    add(2, 0, QStringLiteral("规格型号："), edt5);
-    add(2, 1, QStringLiteral("商品单位："), cbb1);
-    add(3, 0, QStringLiteral("库存下限："), edt6);
-    add(3, 1, QStringLiteral("商品颜色："), cbb2);
-    add(4, 0, QStringLiteral("商品进价："), edt7);
-    add(4, 1, QStringLiteral("零售售价："), edt8);
-    add(5, 0, QStringLiteral("批发售价："), edt11);
-    add(5, 1, QStringLiteral("生产厂商："), edt9);
-    m_fields->addWidget(new QLabel(QStringLiteral("备        注："), grpInfo), 6, 0);
-    m_fields->addWidget(edt10, 6, 1, 1, 3);
+    add(0, 0, QStringLiteral("商品类别："), m_categoryName, m_categoryButton);
+    add(0, 1, QStringLiteral("商品编号："), m_goodsCode);
+    add(1, 0, QStringLiteral("商品名称："), m_goodsName);
+    add(1, 1, QStringLiteral("商品条码："), m_barcode);
+    add(2, 0, QStringLiteral("规格型号："), m_specification);
+    add(2, 1, QStringLiteral("商品单位："), m_unit);
+    add(3, 0, QStringLiteral("库存下限："), m_minimumStock);
+    add(3, 1, QStringLiteral("商品颜色："), m_colour);
+    add(4, 0, QStringLiteral("商品进价："), m_purchasePrice);
+    add(4, 1, QStringLiteral("零售售价："), m_retailPrice);
+    add(5, 0, QStringLiteral("批发售价："), m_wholesalePrice);
+    add(5, 1, QStringLiteral("生产厂商："), m_maker);
+    fields->addWidget(new QLabel(QStringLiteral("备        注："), m_infoGroup), 6, 0);
+    fields->addWidget(m_remark, 6, 1, 1, 3);
 
-    btn2 = makeButton(this, "btn2", QString());
-    btn3 = makeButton(this, "btn3", QStringLiteral("取消"));
+    m_saveButton = makeButton(this, "btn2", QString());
+    m_cancelButton = makeButton(this, "btn3", QStringLiteral("取消"));
+    m_layout = new QVBoxLayout(this);
+    m_layout->addWidget(m_infoGroup);
+    m_layout->addLayout(form::buttonRow({m_saveButton, m_cancelButton}));
 
     // The category tree pops up over the fields.
-    pnl1 = new QFrame(this);
-    pnl1->setObjectName(QStringLiteral("pnl1"));
-    pnl1->setFrameShape(QFrame::StyledPanel);
-    pnl1->setAutoFillBackground(true);
-    DBTV1 = new QTreeView(pnl1);
-    DBTV1->setObjectName(QStringLiteral("DBTV1"));
-    auto *panelBox = new QVBoxLayout(pnl1);
+    m_treePanel = new QFrame(this);
+    m_treePanel->setObjectName(QStringLiteral("pnl1"));
+    m_treePanel->setFrameShape(QFrame::StyledPanel);
+    m_treePanel->setAutoFillBackground(true);
+    m_categoryTree = new QTreeView(m_treePanel);
+    m_categoryTree->setObjectName(QStringLiteral("DBTV1"));
+    auto *panelBox = new QVBoxLayout(m_treePanel);
     panelBox->setContentsMargins(2, 2, 2, 2);
-    panelBox->addWidget(DBTV1);
-    pnl1->hide();
+    panelBox->addWidget(m_categoryTree);
+    m_treePanel->hide();
     m_categories = new CategoryModel(DataModule::instance()->connection(), this);
     m_categories->setMessageParent(this);
-    setupCategoryView(DBTV1, m_categories);
-    DBTV1->installEventFilter(this);
+    setupCategoryView(m_categoryTree, m_categories);
+    m_categoryTree->installEventFilter(this);
 
-    QWidget::setTabOrder(edt1, btn1);
-    QWidget *order[] = {btn1, edt2, edt3, edt4, edt5, cbb1, edt6, cbb2, edt7, edt8, edt11, edt9, edt10, btn2, btn3};
+    QWidget::setTabOrder(m_categoryName, m_categoryButton);
+    QWidget *order[] = {m_categoryButton, m_goodsCode,    m_goodsName, m_barcode,       m_specification,
+                        m_unit,           m_minimumStock, m_colour,    m_purchasePrice, m_retailPrice,
+                        m_wholesalePrice, m_maker,        m_remark,    m_saveButton,    m_cancelButton};
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         QWidget::setTabOrder(order[i], order[i + 1]);
 
-    connect(btn1, &QPushButton::clicked, this, &GoodsEntryDialog::btn1Click);
-    connect(btn3, &QPushButton::clicked, this, &GoodsEntryDialog::btn3Click);
-    connect(cbb1, qOverload<int>(&QComboBox::activated), this, &GoodsEntryDialog::cbb1Select);
-    connect(cbb2, qOverload<int>(&QComboBox::activated), this, &GoodsEntryDialog::cbb2Select);
-    connect(DBTV1, &QTreeView::doubleClicked, this, [this] { DBTV1DblClick(); });
-    // Leaving the tree for another control of this dialog hides it (DBTV1Exit).
+    connect(m_categoryButton, &QPushButton::clicked, this, &GoodsEntryDialog::showCategoryTree);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_unit, qOverload<int>(&QComboBox::activated), this, &GoodsEntryDialog::onUnitChosen);
+    connect(m_colour, qOverload<int>(&QComboBox::activated), this, &GoodsEntryDialog::onColourChosen);
+    connect(m_categoryTree, &QTreeView::doubleClicked, this, [this] { pickFromTree(); });
+    // Leaving the tree for another control of this dialog hides it.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
-        if (pnl1->isVisible() && now && now->window() == this && !isInside(now, pnl1))
+        if (m_treePanel->isVisible() && now && now->window() == this && !isInside(now, m_treePanel))
             hideTree();
     });
     ui::installEnterAsTab(this);
 }
 
+void GoodsEntryDialog::addBelowButtons(QWidget *part)
+{
+    m_layout->addWidget(part, 1);
+}
+
 qint64 GoodsEntryDialog::currentCategoryId() const
 {
-    return m_categories->idOf(DBTV1->currentIndex());
+    return m_categories->idOf(m_categoryTree->currentIndex());
 }
 
 QString GoodsEntryDialog::currentCategoryText() const
 {
-    return DBTV1->currentIndex().data(Qt::DisplayRole).toString();
+    return m_categoryTree->currentIndex().data(Qt::DisplayRole).toString();
 }
 
 void GoodsEntryDialog::refreshCategories()
 {
     try {
-        reloadKeepingSelection(DBTV1, m_categories);
-        ensureCurrentCategory(DBTV1, m_categories);
+        reloadKeepingSelection(m_categoryTree, m_categories);
+        ensureCurrentCategory(m_categoryTree, m_categories);
     } catch (const db::Error &e) {
         ui::error(this, e.message());
     }
 }
 
-void GoodsEntryDialog::setUnit(const QString &unit)
+void GoodsEntryDialog::fillUnitsAndColours()
 {
-    cbb1->setEditText(unit);
-}
-void GoodsEntryDialog::setColour(const QString &colour)
-{
-    cbb2->setEditText(colour);
-}
-
-void GoodsEntryDialog::fillLists()
-{
-    const QString unit = cbb1->currentText();
-    const QString colour = cbb2->currentText();
-    cbb1->clear();
-    cbb2->clear();
+    const QString unit = m_unit->currentText();
+    const QString colour = m_colour->currentText();
+    m_unit->clear();
+    m_colour->clear();
     try {
         db::Query units(DataModule::instance()->connection(), QStringLiteral("SELECT dwmc FROM dw"));
         units.open();
         while (units.next())
-            cbb1->addItem(units.text(QStringLiteral("dwmc")));
+            m_unit->addItem(units.text(QStringLiteral("dwmc")));
         db::Query colours(DataModule::instance()->connection(), QStringLiteral("SELECT ys FROM ys"));
         colours.open();
         while (colours.next())
-            cbb2->addItem(colours.text(QStringLiteral("ys")));
+            m_colour->addItem(colours.text(QStringLiteral("ys")));
     } catch (const db::Error &e) {
         ui::error(this, e.message());
     }
-    cbb1->addItem(kNewUnit);
-    cbb2->addItem(kNewColour);
-    cbb1->setCurrentIndex(-1);
-    cbb2->setCurrentIndex(-1);
-    cbb1->setEditText(unit);
-    cbb2->setEditText(colour);
+    m_unit->addItem(kNewUnit);
+    m_colour->addItem(kNewColour);
+    m_unit->setCurrentIndex(-1);
+    m_colour->setCurrentIndex(-1);
+    m_unit->setEditText(unit);
+    m_colour->setEditText(colour);
 }
 
-void GoodsEntryDialog::btn1Click()
+void GoodsEntryDialog::showCategoryTree()
 {
     try {
-        reloadKeepingSelection(DBTV1, m_categories, m_picked.value_or(-1));
-        if (!DBTV1->currentIndex().isValid())
-            DBTV1->expandToDepth(0);
-        ensureCurrentCategory(DBTV1, m_categories);
+        reloadKeepingSelection(m_categoryTree, m_categories, m_pickedCategory.value_or(-1));
+        if (!m_categoryTree->currentIndex().isValid())
+            m_categoryTree->expandToDepth(0);
+        ensureCurrentCategory(m_categoryTree, m_categories);
     } catch (const db::Error &e) {
         ui::error(this, e.message());
         return;
     }
-    const QPoint below = edt1->mapTo(this, QPoint(0, edt1->height()));
-    pnl1->setGeometry(below.x(), below.y(), qMax(240, edt1->width() + btn1->width()), 260);
-    pnl1->show();
-    pnl1->raise();
-    DBTV1->setFocus();
+    const QPoint below = m_categoryName->mapTo(this, QPoint(0, m_categoryName->height()));
+    m_treePanel->setGeometry(below.x(), below.y(), qMax(240, m_categoryName->width() + m_categoryButton->width()), 260);
+    m_treePanel->show();
+    m_treePanel->raise();
+    m_categoryTree->setFocus();
 }
 
 void GoodsEntryDialog::hideTree()
 {
-    pnl1->hide();
+    m_treePanel->hide();
 }
 
-void GoodsEntryDialog::pick(qint64 id, const QString &name)
+void GoodsEntryDialog::pickCategory(qint64 id, const QString &name)
 {
-    edt1->setText(name);
-    m_picked = id;
+    m_categoryName->setText(name);
+    m_pickedCategory = id;
     hideTree();
+}
+
+void GoodsEntryDialog::showEntry(const GoodsEntry &e)
+{
+    m_goodsCode->setText(e.id);
+    m_goodsName->setText(e.spmc);
+    m_barcode->setText(e.tm);
+    m_specification->setText(e.ggxh);
+    m_unit->setEditText(e.dw);
+    m_minimumStock->setText(e.zdkc);
+    m_colour->setEditText(e.ys);
+    m_purchasePrice->setText(e.jj);
+    m_retailPrice->setText(e.sj);
+    m_maker->setText(e.sccs);
+    m_remark->setText(e.bz);
+    m_wholesalePrice->setText(e.pf);
 }
 
 GoodsEntry GoodsEntryDialog::entry() const
 {
     GoodsEntry e;
-    e.id = edt2->text();
-    e.categoryName = edt1->text();
-    e.pickedCategory = m_picked;
-    e.spmc = edt3->text();
-    e.tm = edt4->text();
-    e.ggxh = edt5->text();
-    e.dw = cbb1->currentText();
-    e.ys = cbb2->currentText();
-    e.sccs = edt9->text();
-    e.bz = edt10->text();
-    e.zdkc = edt6->text();
-    e.jj = edt7->text();
-    e.sj = edt8->text();
-    e.pf = edt11->text();
+    e.id = m_goodsCode->text();
+    e.categoryName = m_categoryName->text();
+    e.pickedCategory = m_pickedCategory;
+    e.spmc = m_goodsName->text();
+    e.tm = m_barcode->text();
+    e.ggxh = m_specification->text();
+    e.dw = m_unit->currentText();
+    e.ys = m_colour->currentText();
+    e.sccs = m_maker->text();
+    e.bz = m_remark->text();
+    e.zdkc = m_minimumStock->text();
+    e.jj = m_purchasePrice->text();
+    e.sj = m_retailPrice->text();
+    e.pf = m_wholesalePrice->text();
     return e;
 }
 
-void GoodsEntryDialog::cbb1Select(int index)
+void GoodsEntryDialog::onUnitChosen(int index)
 {
-    if (cbb1->itemText(index) != kNewUnit)
+    if (m_unit->itemText(index) != kNewUnit)
         return;
-    openUnitList(this, m_unitTag);
+    openUnitList(this, static_cast<int>(m_mode));
 }
 
-void GoodsEntryDialog::cbb2Select(int index)
+void GoodsEntryDialog::onColourChosen(int index)
 {
-    if (cbb2->itemText(index) != kNewColour)
+    if (m_colour->itemText(index) != kNewColour)
         return;
-    cbb2->setCurrentIndex(-1);
-    cbb2->setEditText(QString());
-    openColourList(this, m_unitTag);
-}
-
-void GoodsEntryDialog::btn3Click()
-{
-    reject();
+    m_colour->setCurrentIndex(-1);
+    m_colour->setEditText(QString());
+    openColourList(this, static_cast<int>(m_mode));
 }
 
 bool GoodsEntryDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == DBTV1 && event->type() == QEvent::KeyPress) {
+    if (watched == m_categoryTree && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Escape) {
             hideTree();
-            edt1->setFocus();
+            m_categoryName->setFocus();
             return true;
         }
     }

@@ -1,25 +1,22 @@
 #pragma once
+#include "backoffice/goods/category_opener.h"
+
 #include <QDialog>
 #include <optional>
 
 class QComboBox;
 class QFrame;
-class QGridLayout;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QTreeView;
+class QVBoxLayout;
 
 namespace goods
 {
 
 class CategoryModel;
 struct GoodsEntry;
-struct Outcome;
-
-// Shows an outcome that did not go through over `window`: a database failure in an error box,
-// a refusal in an information box. Returns whether it failed.
-bool failed(QWidget *window, const Outcome &done);
 
 // Open the unit list and the colour list with a caller tag; they write the chosen name into
 // the opener's `cbb1` or `cbb2` before they close.
@@ -29,66 +26,69 @@ void openColourList(QWidget *opener, int tag);
 // What the goods add and modify dialogs share: the fields of a goods item (group
 // "商品信息"), the pop-up category tree behind `btn1`, and the unit and colour lists that
 // end with an entry opening the unit or colour window.
-class GoodsEntryDialog : public QDialog
+class GoodsEntryDialog : public QDialog, public CategoryOpener
 {
     Q_OBJECT
   public:
-    QGroupBox *grpInfo;
-    QLineEdit *edt1; // 商品类别 (the category's name)
-    QPushButton *btn1;
-    QLineEdit *edt2;  // 商品编号
-    QLineEdit *edt3;  // 商品名称
-    QLineEdit *edt4;  // 商品条码
-    QLineEdit *edt5;  // 规格型号
-    QComboBox *cbb1;  // 商品单位
-    QLineEdit *edt6;  // 库存下限
-    QComboBox *cbb2;  // 商品颜色
-    QLineEdit *edt7;  // 商品进价
-    QLineEdit *edt8;  // 零售售价
-    QLineEdit *edt11; // 批发售价
-    QLineEdit *edt9;  // 生产厂商
-    QLineEdit *edt10; // 备注
-    QPushButton *btn2;
-    QPushButton *btn3;
-    QFrame *pnl1;
-    QTreeView *DBTV1;
-
-    CategoryModel *categories() const { return m_categories; }
-    // The category picked from the tree, kept while the shown name is still its name.
-    std::optional<qint64> pickedCategory() const { return m_picked; }
-
-    // The selected node of the tree.
-    qint64 currentCategoryId() const;
-    QString currentCategoryText() const;
+    // The selected node of the pop-up tree.
+    qint64 currentCategoryId() const override;
+    QString currentCategoryText() const override;
     // Reads the categories again, keeping the selected one.
-    void refreshCategories();
-
-    // Sets the unit or colour shown (the opener fills the modify dialog this way).
-    void setUnit(const QString &unit);
-    void setColour(const QString &colour);
-
-    // The fields as typed.
-    GoodsEntry entry() const;
-
-  public Q_SLOTS:
-    void btn1Click();
-    void cbb1Select(int index);
-    void cbb2Select(int index);
-    void btn3Click();
+    void refreshCategories() override;
 
   protected:
-    // `unitTag` is the caller tag this dialog gives the unit and colour lists (1 add, 2 modify).
-    GoodsEntryDialog(int unitTag, bool minimumStockNumeric, QWidget *parent);
-    void fillLists();
+    // Which dialog this is; the value is the caller tag the unit and colour lists get.
+    enum class Mode { Add = 1, Modify = 2 };
+
+    GoodsEntryDialog(Mode mode, QWidget *parent);
+    // Fills the unit and colour lists, keeping the texts shown.
+    void fillUnitsAndColours();
+    // Shows the fields of a goods item (the category box is left to the caller).
+    void showEntry(const GoodsEntry &e);
+    // The fields as typed.
+    GoodsEntry entry() const;
     void hideTree();
-    void pick(qint64 id, const QString &name);
-    virtual void DBTV1DblClick() = 0;
+    // Takes a category chosen in the tree into the category box.
+    void pickCategory(qint64 id, const QString &name);
+    // A double click in the pop-up tree.
+    virtual void pickFromTree() = 0;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    QGridLayout *m_fields;
+    // Adds a part below the buttons, taking the height that is left.
+    void addBelowButtons(QWidget *part);
+
+    // The controls the two dialogs set up in their own way.
+    QLineEdit *m_categoryName;
+    QLineEdit *m_goodsCode;
+    QLineEdit *m_minimumStock;
+    QPushButton *m_saveButton;
+    QTreeView *m_categoryTree;
+
     CategoryModel *m_categories;
-    std::optional<qint64> m_picked;
-    int m_unitTag;
+    // The category picked from the tree, kept while the shown name is still its name.
+    std::optional<qint64> m_pickedCategory;
+
+  private:
+    void showCategoryTree();
+    void onUnitChosen(int index);
+    void onColourChosen(int index);
+
+    QGroupBox *m_infoGroup;
+    QPushButton *m_categoryButton;
+    QLineEdit *m_goodsName;
+    QLineEdit *m_barcode;
+    QLineEdit *m_specification;
+    QComboBox *m_unit;
+    QComboBox *m_colour;
+    QLineEdit *m_purchasePrice;
+    QLineEdit *m_retailPrice;
+    QLineEdit *m_wholesalePrice;
+    QLineEdit *m_maker;
+    QLineEdit *m_remark;
+    QPushButton *m_cancelButton;
+    QFrame *m_treePanel;
+    QVBoxLayout *m_layout;
+    Mode m_mode;
 };
 
 } // namespace goods

@@ -1,33 +1,32 @@
 #include "backoffice/goods/goods_modify_dialog.h"
 
 #include "backoffice/core/data_module.h"
-#include "backoffice/shared/form_parts.h"
 #include "backoffice/goods/category_model.h"
 #include "backoffice/goods/goods_save.h"
+#include "backoffice/goods/outcome_report.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/ui/msg.h"
 
-#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeView>
-#include <QVBoxLayout>
 
-
-GoodsModifyDialog::GoodsModifyDialog(QWidget *parent) : goods::GoodsEntryDialog(2, false, parent)
+GoodsModifyDialog::GoodsModifyDialog(QWidget *parent) : goods::GoodsEntryDialog(Mode::Modify, parent)
 {
     setObjectName(QStringLiteral("Form50"));
     setWindowTitle(QStringLiteral("修改商品"));
-    btn2->setText(QStringLiteral("修改"));
-    edt2->setEnabled(false);
-    edt2->setReadOnly(true);
-
-    auto *box = new QVBoxLayout(this);
-    box->addWidget(grpInfo);
-    box->addLayout(form::buttonRow({btn2, btn3}));
+    m_saveButton->setText(QStringLiteral("修改"));
+    m_goodsCode->setEnabled(false);
+    m_goodsCode->setReadOnly(true);
     resize(620, 320);
-    connect(btn2, &QPushButton::clicked, this, &GoodsModifyDialog::btn2Click);
+    connect(m_saveButton, &QPushButton::clicked, this, &GoodsModifyDialog::saveAndClose);
+}
+
+void GoodsModifyDialog::setGoods(const QString &categoryId, const goods::GoodsEntry &values)
+{
+    showEntry(values);
+    m_categoryId = categoryId;
 }
 
 void GoodsModifyDialog::showEvent(QShowEvent *event)
@@ -36,9 +35,8 @@ void GoodsModifyDialog::showEvent(QShowEvent *event)
     if (m_shown)
         return;
     m_shown = true;
-    // edt1 holds the category id: show the category's name instead.
     bool isId = false;
-    const qint64 id = edt1->text().toLongLong(&isId);
+    const qint64 id = m_categoryId.toLongLong(&isId);
     QString name;
     if (isId) {
         try {
@@ -47,29 +45,29 @@ void GoodsModifyDialog::showEvent(QShowEvent *event)
             q.open();
             if (q.next()) {
                 name = q.text(QStringLiteral("name"));
-                m_picked = id;
+                m_pickedCategory = id;
             }
         } catch (const db::Error &e) {
             ui::error(this, e.message());
         }
     }
-    edt1->setText(name);
-    fillLists();
+    m_categoryName->setText(name);
+    fillUnitsAndColours();
 }
 
-void GoodsModifyDialog::DBTV1DblClick()
+void GoodsModifyDialog::pickFromTree()
 {
-    const QModelIndex index = DBTV1->currentIndex();
+    const QModelIndex index = m_categoryTree->currentIndex();
     if (!index.isValid())
         return;
-    pick(m_categories->idOf(index), index.data(Qt::DisplayRole).toString());
+    pickCategory(m_categories->idOf(index), index.data(Qt::DisplayRole).toString());
 }
 
-void GoodsModifyDialog::btn2Click()
+void GoodsModifyDialog::saveAndClose()
 {
     const goods::Outcome done = goods::modifyGoods(DataModule::instance()->connection(), entry());
     // The dialog stays open so the entry can be corrected and saved again.
-    if (goods::failed(this, done))
+    if (goods::reportIfFailed(this, done))
         return;
     accept();
 }

@@ -388,7 +388,7 @@ qint64 countRows(db::Connection &c, const QString &selectSql, const QVector<QPai
 
 // ---- Prices ----
 
-double RoundFloat(double value, int decimals)
+double roundHalfAway(double value, int decimals)
 {
     if (!std::isfinite(value))
         return value;

@@ -100,7 +100,7 @@ qint64 countRows(db::Connection &c, const QString &selectSql, const QVector<QPai
 
 // Rounds to `decimals` places, halves away from zero, on the decimal value of `value`
 // written with 15 significant digits (so 12.5 x 0.85 = 10.625 gives 10.63).
-double RoundFloat(double value, int decimals);
+double roundHalfAway(double value, int decimals);
 // A number in the general form: no trailing zeros ("10.63", "0.8", "12").
 QString generalNumber(double value);
 

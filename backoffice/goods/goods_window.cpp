@@ -1,14 +1,14 @@
 #include "backoffice/goods/goods_window.h"
 
 #include "backoffice/core/data_module.h"
-#include "backoffice/goods/short_code_dialog.h"
-#include "backoffice/shared/form_parts.h"
 #include "backoffice/goods/category_model.h"
-#include "backoffice/goods/goods_entry_dialog.h"
+#include "backoffice/goods/goods_add_dialog.h"
+#include "backoffice/goods/goods_modify_dialog.h"
 #include "backoffice/goods/goods_save.h"
 #include "backoffice/goods/new_category_dialog.h"
-#include "backoffice/goods/goods_modify_dialog.h"
-#include "backoffice/goods/goods_add_dialog.h"
+#include "backoffice/goods/outcome_report.h"
+#include "backoffice/goods/short_code_dialog.h"
+#include "backoffice/shared/form_parts.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/db/rowsmodel.h"
@@ -35,7 +35,7 @@
 namespace
 {
 
-db::Connection &con()
+db::Connection &connection()
 {
     return DataModule::instance()->connection();
 }
@@ -83,56 +83,39 @@ QAction *menuItem(QMenu *menu, const char *name, const QString &text)
     return a;
 }
 
+// A field of a goods list row as text; numbers in the general form, empty when null.
+QString rowText(const db::RowsModel *rows, int row, const char *column)
+{
+    return rows->rawValue(row, QString::fromLatin1(column)).toString();
+}
+QString rowNumber(const db::RowsModel *rows, int row, const char *column)
+{
+    const QVariant v = rows->rawValue(row, QString::fromLatin1(column));
+    return v.isNull() ? QString() : goods::generalNumber(v.toDouble());
+}
+
 } // namespace
 
 GoodsWindow::GoodsWindow(QWidget *parent) : QDialog(parent)
 {
     buildUi();
-    m_categories = new goods::CategoryModel(con(), this);
+    m_categories = new goods::CategoryModel(connection(), this);
     m_categories->setMessageParent(this);
-    goods::setupCategoryView(DBTV1, m_categories);
-    m_goods = std::make_unique<db::Query>(con());
-    m_model = new db::RowsModel(m_goods.get(), this);
-    describeColumns(m_model);
-    dbgrdh1->setModel(m_model);
+    goods::setupCategoryView(m_categoryTree, m_categories);
+    m_goodsQuery = std::make_unique<db::Query>(connection());
+    m_goodsRows = new db::RowsModel(m_goodsQuery.get(), this);
+    describeColumns(m_goodsRows);
+    m_goodsGrid->setModel(m_goodsRows);
 
     m_countTimer = new QTimer(this);
     m_countTimer->setSingleShot(true);
     m_countTimer->setInterval(150);
-    connect(m_countTimer, &QTimer::timeout, this, &GoodsWindow::showCount);
-
-    connect(Edit1, &QLineEdit::textChanged, this, &GoodsWindow::Edit1Change);
-    connect(Edit1, &QLineEdit::returnPressed, this, &GoodsWindow::Edit1Enter);
-    connect(DBTV1, &QTreeView::clicked, this, &GoodsWindow::DBTV1Click);
-    connect(DBTV1, &QTreeView::customContextMenuRequested, this,
-            [this](const QPoint &pos) { pm1->popup(DBTV1->viewport()->mapToGlobal(pos)); });
-    connect(chk1, &QCheckBox::clicked, this, &GoodsWindow::chk1Click);
-    connect(dbgrdh1->view(), &QTableView::clicked, this, &GoodsWindow::dbgrdh1CellClick);
-    connect(dbgrdh1, &grid::DataGrid::rowActivated, this, &GoodsWindow::dbgrdh1DblClick);
-    dbgrdh1->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(dbgrdh1->view(), &QTableView::customContextMenuRequested, this, [this](const QPoint &pos) {
-        if (m_model->rowCount() > 0)
-            pm2->popup(dbgrdh1->view()->viewport()->mapToGlobal(pos));
-    });
-    connect(SpeedButton1, &QToolButton::clicked, this, &GoodsWindow::SpeedButton1Click);
-    connect(SpeedButton2, &QToolButton::clicked, this, &GoodsWindow::SpeedButton2Click);
-    connect(SpeedButton3, &QToolButton::clicked, this, &GoodsWindow::SpeedButton3Click);
-    connect(SpeedButton5, &QToolButton::clicked, this, &GoodsWindow::SpeedButton5Click);
-    connect(SpeedButton6, &QToolButton::clicked, this, &GoodsWindow::SpeedButton6Click);
-    connect(mniN1, &QAction::triggered, this, &GoodsWindow::mniN1Click);
-    connect(mniN2, &QAction::triggered, this, &GoodsWindow::mniN2Click);
-    connect(mniN3, &QAction::triggered, this, &GoodsWindow::mniN3Click);
-    connect(mniN5, &QAction::triggered, this, &GoodsWindow::SpeedButton1Click);
-    connect(mniN6, &QAction::triggered, this, &GoodsWindow::SpeedButton2Click);
-    connect(mniN7, &QAction::triggered, this, &GoodsWindow::mniN7Click);
-    connect(mniN9, &QAction::triggered, this, &GoodsWindow::SpeedButton3Click);
-    connect(dbgrdh1->view()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { DataModule::instance()->currentGoodsId = currentGoodsId(); });
+    connectControls();
 
     try {
         m_categories->reload();
-        DBTV1->expandToDepth(0);
-        goods::ensureCurrentCategory(DBTV1, m_categories);
+        m_categoryTree->expandToDepth(0);
+        goods::ensureCurrentCategory(m_categoryTree, m_categories);
     } catch (const db::Error &e) {
         ui::error(this, e.message());
     }
@@ -142,8 +125,8 @@ GoodsWindow::GoodsWindow(QWidget *parent) : QDialog(parent)
 GoodsWindow::~GoodsWindow()
 {
     // The model reads the query: drop it first.
-    delete m_model;
-    m_model = nullptr;
+    delete m_goodsRows;
+    m_goodsRows = nullptr;
 }
 
 void GoodsWindow::buildUi()
@@ -153,103 +136,136 @@ void GoodsWindow::buildUi()
     resize(900, 560);
 
     auto *top = new QHBoxLayout;
-    SpeedButton1 = pictureButton(this, "SpeedButton1", QStyle::SP_FileDialogNewFolder, QStringLiteral("添加"));
-    SpeedButton2 = pictureButton(this, "SpeedButton2", QStyle::SP_FileDialogDetailedView, QStringLiteral("修改"));
-    SpeedButton3 = pictureButton(this, "SpeedButton3", QStyle::SP_TrashIcon, QStringLiteral("删除"));
-    SpeedButton4 = pictureButton(this, "SpeedButton4", QStyle::SP_FileIcon, QString());
-    SpeedButton4->hide();
-    SpeedButton5 = pictureButton(this, "SpeedButton5", QStyle::SP_DialogSaveButton, QStringLiteral("导出"));
-    SpeedButton6 = pictureButton(this, "SpeedButton6", QStyle::SP_DialogCloseButton, QStringLiteral("关闭"));
-    for (QToolButton *b : {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton5, SpeedButton6})
+    m_addButton = pictureButton(this, "SpeedButton1", QStyle::SP_FileDialogNewFolder, QStringLiteral("添加"));
+    m_modifyButton = pictureButton(this, "SpeedButton2", QStyle::SP_FileDialogDetailedView, QStringLiteral("修改"));
+    m_deleteButton = pictureButton(this, "SpeedButton3", QStyle::SP_TrashIcon, QStringLiteral("删除"));
+    // A button without a task, kept hidden where it stands.
+    QToolButton *spareButton = pictureButton(this, "SpeedButton4", QStyle::SP_FileIcon, QString());
+    spareButton->hide();
+    m_exportButton = pictureButton(this, "SpeedButton5", QStyle::SP_DialogSaveButton, QStringLiteral("导出"));
+    m_closeButton = pictureButton(this, "SpeedButton6", QStyle::SP_DialogCloseButton, QStringLiteral("关闭"));
+    for (QToolButton *b : {m_addButton, m_modifyButton, m_deleteButton, spareButton, m_exportButton, m_closeButton})
         top->addWidget(b);
     top->addSpacing(20);
-    Label1 = new QLabel(QStringLiteral("查询："), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setMinimumWidth(200);
-    lbl2 = new QLabel(QStringLiteral("支持编号,名称,条码,简拼查询."), this);
-    lbl2->setObjectName(QStringLiteral("lbl2"));
-    lbl2->setWordWrap(true);
-    top->addWidget(Label1);
-    top->addWidget(Edit1);
-    top->addWidget(lbl2, 1);
+    auto *searchLabel = new QLabel(QStringLiteral("查询："), this);
+    searchLabel->setObjectName(QStringLiteral("Label1"));
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(QStringLiteral("Edit1"));
+    m_search->setMinimumWidth(200);
+    auto *searchHint = new QLabel(QStringLiteral("支持编号,名称,条码,简拼查询."), this);
+    searchHint->setObjectName(QStringLiteral("lbl2"));
+    searchHint->setWordWrap(true);
+    top->addWidget(searchLabel);
+    top->addWidget(m_search);
+    top->addWidget(searchHint, 1);
 
-    grp1 = new QGroupBox(QStringLiteral("商品类别"), this);
-    grp1->setObjectName(QStringLiteral("grp1"));
-    DBTV1 = new QTreeView(grp1);
-    DBTV1->setObjectName(QStringLiteral("DBTV1"));
-    lbl3 = new QLabel(QStringLiteral("F2键修改名称"), grp1);
-    lbl3->setObjectName(QStringLiteral("lbl3"));
-    chk1 = new QCheckBox(QStringLiteral("展开列表"), grp1);
-    chk1->setObjectName(QStringLiteral("chk1"));
-    auto *treeBox = new QVBoxLayout(grp1);
-    treeBox->addWidget(DBTV1, 1);
+    auto *treeGroup = new QGroupBox(QStringLiteral("商品类别"), this);
+    treeGroup->setObjectName(QStringLiteral("grp1"));
+    m_categoryTree = new QTreeView(treeGroup);
+    m_categoryTree->setObjectName(QStringLiteral("DBTV1"));
+    auto *renameHint = new QLabel(QStringLiteral("F2键修改名称"), treeGroup);
+    renameHint->setObjectName(QStringLiteral("lbl3"));
+    m_expandTree = new QCheckBox(QStringLiteral("展开列表"), treeGroup);
+    m_expandTree->setObjectName(QStringLiteral("chk1"));
+    auto *treeBox = new QVBoxLayout(treeGroup);
+    treeBox->addWidget(m_categoryTree, 1);
     auto *treeFoot = new QHBoxLayout;
-    treeFoot->addWidget(lbl3);
+    treeFoot->addWidget(renameHint);
     treeFoot->addStretch();
-    treeFoot->addWidget(chk1);
+    treeFoot->addWidget(m_expandTree);
     treeBox->addLayout(treeFoot);
-    grp1->setFixedWidth(220);
+    treeGroup->setFixedWidth(220);
 
-    dbgrdh1 = new grid::DataGrid(this);
-    dbgrdh1->setObjectName(QStringLiteral("dbgrdh1"));
+    m_goodsGrid = new grid::DataGrid(this);
+    m_goodsGrid->setObjectName(QStringLiteral("dbgrdh1"));
     auto *middle = new QHBoxLayout;
-    middle->addWidget(grp1);
-    middle->addWidget(dbgrdh1, 1);
+    middle->addWidget(treeGroup);
+    middle->addWidget(m_goodsGrid, 1);
 
-    stat1 = form::statusBar(this, "stat1");
+    m_statusBar = form::statusBar(this, "stat1");
 
-    pm1 = new QMenu(this);
-    pm1->setObjectName(QStringLiteral("pm1"));
-    mniN1 = menuItem(pm1, "mniN1", QStringLiteral("新建类别"));
-    mniN2 = menuItem(pm1, "mniN2", QStringLiteral("修改名称"));
-    mniN3 = menuItem(pm1, "mniN3", QStringLiteral("删除类别"));
-    mniN4 = menuItem(pm1, "mniN4", QStringLiteral("整类打折"));
-    mniN4->setVisible(false);
-    pm2 = new QMenu(this);
-    pm2->setObjectName(QStringLiteral("pm2"));
-    mniN5 = menuItem(pm2, "mniN5", QStringLiteral("添加商品"));
-    mniN6 = menuItem(pm2, "mniN6", QStringLiteral("修改商品"));
-    mniN7 = menuItem(pm2, "mniN7", QStringLiteral("修改简码"));
-    pm2->addSeparator();
-    mniN9 = menuItem(pm2, "mniN9", QStringLiteral("删除商品"));
+    m_categoryMenu = new QMenu(this);
+    m_categoryMenu->setObjectName(QStringLiteral("pm1"));
+    m_newCategoryAction = menuItem(m_categoryMenu, "mniN1", QStringLiteral("新建类别"));
+    m_renameCategoryAction = menuItem(m_categoryMenu, "mniN2", QStringLiteral("修改名称"));
+    m_deleteCategoryAction = menuItem(m_categoryMenu, "mniN3", QStringLiteral("删除类别"));
+    // Discounting a whole category is not offered: the item stays hidden.
+    menuItem(m_categoryMenu, "mniN4", QStringLiteral("整类打折"))->setVisible(false);
+    m_goodsMenu = new QMenu(this);
+    m_goodsMenu->setObjectName(QStringLiteral("pm2"));
+    m_addGoodsAction = menuItem(m_goodsMenu, "mniN5", QStringLiteral("添加商品"));
+    m_modifyGoodsAction = menuItem(m_goodsMenu, "mniN6", QStringLiteral("修改商品"));
+    m_shortCodeAction = menuItem(m_goodsMenu, "mniN7", QStringLiteral("修改简码"));
+    m_goodsMenu->addSeparator();
+    m_deleteGoodsAction = menuItem(m_goodsMenu, "mniN9", QStringLiteral("删除商品"));
 
     auto *box = new QVBoxLayout(this);
     box->addLayout(top);
     box->addLayout(middle, 1);
-    box->addWidget(stat1);
+    box->addWidget(m_statusBar);
+}
+
+void GoodsWindow::connectControls()
+{
+    connect(m_countTimer, &QTimer::timeout, this, &GoodsWindow::showCount);
+    connect(m_search, &QLineEdit::textChanged, this, &GoodsWindow::onSearchEdited);
+    connect(m_search, &QLineEdit::returnPressed, this, &GoodsWindow::searchOnEnter);
+    connect(m_categoryTree, &QTreeView::clicked, this, &GoodsWindow::showCategoryGoods);
+    connect(m_categoryTree, &QTreeView::customContextMenuRequested, this,
+            [this](const QPoint &pos) { m_categoryMenu->popup(m_categoryTree->viewport()->mapToGlobal(pos)); });
+    connect(m_expandTree, &QCheckBox::clicked, this, &GoodsWindow::expandOrCollapseTree);
+    connect(m_goodsGrid->view(), &QTableView::clicked, this, &GoodsWindow::showGoodsSummary);
+    connect(m_goodsGrid, &grid::DataGrid::rowActivated, this, &GoodsWindow::modifyOnDoubleClick);
+    m_goodsGrid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_goodsGrid->view(), &QTableView::customContextMenuRequested, this, [this](const QPoint &pos) {
+        if (m_goodsRows->rowCount() > 0)
+            m_goodsMenu->popup(m_goodsGrid->view()->viewport()->mapToGlobal(pos));
+    });
+    connect(m_addButton, &QToolButton::clicked, this, &GoodsWindow::addGoods);
+    connect(m_modifyButton, &QToolButton::clicked, this, &GoodsWindow::modifySelectedGoods);
+    connect(m_deleteButton, &QToolButton::clicked, this, &GoodsWindow::deleteSelectedGoods);
+    connect(m_exportButton, &QToolButton::clicked, this, &GoodsWindow::exportGoods);
+    connect(m_closeButton, &QToolButton::clicked, this, &QDialog::close);
+    connect(m_newCategoryAction, &QAction::triggered, this, &GoodsWindow::openNewCategory);
+    connect(m_renameCategoryAction, &QAction::triggered, this, &GoodsWindow::renameSelectedCategory);
+    connect(m_deleteCategoryAction, &QAction::triggered, this, &GoodsWindow::deleteSelectedCategory);
+    connect(m_addGoodsAction, &QAction::triggered, this, &GoodsWindow::addGoods);
+    connect(m_modifyGoodsAction, &QAction::triggered, this, &GoodsWindow::modifySelectedGoods);
+    connect(m_shortCodeAction, &QAction::triggered, this, &GoodsWindow::changeShortCode);
+    connect(m_deleteGoodsAction, &QAction::triggered, this, &GoodsWindow::deleteSelectedGoods);
+    connect(m_goodsGrid->view()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { DataModule::instance()->currentGoodsId = currentGoodsId(); });
 }
 
 void GoodsWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    Edit1->setFocus();
+    m_search->setFocus();
 }
 
 qint64 GoodsWindow::currentCategoryId() const
 {
-    return m_categories->idOf(DBTV1->currentIndex());
+    return m_categories->idOf(m_categoryTree->currentIndex());
 }
 
 QString GoodsWindow::currentCategoryText() const
 {
-    return DBTV1->currentIndex().data(Qt::DisplayRole).toString();
+    return m_categoryTree->currentIndex().data(Qt::DisplayRole).toString();
 }
 
 QString GoodsWindow::currentGoodsId() const
 {
-    const int row = dbgrdh1->currentRow();
-    return row < 0 ? QString() : m_model->rawValue(row, QStringLiteral("id")).toString();
+    const int row = m_goodsGrid->currentRow();
+    return row < 0 ? QString() : rowText(m_goodsRows, row, "id");
 }
 
 void GoodsWindow::refreshCategories()
 {
     try {
-        goods::reloadKeepingSelection(DBTV1, m_categories);
-        goods::ensureCurrentCategory(DBTV1, m_categories);
-        if (chk1->isChecked())
-            DBTV1->expandAll();
+        goods::reloadKeepingSelection(m_categoryTree, m_categories);
+        goods::ensureCurrentCategory(m_categoryTree, m_categories);
+        if (m_expandTree->isChecked())
+            m_categoryTree->expandAll();
     } catch (const db::Error &e) {
         ui::error(this, e.message());
     }
@@ -258,8 +274,9 @@ void GoodsWindow::refreshCategories()
 void GoodsWindow::refreshGoodsKeepRow()
 {
     try {
-        const int row = DataModule::instance()->refreshKeepRow(m_model, QStringLiteral("id"), dbgrdh1->currentRow());
-        dbgrdh1->setCurrentRow(row);
+        const int row =
+            DataModule::instance()->refreshKeepRow(m_goodsRows, QStringLiteral("id"), m_goodsGrid->currentRow());
+        m_goodsGrid->setCurrentRow(row);
     } catch (const db::Error &e) {
         ui::error(this, e.message());
     }
@@ -270,10 +287,10 @@ bool GoodsWindow::runGoods(const QString &sql, const QVector<QPair<QString, QVar
     m_goodsSql = sql;
     m_goodsParams = params;
     try {
-        m_goods->setSql(sql);
+        m_goodsQuery->setSql(sql);
         for (const auto &p : params)
-            m_goods->bind(p.first, p.second);
-        m_model->refresh();
+            m_goodsQuery->bind(p.first, p.second);
+        m_goodsRows->refresh();
         return true;
     } catch (const db::Error &e) {
         ui::error(this, e.message());
@@ -281,11 +298,11 @@ bool GoodsWindow::runGoods(const QString &sql, const QVector<QPair<QString, QVar
     }
 }
 
-void GoodsWindow::Edit1Change()
+void GoodsWindow::onSearchEdited()
 {
-    if (runGoods(goods::searchGoodsSql(), {{QStringLiteral("pattern"), goods::likePattern(Edit1->text())}})) {
+    if (runGoods(goods::searchGoodsSql(), {{QStringLiteral("pattern"), goods::likePattern(m_search->text())}})) {
         // The count follows once typing pauses, after the first rows are shown.
-        m_countText = Edit1->text();
+        m_countedText = m_search->text();
         m_countTimer->start();
     }
 }
@@ -293,30 +310,30 @@ void GoodsWindow::Edit1Change()
 void GoodsWindow::showCount()
 {
     try {
-        stat1->showMessage(QStringLiteral("共有商品 %1 种").arg(goods::countSearch(con(), m_countText)));
+        m_statusBar->showMessage(QStringLiteral("共有商品 %1 种").arg(goods::countSearch(connection(), m_countedText)));
     } catch (const db::Error &e) {
         ui::error(this, e.message());
     }
 }
 
-void GoodsWindow::Edit1Enter()
+void GoodsWindow::searchOnEnter()
 {
-    const QString text = Edit1->text();
+    const QString text = m_search->text();
     if (text.isEmpty()) {
         runGoods(goods::allGoodsSql(), {});
         return;
     }
     if (text.trimmed().isEmpty())
         return;
-    Edit1->selectAll();
+    m_search->selectAll();
     runGoods(goods::searchGoodsSql(), {{QStringLiteral("pattern"), goods::likePattern(text)}});
 }
 
-void GoodsWindow::DBTV1Click()
+void GoodsWindow::showCategoryGoods()
 {
     if (!m_categories->hasRows())
         return;
-    const QModelIndex index = DBTV1->currentIndex();
+    const QModelIndex index = m_categoryTree->currentIndex();
     if (!index.isValid())
         return;
     if (goods::CategoryModel::isMainRoot(index))
@@ -325,68 +342,62 @@ void GoodsWindow::DBTV1Click()
         runGoods(goods::categoryGoodsSql(), {{QStringLiteral("lbid"), m_categories->idOf(index)}});
 }
 
-void GoodsWindow::dbgrdh1CellClick()
+void GoodsWindow::showGoodsSummary()
 {
-    const int row = dbgrdh1->currentRow();
+    const int row = m_goodsGrid->currentRow();
     if (row < 0)
         return;
-    auto text = [&](const char *column) { return m_model->rawValue(row, QString::fromLatin1(column)).toString(); };
-    auto number = [&](const char *column) {
-        const QVariant v = m_model->rawValue(row, QString::fromLatin1(column));
-        return v.isNull() ? QString() : goods::generalNumber(v.toDouble());
-    };
+    auto text = [&](const char *column) { return rowText(m_goodsRows, row, column); };
+    auto number = [&](const char *column) { return rowNumber(m_goodsRows, row, column); };
     const QString barcode = text("tm");
-    stat1->showMessage(text("spmc") + QLatin1Char(' ') + text("ggxh") + QLatin1Char('/') + text("dw") +
-                       QStringLiteral(" 商品条码：") + (barcode.isEmpty() ? QStringLiteral("暂无 ") : barcode) +
-                       QStringLiteral(" 进价:") + number("jj") + QStringLiteral("元 售价:") + number("sj") +
-                       QStringLiteral(" 元"));
+    m_statusBar->showMessage(text("spmc") + QLatin1Char(' ') + text("ggxh") + QLatin1Char('/') + text("dw") +
+                             QStringLiteral(" 商品条码：") + (barcode.isEmpty() ? QStringLiteral("暂无 ") : barcode) +
+                             QStringLiteral(" 进价:") + number("jj") + QStringLiteral("元 售价:") + number("sj") +
+                             QStringLiteral(" 元"));
 }
 
-void GoodsWindow::dbgrdh1DblClick()
+void GoodsWindow::modifyOnDoubleClick()
 {
-    if (!m_goods->isOpen()) {
+    if (!m_goodsQuery->isOpen()) {
         ui::error(this, QStringLiteral("数据库丢失，请重新安装该软件，或启用备份数据库！"), QStringLiteral("提示"));
         return;
     }
-    SpeedButton2Click();
+    modifySelectedGoods();
 }
 
-void GoodsWindow::chk1Click()
+void GoodsWindow::expandOrCollapseTree()
 {
-    if (chk1->isChecked())
-        DBTV1->expandAll();
+    if (m_expandTree->isChecked())
+        m_categoryTree->expandAll();
     else
-        DBTV1->collapseAll();
+        m_categoryTree->collapseAll();
 }
 
-void GoodsWindow::mniN1Click()
+void GoodsWindow::openNewCategory()
 {
-    auto *f = new NewCategoryDialog(this);
-    f->Tag = 0;
-    ui::showModal(f);
+    ui::showModal(new NewCategoryDialog(*this, this));
 }
 
-void GoodsWindow::mniN2Click()
+void GoodsWindow::renameSelectedCategory()
 {
-    if (DBTV1->currentIndex().isValid())
-        DBTV1->edit(DBTV1->currentIndex());
+    goods::editSelectedName(m_categoryTree);
 }
 
-void GoodsWindow::mniN3Click()
+void GoodsWindow::deleteSelectedCategory()
 {
-    const QModelIndex index = DBTV1->currentIndex();
+    const QModelIndex index = m_categoryTree->currentIndex();
     if (!index.isValid())
         return;
-    if (!goods::deleteCategoryAsked(this, con(), currentCategoryId(), currentCategoryText(),
+    if (!goods::deleteCategoryAsked(this, connection(), currentCategoryId(), currentCategoryText(),
                                     QStringLiteral("该类别已有商品不能删除。"), QStringLiteral("Error Code: 0x380304")))
         return;
     const qint64 parentId = m_categories->idOf(index.parent());
     refreshCategories();
     if (parentId >= 0)
-        DBTV1->setCurrentIndex(m_categories->indexOf(parentId));
+        m_categoryTree->setCurrentIndex(m_categories->indexOf(parentId));
 }
 
-void GoodsWindow::SpeedButton1Click()
+void GoodsWindow::addGoods()
 {
     ui::showModal(new GoodsAddDialog(this));
     // The add dialog may have changed the categories as well.
@@ -394,52 +405,50 @@ void GoodsWindow::SpeedButton1Click()
     refreshGoodsKeepRow();
 }
 
-void GoodsWindow::SpeedButton2Click()
+void GoodsWindow::modifySelectedGoods()
 {
-    const int row = dbgrdh1->currentRow();
-    if (row < 0 || m_model->rowCount() == 0)
+    const int row = m_goodsGrid->currentRow();
+    if (row < 0 || m_goodsRows->rowCount() == 0)
         return;
-    auto text = [&](const char *column) { return m_model->rawValue(row, QString::fromLatin1(column)).toString(); };
-    auto number = [&](const char *column) {
-        const QVariant v = m_model->rawValue(row, QString::fromLatin1(column));
-        return v.isNull() ? QString() : goods::generalNumber(v.toDouble());
-    };
-    auto *f = new GoodsModifyDialog(this);
-    f->edt1->setText(text("lbid"));
-    f->edt2->setText(text("id"));
-    f->edt3->setText(text("spmc"));
-    f->edt4->setText(text("tm"));
-    f->edt5->setText(text("ggxh"));
-    f->setUnit(text("dw"));
-    f->edt6->setText(number("zdkc"));
-    f->setColour(text("ys"));
-    f->edt7->setText(number("jj"));
-    f->edt8->setText(number("sj"));
-    f->edt9->setText(text("sccs"));
-    f->edt10->setText(text("bz"));
-    f->edt11->setText(number("pf"));
-    if (ui::showModal(f) == QDialog::Accepted)
+    auto text = [&](const char *column) { return rowText(m_goodsRows, row, column); };
+    auto number = [&](const char *column) { return rowNumber(m_goodsRows, row, column); };
+    goods::GoodsEntry values;
+    values.id = text("id");
+    values.spmc = text("spmc");
+    values.tm = text("tm");
+    values.ggxh = text("ggxh");
+    values.dw = text("dw");
+    values.zdkc = number("zdkc");
+    values.ys = text("ys");
+    values.jj = number("jj");
+    values.sj = number("sj");
+    values.sccs = text("sccs");
+    values.bz = text("bz");
+    values.pf = number("pf");
+    auto *dialog = new GoodsModifyDialog(this);
+    dialog->setGoods(text("lbid"), values);
+    if (ui::showModal(dialog) == QDialog::Accepted)
         refreshGoodsKeepRow();
 }
 
-void GoodsWindow::SpeedButton3Click()
+void GoodsWindow::deleteSelectedGoods()
 {
-    const int row = dbgrdh1->currentRow();
+    const int row = m_goodsGrid->currentRow();
     if (row < 0)
         return;
-    const QString id = m_model->rawValue(row, QStringLiteral("id")).toString();
-    const QString name = m_model->rawValue(row, QStringLiteral("spmc")).toString();
+    const QString id = rowText(m_goodsRows, row, "id");
+    const QString name = rowText(m_goodsRows, row, "spmc");
     if (!ui::askOkCancel(this, QStringLiteral("“%1”将被删除且不可恢复，确定删除吗？").arg(name)))
         return;
-    const goods::Outcome done = goods::deleteGoods(con(), id);
-    if (goods::failed(this, done))
+    const goods::Outcome done = goods::deleteGoods(connection(), id);
+    if (goods::reportIfFailed(this, done))
         return;
     refreshGoodsKeepRow();
 }
 
-void GoodsWindow::SpeedButton5Click()
+void GoodsWindow::exportGoods()
 {
-    if (m_model->rowCount() == 0)
+    if (m_goodsRows->rowCount() == 0)
         return;
     // The save dialog (dlgSave1) starts without a name; the format follows the chosen filter
     // or the extension typed, which is kept.
@@ -450,13 +459,13 @@ void GoodsWindow::SpeedButton5Click()
         return;
     try {
         // Every row of the list, read by a query of its own so the window keeps only what it shows.
-        db::Query all(con(), m_goodsSql);
+        db::Query all(connection(), m_goodsSql);
         for (const auto &p : m_goodsParams)
             all.bind(p.first, p.second);
         all.open();
-        db::RowsModel model(&all);
-        describeColumns(&model);
-        grid::GridExport::save(&model, target->path, target->format);
+        db::RowsModel allRows(&all);
+        describeColumns(&allRows);
+        grid::GridExport::save(&allRows, target->path, target->format);
     } catch (const db::Error &e) {
         ui::error(this, e.message());
         return;
@@ -467,19 +476,12 @@ void GoodsWindow::SpeedButton5Click()
     ui::information(this, QStringLiteral("文件保存到：") + target->path);
 }
 
-void GoodsWindow::SpeedButton6Click()
+void GoodsWindow::changeShortCode()
 {
-    close();
-}
-
-void GoodsWindow::mniN7Click()
-{
-    const int row = dbgrdh1->currentRow();
+    const int row = m_goodsGrid->currentRow();
     if (row < 0)
         return;
-    auto *f = new ShortCodeDialog(this);
-    f->goodsId = m_model->rawValue(row, QStringLiteral("id")).toString();
-    f->edt1->setText(m_model->rawValue(row, QStringLiteral("jm")).toString());
-    if (ui::showModal(f) == QDialog::Accepted)
+    auto *dialog = new ShortCodeDialog(rowText(m_goodsRows, row, "id"), rowText(m_goodsRows, row, "jm"), this);
+    if (ui::showModal(dialog) == QDialog::Accepted)
         refreshGoodsKeepRow();
 }

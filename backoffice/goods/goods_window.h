@@ -1,4 +1,6 @@
 #pragma once
+#include "backoffice/goods/category_opener.h"
+
 #include <QDialog>
 #include <QPair>
 #include <QVariant>
@@ -7,8 +9,6 @@
 
 class QAction;
 class QCheckBox;
-class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QMenu;
 class QStatusBar;
@@ -32,84 +32,74 @@ class CategoryModel;
 
 // Goods management "商品管理": the category tree, the goods list with its search, and the
 // entry points to add, change, delete and export goods.
-class GoodsWindow : public QDialog
+class GoodsWindow : public QDialog, public goods::CategoryOpener
 {
     Q_OBJECT
   public:
     explicit GoodsWindow(QWidget *parent = nullptr);
     ~GoodsWindow() override;
 
-    QGroupBox *grp1;
-    QTreeView *DBTV1;
-    QLabel *lbl3;
-    QCheckBox *chk1;
-    QToolButton *SpeedButton1;
-    QToolButton *SpeedButton2;
-    QToolButton *SpeedButton3;
-    QToolButton *SpeedButton4;
-    QToolButton *SpeedButton5;
-    QToolButton *SpeedButton6;
-    QLabel *Label1;
-    QLineEdit *Edit1;
-    QLabel *lbl2;
-    grid::DataGrid *dbgrdh1;
-    QStatusBar *stat1;
-    QMenu *pm1;
-    QAction *mniN1;
-    QAction *mniN2;
-    QAction *mniN3;
-    QAction *mniN4;
-    QMenu *pm2;
-    QAction *mniN5;
-    QAction *mniN6;
-    QAction *mniN7;
-    QAction *mniN9;
-
-    // The category tree (uniqry1) and the goods list.
-    goods::CategoryModel *categories() const { return m_categories; }
-    db::RowsModel *goodsModel() const { return m_model; }
-    // The selected category: its id (-1 when none) and the text of its node.
-    qint64 currentCategoryId() const;
-    QString currentCategoryText() const;
-    // The goods item of the grid's current row (empty when none).
-    QString currentGoodsId() const;
-
-    // Reads the categories again, keeping the selected one.
-    void refreshCategories();
-    // Runs the goods list again and returns to the goods item that was current.
-    void refreshGoodsKeepRow();
-
-  public Q_SLOTS:
-    void Edit1Change();
-    void Edit1Enter();
-    void DBTV1Click();
-    void dbgrdh1CellClick();
-    void dbgrdh1DblClick();
-    void chk1Click();
-    void mniN1Click();
-    void mniN2Click();
-    void mniN3Click();
-    void SpeedButton1Click();
-    void SpeedButton2Click();
-    void SpeedButton3Click();
-    void SpeedButton5Click();
-    void SpeedButton6Click();
-    void mniN7Click();
+    // The category selected in the tree (the new-category dialog asks for it).
+    qint64 currentCategoryId() const override;
+    QString currentCategoryText() const override;
+    void refreshCategories() override;
 
   protected:
     void showEvent(QShowEvent *event) override;
 
   private:
     void buildUi();
+    void connectControls();
+    // The goods item of the list's current row (empty when none).
+    QString currentGoodsId() const;
     // Runs a statement of the goods list; failures are shown, the list stays usable.
     bool runGoods(const QString &sql, const QVector<QPair<QString, QVariant>> &params);
+    // Runs the goods list again and returns to the goods item that was current.
+    void refreshGoodsKeepRow();
+
+    void onSearchEdited();
+    void searchOnEnter();
     void showCount();
+    void showCategoryGoods();
+    void showGoodsSummary();
+    void modifyOnDoubleClick();
+    void expandOrCollapseTree();
+    void openNewCategory();
+    void renameSelectedCategory();
+    void deleteSelectedCategory();
+    void addGoods();
+    void modifySelectedGoods();
+    void deleteSelectedGoods();
+    void exportGoods();
+    void changeShortCode();
+
+    QTreeView *m_categoryTree;
+    QCheckBox *m_expandTree;
+    QToolButton *m_addButton;
+    QToolButton *m_modifyButton;
+    QToolButton *m_deleteButton;
+    QToolButton *m_exportButton;
+    QToolButton *m_closeButton;
+    QLineEdit *m_search;
+    grid::DataGrid *m_goodsGrid;
+    QStatusBar *m_statusBar;
+    QMenu *m_categoryMenu;
+    QAction *m_newCategoryAction;
+    QAction *m_renameCategoryAction;
+    QAction *m_deleteCategoryAction;
+    QMenu *m_goodsMenu;
+    QAction *m_addGoodsAction;
+    QAction *m_modifyGoodsAction;
+    QAction *m_shortCodeAction;
+    QAction *m_deleteGoodsAction;
 
     goods::CategoryModel *m_categories;
-    std::unique_ptr<db::Query> m_goods;
-    db::RowsModel *m_model = nullptr;
+    std::unique_ptr<db::Query> m_goodsQuery;
+    db::RowsModel *m_goodsRows = nullptr;
+    // The statement the list shows and its parameters (the export reads them again).
     QString m_goodsSql;
     QVector<QPair<QString, QVariant>> m_goodsParams;
+    // The goods count of the status bar follows a pause in typing.
     QTimer *m_countTimer;
-    QString m_countText;
+    QString m_countedText;
 };

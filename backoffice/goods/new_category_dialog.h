@@ -3,30 +3,30 @@
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
-// The new-category dialog "新建类别": a category under the opener's selected category.
-// Caller tags: 0 goods management (GoodsWindow), 1 goods add dialog (GoodsAddDialog).
+namespace goods
+{
+class CategoryOpener;
+}
+
+// The new-category dialog "新建类别": a category under the opener's selected category. The
+// goods window (caller tag 0) and the goods add dialog (tag 1) open it; it reads their
+// selected category when shown and refreshes their tree once the category is added.
 class NewCategoryDialog : public QDialog
 {
     Q_OBJECT
   public:
-    explicit NewCategoryDialog(QWidget *parent = nullptr);
-
-    int Tag = 0;
-    QLabel *lbl1;
-    QLabel *lbl2; // "当前类别从属于－" + the opener's category
-    QLabel *lbl3; // hidden: the parent category id
-    QLineEdit *edt1;
-    QPushButton *btn1;
-    QPushButton *btn2;
-
-  public Q_SLOTS:
-    void btn1Click();
+    NewCategoryDialog(goods::CategoryOpener &opener, QWidget *parent);
 
   protected:
     void showEvent(QShowEvent *event) override;
 
   private:
+    void addAndClose();
+
+    goods::CategoryOpener &m_opener;
+    QLabel *m_parentName; // "当前类别从属于－" + the opener's category
+    QLabel *m_parentId;   // hidden
+    QLineEdit *m_name;
     bool m_shown = false;
 };

@@ -33,7 +33,7 @@
 namespace
 {
 
-db::Connection &con()
+db::Connection &connection()
 {
     return DataModule::instance()->connection();
 }
@@ -69,67 +69,57 @@ QFont gridFont()
 PriceAdjustmentWindow::PriceAdjustmentWindow(QWidget *parent) : QDialog(parent)
 {
     buildUi();
-    m_categories = new goods::CategoryModel(con(), this);
-    goods::setupCategoryView(DBTV1, m_categories);
-    DBTV1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBTV1->setContextMenuPolicy(Qt::NoContextMenu);
+    m_categories = new goods::CategoryModel(connection(), this);
+    goods::setupCategoryView(m_categoryTree, m_categories);
+    m_categoryTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_categoryTree->setContextMenuPolicy(Qt::NoContextMenu);
 
-    m_goods = std::make_unique<db::Query>(con());
-    m_goodsModel = new db::RowsModel(m_goods.get(), this);
-    describeGoods(m_goodsModel);
-    dbgrdh1->setModel(m_goodsModel);
+    m_goodsQuery = std::make_unique<db::Query>(connection());
+    m_goodsRows = new db::RowsModel(m_goodsQuery.get(), this);
+    describeGoods(m_goodsRows);
+    m_goodsGrid->setModel(m_goodsRows);
 
-    m_viewModel = new QStandardItemModel(0, 10, this);
-    m_viewModel->setHorizontalHeaderLabels(
+    m_priceViewRows = new QStandardItemModel(0, 10, this);
+    m_priceViewRows->setHorizontalHeaderLabels(
         {QStringLiteral("顾客分类"), QStringLiteral("商品名称"), QStringLiteral("零售单价"), QStringLiteral("商品折扣"),
          QStringLiteral("顾客折扣"), QStringLiteral("单项折扣"), QStringLiteral("最终折扣"), QStringLiteral("特价商品"),
          QStringLiteral("顾客特价"), QStringLiteral("最终单价")});
-    dbgrdh3->setModel(m_viewModel);
+    m_priceViewGrid->setModel(m_priceViewRows);
 
-    m_log = std::make_unique<db::Query>(con(), goods::priceLogSql(false));
-    m_logModel = new db::RowsModel(m_log.get(), this);
-    m_logModel->setVisibleColumns(
+    m_logQuery = std::make_unique<db::Query>(connection(), goods::priceLogSql(false));
+    m_logRows = new db::RowsModel(m_logQuery.get(), this);
+    m_logRows->setVisibleColumns(
         {QStringLiteral("djrq"), QStringLiteral("spid"), QStringLiteral("spmc"), QStringLiteral("nr")});
-    m_logModel->setTitle(QStringLiteral("djrq"), QStringLiteral("调价时间"));
-    m_logModel->setTitle(QStringLiteral("spid"), QStringLiteral("商品编号"));
-    m_logModel->setTitle(QStringLiteral("spmc"), QStringLiteral("商品名称"));
-    m_logModel->setTitle(QStringLiteral("nr"), QStringLiteral("调价内容"));
-    dbgrdh2->setModel(m_logModel);
+    m_logRows->setTitle(QStringLiteral("djrq"), QStringLiteral("调价时间"));
+    m_logRows->setTitle(QStringLiteral("spid"), QStringLiteral("商品编号"));
+    m_logRows->setTitle(QStringLiteral("spmc"), QStringLiteral("商品名称"));
+    m_logRows->setTitle(QStringLiteral("nr"), QStringLiteral("调价内容"));
+    m_logGrid->setModel(m_logRows);
 
-    connect(DBTV1, &QTreeView::clicked, this, &PriceAdjustmentWindow::DBTV1Click);
-    connect(btn1, &QPushButton::clicked, this, &PriceAdjustmentWindow::btn1Click);
-    connect(edt1, &QLineEdit::returnPressed, this, &PriceAdjustmentWindow::btn1Click);
-    connect(dbgrdh1->view(), &QTableView::clicked, this, &PriceAdjustmentWindow::dbgrdh1CellClick);
-    connect(dbgrdh1->view(), &QTableView::doubleClicked, this, &PriceAdjustmentWindow::dbgrdh1DblClick);
-    connect(pgc1, &QTabWidget::currentChanged, this, &PriceAdjustmentWindow::pgc1Change);
-    connect(btn7, &QPushButton::clicked, this, &PriceAdjustmentWindow::btn7Click);
-    connect(edt2, &QLineEdit::returnPressed, this, &PriceAdjustmentWindow::btn7Click);
-    connect(btn2, &QToolButton::clicked, this, &PriceAdjustmentWindow::btn2Click);
-    connect(btn8, &QToolButton::clicked, this, &QDialog::close);
-    connect(dbgrdh1->view()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { DataModule::instance()->currentGoodsId = currentGoodsId(); });
+    connectControls();
 
     try {
         m_categories->reload();
-        DBTV1->expandToDepth(0);
+        m_categoryTree->expandToDepth(0);
     } catch (const db::Error &) {
         ui::error(this, QStringLiteral("Error Code: 0x45077"));
     }
     runGoods(goods::allGoodsSql(kAll), {}, kCountAll, QStringLiteral("Error Code: 0x45088"));
-    DBTV1->setFocus();
+    m_categoryTree->setFocus();
 }
 
 PriceAdjustmentWindow::~PriceAdjustmentWindow()
 {
-    delete m_goodsModel;
-    delete m_logModel;
+    // The models read the queries: drop them first.
+    delete m_goodsRows;
+    delete m_logRows;
 }
 
 PriceAdjustmentWindow *PriceAdjustmentWindow::above(QWidget *dialog)
 {
     for (QWidget *w = dialog; w; w = w->parentWidget())
-        if (auto *f = qobject_cast<PriceAdjustmentWindow *>(w))
-            return f;
+        if (auto *window = qobject_cast<PriceAdjustmentWindow *>(w))
+            return window;
     return nullptr;
 }
 
@@ -139,110 +129,134 @@ void PriceAdjustmentWindow::buildUi()
     setWindowTitle(QStringLiteral("商品调价"));
     resize(980, 620);
 
-    pgc1 = new QTabWidget(this);
-    pgc1->setObjectName(QStringLiteral("pgc1"));
-    ts1 = new QWidget;
-    ts1->setObjectName(QStringLiteral("ts1"));
-    ts2 = new QWidget;
-    ts2->setObjectName(QStringLiteral("ts2"));
-    pgc1->addTab(ts1, QStringLiteral("调价管理"));
-    pgc1->addTab(ts2, QStringLiteral("调价查询"));
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("pgc1"));
+    auto *managePage = new QWidget;
+    managePage->setObjectName(QStringLiteral("ts1"));
+    auto *logPage = new QWidget;
+    logPage->setObjectName(QStringLiteral("ts2"));
+    m_pages->addTab(managePage, QStringLiteral("调价管理"));
+    m_pages->addTab(logPage, QStringLiteral("调价查询"));
     auto *box = new QVBoxLayout(this);
-    box->addWidget(pgc1);
+    box->addWidget(m_pages);
+    buildManagePage(managePage);
+    buildLogPage(logPage);
+}
 
-    // Page 1: categories, goods and the price view.
-    auto *treeGroup = new QGroupBox(QStringLiteral("商品类别"), ts1);
-    DBTV1 = new QTreeView(treeGroup);
-    DBTV1->setObjectName(QStringLiteral("DBTV1"));
+// Categories, goods and the price view.
+void PriceAdjustmentWindow::buildManagePage(QWidget *page)
+{
+    auto *treeGroup = new QGroupBox(QStringLiteral("商品类别"), page);
+    m_categoryTree = new QTreeView(treeGroup);
+    m_categoryTree->setObjectName(QStringLiteral("DBTV1"));
     auto *treeBox = new QVBoxLayout(treeGroup);
-    treeBox->addWidget(DBTV1);
+    treeBox->addWidget(m_categoryTree);
     treeGroup->setFixedWidth(220);
 
-    auto *goodsGroup = new QGroupBox(QStringLiteral("商品信息"), ts1);
-    edt1 = new QLineEdit(goodsGroup);
-    edt1->setObjectName(QStringLiteral("edt1"));
-    btn1 = new QPushButton(QStringLiteral("查询"), goodsGroup);
-    btn1->setObjectName(QStringLiteral("btn1"));
-    btn1->setAutoDefault(false);
-    dbgrdh1 = new grid::DataGrid(goodsGroup);
-    dbgrdh1->setObjectName(QStringLiteral("dbgrdh1"));
-    dbgrdh3 = new grid::DataGrid(goodsGroup);
-    dbgrdh3->setObjectName(QStringLiteral("dbgrdh3"));
-    for (grid::DataGrid *g : {dbgrdh1, dbgrdh3})
+    auto *goodsGroup = new QGroupBox(QStringLiteral("商品信息"), page);
+    m_search = new QLineEdit(goodsGroup);
+    m_search->setObjectName(QStringLiteral("edt1"));
+    m_searchButton = new QPushButton(QStringLiteral("查询"), goodsGroup);
+    m_searchButton->setObjectName(QStringLiteral("btn1"));
+    m_searchButton->setAutoDefault(false);
+    m_goodsGrid = new grid::DataGrid(goodsGroup);
+    m_goodsGrid->setObjectName(QStringLiteral("dbgrdh1"));
+    m_priceViewGrid = new grid::DataGrid(goodsGroup);
+    m_priceViewGrid->setObjectName(QStringLiteral("dbgrdh3"));
+    for (grid::DataGrid *g : {m_goodsGrid, m_priceViewGrid})
         g->view()->setFont(gridFont());
     auto *searchRow = new QHBoxLayout;
     searchRow->addWidget(new QLabel(QStringLiteral("商品查询："), goodsGroup));
-    searchRow->addWidget(edt1, 1);
-    searchRow->addWidget(btn1);
+    searchRow->addWidget(m_search, 1);
+    searchRow->addWidget(m_searchButton);
     auto *goodsBox = new QVBoxLayout(goodsGroup);
     goodsBox->addLayout(searchRow);
-    goodsBox->addWidget(dbgrdh1, 3);
+    goodsBox->addWidget(m_goodsGrid, 3);
     goodsBox->addWidget(new QLabel(QStringLiteral("商品售价明细："), goodsGroup));
-    goodsBox->addWidget(dbgrdh3, 2);
+    goodsBox->addWidget(m_priceViewGrid, 2);
 
-    auto *page1 = new QHBoxLayout(ts1);
-    page1->addWidget(treeGroup);
-    page1->addWidget(goodsGroup, 1);
+    auto *pageBox = new QHBoxLayout(page);
+    pageBox->addWidget(treeGroup);
+    pageBox->addWidget(goodsGroup, 1);
+}
 
-    // Page 2: the price log.
-    auto *pnl1 = new QWidget(ts2);
-    pnl1->setObjectName(QStringLiteral("pnl1"));
-    btn8 = new QToolButton(pnl1);
-    btn8->setObjectName(QStringLiteral("btn8"));
-    btn8->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    btn8->setToolTip(QStringLiteral("关闭"));
-    btn2 = new QToolButton(pnl1);
-    btn2->setObjectName(QStringLiteral("btn2"));
-    btn2->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    btn2->setToolTip(QStringLiteral("打印"));
-    edt2 = new QLineEdit(pnl1);
-    edt2->setObjectName(QStringLiteral("edt2"));
-    dtp1 = new QDateTimeEdit(pnl1);
-    dtp1->setObjectName(QStringLiteral("dtp1"));
-    dtp2 = new QDateTimeEdit(pnl1);
-    dtp2->setObjectName(QStringLiteral("dtp2"));
+// The price log.
+void PriceAdjustmentWindow::buildLogPage(QWidget *page)
+{
+    auto *bar = new QWidget(page);
+    bar->setObjectName(QStringLiteral("pnl1"));
+    m_closeButton = new QToolButton(bar);
+    m_closeButton->setObjectName(QStringLiteral("btn8"));
+    m_closeButton->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    m_closeButton->setToolTip(QStringLiteral("关闭"));
+    m_printButton = new QToolButton(bar);
+    m_printButton->setObjectName(QStringLiteral("btn2"));
+    m_printButton->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    m_printButton->setToolTip(QStringLiteral("打印"));
+    m_logSearch = new QLineEdit(bar);
+    m_logSearch->setObjectName(QStringLiteral("edt2"));
+    m_logFrom = new QDateTimeEdit(bar);
+    m_logFrom->setObjectName(QStringLiteral("dtp1"));
+    m_logTo = new QDateTimeEdit(bar);
+    m_logTo->setObjectName(QStringLiteral("dtp2"));
     // The period is a range of whole days: the search holds all of its last day.
-    for (QDateTimeEdit *d : {dtp1, dtp2}) {
+    for (QDateTimeEdit *d : {m_logFrom, m_logTo}) {
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         d->setCalendarPopup(true);
     }
-    btn7 = new QPushButton(QStringLiteral("查找"), pnl1);
-    btn7->setObjectName(QStringLiteral("btn7"));
-    btn7->setAutoDefault(false);
-    auto *bar = new QHBoxLayout(pnl1);
-    bar->addWidget(btn8);
-    bar->addWidget(btn2);
-    bar->addSpacing(16);
-    bar->addWidget(new QLabel(QStringLiteral("查询："), pnl1));
-    bar->addWidget(edt2);
-    bar->addWidget(new QLabel(QStringLiteral("调价时间："), pnl1));
-    bar->addWidget(dtp1);
-    bar->addWidget(new QLabel(QStringLiteral("至"), pnl1));
-    bar->addWidget(dtp2);
-    bar->addWidget(btn7);
-    bar->addStretch();
-    dbgrdh2 = new grid::DataGrid(ts2);
-    dbgrdh2->setObjectName(QStringLiteral("dbgrdh2"));
-    dbgrdh2->view()->setFont(gridFont());
-    auto *page2 = new QVBoxLayout(ts2);
-    page2->addWidget(pnl1);
-    page2->addWidget(dbgrdh2, 1);
+    m_findLogButton = new QPushButton(QStringLiteral("查找"), bar);
+    m_findLogButton->setObjectName(QStringLiteral("btn7"));
+    m_findLogButton->setAutoDefault(false);
+    auto *barBox = new QHBoxLayout(bar);
+    barBox->addWidget(m_closeButton);
+    barBox->addWidget(m_printButton);
+    barBox->addSpacing(16);
+    barBox->addWidget(new QLabel(QStringLiteral("查询："), bar));
+    barBox->addWidget(m_logSearch);
+    barBox->addWidget(new QLabel(QStringLiteral("调价时间："), bar));
+    barBox->addWidget(m_logFrom);
+    barBox->addWidget(new QLabel(QStringLiteral("至"), bar));
+    barBox->addWidget(m_logTo);
+    barBox->addWidget(m_findLogButton);
+    barBox->addStretch();
+    m_logGrid = new grid::DataGrid(page);
+    m_logGrid->setObjectName(QStringLiteral("dbgrdh2"));
+    m_logGrid->view()->setFont(gridFont());
+    auto *pageBox = new QVBoxLayout(page);
+    pageBox->addWidget(bar);
+    pageBox->addWidget(m_logGrid, 1);
+}
+
+void PriceAdjustmentWindow::connectControls()
+{
+    connect(m_categoryTree, &QTreeView::clicked, this, &PriceAdjustmentWindow::showCategoryGoods);
+    connect(m_searchButton, &QPushButton::clicked, this, &PriceAdjustmentWindow::searchGoods);
+    connect(m_search, &QLineEdit::returnPressed, this, &PriceAdjustmentWindow::searchGoods);
+    connect(m_goodsGrid->view(), &QTableView::clicked, this, &PriceAdjustmentWindow::showPriceViewOfCurrent);
+    connect(m_goodsGrid->view(), &QTableView::doubleClicked, this, &PriceAdjustmentWindow::openPriceChange);
+    connect(m_pages, &QTabWidget::currentChanged, this, &PriceAdjustmentWindow::onPageChanged);
+    connect(m_findLogButton, &QPushButton::clicked, this, &PriceAdjustmentWindow::findLog);
+    connect(m_logSearch, &QLineEdit::returnPressed, this, &PriceAdjustmentWindow::findLog);
+    connect(m_printButton, &QToolButton::clicked, this, &PriceAdjustmentWindow::printLog);
+    connect(m_closeButton, &QToolButton::clicked, this, &QDialog::close);
+    connect(m_goodsGrid->view()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { DataModule::instance()->currentGoodsId = currentGoodsId(); });
 }
 
 QString PriceAdjustmentWindow::currentGoodsId() const
 {
-    const int row = dbgrdh1->currentRow();
-    return row < 0 ? QString() : m_goodsModel->rawValue(row, QStringLiteral("id")).toString();
+    const int row = m_goodsGrid->currentRow();
+    return row < 0 ? QString() : m_goodsRows->rawValue(row, QStringLiteral("id")).toString();
 }
 
-bool PriceAdjustmentWindow::runGoods(const QString &sql, const QVector<QPair<QString, QVariant>> &params, const QString &countSql,
-                       const QString &errorCode)
+bool PriceAdjustmentWindow::runGoods(const QString &sql, const QVector<QPair<QString, QVariant>> &params,
+                                     const QString &countSql, const QString &errorCode)
 {
     try {
-        m_goods->setSql(sql);
+        m_goodsQuery->setSql(sql);
         for (const auto &p : params)
-            m_goods->bind(p.first, p.second);
-        m_goodsModel->refresh();
+            m_goodsQuery->bind(p.first, p.second);
+        m_goodsRows->refresh();
         m_countSql = countSql;
         m_goodsParams = params;
         showGoodsCount();
@@ -255,27 +269,28 @@ bool PriceAdjustmentWindow::runGoods(const QString &sql, const QVector<QPair<QSt
 
 void PriceAdjustmentWindow::showGoodsCount()
 {
-    const qint64 count = db::scalar(con(), m_countSql, m_goodsParams).toLongLong();
-    dbgrdh1->setFooter(QStringLiteral("spmc"), grid::Footer::Text,
-                       QStringLiteral("商品合计：") + QString::number(count));
+    const qint64 count = db::scalar(connection(), m_countSql, m_goodsParams).toLongLong();
+    m_goodsGrid->setFooter(QStringLiteral("spmc"), grid::Footer::Text,
+                           QStringLiteral("商品合计：") + QString::number(count));
 }
 
 void PriceAdjustmentWindow::refreshGoodsKeepRow()
 {
     try {
-        const int row = DataModule::instance()->refreshKeepRow(m_goodsModel, QStringLiteral("id"), dbgrdh1->currentRow());
-        dbgrdh1->setCurrentRow(row);
+        const int row =
+            DataModule::instance()->refreshKeepRow(m_goodsRows, QStringLiteral("id"), m_goodsGrid->currentRow());
+        m_goodsGrid->setCurrentRow(row);
         showGoodsCount();
     } catch (const db::Error &e) {
         ui::error(this, e.message());
     }
 }
 
-void PriceAdjustmentWindow::DBTV1Click()
+void PriceAdjustmentWindow::showCategoryGoods()
 {
     if (!m_categories->hasRows())
         return;
-    const QModelIndex index = DBTV1->currentIndex();
+    const QModelIndex index = m_categoryTree->currentIndex();
     if (!index.isValid())
         return;
     if (goods::CategoryModel::isMainRoot(index))
@@ -287,13 +302,13 @@ void PriceAdjustmentWindow::DBTV1Click()
                  QStringLiteral("Error Code: 0x43089"));
 }
 
-void PriceAdjustmentWindow::btn1Click()
+void PriceAdjustmentWindow::searchGoods()
 {
-    runGoods(goods::searchGoodsSql(kAll), {{QStringLiteral("pattern"), goods::likePattern(edt1->text())}},
+    runGoods(goods::searchGoodsSql(kAll), {{QStringLiteral("pattern"), goods::likePattern(m_search->text())}},
              goods::searchCountSql(), QStringLiteral("Error Code: 0x45062"));
 }
 
-void PriceAdjustmentWindow::dbgrdh1CellClick()
+void PriceAdjustmentWindow::showPriceViewOfCurrent()
 {
     const QString id = currentGoodsId();
     if (!id.isEmpty())
@@ -302,21 +317,21 @@ void PriceAdjustmentWindow::dbgrdh1CellClick()
 
 void PriceAdjustmentWindow::refreshPriceView()
 {
-    if (!m_viewGoodsId.isEmpty())
-        showPriceView(m_viewGoodsId);
+    if (!m_priceViewGoodsId.isEmpty())
+        showPriceView(m_priceViewGoodsId);
 }
 
 void PriceAdjustmentWindow::showPriceView(const QString &goodsId)
 {
     QVector<goods::PriceViewRow> rows;
     try {
-        rows = goods::priceView(con(), goodsId);
+        rows = goods::priceView(connection(), goodsId);
     } catch (const db::Error &) {
         ui::error(this, QStringLiteral("Error Code: 0x430229"));
         return;
     }
-    m_viewGoodsId = goodsId;
-    m_viewModel->removeRows(0, m_viewModel->rowCount());
+    m_priceViewGoodsId = goodsId;
+    m_priceViewRows->removeRows(0, m_priceViewRows->rowCount());
     auto money = [](double v) { return db::RowsModel::formatNumber(v, QStringLiteral("0.##")); };
     for (const goods::PriceViewRow &r : rows) {
         QList<QStandardItem *> items;
@@ -327,76 +342,69 @@ void PriceAdjustmentWindow::showPriceView(const QString &goodsId)
         items.first()->setData(r.jbid, Qt::UserRole);
         for (QStandardItem *item : items)
             item->setEditable(false);
-        m_viewModel->appendRow(items);
+        m_priceViewRows->appendRow(items);
     }
 }
 
-void PriceAdjustmentWindow::dbgrdh1DblClick()
+void PriceAdjustmentWindow::openPriceChange()
 {
-    const int row = dbgrdh1->currentRow();
+    const int row = m_goodsGrid->currentRow();
     if (row < 0)
         return;
-    auto raw = [&](const char *column) { return m_goodsModel->rawValue(row, QString::fromLatin1(column)); };
+    auto raw = [&](const char *column) { return m_goodsRows->rawValue(row, QString::fromLatin1(column)); };
     auto number = [&](const char *column) { return goods::generalNumber(raw(column).toDouble()); };
-    auto *f = new PriceChangeDialog(this);
-    f->edt1->setText(raw("id").toString());
-    f->edt2->setText(raw("spmc").toString());
-    f->edt3->setText(number("jj"));
-    f->edt4->setText(number("sj"));
+    goods::PriceChange stored;
+    stored.id = raw("id").toString();
+    stored.spmc = raw("spmc").toString();
+    stored.jj = number("jj");
+    stored.sj = number("sj");
     // A goods item whose rate was never set is not discounted.
-    f->edt5->setText(raw("dzll").isNull() ? QStringLiteral("1") : number("dzll"));
-    f->chk1->setChecked(raw("sy").toLongLong() != 0);
-    f->chk2->setChecked(raw("tjsp").toLongLong() != 0);
-    f->chk3->setChecked(raw("tjqx").toLongLong() != 0);
-    f->edt6->setText(number("tj"));
-    f->edt7->setText(number("hyj"));
-    f->singleDiscountOn = raw("dxdz").toLongLong() != 0;
-    const QDateTime ks = QDateTime::fromString(raw("ks").toString(), kDateTime);
-    if (ks.isValid()) {
-        f->dtp1->setDate(ks.date());
-        f->dtp2->setTime(ks.time());
-    }
-    const QDateTime js = QDateTime::fromString(raw("js").toString(), kDateTime);
-    if (js.isValid()) {
-        f->dtp3->setDate(js.date());
-        f->dtp4->setTime(js.time());
-    }
-    ui::showModal(f);
+    stored.dzll = raw("dzll").isNull() ? QStringLiteral("1") : number("dzll");
+    stored.sy = raw("sy").toLongLong() != 0;
+    stored.tjsp = raw("tjsp").toLongLong() != 0;
+    stored.tjqx = raw("tjqx").toLongLong() != 0;
+    stored.tj = number("tj");
+    stored.hyj = number("hyj");
+    stored.ks = QDateTime::fromString(raw("ks").toString(), kDateTime);
+    stored.js = QDateTime::fromString(raw("js").toString(), kDateTime);
+    auto *dialog = new PriceChangeDialog(this);
+    dialog->setGoods(stored, raw("dxdz").toLongLong() != 0);
+    ui::showModal(dialog);
 }
 
-void PriceAdjustmentWindow::pgc1Change(int page)
+void PriceAdjustmentWindow::onPageChanged(int page)
 {
     if (page != 1)
         return;
     const QDateTime now = sys::Clock::now();
-    dtp1->setDateTime(QDateTime(QDate(now.date().year(), now.date().month(), 1), QTime(0, 0, 0)));
-    dtp2->setDateTime(now);
-    btn7Click();
+    m_logFrom->setDateTime(QDateTime(QDate(now.date().year(), now.date().month(), 1), QTime(0, 0, 0)));
+    m_logTo->setDateTime(now);
+    findLog();
 }
 
-void PriceAdjustmentWindow::btn7Click()
+void PriceAdjustmentWindow::findLog()
 {
-    const QString text = edt2->text();
+    const QString text = m_logSearch->text();
     try {
-        QVector<QPair<QString, QVariant>> params{{QStringLiteral("from"), shop::dayStart(dtp1->date())},
-                                                 {QStringLiteral("to"), shop::dayEnd(dtp2->date())}};
+        QVector<QPair<QString, QVariant>> params{{QStringLiteral("from"), shop::dayStart(m_logFrom->date())},
+                                                 {QStringLiteral("to"), shop::dayEnd(m_logTo->date())}};
         if (!text.isEmpty())
             params.append({QStringLiteral("pattern"), goods::likePattern(text)});
-        m_log->setSql(goods::priceLogSql(!text.isEmpty()));
+        m_logQuery->setSql(goods::priceLogSql(!text.isEmpty()));
         for (const auto &p : params)
-            m_log->bind(p.first, p.second);
-        m_logModel->refresh();
-        dbgrdh2->setFooter(QStringLiteral("djrq"), grid::Footer::Text,
-                           QStringLiteral("日志合计：") +
-                               QString::number(goods::countRows(con(), m_log->sql(), params)));
+            m_logQuery->bind(p.first, p.second);
+        m_logRows->refresh();
+        m_logGrid->setFooter(QStringLiteral("djrq"), grid::Footer::Text,
+                             QStringLiteral("日志合计：") +
+                                 QString::number(goods::countRows(connection(), m_logQuery->sql(), params)));
     } catch (const db::Error &e) {
         ui::error(this, e.message());
     }
 }
 
-void PriceAdjustmentWindow::btn2Click()
+void PriceAdjustmentWindow::printLog()
 {
-    grid::PrintJob job = grid::GridPrint::jobFor(dbgrdh2);
+    grid::PrintJob job = grid::GridPrint::jobFor(m_logGrid);
     job.title = QStringLiteral("调价列表");
     job.dateText.clear();
     job.rightText = QStringLiteral("报表日期:") + grid::GridPrint::today();

@@ -12,7 +12,6 @@ class QStandardItemModel;
 class QTabWidget;
 class QToolButton;
 class QTreeView;
-class QWidget;
 
 namespace db
 {
@@ -40,57 +39,53 @@ class PriceAdjustmentWindow : public QDialog
     // The price adjustment window above a dialog opened from it (nullptr when none).
     static PriceAdjustmentWindow *above(QWidget *dialog);
 
-    QTabWidget *pgc1;
-    QWidget *ts1;
-    QWidget *ts2;
-    QTreeView *DBTV1;
-    QLineEdit *edt1;
-    QPushButton *btn1;
-    grid::DataGrid *dbgrdh1; // goods (uniqry2)
-    grid::DataGrid *dbgrdh3; // price view (uniqry4)
-    QToolButton *btn8;
-    QToolButton *btn2;
-    QLineEdit *edt2;
-    QDateTimeEdit *dtp1;
-    QDateTimeEdit *dtp2;
-    QPushButton *btn7;
-    grid::DataGrid *dbgrdh2; // price log (uniqry3)
-
-    goods::CategoryModel *categories() const { return m_categories; }
-    db::RowsModel *goodsModel() const { return m_goodsModel; }
-    QStandardItemModel *priceViewModel() const { return m_viewModel; }
-    db::RowsModel *logModel() const { return m_logModel; }
-    QString currentGoodsId() const;
-
     // Runs the goods list again and returns to the goods item that was current.
     void refreshGoodsKeepRow();
     // Shows the price view of the goods item it shows again.
     void refreshPriceView();
 
-  public Q_SLOTS:
-    void DBTV1Click();
-    void btn1Click();
-    void dbgrdh1CellClick();
-    void dbgrdh1DblClick();
-    void pgc1Change(int page);
-    void btn7Click();
-    void btn2Click();
-
   private:
     void buildUi();
+    void buildManagePage(QWidget *page);
+    void buildLogPage(QWidget *page);
+    void connectControls();
+    QString currentGoodsId() const;
     // Runs a goods list; `countSql` counts its rows for the footer.
     bool runGoods(const QString &sql, const QVector<QPair<QString, QVariant>> &params, const QString &countSql,
                   const QString &errorCode);
     void showGoodsCount();
     void showPriceView(const QString &goodsId);
 
+    void showCategoryGoods();
+    void searchGoods();
+    void showPriceViewOfCurrent();
+    void openPriceChange();
+    void onPageChanged(int page);
+    void findLog();
+    void printLog();
+
+    QTabWidget *m_pages;
+    QTreeView *m_categoryTree;
+    QLineEdit *m_search;
+    QPushButton *m_searchButton;
+    grid::DataGrid *m_goodsGrid;
+    grid::DataGrid *m_priceViewGrid;
+    QToolButton *m_closeButton;
+    QToolButton *m_printButton;
+    QLineEdit *m_logSearch;
+    QDateTimeEdit *m_logFrom;
+    QDateTimeEdit *m_logTo;
+    QPushButton *m_findLogButton;
+    grid::DataGrid *m_logGrid;
+
     goods::CategoryModel *m_categories;
-    std::unique_ptr<db::Query> m_goods;
-    db::RowsModel *m_goodsModel;
+    std::unique_ptr<db::Query> m_goodsQuery;
+    db::RowsModel *m_goodsRows;
+    // How the footer counts the goods list, and the list's parameters.
     QString m_countSql;
     QVector<QPair<QString, QVariant>> m_goodsParams;
-    QStandardItemModel *m_viewModel;
-    QString m_viewGoodsId;
-    std::unique_ptr<db::Query> m_log;
-    db::RowsModel *m_logModel;
+    QStandardItemModel *m_priceViewRows;
+    QString m_priceViewGoodsId;
+    std::unique_ptr<db::Query> m_logQuery;
+    db::RowsModel *m_logRows;
 };

@@ -1,11 +1,11 @@
 #include "backoffice/goods/price_change_dialog.h"
 
 #include "backoffice/core/data_module.h"
+#include "backoffice/goods/goods_save.h"
+#include "backoffice/goods/outcome_report.h"
+#include "backoffice/goods/price_adjustment_window.h"
 #include "backoffice/goods/single_item_discounts_window.h"
 #include "backoffice/shared/form_parts.h"
-#include "backoffice/goods/goods_entry_dialog.h"
-#include "backoffice/goods/goods_save.h"
-#include "backoffice/goods/price_adjustment_window.h"
 #include "platform/sys/clock.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/msg.h"
@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimeEdit>
-
 
 namespace
 {
@@ -35,35 +34,35 @@ PriceChangeDialog::PriceChangeDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form129"));
     setWindowTitle(QStringLiteral("调价管理"));
-    edt1 = named(new QLineEdit(this), "edt1");
-    edt2 = named(new QLineEdit(this), "edt2");
-    edt1->setEnabled(false);
-    edt2->setEnabled(false);
-    edt3 = named(new ui::NumEdit(this), "edt3");
-    edt4 = named(new ui::NumEdit(this), "edt4");
-    edt5 = named(new ui::NumEdit(this), "edt5");
-    edt5->setToolTip(QStringLiteral("0.9为9折1为不打折"));
-    chk1 = named(new QCheckBox(QStringLiteral("停止使用该商品"), this), "chk1");
-    chk2 = named(new QCheckBox(QStringLiteral("特价商品"), this), "chk2");
-    edt6 = named(new ui::NumEdit(this), "edt6");
-    edt7 = named(new ui::NumEdit(this), "edt7");
-    chk3 = named(new QCheckBox(QStringLiteral("指定特价期限"), this), "chk3");
+    m_goodsCode = named(new QLineEdit(this), "edt1");
+    m_goodsName = named(new QLineEdit(this), "edt2");
+    m_goodsCode->setEnabled(false);
+    m_goodsName->setEnabled(false);
+    m_purchasePrice = named(new ui::NumEdit(this), "edt3");
+    m_retailPrice = named(new ui::NumEdit(this), "edt4");
+    m_discountRate = named(new ui::NumEdit(this), "edt5");
+    m_discountRate->setToolTip(QStringLiteral("0.9为9折1为不打折"));
+    m_suspended = named(new QCheckBox(QStringLiteral("停止使用该商品"), this), "chk1");
+    m_specialOffer = named(new QCheckBox(QStringLiteral("特价商品"), this), "chk2");
+    m_specialPrice = named(new ui::NumEdit(this), "edt6");
+    m_memberSpecialPrice = named(new ui::NumEdit(this), "edt7");
+    m_offerPeriod = named(new QCheckBox(QStringLiteral("指定特价期限"), this), "chk3");
     // Today and the current time until the opener sets a stored period.
     const QDateTime now = sys::Clock::now();
-    dtp1 = named(new QDateEdit(now.date(), this), "dtp1");
-    dtp2 = named(new QTimeEdit(now.time(), this), "dtp2");
-    dtp3 = named(new QDateEdit(now.date(), this), "dtp3");
-    dtp4 = named(new QTimeEdit(now.time(), this), "dtp4");
-    for (QDateEdit *d : {dtp1, dtp3}) {
+    m_periodStartDate = named(new QDateEdit(now.date(), this), "dtp1");
+    m_periodStartTime = named(new QTimeEdit(now.time(), this), "dtp2");
+    m_periodEndDate = named(new QDateEdit(now.date(), this), "dtp3");
+    m_periodEndTime = named(new QTimeEdit(now.time(), this), "dtp4");
+    for (QDateEdit *d : {m_periodStartDate, m_periodEndDate}) {
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         d->setCalendarPopup(true);
     }
-    for (QTimeEdit *t : {dtp2, dtp4})
+    for (QTimeEdit *t : {m_periodStartTime, m_periodEndTime})
         t->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    lblNote = named(new QLabel(QStringLiteral("注：设置为特价商品后该商品单项打折将失效。"), this), "lblNote");
-    btn1 = form::button(this, "btn1", QStringLiteral("单项打折"));
-    btn2 = form::button(this, "btn2", QStringLiteral("保存"));
-    btn3 = form::button(this, "btn3", QStringLiteral("退出"));
+    QLabel *note = named(new QLabel(QStringLiteral("注：设置为特价商品后该商品单项打折将失效。"), this), "lblNote");
+    QPushButton *singleItemButton = form::button(this, "btn1", QStringLiteral("单项打折"));
+    QPushButton *saveButton = form::button(this, "btn2", QStringLiteral("保存"));
+    QPushButton *quitButton = form::button(this, "btn3", QStringLiteral("退出"));
 
     auto *grid = new QGridLayout(this);
     int row = 0;
@@ -72,89 +71,112 @@ PriceChangeDialog::PriceChangeDialog(QWidget *parent) : QDialog(parent)
         grid->addWidget(box, row, 1, 1, 3);
         ++row;
     };
-    line(QStringLiteral("商品编号："), edt1);
-    line(QStringLiteral("商品名称："), edt2);
-    line(QStringLiteral("商品进价："), edt3);
-    line(QStringLiteral("商品售价："), edt4);
-    line(QStringLiteral("商品折扣："), edt5);
-    grid->addWidget(chk1, row, 0, 1, 2);
-    grid->addWidget(chk2, row++, 2, 1, 2);
-    line(QStringLiteral("商品特价："), edt6);
-    line(QStringLiteral("会员特价："), edt7);
-    grid->addWidget(chk3, row++, 0, 1, 4);
+    line(QStringLiteral("商品编号："), m_goodsCode);
+    line(QStringLiteral("商品名称："), m_goodsName);
+    line(QStringLiteral("商品进价："), m_purchasePrice);
+    line(QStringLiteral("商品售价："), m_retailPrice);
+    line(QStringLiteral("商品折扣："), m_discountRate);
+    grid->addWidget(m_suspended, row, 0, 1, 2);
+    grid->addWidget(m_specialOffer, row++, 2, 1, 2);
+    line(QStringLiteral("商品特价："), m_specialPrice);
+    line(QStringLiteral("会员特价："), m_memberSpecialPrice);
+    grid->addWidget(m_offerPeriod, row++, 0, 1, 4);
     grid->addWidget(new QLabel(QStringLiteral("期限从："), this), row, 0);
-    grid->addWidget(dtp1, row, 1);
-    grid->addWidget(dtp2, row++, 2);
+    grid->addWidget(m_periodStartDate, row, 1);
+    grid->addWidget(m_periodStartTime, row++, 2);
     grid->addWidget(new QLabel(QStringLiteral("至"), this), row, 0);
-    grid->addWidget(dtp3, row, 1);
-    grid->addWidget(dtp4, row++, 2);
-    grid->addWidget(lblNote, row++, 0, 1, 4);
-    grid->addLayout(form::buttonRow({btn1}, {btn2, btn3}), row, 0, 1, 4);
+    grid->addWidget(m_periodEndDate, row, 1);
+    grid->addWidget(m_periodEndTime, row++, 2);
+    grid->addWidget(note, row++, 0, 1, 4);
+    grid->addLayout(form::buttonRow({singleItemButton}, {saveButton, quitButton}), row, 0, 1, 4);
 
-    connect(chk2, &QCheckBox::clicked, this, &PriceChangeDialog::followFlags);
-    connect(chk3, &QCheckBox::clicked, this, &PriceChangeDialog::followFlags);
-    connect(btn1, &QPushButton::clicked, this, &PriceChangeDialog::btn1Click);
-    connect(btn2, &QPushButton::clicked, this, &PriceChangeDialog::btn2Click);
-    connect(btn3, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_specialOffer, &QCheckBox::clicked, this, &PriceChangeDialog::enableOfferFields);
+    connect(m_offerPeriod, &QCheckBox::clicked, this, &PriceChangeDialog::enableOfferFields);
+    connect(singleItemButton, &QPushButton::clicked, this, &PriceChangeDialog::openSingleItemDiscounts);
+    connect(saveButton, &QPushButton::clicked, this, &PriceChangeDialog::saveAndClose);
+    connect(quitButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void PriceChangeDialog::setGoods(const goods::PriceChange &stored, bool singleDiscountOn)
+{
+    m_goodsCode->setText(stored.id);
+    m_goodsName->setText(stored.spmc);
+    m_purchasePrice->setText(stored.jj);
+    m_retailPrice->setText(stored.sj);
+    m_discountRate->setText(stored.dzll);
+    m_suspended->setChecked(stored.sy);
+    m_specialOffer->setChecked(stored.tjsp);
+    m_offerPeriod->setChecked(stored.tjqx);
+    m_specialPrice->setText(stored.tj);
+    m_memberSpecialPrice->setText(stored.hyj);
+    m_singleDiscountOn = singleDiscountOn;
+    if (stored.ks.isValid()) {
+        m_periodStartDate->setDate(stored.ks.date());
+        m_periodStartTime->setTime(stored.ks.time());
+    }
+    if (stored.js.isValid()) {
+        m_periodEndDate->setDate(stored.js.date());
+        m_periodEndTime->setTime(stored.js.time());
+    }
 }
 
 void PriceChangeDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    followFlags();
+    enableOfferFields();
 }
 
-void PriceChangeDialog::followFlags()
+// The special prices follow the special-offer box, the period its own box.
+void PriceChangeDialog::enableOfferFields()
 {
-    const bool special = chk2->isChecked();
+    const bool special = m_specialOffer->isChecked();
     if (!special)
-        chk3->setChecked(false);
-    edt6->setEnabled(special);
-    edt7->setEnabled(special);
-    chk3->setEnabled(special);
-    const bool period = special && chk3->isChecked();
-    for (QWidget *w : std::initializer_list<QWidget *>{dtp1, dtp2, dtp3, dtp4})
+        m_offerPeriod->setChecked(false);
+    m_specialPrice->setEnabled(special);
+    m_memberSpecialPrice->setEnabled(special);
+    m_offerPeriod->setEnabled(special);
+    const bool period = special && m_offerPeriod->isChecked();
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{m_periodStartDate, m_periodStartTime, m_periodEndDate, m_periodEndTime})
         w->setEnabled(period);
 }
 
-void PriceChangeDialog::btn1Click()
+void PriceChangeDialog::openSingleItemDiscounts()
 {
-    if (chk2->isChecked()) {
+    if (m_specialOffer->isChecked()) {
         ui::information(this, QStringLiteral("不能针对特价商品进行单项打折。"));
         return;
     }
-    auto *f = new SingleItemDiscountsWindow(this);
-    f->goodsId = edt1->text();
-    f->lbl2->setText(edt2->text());
-    f->lbl1->setText(edt4->text());
-    f->chk1->setChecked(singleDiscountOn);
+    auto *discounts = new SingleItemDiscountsWindow(this);
+    discounts->setGoods(m_goodsCode->text(), m_goodsName->text(), m_retailPrice->text(), m_singleDiscountOn);
     // Its save stores the flag: the next opening shows what is stored.
-    connect(f, &QDialog::accepted, this, [this, f] { singleDiscountOn = f->chk1->isChecked(); });
-    ui::showModal(f);
+    connect(discounts, &QDialog::accepted, this,
+            [this, discounts] { m_singleDiscountOn = discounts->singleDiscountOn(); });
+    ui::showModal(discounts);
 }
 
-void PriceChangeDialog::btn2Click()
+void PriceChangeDialog::saveAndClose()
 {
     goods::PriceChange p;
-    p.id = edt1->text();
-    p.spmc = edt2->text();
-    p.jj = edt3->text();
-    p.sj = edt4->text();
-    p.dzll = edt5->text();
-    p.tj = edt6->text();
-    p.hyj = edt7->text();
-    p.jjEdited = edt3->isModified();
-    p.sjEdited = edt4->isModified();
-    p.dzllEdited = edt5->isModified();
-    p.tjEdited = edt6->isModified();
-    p.hyjEdited = edt7->isModified();
-    p.sy = chk1->isChecked();
-    p.tjsp = chk2->isChecked();
-    p.tjqx = chk3->isChecked();
-    p.ks = QDateTime(dtp1->date(), dtp2->time());
-    p.js = QDateTime(dtp3->date(), dtp4->time());
+    p.id = m_goodsCode->text();
+    p.spmc = m_goodsName->text();
+    p.jj = m_purchasePrice->text();
+    p.sj = m_retailPrice->text();
+    p.dzll = m_discountRate->text();
+    p.tj = m_specialPrice->text();
+    p.hyj = m_memberSpecialPrice->text();
+    p.jjEdited = m_purchasePrice->isModified();
+    p.sjEdited = m_retailPrice->isModified();
+    p.dzllEdited = m_discountRate->isModified();
+    p.tjEdited = m_specialPrice->isModified();
+    p.hyjEdited = m_memberSpecialPrice->isModified();
+    p.sy = m_suspended->isChecked();
+    p.tjsp = m_specialOffer->isChecked();
+    p.tjqx = m_offerPeriod->isChecked();
+    p.ks = QDateTime(m_periodStartDate->date(), m_periodStartTime->time());
+    p.js = QDateTime(m_periodEndDate->date(), m_periodEndTime->time());
     const goods::Outcome done = goods::savePriceChange(DataModule::instance()->connection(), p);
-    if (goods::failed(this, done))
+    if (goods::reportIfFailed(this, done))
         return;
     if (PriceAdjustmentWindow *owner = PriceAdjustmentWindow::above(this)) {
         owner->refreshGoodsKeepRow();

@@ -2,19 +2,18 @@
 #include <QDialog>
 
 class QLineEdit;
-class QPushButton;
 
 // The short-code dialog "修改商品简码" of one goods item.
 class ShortCodeDialog : public QDialog
 {
     Q_OBJECT
   public:
-    explicit ShortCodeDialog(QWidget *parent = nullptr);
+    // `shortCode` is the goods item's code as stored, shown for editing.
+    ShortCodeDialog(const QString &goodsId, const QString &shortCode, QWidget *parent);
 
-    QString goodsId; // the goods item whose short code is changed
-    QLineEdit *edt1;
-    QPushButton *btn1;
+  private:
+    void saveAndClose();
 
-  public Q_SLOTS:
-    void btn1Click();
+    QString m_goodsId;
+    QLineEdit *m_shortCode;
 };

@@ -5,7 +5,6 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QTreeWidget;
-class QTreeWidgetItem;
 
 // Single-item discounts "商品单项打折" of one goods item: the customer classes with their
 // rates, and the goods' single-item discount flag.
@@ -15,27 +14,29 @@ class SingleItemDiscountsWindow : public QDialog
   public:
     explicit SingleItemDiscountsWindow(QWidget *parent = nullptr);
 
-    // Columns of lv1.
-    enum Column { ClassColumn, ClassRateColumn, SingleRateColumn, FinalRateColumn, FinalPriceColumn, LevelColumn };
-
-    QString goodsId;
-    QLabel *lbl2; // goods name
-    QLabel *lbl1; // retail price
-    QCheckBox *chk1;
-    QTreeWidget *lv1;
-    QPushButton *btn1;
-    QPushButton *btn2;
-    QPushButton *btn3;
-
-  public Q_SLOTS:
-    void chk1Click();
-    void btn1Click();
-    void lv1DblClick();
-    void btn2Click();
+    // Shows a goods item: its code, name, retail price as shown by the opener, and its stored
+    // single-item discount flag.
+    void setGoods(const QString &goodsId, const QString &name, const QString &retailPrice, bool singleDiscountOn);
+    // The flag as ticked (what a save stored, once the window was accepted).
+    bool singleDiscountOn() const;
 
   protected:
     void showEvent(QShowEvent *event) override;
 
   private:
+    // Columns of the class list.
+    enum Column { ClassColumn, ClassRateColumn, SingleRateColumn, FinalRateColumn, FinalPriceColumn, LevelColumn };
+
+    void enableRateButton();
+    void changeSelectedRate();
+    void openRateDialog();
+    void saveAndClose();
+
+    QString m_goodsId;
+    QLabel *m_goodsName;
+    QLabel *m_retailPrice;
+    QCheckBox *m_singleDiscountOn;
+    QTreeWidget *m_classList;
+    QPushButton *m_changeRateButton;
     bool m_shown = false;
 };

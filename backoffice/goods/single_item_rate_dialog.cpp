@@ -1,13 +1,11 @@
 #include "backoffice/goods/single_item_rate_dialog.h"
 
 #include "backoffice/core/data_module.h"
-#include "backoffice/goods/single_item_discounts_window.h"
-#include "backoffice/shared/form_parts.h"
-#include "backoffice/goods/goods_entry_dialog.h"
 #include "backoffice/goods/goods_save.h"
+#include "backoffice/goods/outcome_report.h"
 #include "backoffice/goods/price_adjustment_window.h"
+#include "backoffice/shared/form_parts.h"
 #include "common/numbers.h"
-#include "platform/ui/msg.h"
 #include "platform/ui/numedit.h"
 
 #include <QCheckBox>
@@ -15,94 +13,95 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
-
 
 SingleItemRateDialog::SingleItemRateDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form131"));
     setWindowTitle(QStringLiteral("单项折扣设置"));
-    lbl2 = form::label(this, "lbl2", QString());
-    chk1 = form::check(this, "chk1", QString());
-    edt1 = new ui::NumEdit(this);
-    edt1->setObjectName(QStringLiteral("edt1"));
-    edt2 = new ui::NumEdit(this);
-    edt2->setObjectName(QStringLiteral("edt2"));
-    btn1 = form::button(this, "btn1", QStringLiteral("保存"));
-    btn2 = form::button(this, "btn2", QStringLiteral("退出"));
+    m_retailPrice = form::label(this, "lbl2", QString());
+    m_singleRateOn = form::check(this, "chk1", QString());
+    m_rate = new ui::NumEdit(this);
+    m_rate->setObjectName(QStringLiteral("edt1"));
+    m_price = new ui::NumEdit(this);
+    m_price->setObjectName(QStringLiteral("edt2"));
+    QPushButton *saveButton = form::button(this, "btn1", QStringLiteral("保存"));
+    QPushButton *quitButton = form::button(this, "btn2", QStringLiteral("退出"));
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("商品售价:"), this), 0, 0);
-    grid->addWidget(lbl2, 0, 1);
-    grid->addWidget(chk1, 1, 0, 1, 2);
+    grid->addWidget(m_retailPrice, 0, 1);
+    grid->addWidget(m_singleRateOn, 1, 0, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("单项折扣："), this), 2, 0);
-    grid->addWidget(edt1, 2, 1);
+    grid->addWidget(m_rate, 2, 1);
     grid->addWidget(new QLabel(QStringLiteral("单项售价："), this), 3, 0);
-    grid->addWidget(edt2, 3, 1);
+    grid->addWidget(m_price, 3, 1);
     grid->addWidget(new QLabel(QStringLiteral("0.9为9折1为不打折"), this), 4, 0, 1, 2);
-    grid->addLayout(form::buttonRow({btn1, btn2}), 5, 0, 1, 2);
+    grid->addLayout(form::buttonRow({saveButton, quitButton}), 5, 0, 1, 2);
 
-    connect(chk1, &QCheckBox::clicked, this, &SingleItemRateDialog::chk1Click);
+    connect(m_singleRateOn, &QCheckBox::clicked, this, &SingleItemRateDialog::enableEdits);
     // Only what the user types moves the other edit (the edit then has the focus).
-    connect(edt1, &QLineEdit::textEdited, this, &SingleItemRateDialog::edt1Change);
-    connect(edt2, &QLineEdit::textEdited, this, &SingleItemRateDialog::edt2Change);
-    connect(btn1, &QPushButton::clicked, this, &SingleItemRateDialog::btn1Click);
-    connect(btn2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_rate, &QLineEdit::textEdited, this, &SingleItemRateDialog::priceFromRate);
+    connect(m_price, &QLineEdit::textEdited, this, &SingleItemRateDialog::rateFromPrice);
+    connect(saveButton, &QPushButton::clicked, this, &SingleItemRateDialog::saveAndClose);
+    connect(quitButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-double SingleItemRateDialog::RoundFloat(double value, int decimals)
+void SingleItemRateDialog::setClass(const QString &goodsId, const QString &levelId, const QString &className,
+                                    const QString &rate, const QString &price, const QString &retailPrice)
 {
-    return goods::RoundFloat(value, decimals);
+    m_goodsId = goodsId;
+    m_levelId = levelId;
+    m_singleRateOn->setText(QStringLiteral("对 ") + className + QStringLiteral(" 启用单项打折"));
+    m_singleRateOn->setChecked(rate != QStringLiteral("无"));
+    m_rate->setText(rate);
+    m_price->setText(price);
+    m_retailPrice->setText(retailPrice);
 }
 
 void SingleItemRateDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    chk1Click();
+    enableEdits();
 }
 
-void SingleItemRateDialog::chk1Click()
+void SingleItemRateDialog::enableEdits()
 {
-    edt1->setEnabled(chk1->isChecked());
-    edt2->setEnabled(chk1->isChecked());
+    m_rate->setEnabled(m_singleRateOn->isChecked());
+    m_price->setEnabled(m_singleRateOn->isChecked());
 }
 
-void SingleItemRateDialog::edt1Change()
+void SingleItemRateDialog::priceFromRate()
 {
-    if (edt1->text().isEmpty())
+    if (m_rate->text().isEmpty())
         return;
-    const auto rate = shop::parseNumber(edt1->text());
-    const auto retail = shop::parseNumber(lbl2->text());
+    const auto rate = shop::parseNumber(m_rate->text());
+    const auto retail = shop::parseNumber(m_retailPrice->text());
     if (!rate || !retail)
         return;
-    edt2->setText(goods::generalNumber(RoundFloat(*rate * *retail, 2)));
-    edt1->end(false);
+    m_price->setText(goods::generalNumber(goods::roundHalfAway(*rate * *retail, 2)));
+    m_rate->end(false);
 }
 
-void SingleItemRateDialog::edt2Change()
+void SingleItemRateDialog::rateFromPrice()
 {
-    if (edt2->text().isEmpty())
+    if (m_price->text().isEmpty())
         return;
-    const auto price = shop::parseNumber(edt2->text());
-    const auto retail = shop::parseNumber(lbl2->text());
+    const auto price = shop::parseNumber(m_price->text());
+    const auto retail = shop::parseNumber(m_retailPrice->text());
     // Without a retail price there is no rate to work out.
     if (!price || !retail || *retail == 0)
         return;
-    edt1->setText(goods::generalNumber(RoundFloat(*price / *retail, 2)));
-    edt2->end(false);
+    m_rate->setText(goods::generalNumber(goods::roundHalfAway(*price / *retail, 2)));
+    m_price->end(false);
 }
 
-void SingleItemRateDialog::btn1Click()
+void SingleItemRateDialog::saveAndClose()
 {
-    const goods::Outcome done =
-        goods::saveSingleDiscount(DataModule::instance()->connection(), goodsId, levelId, edt1->text(), edt2->text());
-    if (goods::failed(this, done))
+    const goods::Outcome done = goods::saveSingleDiscount(DataModule::instance()->connection(), m_goodsId, m_levelId,
+                                                          m_rate->text(), m_price->text());
+    if (goods::reportIfFailed(this, done))
         return;
-    if (line) {
-        line->setText(SingleItemDiscountsWindow::SingleRateColumn, edt1->text());
-        line->setText(SingleItemDiscountsWindow::FinalRateColumn, edt1->text());
-        line->setText(SingleItemDiscountsWindow::FinalPriceColumn, edt2->text());
-    }
+    emit saved(m_rate->text(), m_price->text());
     if (PriceAdjustmentWindow *owner = PriceAdjustmentWindow::above(this))
         owner->refreshPriceView();
     accept();

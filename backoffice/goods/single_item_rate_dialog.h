@@ -4,8 +4,6 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
-class QTreeWidgetItem;
 
 // "单项折扣设置": the single-item rate of one customer class for one goods item, with the
 // rate and the resulting price kept in step.
@@ -15,26 +13,28 @@ class SingleItemRateDialog : public QDialog
   public:
     explicit SingleItemRateDialog(QWidget *parent = nullptr);
 
-    QString goodsId;
-    QString levelId;                 // empty for ordinary customers
-    QTreeWidgetItem *line = nullptr; // the opener's list line, written after a successful save
+    // Shows one class of a goods item: `levelId` is empty for ordinary customers; `rate` is
+    // its single-item rate as listed ("无" when it has none) and `price` its final price.
+    void setClass(const QString &goodsId, const QString &levelId, const QString &className, const QString &rate,
+                  const QString &price, const QString &retailPrice);
 
-    QLabel *lbl2; // retail price
-    QCheckBox *chk1;
-    QLineEdit *edt1; // 单项折扣
-    QLineEdit *edt2; // 单项售价
-    QPushButton *btn1;
-    QPushButton *btn2;
-
-    // Rounds halves away from zero on the decimal value.
-    static double RoundFloat(double value, int decimals);
-
-  public Q_SLOTS:
-    void chk1Click();
-    void edt1Change();
-    void edt2Change();
-    void btn1Click();
+  Q_SIGNALS:
+    // The rate and price were stored.
+    void saved(const QString &rate, const QString &price);
 
   protected:
     void showEvent(QShowEvent *event) override;
+
+  private:
+    void enableEdits();
+    void priceFromRate();
+    void rateFromPrice();
+    void saveAndClose();
+
+    QString m_goodsId;
+    QString m_levelId;
+    QLabel *m_retailPrice;
+    QCheckBox *m_singleRateOn;
+    QLineEdit *m_rate;
+    QLineEdit *m_price;
 };

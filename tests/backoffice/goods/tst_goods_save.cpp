@@ -512,7 +512,7 @@ class TestGoodsSave : public QObject
 
     // ---- prices ----
 
-    void roundFloat_data()
+    void roundHalfAwayFromZero_data()
     {
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("shown");
@@ -529,11 +529,11 @@ class TestGoodsSave : public QObject
         QTest::newRow("zero") << 0.0 << "0";
         QTest::newRow("7 / 9") << 7.0 / 9.0 << "0.78";
     }
-    void roundFloat()
+    void roundHalfAwayFromZero()
     {
         QFETCH(double, value);
         QFETCH(QString, shown);
-        QCOMPARE(goods::generalNumber(goods::RoundFloat(value, 2)), shown);
+        QCOMPARE(goods::generalNumber(goods::roundHalfAway(value, 2)), shown);
     }
 
     void priceChangeText_data()

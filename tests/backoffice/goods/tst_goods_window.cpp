@@ -1,19 +1,20 @@
 // The goods management window, its category tree and dialogs, and the goods export,
 // driven headless through their controls.
 #include "backoffice/core/data_module.h"
-#include "backoffice/goods/colour_list.h"
-#include "backoffice/goods/unit_list.h"
-#include "backoffice/goods/short_code_dialog.h"
 #include "backoffice/goods/category_model.h"
-#include "backoffice/goods/new_category_dialog.h"
-#include "backoffice/goods/goods_window.h"
-#include "backoffice/goods/goods_modify_dialog.h"
+#include "backoffice/goods/colour_list.h"
 #include "backoffice/goods/goods_add_dialog.h"
+#include "backoffice/goods/goods_modify_dialog.h"
+#include "backoffice/goods/goods_window.h"
+#include "backoffice/goods/new_category_dialog.h"
+#include "backoffice/goods/short_code_dialog.h"
+#include "backoffice/goods/unit_list.h"
 #include "platform/db/rowsmodel.h"
 #include "platform/grid/datagrid.h"
 #include "platform/grid/gridexport.h"
 #include "platform/ui/modal.h"
 #include "tests/support/testshop.h"
+#include "tests/support/widgets.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -33,6 +34,8 @@ using testing::TestShop;
 namespace
 {
 
+using testing::child;
+
 qint64 addCategory(TestShop &shop, const QString &name, const QVariant &parent)
 {
     shop.exec(QStringLiteral("INSERT INTO lb (name, jm, parentid) VALUES (:n, '', :p)"),
@@ -45,9 +48,35 @@ qint64 rootCategory(TestShop &shop)
     return shop.value(QStringLiteral("SELECT id FROM lb WHERE name = '全部类别'")).toLongLong();
 }
 
-QStringList shownIds(GoodsWindow &w)
+// The goods list of the goods window and its rows.
+grid::DataGrid *goodsGrid(QWidget &w)
 {
-    db::RowsModel *m = w.goodsModel();
+    return child<grid::DataGrid>(&w, "dbgrdh1");
+}
+db::RowsModel *goodsRows(QWidget &w)
+{
+    auto *rows = qobject_cast<db::RowsModel *>(goodsGrid(w)->model());
+    if (!rows)
+        qFatal("the goods list has no rows model");
+    return rows;
+}
+
+// The category tree of a window or dialog, and its categories.
+QTreeView *categoryTree(QWidget *w)
+{
+    return child<QTreeView>(w, "DBTV1");
+}
+goods::CategoryModel *categories(QWidget *w)
+{
+    auto *model = qobject_cast<goods::CategoryModel *>(categoryTree(w)->model());
+    if (!model)
+        qFatal("the category tree has no category model");
+    return model;
+}
+
+QStringList shownIds(QWidget &w)
+{
+    db::RowsModel *m = goodsRows(w);
     while (m->canFetchMore({}))
         m->fetchMore({});
     QStringList ids;
@@ -57,20 +86,66 @@ QStringList shownIds(GoodsWindow &w)
     return ids;
 }
 
-void selectCategory(QTreeView *tree, goods::CategoryModel *model, qint64 id)
+void selectCategory(QWidget *w, qint64 id)
 {
-    const QModelIndex index = model->indexOf(id);
+    const QModelIndex index = categories(w)->indexOf(id);
     QVERIFY(index.isValid());
-    tree->setCurrentIndex(index);
+    categoryTree(w)->setCurrentIndex(index);
 }
 
-int rowOf(GoodsWindow &w, const QString &id)
+// A click on the selected category of the tree.
+void clickCategory(QWidget *w, qint64 id)
 {
-    db::RowsModel *m = w.goodsModel();
+    selectCategory(w, id);
+    QTreeView *tree = categoryTree(w);
+    emit tree->clicked(tree->currentIndex());
+}
+
+// A double click on the selected category of a dialog's pop-up tree.
+void doubleClickCategory(QWidget *dialog, qint64 id)
+{
+    selectCategory(dialog, id);
+    QTreeView *tree = categoryTree(dialog);
+    emit tree->doubleClicked(tree->currentIndex());
+}
+
+int rowOf(QWidget &w, const QString &id)
+{
+    db::RowsModel *m = goodsRows(w);
     for (int r = 0; r < m->rowCount(); ++r)
         if (m->rawValue(r, QStringLiteral("id")).toString() == id)
             return r;
     return -1;
+}
+
+void selectGoods(QWidget &w, const QString &id)
+{
+    goodsGrid(w)->setCurrentRow(rowOf(w, id));
+}
+
+QString statusText(QWidget &w)
+{
+    return child<QStatusBar>(&w, "stat1")->currentMessage();
+}
+
+void clickButton(QWidget *w, const char *name)
+{
+    child<QAbstractButton>(w, name)->click();
+}
+
+void triggerMenuItem(QWidget *w, const char *name)
+{
+    child<QAction>(w, name)->trigger();
+}
+
+QLineEdit *edit(QWidget *w, const char *name)
+{
+    return child<QLineEdit>(w, name);
+}
+
+QComboBox *list(QWidget *w, const char *name)
+{
+    return child<QComboBox>(w, name);
 }
 
 // A shop with a small tree: 全部类别 > 饮料 > 果汁, 全部类别 > 零食; goods in each.
@@ -103,11 +178,12 @@ class TestGoodsWindow : public QObject
     {
         Shop s;
         GoodsWindow w;
+        QCOMPARE(w.objectName(), QStringLiteral("Form38"));
         QCOMPARE(shownIds(w), (QStringList{"1001", "1002", "1003"}));
-        QCOMPARE(w.categories()->rowCount(), 1);
-        QCOMPARE(w.goodsModel()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("商品编号"));
-        QCOMPARE(w.goodsModel()->headerData(5, Qt::Horizontal).toString(), QStringLiteral("颜色 "));
-        QCOMPARE(w.DBTV1->dragDropMode(), QAbstractItemView::NoDragDrop);
+        QCOMPARE(categories(&w)->rowCount(), 1);
+        QCOMPARE(goodsRows(w)->headerData(0, Qt::Horizontal).toString(), QStringLiteral("商品编号"));
+        QCOMPARE(goodsRows(w)->headerData(5, Qt::Horizontal).toString(), QStringLiteral("颜色 "));
+        QCOMPARE(categoryTree(&w)->dragDropMode(), QAbstractItemView::NoDragDrop);
         QVERIFY(s.shop.shown.isEmpty());
     }
 
@@ -127,11 +203,12 @@ class TestGoodsWindow : public QObject
         QFETCH(QStringList, found);
         Shop s;
         GoodsWindow w;
-        w.Edit1->setText(typed);
+        QLineEdit *search = edit(&w, "Edit1");
+        search->setText(typed);
         QCOMPARE(shownIds(w), found);
-        QTRY_COMPARE(w.stat1->currentMessage(), QStringLiteral("共有商品 %1 种").arg(found.size()));
+        QTRY_COMPARE(statusText(w), QStringLiteral("共有商品 %1 种").arg(found.size()));
         // Emptying the box lists everything again.
-        w.Edit1->clear();
+        search->clear();
         QCOMPARE(shownIds(w).size(), 3);
     }
 
@@ -139,15 +216,16 @@ class TestGoodsWindow : public QObject
     {
         Shop s;
         GoodsWindow w;
-        w.Edit1->setText(QStringLiteral("薯"));
+        QLineEdit *search = edit(&w, "Edit1");
+        search->setText(QStringLiteral("薯"));
         QCOMPARE(shownIds(w), QStringList{"1003"});
-        w.Edit1->setText(QStringLiteral("   "));
-        QTest::keyClick(w.Edit1, Qt::Key_Return);
+        search->setText(QStringLiteral("   "));
+        QTest::keyClick(search, Qt::Key_Return);
         QCOMPARE(shownIds(w), QStringList{}); // blanks only: Enter does nothing
-        w.Edit1->blockSignals(true);
-        w.Edit1->clear();
-        w.Edit1->blockSignals(false);
-        QTest::keyClick(w.Edit1, Qt::Key_Return);
+        search->blockSignals(true);
+        search->clear();
+        search->blockSignals(false);
+        QTest::keyClick(search, Qt::Key_Return);
         QCOMPARE(shownIds(w).size(), 3);
     }
 
@@ -155,14 +233,11 @@ class TestGoodsWindow : public QObject
     {
         Shop s;
         GoodsWindow w;
-        selectCategory(w.DBTV1, w.categories(), s.juice);
-        w.DBTV1Click();
+        clickCategory(&w, s.juice);
         QCOMPARE(shownIds(w), QStringList{"1002"});
-        selectCategory(w.DBTV1, w.categories(), s.drinks); // a category with sub-categories
-        w.DBTV1Click();
+        clickCategory(&w, s.drinks); // a category with sub-categories
         QCOMPARE(shownIds(w), (QStringList{"1001", "1002"}));
-        selectCategory(w.DBTV1, w.categories(), s.root);
-        w.DBTV1Click();
+        clickCategory(&w, s.root);
         QCOMPARE(shownIds(w), (QStringList{"1001", "1002", "1003"}));
     }
 
@@ -170,9 +245,10 @@ class TestGoodsWindow : public QObject
     {
         Shop s;
         GoodsWindow w;
-        w.dbgrdh1->setCurrentRow(rowOf(w, QStringLiteral("1002")));
-        w.dbgrdh1CellClick();
-        QCOMPARE(w.stat1->currentMessage(), QStringLiteral("橙汁 /个 商品条码：暂无  进价:3元 售价:5 元"));
+        selectGoods(w, QStringLiteral("1002"));
+        QTableView *view = goodsGrid(w)->view();
+        emit view->clicked(view->currentIndex());
+        QCOMPARE(statusText(w), QStringLiteral("橙汁 /个 商品条码：暂无  进价:3元 售价:5 元"));
         QCOMPARE(s.dm.currentGoodsId, QStringLiteral("1002"));
     }
 
@@ -182,20 +258,20 @@ class TestGoodsWindow : public QObject
         s.shop.setStock(QStringLiteral("1003"), s.shop.addWarehouse(QStringLiteral("二号库")), 4);
         GoodsWindow w;
         // Cancelled: nothing happens.
-        w.dbgrdh1->setCurrentRow(rowOf(w, QStringLiteral("1001")));
+        selectGoods(w, QStringLiteral("1001"));
         s.shop.answer = ui::Answer::Cancel;
-        w.SpeedButton3->click();
+        clickButton(&w, "SpeedButton3");
         QCOMPARE(s.shop.lastMessage(), QStringLiteral("“矿泉水”将被删除且不可恢复，确定删除吗？"));
         QCOMPARE(s.shop.count(QStringLiteral("spxx")), 3);
         // Confirmed: gone, the list moves to a neighbour.
         s.shop.answer = ui::Answer::Ok;
-        w.SpeedButton3->click();
+        clickButton(&w, "SpeedButton3");
         QCOMPARE(s.shop.count(QStringLiteral("spxx"), QStringLiteral("id = '1001'")), 0);
         QCOMPARE(shownIds(w), (QStringList{"1002", "1003"}));
-        QVERIFY(w.dbgrdh1->currentRow() >= 0);
+        QVERIFY(goodsGrid(w)->currentRow() >= 0);
         // Stock left: refused.
-        w.dbgrdh1->setCurrentRow(rowOf(w, QStringLiteral("1003")));
-        w.mniN9->trigger();
+        selectGoods(w, QStringLiteral("1003"));
+        triggerMenuItem(&w, "mniN9");
         QCOMPARE(s.shop.lastMessage(), QStringLiteral("“薯片”还有库存，不能删除。"));
         QCOMPARE(s.shop.count(QStringLiteral("spxx"), QStringLiteral("id = '1003'")), 1);
     }
@@ -227,40 +303,40 @@ class TestGoodsWindow : public QObject
                           : which == QLatin1String("snacks") ? s.snacks
                           : which == QLatin1String("sub")    ? sub
                                                              : empty;
-        selectCategory(w.DBTV1, w.categories(), id);
+        selectCategory(&w, id);
         s.shop.answer = ui::Answer::Ok;
-        w.mniN3->trigger();
+        triggerMenuItem(&w, "mniN3");
         QCOMPARE(s.shop.shown.size(), 1);
         QCOMPARE(s.shop.lastMessage(), message);
         const bool deleted = which == QLatin1String("empty");
         QCOMPARE(s.shop.count(QStringLiteral("lb")), deleted ? before - 1 : before);
-        QCOMPARE(w.categories()->indexOf(id).isValid(), !deleted);
+        QCOMPARE(categories(&w)->indexOf(id).isValid(), !deleted);
     }
 
     void newCategoryUnderTheSelectedOne()
     {
         Shop s;
         GoodsWindow w;
-        selectCategory(w.DBTV1, w.categories(), s.snacks);
+        selectCategory(&w, s.snacks);
         QString header;
         ui::setModalHook([&](QDialog *d) {
-            auto *f = qobject_cast<NewCategoryDialog *>(d);
-            QVERIFY(f);
-            header = f->lbl2->text();
-            f->btn1->click(); // empty name
-            f->edt1->setText(QStringLiteral("膨化食品"));
-            f->btn1->click();
+            QVERIFY(qobject_cast<NewCategoryDialog *>(d));
+            QCOMPARE(d->objectName(), QStringLiteral("Form99"));
+            header = child<QLabel>(d, "lbl2")->text();
+            clickButton(d, "btn1"); // empty name
+            edit(d, "edt1")->setText(QStringLiteral("膨化食品"));
+            clickButton(d, "btn1");
         });
-        w.mniN1->trigger();
+        triggerMenuItem(&w, "mniN1");
         QCOMPARE(header, QStringLiteral("当前类别从属于－零食"));
         QCOMPARE(s.shop.lastMessage(), QStringLiteral("类别名称不能为空，请重新输入。"));
         const auto row = s.shop.rows(QStringLiteral("SELECT id, parentid, jm FROM lb WHERE name = '膨化食品'"));
         QCOMPARE(row.size(), 1);
         QCOMPARE(row[0][1].toLongLong(), s.snacks);
         QCOMPARE(row[0][2].toString(), QStringLiteral("PHSP"));
-        const QModelIndex added = w.categories()->indexOf(row[0][0].toLongLong());
+        const QModelIndex added = categories(&w)->indexOf(row[0][0].toLongLong());
         QVERIFY(added.isValid());
-        QCOMPARE(w.categories()->idOf(added.parent()), s.snacks);
+        QCOMPARE(categories(&w)->idOf(added.parent()), s.snacks);
     }
 
     // Without a click on the tree, the new category goes under the current one, the first
@@ -268,8 +344,8 @@ class TestGoodsWindow : public QObject
     void newCategoryWithoutAClick_data()
     {
         QTest::addColumn<bool>("fromAddDialog");
-        QTest::newRow("goods window, tag 0") << false;
-        QTest::newRow("add dialog, tag 1") << true;
+        QTest::newRow("goods window") << false;
+        QTest::newRow("add dialog") << true;
     }
     void newCategoryWithoutAClick()
     {
@@ -278,37 +354,38 @@ class TestGoodsWindow : public QObject
         GoodsWindow w;
         QString header;
         ui::setModalHook([&](QDialog *d) {
-            if (auto *f = qobject_cast<GoodsAddDialog *>(d)) {
-                f->btn1->click(); // the tree pops up; nothing clicked in it
-                f->mniN1->trigger();
-                f->reject();
-            } else if (auto *f = qobject_cast<NewCategoryDialog *>(d)) {
-                header = f->lbl2->text();
-                f->edt1->setText(QStringLiteral("日用品"));
-                f->btn1->click();
+            if (qobject_cast<GoodsAddDialog *>(d)) {
+                clickButton(d, "btn1"); // the tree pops up; nothing clicked in it
+                triggerMenuItem(d, "mniN1");
+                d->reject();
+            } else if (qobject_cast<NewCategoryDialog *>(d)) {
+                header = child<QLabel>(d, "lbl2")->text();
+                edit(d, "edt1")->setText(QStringLiteral("日用品"));
+                clickButton(d, "btn1");
             }
         });
         if (fromAddDialog)
-            w.SpeedButton1->click();
+            clickButton(&w, "SpeedButton1");
         else
-            w.mniN1->trigger();
+            triggerMenuItem(&w, "mniN1");
         QCOMPARE(header, QStringLiteral("当前类别从属于－全部类别"));
         QCOMPARE(s.shop.value(QStringLiteral("SELECT parentid FROM lb WHERE name = '日用品'")).toLongLong(), s.root);
-        QCOMPARE(w.categories()->rowCount(), 1);
+        QCOMPARE(categories(&w)->rowCount(), 1);
     }
 
     void renameCategoryInPlace()
     {
         Shop s;
         GoodsWindow w;
-        const QModelIndex index = w.categories()->indexOf(s.snacks);
-        QVERIFY(w.categories()->setData(index, QStringLiteral("小吃")));
+        goods::CategoryModel *tree = categories(&w);
+        const QModelIndex index = tree->indexOf(s.snacks);
+        QVERIFY(tree->setData(index, QStringLiteral("小吃")));
         QCOMPARE(s.shop
                      .value(QStringLiteral("SELECT name || '/' || jm FROM lb WHERE id = :id"),
                             {{QStringLiteral("id"), s.snacks}})
                      .toString(),
                  QStringLiteral("小吃/XC"));
-        QVERIFY(!w.categories()->setData(index, QString()));
+        QVERIFY(!tree->setData(index, QString()));
         QCOMPARE(s.shop.lastMessage(), QStringLiteral("类别名称不能为空，请重新输入。"));
         QCOMPARE(index.data().toString(), QStringLiteral("小吃"));
     }
@@ -320,34 +397,35 @@ class TestGoodsWindow : public QObject
         QStringList saved;
         QString proposed;
         ui::setModalHook([&](QDialog *d) {
-            auto *f = qobject_cast<GoodsAddDialog *>(d);
-            QVERIFY(f);
-            QCOMPARE(f->edt6->text(), QStringLiteral("1"));
-            QCOMPARE(f->cbb1->count(), 3); // 瓶, 袋, 新增单位...
-            QCOMPARE(f->cbb1->itemText(2), QStringLiteral("新增单位..."));
-            QCOMPARE(f->cbb2->itemText(1), QStringLiteral("新增颜色..."));
-            f->btn1->click();
-            QVERIFY(f->pnl1->isVisible());
+            QVERIFY(qobject_cast<GoodsAddDialog *>(d));
+            QCOMPARE(d->objectName(), QStringLiteral("Form25"));
+            QCOMPARE(edit(d, "edt6")->text(), QStringLiteral("1"));
+            QComboBox *units = list(d, "cbb1");
+            QCOMPARE(units->count(), 3); // 瓶, 袋, 新增单位...
+            QCOMPARE(units->itemText(2), QStringLiteral("新增单位..."));
+            QCOMPARE(list(d, "cbb2")->itemText(1), QStringLiteral("新增颜色..."));
+            clickButton(d, "btn1");
+            QFrame *treePanel = child<QFrame>(d, "pnl1");
+            QVERIFY(treePanel->isVisible());
             // Double-clicking a category with sub-categories does nothing.
-            selectCategory(f->DBTV1, f->categories(), s.drinks);
-            emit f->DBTV1->doubleClicked(f->DBTV1->currentIndex());
-            QVERIFY(f->edt1->text().isEmpty());
-            selectCategory(f->DBTV1, f->categories(), s.snacks);
-            emit f->DBTV1->doubleClicked(f->DBTV1->currentIndex());
-            QCOMPARE(f->edt1->text(), QStringLiteral("零食"));
-            QVERIFY(!f->pnl1->isVisible());
-            proposed = f->edt2->text();
-            f->edt3->setText(QStringLiteral("虾条"));
-            f->cbb1->setCurrentIndex(1);
-            f->edt8->setText(QStringLiteral("3.5"));
-            f->btn2->click();
-            f->btn2->click(); // the same code again
-            for (int i = 0; i < f->lv1->topLevelItemCount(); ++i)
-                saved << f->lv1->topLevelItem(i)->text(0) + QLatin1Char('|') + f->lv1->topLevelItem(i)->text(1) +
-                             QLatin1Char('|') + f->lv1->topLevelItem(i)->text(2);
-            f->btn3->click();
+            doubleClickCategory(d, s.drinks);
+            QVERIFY(edit(d, "edt1")->text().isEmpty());
+            doubleClickCategory(d, s.snacks);
+            QCOMPARE(edit(d, "edt1")->text(), QStringLiteral("零食"));
+            QVERIFY(!treePanel->isVisible());
+            proposed = edit(d, "edt2")->text();
+            edit(d, "edt3")->setText(QStringLiteral("虾条"));
+            units->setCurrentIndex(1);
+            edit(d, "edt8")->setText(QStringLiteral("3.5"));
+            clickButton(d, "btn2");
+            clickButton(d, "btn2"); // the same code again
+            auto *savedList = child<QTreeWidget>(d, "lv1");
+            for (int i = 0; i < savedList->topLevelItemCount(); ++i)
+                saved << savedList->topLevelItem(i)->text(0) + QLatin1Char('|') + savedList->topLevelItem(i)->text(1) +
+                             QLatin1Char('|') + savedList->topLevelItem(i)->text(2);
+            clickButton(d, "btn3");
         });
-        w.SpeedButton1->click();
+        clickButton(&w, "SpeedButton1");
         QCOMPARE(proposed, QStringLiteral("1004"));
         QCOMPARE(saved, QStringList{QStringLiteral("1004|虾条|已添加")});
         QCOMPARE(s.shop.lastMessage(), QStringLiteral("指定的商品编号已存在，请重新输入。"));
@@ -367,65 +445,67 @@ class TestGoodsWindow : public QObject
         Shop s;
         GoodsWindow w;
         ui::setModalHook([&](QDialog *d) {
-            auto *f = qobject_cast<GoodsAddDialog *>(d);
-            QVERIFY(f);
-            f->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(f));
-            f->edt1->setText(QStringLiteral("零食"));
-            f->edt2->setText(QStringLiteral("2001"));
-            f->edt3->setText(QStringLiteral("饼干"));
-            f->cbb1->setEditText(QStringLiteral("包"));
-            f->edt9->setFocus();
-            QTest::keyClick(f->edt9, Qt::Key_Return); // to the remark: no save yet
-            QCOMPARE(QApplication::focusWidget(), f->edt10);
+            QVERIFY(qobject_cast<GoodsAddDialog *>(d));
+            d->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(d));
+            edit(d, "edt1")->setText(QStringLiteral("零食"));
+            edit(d, "edt2")->setText(QStringLiteral("2001"));
+            edit(d, "edt3")->setText(QStringLiteral("饼干"));
+            list(d, "cbb1")->setEditText(QStringLiteral("包"));
+            QLineEdit *maker = edit(d, "edt9");
+            QLineEdit *remark = edit(d, "edt10");
+            maker->setFocus();
+            QTest::keyClick(maker, Qt::Key_Return); // to the remark: no save yet
+            QCOMPARE(QApplication::focusWidget(), remark);
             QCOMPARE(s.shop.count(QStringLiteral("spxx"), QStringLiteral("id = '2001'")), 0);
-            QTest::keyClick(f->edt10, Qt::Key_Return); // onto "保存": saves
-            QCOMPARE(f->lv1->topLevelItemCount(), 1);
-            f->reject();
+            QTest::keyClick(remark, Qt::Key_Return); // onto "保存": saves
+            QCOMPARE(child<QTreeWidget>(d, "lv1")->topLevelItemCount(), 1);
+            d->reject();
         });
-        w.SpeedButton1->click();
+        clickButton(&w, "SpeedButton1");
         QCOMPARE(s.shop.value(QStringLiteral("SELECT lbid FROM spxx WHERE id = '2001'")).toLongLong(), s.snacks);
     }
 
+    // The add dialog opens the unit and colour lists with caller tag 1, the modify dialog
+    // with tag 2.
     void unitAndColourLists_data()
     {
         QTest::addColumn<bool>("modify");
-        QTest::newRow("add dialog, tag 1") << false;
-        QTest::newRow("modify dialog, tag 2") << true;
+        QTest::newRow("add dialog") << false;
+        QTest::newRow("modify dialog") << true;
     }
     void unitAndColourLists()
     {
         QFETCH(bool, modify);
         Shop s;
         GoodsWindow w;
-        w.dbgrdh1->setCurrentRow(rowOf(w, QStringLiteral("1001")));
+        selectGoods(w, QStringLiteral("1001"));
         int unitTag = -1, colourTag = -1;
         QString unit, colour;
         ui::setModalHook([&](QDialog *d) {
-            if (auto *f = qobject_cast<goods::GoodsEntryDialog *>(d)) {
-                const int lastUnit = f->cbb1->count() - 1;
-                f->cbb1->setCurrentIndex(lastUnit);
-                emit f->cbb1->activated(lastUnit);
-                unit = f->cbb1->currentText();
-                f->setColour(QStringLiteral("红"));
-                const int lastColour = f->cbb2->count() - 1;
-                f->cbb2->setCurrentIndex(lastColour);
-                emit f->cbb2->activated(lastColour);
-                colour = f->cbb2->currentText();
-                f->reject();
+            if (qobject_cast<goods::GoodsEntryDialog *>(d)) {
+                QComboBox *units = list(d, "cbb1");
+                const int lastUnit = units->count() - 1;
+                units->setCurrentIndex(lastUnit);
+                emit units->activated(lastUnit);
+                unit = units->currentText();
+                QComboBox *colours = list(d, "cbb2");
+                colours->setEditText(QStringLiteral("红"));
+                const int lastColour = colours->count() - 1;
+                colours->setCurrentIndex(lastColour);
+                emit colours->activated(lastColour);
+                colour = colours->currentText();
+                d->reject();
             } else if (auto *f = qobject_cast<UnitList *>(d)) {
                 unitTag = f->Tag;
-                f->setCurrentRow(1);
-                f->btn3->click(); // 确定: the chosen unit goes back
+                child<grid::DataGrid>(d, "dbgrdh1")->setCurrentRow(1);
+                clickButton(d, "btn3"); // 确定: the chosen unit goes back
             } else if (auto *f = qobject_cast<ColourList *>(d)) {
                 colourTag = f->Tag;
-                f->btn4->click(); // 退出: nothing goes back
+                clickButton(d, "btn4"); // 退出: nothing goes back
             }
         });
-        if (modify)
-            w.SpeedButton2->click();
-        else
-            w.SpeedButton1->click();
+        clickButton(&w, modify ? "SpeedButton2" : "SpeedButton1");
         QCOMPARE(unitTag, modify ? 2 : 1);
         QCOMPARE(colourTag, modify ? 2 : 1);
         QCOMPARE(unit, QStringLiteral("袋"));
@@ -436,28 +516,28 @@ class TestGoodsWindow : public QObject
     {
         Shop s;
         GoodsWindow w;
-        w.dbgrdh1->setCurrentRow(rowOf(w, QStringLiteral("1002")));
+        selectGoods(w, QStringLiteral("1002"));
         QString shownCategory;
         ui::setModalHook([&](QDialog *d) {
-            auto *f = qobject_cast<GoodsModifyDialog *>(d);
-            QVERIFY(f);
-            shownCategory = f->edt1->text();
-            QVERIFY(!f->edt2->isEnabled());
-            QCOMPARE(f->edt2->text(), QStringLiteral("1002"));
-            QCOMPARE(f->cbb1->currentText(), QStringLiteral("个"));
-            QCOMPARE(f->edt8->text(), QStringLiteral("5"));
-            f->edt1->setText(QStringLiteral("不存在的类别"));
-            f->btn2->click(); // refused, the dialog stays
-            QVERIFY(f->isVisible());
-            f->btn1->click();
-            selectCategory(f->DBTV1, f->categories(), s.snacks);
-            emit f->DBTV1->doubleClicked(f->DBTV1->currentIndex());
-            QCOMPARE(f->edt1->text(), QStringLiteral("零食"));
-            f->edt3->setText(QStringLiteral("鲜橙汁"));
-            f->edt8->setText(QStringLiteral("5.5"));
-            f->btn2->click();
+            QVERIFY(qobject_cast<GoodsModifyDialog *>(d));
+            QCOMPARE(d->objectName(), QStringLiteral("Form50"));
+            QLineEdit *category = edit(d, "edt1");
+            shownCategory = category->text();
+            QVERIFY(!edit(d, "edt2")->isEnabled());
+            QCOMPARE(edit(d, "edt2")->text(), QStringLiteral("1002"));
+            QCOMPARE(list(d, "cbb1")->currentText(), QStringLiteral("个"));
+            QCOMPARE(edit(d, "edt8")->text(), QStringLiteral("5"));
+            category->setText(QStringLiteral("不存在的类别"));
+            clickButton(d, "btn2"); // refused, the dialog stays
+            QVERIFY(d->isVisible());
+            clickButton(d, "btn1");
+            doubleClickCategory(d, s.snacks);
+            QCOMPARE(category->text(), QStringLiteral("零食"));
+            edit(d, "edt3")->setText(QStringLiteral("鲜橙汁"));
+            edit(d, "edt8")->setText(QStringLiteral("5.5"));
+            clickButton(d, "btn2");
         });
-        w.SpeedButton2->click();
+        clickButton(&w, "SpeedButton2");
         QCOMPARE(shownCategory, QStringLiteral("果汁"));
         QCOMPARE(s.shop.shown.first().text, QStringLiteral("商品类别“不存在的类别”不存在，请重新选择。"));
         const auto row = s.shop.rows(QStringLiteral("SELECT lbid, spmc, jm, sj FROM spxx WHERE id = '1002'"))[0];
@@ -466,26 +546,27 @@ class TestGoodsWindow : public QObject
         QCOMPARE(row[2].toString(), QStringLiteral("XCZ"));
         QCOMPARE(row[3].toDouble(), 5.5);
         // The list shows the new values on the same goods item.
-        const int r = w.dbgrdh1->currentRow();
-        QCOMPARE(w.goodsModel()->rawValue(r, QStringLiteral("spmc")).toString(), QStringLiteral("鲜橙汁"));
+        const int r = goodsGrid(w)->currentRow();
+        QCOMPARE(goodsRows(w)->rawValue(r, QStringLiteral("spmc")).toString(), QStringLiteral("鲜橙汁"));
     }
 
     void shortCodeDialog()
     {
         Shop s;
         GoodsWindow w;
-        w.dbgrdh1->setCurrentRow(rowOf(w, QStringLiteral("1001")));
+        selectGoods(w, QStringLiteral("1001"));
         ui::setModalHook([&](QDialog *d) {
-            auto *f = qobject_cast<ShortCodeDialog *>(d);
-            QVERIFY(f);
-            QCOMPARE(f->edt1->text(), QStringLiteral("KQS"));
-            f->edt1->clear();
-            f->btn1->click();
-            QVERIFY(f->isVisible());
-            f->edt1->setText(QStringLiteral("SHUI"));
-            f->btn1->click();
+            QVERIFY(qobject_cast<ShortCodeDialog *>(d));
+            QCOMPARE(d->objectName(), QStringLiteral("Form132"));
+            QLineEdit *code = edit(d, "edt1");
+            QCOMPARE(code->text(), QStringLiteral("KQS"));
+            code->clear();
+            clickButton(d, "btn1");
+            QVERIFY(d->isVisible());
+            code->setText(QStringLiteral("SHUI"));
+            clickButton(d, "btn1");
         });
-        w.mniN7->trigger();
+        triggerMenuItem(&w, "mniN7");
         QCOMPARE(s.shop.lastMessage(), QStringLiteral("请输入商品简码以便提供快捷查询。"));
         QCOMPARE(s.shop.value(QStringLiteral("SELECT jm FROM spxx WHERE id = '1001'")).toString(),
                  QStringLiteral("SHUI"));
@@ -539,7 +620,7 @@ class TestGoodsWindow : public QObject
             *selected = filter;
             return path;
         });
-        w.SpeedButton5->click();
+        clickButton(&w, "SpeedButton5");
         grid::GridExport::setPathHook({});
         const QString file = QDir(s.shop.dir()).filePath(written);
         QCOMPARE(s.shop.lastMessage(), QStringLiteral("文件保存到：") + file);
@@ -568,14 +649,14 @@ class TestGoodsWindow : public QObject
             return path;
         });
         s.shop.answer = ui::Answer::Cancel;
-        w.SpeedButton5->click();
+        clickButton(&w, "SpeedButton5");
         QCOMPARE(s.shop.lastMessage(), QStringLiteral("文件已经存在确定覆盖吗？"));
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("old"));
         f.close();
         s.shop.answer = ui::Answer::Ok;
-        w.SpeedButton5->click();
+        clickButton(&w, "SpeedButton5");
         QCOMPARE(s.shop.lastMessage(), QStringLiteral("文件保存到：") + path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(f.readAll().contains("1003"));
@@ -587,7 +668,7 @@ class TestGoodsWindow : public QObject
         Shop s;
         GoodsWindow w;
         grid::GridExport::setPathHook([](const QString &, QString *) { return QString(); });
-        w.SpeedButton5->click();
+        clickButton(&w, "SpeedButton5");
         grid::GridExport::setPathHook({});
         QVERIFY(s.shop.shown.isEmpty());
     }

@@ -1,0 +1,20 @@
+#include "backoffice/goods/outcome_report.h"
+
+#include "backoffice/goods/goods_save.h"
+#include "platform/ui/msg.h"
+
+namespace goods
+{
+
+bool reportIfFailed(QWidget *window, const Outcome &done)
+{
+    if (done.ok)
+        return false;
+    if (done.isError)
+        ui::error(window, done.message);
+    else
+        ui::information(window, done.message);
+    return true;
+}
+
+} // namespace goods
