@@ -47,95 +47,95 @@ QLabel *linkLabel(const QString &text, const QString &name, QWidget *parent)
 
 AboutBox::AboutBox(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("AboutBox"));
+    setObjectName(QStringLiteral("aboutme"));
     setWindowTitle(QStringLiteral("关于"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    grp1 = new QGroupBox(this);
-    grp1->setObjectName(QStringLiteral("grp1"));
-    img1 = new QLabel(grp1);
-    img1->setObjectName(QStringLiteral("img1"));
-    img1->setFixedSize(158, 153);
-    img1->setScaledContents(true);
-    img1->setPixmap(logoPicture());
+    m_frame = new QGroupBox(this);
+    m_frame->setObjectName(QStringLiteral("grp1"));
+    m_logo = new QLabel(m_frame);
+    m_logo->setObjectName(QStringLiteral("img1"));
+    m_logo->setFixedSize(158, 153);
+    m_logo->setScaledContents(true);
+    m_logo->setPixmap(logoPicture());
 
-    lbl3 = new QLabel(QStringLiteral("澄岚电子销售管理系统"), grp1);
-    lbl3->setObjectName(QStringLiteral("lbl3"));
-    QFont bold = lbl3->font();
+    m_productName = new QLabel(QStringLiteral("澄岚电子销售管理系统"), m_frame);
+    m_productName->setObjectName(QStringLiteral("lbl3"));
+    QFont bold = m_productName->font();
     bold.setBold(true);
-    lbl3->setFont(bold);
+    m_productName->setFont(bold);
 
     const QString site = sys::Settings::value(sys::Settings::WebSiteAddress).trimmed();
     const QString host = QUrl(site).host();
-    lbl5 = linkLabel(QStringLiteral("访问网站：") + (host.isEmpty() ? site : host), QStringLiteral("lbl5"), grp1);
-    lbl1 = linkLabel(QStringLiteral("联系作者：") + sys::Settings::value(sys::Settings::SupportAddress).trimmed(),
-                     QStringLiteral("lbl1"), grp1);
-    lbl5->installEventFilter(this);
-    lbl1->installEventFilter(this);
+    m_webSiteLink =
+        linkLabel(QStringLiteral("访问网站：") + (host.isEmpty() ? site : host), QStringLiteral("lbl5"), m_frame);
+    m_supportLink =
+        linkLabel(QStringLiteral("联系作者：") + sys::Settings::value(sys::Settings::SupportAddress).trimmed(),
+                  QStringLiteral("lbl1"), m_frame);
+    m_webSiteLink->installEventFilter(this);
+    m_supportLink->installEventFilter(this);
 
-    lbl4 = new QLabel(QStringLiteral("微信公众号：澄岚电子"), grp1);
-    lbl4->setObjectName(QStringLiteral("lbl4"));
-    LblVer = new QLabel(grp1);
-    LblVer->setObjectName(QStringLiteral("LblVer"));
+    m_wechatName = new QLabel(QStringLiteral("微信公众号：澄岚电子"), m_frame);
+    m_wechatName->setObjectName(QStringLiteral("lbl4"));
+    m_version = new QLabel(m_frame);
+    m_version->setObjectName(QStringLiteral("LblVer"));
 
-    btn1 = new QPushButton(QStringLiteral("返回"), this);
-    btn1->setObjectName(QStringLiteral("btn1"));
-    connect(btn1, &QPushButton::clicked, this, &AboutBox::btn1Click);
+    m_backButton = new QPushButton(QStringLiteral("返回"), this);
+    m_backButton->setObjectName(QStringLiteral("btn1"));
+    connect(m_backButton, &QPushButton::clicked, this, &QDialog::close);
 
     auto *texts = new QVBoxLayout;
-    texts->addWidget(lbl3);
+    texts->addWidget(m_productName);
     texts->addStretch();
-    texts->addWidget(lbl5);
-    texts->addWidget(lbl1);
-    texts->addWidget(lbl4);
-    texts->addWidget(LblVer);
+    texts->addWidget(m_webSiteLink);
+    texts->addWidget(m_supportLink);
+    texts->addWidget(m_wechatName);
+    texts->addWidget(m_version);
     texts->addStretch();
-    auto *inner = new QHBoxLayout(grp1);
-    inner->addWidget(img1);
+    auto *inner = new QHBoxLayout(m_frame);
+    inner->addWidget(m_logo);
     inner->addSpacing(12);
     inner->addLayout(texts, 1);
 
     auto *bottom = new QHBoxLayout;
     bottom->addStretch();
-    bottom->addWidget(btn1);
+    bottom->addWidget(m_backButton);
     auto *outer = new QVBoxLayout(this);
-    outer->addWidget(grp1);
+    outer->addWidget(m_frame);
     outer->addLayout(bottom);
     setFixedSize(426, 236);
 }
 
 void AboutBox::showEvent(QShowEvent *event)
 {
-    FormShow();
+    showVersion();
     QDialog::showEvent(event);
 }
 
-void AboutBox::FormShow() { LblVer->setText(QStringLiteral("版本：") + shop::GetAppVersion()); }
+void AboutBox::showVersion() { m_version->setText(QStringLiteral("版本：") + shop::GetAppVersion()); }
 
 bool AboutBox::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        if (watched == lbl5) {
-            lbl5Click();
+        if (watched == m_webSiteLink) {
+            openWebSite();
             return true;
         }
-        if (watched == lbl1) {
-            lbl1Click();
+        if (watched == m_supportLink) {
+            mailSupport();
             return true;
         }
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void AboutBox::lbl5Click() { sys::Shell::open(sys::Settings::value(sys::Settings::WebSiteAddress)); }
+void AboutBox::openWebSite() { sys::Shell::open(sys::Settings::value(sys::Settings::WebSiteAddress)); }
 
-void AboutBox::lbl1Click()
+void AboutBox::mailSupport()
 {
     const QString support = sys::Settings::value(sys::Settings::SupportAddress).trimmed();
     if (support.isEmpty())
         return;
     sys::Shell::open(QStringLiteral("mailto:") + support + QStringLiteral("?subject=软件建议或意见!!"));
 }
-
-void AboutBox::btn1Click() { close(); }

@@ -5,31 +5,28 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 
-// The about box "关于": product name, version, the maker's web site and a mail link to the
-// support contact. Shared by both programs; the opener shows it modally and frees it.
+// The about box "关于" (aboutme): product name, version, the maker's web site and a mail link
+// to the support contact. Shared by both programs; the opener shows it modally and frees it.
 class AboutBox : public QDialog {
     Q_OBJECT
 public:
     explicit AboutBox(QWidget *parent = nullptr);
-
-    QGroupBox *grp1;
-    QLabel *img1;
-    QLabel *lbl3;
-    QLabel *lbl5;
-    QLabel *lbl1;
-    QLabel *lbl4;
-    QLabel *LblVer;
-    QPushButton *btn1;
-
-public Q_SLOTS:
-    void lbl5Click();
-    void lbl1Click();
-    void btn1Click();
 
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void FormShow();
+    void showVersion();
+    void openWebSite();
+    void mailSupport();
+
+    QGroupBox *m_frame;
+    QLabel *m_logo;
+    QLabel *m_productName;
+    QLabel *m_webSiteLink;
+    QLabel *m_supportLink;
+    QLabel *m_wechatName;
+    QLabel *m_version;
+    QPushButton *m_backButton;
 };

@@ -5,7 +5,7 @@
 namespace shop {
 
 namespace {
-enum GiftColumn { ColId, ColName, ColPoints, ColQuantity, ColNeeded };
+enum GiftColumn { NumberColumn, NameColumn, PointsColumn, QuantityColumn, NeededColumn };
 }
 
 QString giftNumberText(double value)
@@ -29,11 +29,11 @@ void setupGiftList(QTreeWidget *list)
 
 void setGiftItem(QTreeWidgetItem *item, const GiftLine &line)
 {
-    item->setText(ColId, line.zpid);
-    item->setText(ColName, line.zpmc);
-    item->setText(ColPoints, giftNumberText(line.zpjf));
-    item->setText(ColQuantity, giftNumberText(line.sl));
-    item->setText(ColNeeded, giftNumberText(line.jf));
+    item->setText(NumberColumn, line.zpid);
+    item->setText(NameColumn, line.zpmc);
+    item->setText(PointsColumn, giftNumberText(line.zpjf));
+    item->setText(QuantityColumn, giftNumberText(line.sl));
+    item->setText(NeededColumn, giftNumberText(line.jf));
 }
 
 void appendGiftItem(QTreeWidget *list, const GiftLine &line)
@@ -48,11 +48,11 @@ QVector<GiftLine> giftItems(const QTreeWidget *list)
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *item = list->topLevelItem(i);
         GiftLine line;
-        line.zpid = item->text(ColId);
-        line.zpmc = item->text(ColName);
-        line.zpjf = item->text(ColPoints).toDouble();
-        line.sl = item->text(ColQuantity).toDouble();
-        line.jf = item->text(ColNeeded).toDouble();
+        line.zpid = item->text(NumberColumn);
+        line.zpmc = item->text(NameColumn);
+        line.zpjf = item->text(PointsColumn).toDouble();
+        line.sl = item->text(QuantityColumn).toDouble();
+        line.jf = item->text(NeededColumn).toDouble();
         lines << line;
     }
     return lines;

@@ -16,83 +16,84 @@ const char *const NotEnoughText = "赠品数量不足以兑换，请调整。";
 const char *const EnterQuantityText = "请输入兑换数量。";
 } // namespace
 
-GiftQuantityDialog::GiftQuantityDialog(shop::GiftListHost &host, QWidget *parent) : QDialog(parent), m_host(host)
+GiftQuantityDialog::GiftQuantityDialog(shop::GiftListHost &host, Mode mode, QWidget *parent)
+    : QDialog(parent), m_host(host), m_mode(mode)
 {
     setObjectName(QStringLiteral("F_Form15"));
     setWindowTitle(QStringLiteral("赠品兑换"));
     resize(300, 150);
 
-    lbl1 = new QLabel(QStringLiteral("请输入兑换数量："), this);
-    lbl1->setObjectName(QStringLiteral("lbl1"));
-    lbl2 = new QLabel(QStringLiteral("兑换赠品："), this);
-    lbl2->setObjectName(QStringLiteral("lbl2"));
-    edt1 = new QLineEdit(QStringLiteral("1"), this);
-    edt1->setObjectName(QStringLiteral("edt1"));
-    edt1->installEventFilter(this);
-    btn1 = new QPushButton(QStringLiteral("确定"), this);
-    btn1->setObjectName(QStringLiteral("btn1"));
-    btn2 = new QPushButton(QStringLiteral("取消"), this);
-    btn2->setObjectName(QStringLiteral("btn2"));
+    m_quantityLabel = new QLabel(QStringLiteral("请输入兑换数量："), this);
+    m_quantityLabel->setObjectName(QStringLiteral("lbl1"));
+    m_giftName = new QLabel(QStringLiteral("兑换赠品："), this);
+    m_giftName->setObjectName(QStringLiteral("lbl2"));
+    m_quantity = new QLineEdit(QStringLiteral("1"), this);
+    m_quantity->setObjectName(QStringLiteral("edt1"));
+    m_quantity->installEventFilter(this);
+    m_okButton = new QPushButton(QStringLiteral("确定"), this);
+    m_okButton->setObjectName(QStringLiteral("btn1"));
+    m_cancelButton = new QPushButton(QStringLiteral("取消"), this);
+    m_cancelButton->setObjectName(QStringLiteral("btn2"));
     // Enter belongs to the edit, not to a default button.
-    btn1->setAutoDefault(false);
-    btn2->setAutoDefault(false);
+    m_okButton->setAutoDefault(false);
+    m_cancelButton->setAutoDefault(false);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(lbl2);
+    layout->addWidget(m_giftName);
     auto *row = new QHBoxLayout;
-    row->addWidget(lbl1);
-    row->addWidget(edt1, 1);
+    row->addWidget(m_quantityLabel);
+    row->addWidget(m_quantity, 1);
     layout->addLayout(row);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(btn1);
-    buttons->addWidget(btn2);
+    buttons->addWidget(m_okButton);
+    buttons->addWidget(m_cancelButton);
     layout->addLayout(buttons);
 
-    connect(btn1, &QPushButton::clicked, this, &GiftQuantityDialog::btn1Click);
-    connect(btn2, &QPushButton::clicked, this, &GiftQuantityDialog::btn2Click);
+    connect(m_okButton, &QPushButton::clicked, this, &GiftQuantityDialog::applyQuantity);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     // An empty edit was already answered by the key handler.
-    connect(edt1, &QLineEdit::returnPressed, this, [this] {
-        if (!edt1->text().trimmed().isEmpty())
-            btn1Click();
+    connect(m_quantity, &QLineEdit::returnPressed, this, [this] {
+        if (!m_quantity->text().trimmed().isEmpty())
+            applyQuantity();
     });
 }
 
 void GiftQuantityDialog::showEvent(QShowEvent *event)
 {
     QString name;
-    if (Tag == 1) {
+    if (m_mode == Mode::ChangeQuantity) {
         // Changing a line: the line's own gift and quantity.
         const int row = m_host.selectedGiftLine();
         const QVector<shop::GiftLine> lines = m_host.giftLines();
         if (row >= 0 && row < lines.size()) {
             name = lines[row].zpmc;
-            edt1->setText(shop::giftNumberText(lines[row].sl));
+            m_quantity->setText(shop::giftNumberText(lines[row].sl));
         }
     } else if (const auto gift = m_host.currentGift()) {
         name = gift->zpmc;
     }
-    lbl2->setText(QStringLiteral("兑换赠品：") + name);
-    edt1->setFocus();
-    edt1->selectAll();
+    m_giftName->setText(QStringLiteral("兑换赠品：") + name);
+    m_quantity->setFocus();
+    m_quantity->selectAll();
     QDialog::showEvent(event);
 }
 
 bool GiftQuantityDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == edt1 && event->type() == QEvent::KeyPress) {
+    if (watched == m_quantity && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         const QString text = key->text();
         // Only a key that types (a character, Enter, Backspace) meets the prompt; Shift, the
         // arrows, Tab, Delete and Esc do not.
         const bool types = !text.isEmpty() && key->key() != Qt::Key_Escape && key->key() != Qt::Key_Tab &&
                            key->key() != Qt::Key_Backtab && key->key() != Qt::Key_Delete;
-        if (types && edt1->text().isEmpty())
+        if (types && m_quantity->text().isEmpty())
             ui::information(this, QString::fromUtf8(EnterQuantityText));
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         const bool backspace = key->key() == Qt::Key_Backspace;
         const bool digit = text.size() == 1 && text[0].isDigit() && text[0].unicode() < 128;
-        const bool point = text == QLatin1String(".") && !edt1->text().contains(QLatin1Char('.'));
+        const bool point = text == QLatin1String(".") && !m_quantity->text().contains(QLatin1Char('.'));
         const bool editing = key->key() == Qt::Key_Left || key->key() == Qt::Key_Right ||
                              key->key() == Qt::Key_Home || key->key() == Qt::Key_End ||
                              key->key() == Qt::Key_Delete || key->key() == Qt::Key_Tab ||
@@ -114,9 +115,9 @@ bool GiftQuantityDialog::withinStock(const QString &zpid, double quantity, doubl
     return chosen <= stock + 1e-9;
 }
 
-void GiftQuantityDialog::btn1Click()
+void GiftQuantityDialog::applyQuantity()
 {
-    const QString text = edt1->text().trimmed();
+    const QString text = m_quantity->text().trimmed();
     if (text.isEmpty()) {
         ui::information(this, QString::fromUtf8(EnterQuantityText));
         return;
@@ -131,7 +132,7 @@ void GiftQuantityDialog::btn1Click()
         return;
     }
 
-    if (Tag == 1) {
+    if (m_mode == Mode::ChangeQuantity) {
         const int row = m_host.selectedGiftLine();
         const QVector<shop::GiftLine> lines = m_host.giftLines();
         if (row < 0 || row >= lines.size()) {
@@ -171,5 +172,3 @@ void GiftQuantityDialog::btn1Click()
     m_host.appendGiftLine(line);
     accept();
 }
-
-void GiftQuantityDialog::btn2Click() { reject(); }

@@ -4,6 +4,7 @@
 #include "backoffice/members/members_save.h"
 #include "backoffice/members/members_ui.h"
 #include "common/docno.h"
+#include "common/gift_quantity_dialog.h"
 #include "common/numbers.h"
 #include "common/session.h"
 #include "platform/db/error.h"
@@ -118,95 +119,95 @@ GiftRedemptionWindow::GiftRedemptionWindow(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("赠品兑换"));
     resize(820, 600);
 
-    pnl1 = new QWidget(this);
-    pnl1->setObjectName(QStringLiteral("pnl1"));
-    lbl3 = form::label(pnl1, "lbl3", QString());
-    edt1 = form::edit(pnl1, "edt1");
-    chk1 = form::check(pnl1, "chk1", QStringLiteral("普通顾客"));
-    lbl2 = form::label(pnl1, "lbl2", QString());
-    lbl6 = form::label(pnl1, "lbl6", QString());
-    lbl8 = form::label(pnl1, "lbl8", QString());
-    lbl9 = form::label(pnl1, "lbl9", QString());
-    auto *top = new QGridLayout(pnl1);
-    top->addWidget(new QLabel(QStringLiteral("兑换单号："), pnl1), 0, 0);
-    top->addWidget(lbl3, 0, 1);
-    top->addWidget(new QLabel(QStringLiteral("会员编号："), pnl1), 0, 2);
-    top->addWidget(edt1, 0, 3);
-    top->addWidget(chk1, 0, 4);
-    top->addWidget(new QLabel(QStringLiteral("会员编号："), pnl1), 1, 0);
-    top->addWidget(lbl2, 1, 1);
-    top->addWidget(new QLabel(QStringLiteral("会员名称："), pnl1), 1, 2);
-    top->addWidget(lbl6, 1, 3);
-    top->addWidget(new QLabel(QStringLiteral("会员级别："), pnl1), 2, 0);
-    top->addWidget(lbl8, 2, 1);
-    top->addWidget(new QLabel(QStringLiteral("会员积分："), pnl1), 2, 2);
-    top->addWidget(lbl9, 2, 3);
+    m_memberPanel = new QWidget(this);
+    m_memberPanel->setObjectName(QStringLiteral("pnl1"));
+    m_documentNumber = form::label(m_memberPanel, "lbl3", QString());
+    m_memberEntry = form::edit(m_memberPanel, "edt1");
+    m_ordinaryCustomer = form::check(m_memberPanel, "chk1", QStringLiteral("普通顾客"));
+    m_memberNumber = form::label(m_memberPanel, "lbl2", QString());
+    m_memberName = form::label(m_memberPanel, "lbl6", QString());
+    m_memberLevel = form::label(m_memberPanel, "lbl8", QString());
+    m_memberPoints = form::label(m_memberPanel, "lbl9", QString());
+    auto *top = new QGridLayout(m_memberPanel);
+    top->addWidget(new QLabel(QStringLiteral("兑换单号："), m_memberPanel), 0, 0);
+    top->addWidget(m_documentNumber, 0, 1);
+    top->addWidget(new QLabel(QStringLiteral("会员编号："), m_memberPanel), 0, 2);
+    top->addWidget(m_memberEntry, 0, 3);
+    top->addWidget(m_ordinaryCustomer, 0, 4);
+    top->addWidget(new QLabel(QStringLiteral("会员编号："), m_memberPanel), 1, 0);
+    top->addWidget(m_memberNumber, 1, 1);
+    top->addWidget(new QLabel(QStringLiteral("会员名称："), m_memberPanel), 1, 2);
+    top->addWidget(m_memberName, 1, 3);
+    top->addWidget(new QLabel(QStringLiteral("会员级别："), m_memberPanel), 2, 0);
+    top->addWidget(m_memberLevel, 2, 1);
+    top->addWidget(new QLabel(QStringLiteral("会员积分："), m_memberPanel), 2, 2);
+    top->addWidget(m_memberPoints, 2, 3);
 
-    edt2 = form::edit(this, "edt2");
-    btn4 = members::pictureButton(this, QStringLiteral("btn4"), QStyle::SP_FileDialogContentsView,
+    m_giftSearch = form::edit(this, "edt2");
+    m_giftSearchButton = members::pictureButton(this, QStringLiteral("btn4"), QStyle::SP_FileDialogContentsView,
                                   QStringLiteral("查询赠品"));
     auto *search = new QHBoxLayout;
     search->addWidget(new QLabel(QStringLiteral("赠品查询："), this));
-    search->addWidget(edt2, 1);
-    search->addWidget(btn4);
+    search->addWidget(m_giftSearch, 1);
+    search->addWidget(m_giftSearchButton);
     search->addStretch(1);
     search->addWidget(new QLabel(QStringLiteral("双击列表添加赠品"), this));
 
-    dbgrdh1 = new grid::DataGrid(this);
-    dbgrdh1->setObjectName(QStringLiteral("dbgrdh1"));
-    dbgrdh1->view()->verticalHeader()->hide();
+    m_giftGrid = new grid::DataGrid(this);
+    m_giftGrid->setObjectName(QStringLiteral("dbgrdh1"));
+    m_giftGrid->view()->verticalHeader()->hide();
 
-    lv1 = new QTreeWidget(this);
-    lv1->setObjectName(QStringLiteral("lv1"));
-    shop::setupGiftList(lv1);
-    lv1->setContextMenuPolicy(Qt::CustomContextMenu);
-    pm1 = new QMenu(this);
-    pm1->setObjectName(QStringLiteral("pm1"));
-    mniN1 = pm1->addAction(QStringLiteral("删除"));
-    mniN1->setObjectName(QStringLiteral("mniN1"));
+    m_chosenGifts = new QTreeWidget(this);
+    m_chosenGifts->setObjectName(QStringLiteral("lv1"));
+    shop::setupGiftList(m_chosenGifts);
+    m_chosenGifts->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_chosenGiftsMenu = new QMenu(this);
+    m_chosenGiftsMenu->setObjectName(QStringLiteral("pm1"));
+    m_removeAction = m_chosenGiftsMenu->addAction(QStringLiteral("删除"));
+    m_removeAction->setObjectName(QStringLiteral("mniN1"));
 
-    lbl15 = form::label(this, "lbl15", QString());
-    lbl18 = form::label(this, "lbl18", QString());
-    btn1 = form::button(this, "btn1", QStringLiteral("删除"));
-    btn2 = form::button(this, "btn2", QStringLiteral("修改数量"));
-    btn3 = form::button(this, "btn3", QStringLiteral("兑换"));
+    m_totalPoints = form::label(this, "lbl15", QString());
+    m_totalQuantity = form::label(this, "lbl18", QString());
+    m_removeButton = form::button(this, "btn1", QStringLiteral("删除"));
+    m_changeQuantityButton = form::button(this, "btn2", QStringLiteral("修改数量"));
+    m_redeemButton = form::button(this, "btn3", QStringLiteral("兑换"));
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(new QLabel(QStringLiteral("共需积分："), this));
-    bottom->addWidget(lbl15);
+    bottom->addWidget(m_totalPoints);
     bottom->addWidget(new QLabel(QStringLiteral("兑换总数："), this));
-    bottom->addWidget(lbl18);
+    bottom->addWidget(m_totalQuantity);
     bottom->addStretch(1);
-    bottom->addWidget(btn1);
-    bottom->addWidget(btn2);
-    bottom->addWidget(btn3);
+    bottom->addWidget(m_removeButton);
+    bottom->addWidget(m_changeQuantityButton);
+    bottom->addWidget(m_redeemButton);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(pnl1);
+    layout->addWidget(m_memberPanel);
     layout->addLayout(search);
-    layout->addWidget(dbgrdh1, 3);
+    layout->addWidget(m_giftGrid, 3);
     layout->addWidget(new QLabel(QStringLiteral("兑换商品列表："), this));
-    layout->addWidget(lv1, 2);
+    layout->addWidget(m_chosenGifts, 2);
     layout->addLayout(bottom);
 
-    connect(edt1, &QLineEdit::returnPressed, this, &GiftRedemptionWindow::memberLookup);
-    connect(edt2, &QLineEdit::returnPressed, this, &GiftRedemptionWindow::giftSearch);
-    connect(btn4, &QPushButton::clicked, this, &GiftRedemptionWindow::giftSearch);
-    connect(chk1, &QCheckBox::clicked, this, &GiftRedemptionWindow::chk1Click);
-    connect(dbgrdh1, &grid::DataGrid::rowActivated, this, &GiftRedemptionWindow::dbgrdh1DblClick);
-    connect(btn1, &QPushButton::clicked, this, &GiftRedemptionWindow::btn1Click);
-    connect(btn2, &QPushButton::clicked, this, &GiftRedemptionWindow::btn2Click);
-    connect(btn3, &QPushButton::clicked, this, &GiftRedemptionWindow::btn3Click);
-    connect(mniN1, &QAction::triggered, this, [this] {
-        if (shop::selectedGiftItem(lv1) >= 0)
-            btn1Click();
+    connect(m_memberEntry, &QLineEdit::returnPressed, this, &GiftRedemptionWindow::lookUpEnteredMember);
+    connect(m_giftSearch, &QLineEdit::returnPressed, this, &GiftRedemptionWindow::searchGifts);
+    connect(m_giftSearchButton, &QPushButton::clicked, this, &GiftRedemptionWindow::searchGifts);
+    connect(m_ordinaryCustomer, &QCheckBox::clicked, this, &GiftRedemptionWindow::switchOrdinaryCustomer);
+    connect(m_giftGrid, &grid::DataGrid::rowActivated, this, &GiftRedemptionWindow::addCurrentGift);
+    connect(m_removeButton, &QPushButton::clicked, this, &GiftRedemptionWindow::removeSelectedLine);
+    connect(m_changeQuantityButton, &QPushButton::clicked, this, &GiftRedemptionWindow::changeSelectedQuantity);
+    connect(m_redeemButton, &QPushButton::clicked, this, &GiftRedemptionWindow::redeem);
+    connect(m_removeAction, &QAction::triggered, this, [this] {
+        if (shop::selectedGiftItem(m_chosenGifts) >= 0)
+            removeSelectedLine();
     });
-    connect(lv1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        mniN1->setEnabled(!lbl15->text().isEmpty());
-        pm1->popup(lv1->viewport()->mapToGlobal(pos));
+    connect(m_chosenGifts, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        m_removeAction->setEnabled(!m_totalPoints->text().isEmpty());
+        m_chosenGiftsMenu->popup(m_chosenGifts->viewport()->mapToGlobal(pos));
     });
 
-    uniqry2 = std::make_unique<db::Query>(DataModule::instance()->connection(), QString::fromLatin1(AllGifts));
-    m_gifts = new db::RowsModel(uniqry2.get(), this);
+    m_giftQuery = std::make_unique<db::Query>(DataModule::instance()->connection(), QString::fromLatin1(AllGifts));
+    m_gifts = new db::RowsModel(m_giftQuery.get(), this);
     const QStringList columns{QStringLiteral("zpid"), QStringLiteral("zpmc"), QStringLiteral("zpjf"),
                               QStringLiteral("zpssl")};
     const QStringList titles{QStringLiteral("赠品编号"), QStringLiteral("赠品名称"), QStringLiteral("兑换积分"),
@@ -214,7 +215,7 @@ GiftRedemptionWindow::GiftRedemptionWindow(QWidget *parent) : QDialog(parent)
     m_gifts->setVisibleColumns(columns);
     for (int i = 0; i < columns.size(); ++i)
         m_gifts->setTitle(columns[i], titles[i]);
-    dbgrdh1->setModel(new NumberedRows(m_gifts, this));
+    m_giftGrid->setModel(new NumberedRows(m_gifts, this));
 }
 
 GiftRedemptionWindow::~GiftRedemptionWindow() = default;
@@ -225,38 +226,45 @@ void GiftRedemptionWindow::showEvent(QShowEvent *event)
     if (m_shown)
         return;
     m_shown = true;
-    newNumber();
-    if (!edt1->text().isEmpty())
-        giftSearch();
+    showNextNumber();
+    if (!m_memberEntry->text().isEmpty())
+        searchGifts();
 }
 
-void GiftRedemptionWindow::newNumber()
+void GiftRedemptionWindow::showNextNumber()
 {
     try {
-        lbl3->setText(shop::newDocumentNumber(DataModule::instance()->connection(), shop::documents::GiftRedemption));
+        m_documentNumber->setText(
+            shop::newDocumentNumber(DataModule::instance()->connection(), shop::documents::GiftRedemption));
     } catch (const db::Error &e) {
         ui::error(this, e.message());
     }
 }
 
-void GiftRedemptionWindow::openGifts(const QString &sql, const QString &like, const QString &errorText)
+void GiftRedemptionWindow::loadGifts(const QString &sql, const QString &like, const QString &errorText)
 {
-    uniqry2->setSql(sql);
+    m_giftQuery->setSql(sql);
     if (!like.isNull()) {
-        uniqry2->bind(QStringLiteral("zpid"), like);
-        uniqry2->bind(QStringLiteral("zpmc"), like);
+        m_giftQuery->bind(QStringLiteral("zpid"), like);
+        m_giftQuery->bind(QStringLiteral("zpmc"), like);
     }
     try {
         m_gifts->refresh();
     } catch (const db::Error &) {
         ui::error(this, errorText);
     }
-    dbgrdh1->setCurrentRow(m_gifts->rowCount() > 0 ? 0 : -1);
+    m_giftGrid->setCurrentRow(m_gifts->rowCount() > 0 ? 0 : -1);
 }
 
-void GiftRedemptionWindow::memberLookup()
+void GiftRedemptionWindow::lookUpMember(const QString &id)
 {
-    const QString id = edt1->text();
+    m_memberEntry->setText(id);
+    lookUpEnteredMember();
+}
+
+void GiftRedemptionWindow::lookUpEnteredMember()
+{
+    const QString id = m_memberEntry->text();
     if (id.isEmpty())
         return;
     bool found = false;
@@ -268,10 +276,10 @@ void GiftRedemptionWindow::memberLookup()
         q.bind(QStringLiteral("id"), id);
         q.open();
         found = q.next();
-        lbl2->setText(found ? q.text(QStringLiteral("id")) : QString());
-        lbl6->setText(found ? q.text(QStringLiteral("mc")) : QString());
-        lbl8->setText(found ? q.text(QStringLiteral("jbmc")) : QString());
-        lbl9->setText(found ? shop::giftNumberText(q.number(QStringLiteral("jf"))) : QString());
+        m_memberNumber->setText(found ? q.text(QStringLiteral("id")) : QString());
+        m_memberName->setText(found ? q.text(QStringLiteral("mc")) : QString());
+        m_memberLevel->setText(found ? q.text(QStringLiteral("jbmc")) : QString());
+        m_memberPoints->setText(found ? shop::giftNumberText(q.number(QStringLiteral("jf"))) : QString());
         enabled = found && q.flag(QStringLiteral("zt"));
     } catch (const db::Error &) {
         ui::error(this, QStringLiteral("错误号：0x0978c"));
@@ -285,37 +293,37 @@ void GiftRedemptionWindow::memberLookup()
         ui::information(this, QStringLiteral("该会员已被禁用。"));
         return;
     }
-    openGifts(QString::fromLatin1(GiftsInStock), QString(), QStringLiteral("错误号：0x0978c"));
+    loadGifts(QString::fromLatin1(GiftsInStock), QString(), QStringLiteral("错误号：0x0978c"));
 }
 
-void GiftRedemptionWindow::giftSearch()
+void GiftRedemptionWindow::searchGifts()
 {
-    const QString text = edt2->text();
+    const QString text = m_giftSearch->text();
     if (!text.isEmpty())
-        openGifts(QString::fromLatin1(GiftsLike), QLatin1Char('%') + text + QLatin1Char('%'),
+        loadGifts(QString::fromLatin1(GiftsLike), QLatin1Char('%') + text + QLatin1Char('%'),
                   QStringLiteral("错误号:0x0907A"));
     else
-        openGifts(QString::fromLatin1(AllGifts), QString(), QStringLiteral("错误号:0x0907B"));
+        loadGifts(QString::fromLatin1(AllGifts), QString(), QStringLiteral("错误号:0x0907B"));
 }
 
-void GiftRedemptionWindow::chk1Click()
+void GiftRedemptionWindow::switchOrdinaryCustomer()
 {
-    if (chk1->isChecked()) {
-        edt1->clear();
-        edt1->setEnabled(false);
-        lbl2->clear();
-        lbl6->clear();
-        lbl8->clear();
-        lbl9->setText(QStringLiteral("0"));
+    if (m_ordinaryCustomer->isChecked()) {
+        m_memberEntry->clear();
+        m_memberEntry->setEnabled(false);
+        m_memberNumber->clear();
+        m_memberName->clear();
+        m_memberLevel->clear();
+        m_memberPoints->setText(QStringLiteral("0"));
     } else {
-        edt1->setEnabled(true);
+        m_memberEntry->setEnabled(true);
     }
 }
 
 std::optional<shop::GiftInfo> GiftRedemptionWindow::currentGift() const
 {
-    const int row = dbgrdh1->currentRow();
-    if (row < 0 || !uniqry2->isOpen() || row >= m_gifts->rowCount())
+    const int row = m_giftGrid->currentRow();
+    if (row < 0 || !m_giftQuery->isOpen() || row >= m_gifts->rowCount())
         return std::nullopt;
     shop::GiftInfo gift;
     gift.zpid = m_gifts->rawValue(row, QStringLiteral("zpid")).toString();
@@ -330,8 +338,9 @@ std::optional<shop::GiftInfo> GiftRedemptionWindow::currentGift() const
 std::optional<double> GiftRedemptionWindow::giftStock(const QString &zpid) const
 {
     try {
-        const QVariant v = db::scalar(DataModule::instance()->connection(), QStringLiteral("select zpsl from zpxx where zpid = :zpid"),
-                                      {{QStringLiteral("zpid"), zpid}});
+        const QVariant v =
+            db::scalar(DataModule::instance()->connection(), QStringLiteral("select zpsl from zpxx where zpid = :zpid"),
+                       {{QStringLiteral("zpid"), zpid}});
         if (v.isNull())
             return std::nullopt;
         return v.toDouble();
@@ -341,19 +350,19 @@ std::optional<double> GiftRedemptionWindow::giftStock(const QString &zpid) const
     }
 }
 
-QVector<shop::GiftLine> GiftRedemptionWindow::giftLines() const { return shop::giftItems(lv1); }
+QVector<shop::GiftLine> GiftRedemptionWindow::giftLines() const { return shop::giftItems(m_chosenGifts); }
 
-int GiftRedemptionWindow::selectedGiftLine() const { return shop::selectedGiftItem(lv1); }
+int GiftRedemptionWindow::selectedGiftLine() const { return shop::selectedGiftItem(m_chosenGifts); }
 
 void GiftRedemptionWindow::appendGiftLine(const shop::GiftLine &line)
 {
-    shop::appendGiftItem(lv1, line);
+    shop::appendGiftItem(m_chosenGifts, line);
     updateTotals();
 }
 
 void GiftRedemptionWindow::changeGiftLine(int row, const shop::GiftLine &line)
 {
-    if (QTreeWidgetItem *item = lv1->topLevelItem(row))
+    if (QTreeWidgetItem *item = m_chosenGifts->topLevelItem(row))
         shop::setGiftItem(item, line);
     updateTotals();
 }
@@ -366,59 +375,55 @@ void GiftRedemptionWindow::updateTotals()
         points += line.jf;
         quantity += line.sl;
     }
-    lbl15->setText(shop::giftNumberText(points));
-    lbl18->setText(shop::giftNumberText(quantity));
+    m_totalPoints->setText(shop::giftNumberText(points));
+    m_totalQuantity->setText(shop::giftNumberText(quantity));
 }
 
-void GiftRedemptionWindow::dbgrdh1DblClick()
+void GiftRedemptionWindow::addCurrentGift()
 {
     const std::optional<shop::GiftInfo> gift = currentGift();
     if (!gift || gift->zpmc.isEmpty() || gift->zpid.isEmpty() || gift->zpjfText.isEmpty()) {
         ui::information(this, QStringLiteral("赠品信息不完整，不能加入兑换。"));
         return;
     }
-    auto *f = new GiftQuantityDialog(*this, this);
-    f->Tag = 0;
-    ui::showModal(f);
+    ui::showModal(new GiftQuantityDialog(*this, GiftQuantityDialog::Mode::AddLine, this));
 }
 
-void GiftRedemptionWindow::btn2Click()
+void GiftRedemptionWindow::changeSelectedQuantity()
 {
     if (selectedGiftLine() < 0)
         return;
-    auto *f = new GiftQuantityDialog(*this, this);
-    f->Tag = 1;
-    ui::showModal(f);
+    ui::showModal(new GiftQuantityDialog(*this, GiftQuantityDialog::Mode::ChangeQuantity, this));
 }
 
-void GiftRedemptionWindow::btn1Click()
+void GiftRedemptionWindow::removeSelectedLine()
 {
     const int row = selectedGiftLine();
     if (row < 0)
         return;
     if (!ui::askOkCancel(this, QStringLiteral("确认删除当前赠品吗？")))
         return;
-    delete lv1->takeTopLevelItem(row);
+    delete m_chosenGifts->takeTopLevelItem(row);
     updateTotals();
 }
 
-void GiftRedemptionWindow::btn3Click()
+void GiftRedemptionWindow::redeem()
 {
     const QVector<shop::GiftLine> lines = giftLines();
     if (lines.isEmpty()) {
         ui::information(this, QStringLiteral("还没有选择任何兑换商品，不能完成兑换。"));
         return;
     }
-    const bool ordinary = chk1->isChecked();
-    if (!ordinary && lbl2->text().isEmpty()) {
+    const bool ordinary = m_ordinaryCustomer->isChecked();
+    if (!ordinary && m_memberNumber->text().isEmpty()) {
         ui::information(this, QStringLiteral("会员信息不存在，请检查。"));
-        edt1->setFocus();
+        m_memberEntry->setFocus();
         return;
     }
     double total = 0;
     for (const shop::GiftLine &line : lines)
         total += line.zpjf * line.sl;
-    const double shown = shop::parseNumber(lbl9->text()).value_or(0);
+    const double shown = shop::parseNumber(m_memberPoints->text()).value_or(0);
     if (shown < total) {
         if (ordinary)
             ui::error(this, members::ordinaryPointsText(total), QStringLiteral("普通客户"));
@@ -429,22 +434,23 @@ void GiftRedemptionWindow::btn3Click()
     if (!ui::askOkCancel(this, QStringLiteral("确认兑换赠品吗？")))
         return;
 
-    members::Redemption r;
-    r.number = lbl3->text();
-    r.ordinary = ordinary;
-    r.memberId = ordinary ? QString() : lbl2->text();
-    r.lines = lines;
-    r.operatorName = shop::currentOperator();
-    r.date = sys::Clock::today();
+    members::Redemption redemption;
+    redemption.number = m_documentNumber->text();
+    redemption.ordinary = ordinary;
+    redemption.memberId = ordinary ? QString() : m_memberNumber->text();
+    redemption.lines = lines;
+    redemption.operatorName = shop::currentOperator();
+    redemption.date = sys::Clock::today();
     members::RedeemResult result;
-    if (!members::attempt(this, [&] { result = members::redeem(DataModule::instance()->connection(), r); }))
+    if (!members::attempt(this,
+                          [&] { result = members::redeem(DataModule::instance()->connection(), redemption); }))
         return;
     if (!ordinary)
-        lbl9->setText(shop::giftNumberText(result.pointsLeft));
-    newNumber();
-    lv1->clear();
-    lbl15->clear();
-    lbl18->clear();
+        m_memberPoints->setText(shop::giftNumberText(result.pointsLeft));
+    showNextNumber();
+    m_chosenGifts->clear();
+    m_totalPoints->clear();
+    m_totalQuantity->clear();
     try {
         m_gifts->refresh();
     } catch (const db::Error &e) {

@@ -2,7 +2,7 @@
 #include <QDialog>
 #include <memory>
 
-#include "common/gift_quantity_dialog.h"
+#include "common/gift_list_host.h"
 
 class QAction;
 class QCheckBox;
@@ -20,38 +20,16 @@ namespace grid {
 class DataGrid;
 }
 
-// The gift redemption window "赠品兑换" of the back office: a member (or an ordinary customer)
-// exchanges points for gifts.
+// The gift redemption window "赠品兑换" (F_zpdh) of the back office: a member (or an ordinary
+// customer) exchanges points for gifts.
 class GiftRedemptionWindow : public QDialog, public shop::GiftListHost {
     Q_OBJECT
 public:
     explicit GiftRedemptionWindow(QWidget *parent = nullptr);
     ~GiftRedemptionWindow() override;
 
-    QWidget *pnl1;
-    QLabel *lbl3; // document number
-    QLineEdit *edt1; // member number
-    QCheckBox *chk1; // ordinary customer
-    QLabel *lbl2; // member shown: number
-    QLabel *lbl6; // name
-    QLabel *lbl8; // level
-    QLabel *lbl9; // points
-    QLineEdit *edt2; // gift search
-    QPushButton *btn4;
-    grid::DataGrid *dbgrdh1;
-    QTreeWidget *lv1;
-    QMenu *pm1;
-    QAction *mniN1;
-    QLabel *lbl15; // total points needed
-    QLabel *lbl18; // total quantity
-    QPushButton *btn1; // remove line
-    QPushButton *btn2; // change quantity
-    QPushButton *btn3; // redeem
-
-    // Enter in edt1.
-    void memberLookup();
-    // Enter in edt2, btn4.
-    void giftSearch();
+    // Puts a member number into the member entry and looks it up, as Enter there does.
+    void lookUpMember(const QString &id);
 
     // shop::GiftListHost
     std::optional<shop::GiftInfo> currentGift() const override;
@@ -61,21 +39,46 @@ public:
     void appendGiftLine(const shop::GiftLine &line) override;
     void changeGiftLine(int row, const shop::GiftLine &line) override;
 
-public Q_SLOTS:
-    void btn1Click();
-    void btn2Click();
-    void btn3Click();
-    void chk1Click();
-    void dbgrdh1DblClick();
-
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void openGifts(const QString &sql, const QString &like, const QString &errorText);
+    // Enter in the member entry.
+    void lookUpEnteredMember();
+    // Enter in the gift search, or its button: gifts whose number or name holds the text.
+    void searchGifts();
+    void switchOrdinaryCustomer();
+    // Double click or Enter on the gift list: asks for the quantity of a new line.
+    void addCurrentGift();
+    void changeSelectedQuantity();
+    void removeSelectedLine();
+    void redeem();
+
+    void loadGifts(const QString &sql, const QString &like, const QString &errorText);
     void updateTotals();
-    void newNumber();
-    std::unique_ptr<db::Query> uniqry2;
+    void showNextNumber();
+
+    QWidget *m_memberPanel;
+    QLabel *m_documentNumber;
+    QLineEdit *m_memberEntry;
+    QCheckBox *m_ordinaryCustomer;
+    QLabel *m_memberNumber; // the member shown
+    QLabel *m_memberName;
+    QLabel *m_memberLevel;
+    QLabel *m_memberPoints;
+    QLineEdit *m_giftSearch;
+    QPushButton *m_giftSearchButton;
+    grid::DataGrid *m_giftGrid;
+    QTreeWidget *m_chosenGifts;
+    QMenu *m_chosenGiftsMenu;
+    QAction *m_removeAction;
+    QLabel *m_totalPoints;
+    QLabel *m_totalQuantity;
+    QPushButton *m_removeButton;
+    QPushButton *m_changeQuantityButton;
+    QPushButton *m_redeemButton;
+
+    std::unique_ptr<db::Query> m_giftQuery;
     db::RowsModel *m_gifts = nullptr;
     bool m_shown = false;
 };

@@ -19,110 +19,133 @@
 #include <QVBoxLayout>
 
 
-MemberDialog::MemberDialog(QWidget *parent) : QDialog(parent)
+MemberDialog::MemberDialog(Mode mode, QWidget *parent) : QDialog(parent), m_mode(mode)
 {
     setObjectName(QStringLiteral("Form121"));
+    setWindowTitle(mode == Mode::Add ? QStringLiteral("新增会员信息") : QStringLiteral("修改会员信息"));
     resize(420, 520);
 
-    grp1 = new QGroupBox(QStringLiteral("会员信息"), this);
-    grp1->setObjectName(QStringLiteral("grp1"));
+    m_memberBox = new QGroupBox(QStringLiteral("会员信息"), this);
+    m_memberBox->setObjectName(QStringLiteral("grp1"));
     auto date = [this](const char *name) {
-        auto *d = new QDateEdit(grp1);
+        auto *d = new QDateEdit(m_memberBox);
         d->setObjectName(QString::fromLatin1(name));
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         return d;
     };
-    edt1 = form::edit(grp1, "edt1");
-    edt1->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edt1));
-    edt2 = form::edit(grp1, "edt2");
-    cbb1 = new QComboBox(grp1);
-    cbb1->setObjectName(QStringLiteral("cbb1"));
-    edt3 = form::edit(grp1, "edt3");
-    edt3->setText(QStringLiteral("500"));
-    edt4 = form::edit(grp1, "edt4");
-    edt4->setEchoMode(QLineEdit::Password);
-    edt5 = form::edit(grp1, "edt5");
-    edt5->setEchoMode(QLineEdit::Password);
-    edt6 = form::edit(grp1, "edt6");
-    dtp1 = date("dtp1");
-    dtp2 = date("dtp2");
-    dtp3 = date("dtp3");
-    chk1 = form::check(grp1, "chk1", QStringLiteral("该会员卡有截止日期"));
-    chk2 = form::check(grp1, "chk2", QStringLiteral("该会员卡按积分自动升级"));
-    chk2->setChecked(true);
-    chk3 = form::check(grp1, "chk3", QStringLiteral("启用该会员卡"));
-    chk3->setChecked(true);
-    edt7 = form::edit(grp1, "edt7");
+    m_number = form::edit(m_memberBox, "edt1");
+    m_number->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_number));
+    m_name = form::edit(m_memberBox, "edt2");
+    m_level = new QComboBox(m_memberBox);
+    m_level->setObjectName(QStringLiteral("cbb1"));
+    m_points = form::edit(m_memberBox, "edt3");
+    m_points->setText(QStringLiteral("500"));
+    m_password = form::edit(m_memberBox, "edt4");
+    m_password->setEchoMode(QLineEdit::Password);
+    m_confirmPassword = form::edit(m_memberBox, "edt5");
+    m_confirmPassword->setEchoMode(QLineEdit::Password);
+    m_phone = form::edit(m_memberBox, "edt6");
+    m_joinDate = date("dtp1");
+    m_expiryDate = date("dtp2");
+    m_birthday = date("dtp3");
+    m_hasExpiryDate = form::check(m_memberBox, "chk1", QStringLiteral("该会员卡有截止日期"));
+    m_upgradeByPoints = form::check(m_memberBox, "chk2", QStringLiteral("该会员卡按积分自动升级"));
+    m_upgradeByPoints->setChecked(true);
+    m_cardEnabled = form::check(m_memberBox, "chk3", QStringLiteral("启用该会员卡"));
+    m_cardEnabled->setChecked(true);
+    m_remark = form::edit(m_memberBox, "edt7");
 
-    auto *fields = new QFormLayout(grp1);
-    fields->addRow(QStringLiteral("会员编号："), edt1);
-    fields->addRow(QStringLiteral("会员名称："), edt2);
-    fields->addRow(QStringLiteral("会员级别："), cbb1);
-    fields->addRow(QStringLiteral("会员积分："), edt3);
-    fields->addRow(QStringLiteral("会员密码："), edt4);
-    fields->addRow(QStringLiteral("确认密码："), edt5);
-    fields->addRow(QStringLiteral("联系电话："), edt6);
-    fields->addRow(QStringLiteral("加入日期："), dtp1);
-    fields->addRow(QStringLiteral("截止日期："), dtp2);
-    fields->addRow(QStringLiteral("会员生日："), dtp3);
-    fields->addRow(chk1);
-    fields->addRow(chk2);
-    fields->addRow(chk3);
-    fields->addRow(QStringLiteral("备       注："), edt7);
+    auto *fields = new QFormLayout(m_memberBox);
+    fields->addRow(QStringLiteral("会员编号："), m_number);
+    fields->addRow(QStringLiteral("会员名称："), m_name);
+    fields->addRow(QStringLiteral("会员级别："), m_level);
+    fields->addRow(QStringLiteral("会员积分："), m_points);
+    fields->addRow(QStringLiteral("会员密码："), m_password);
+    fields->addRow(QStringLiteral("确认密码："), m_confirmPassword);
+    fields->addRow(QStringLiteral("联系电话："), m_phone);
+    fields->addRow(QStringLiteral("加入日期："), m_joinDate);
+    fields->addRow(QStringLiteral("截止日期："), m_expiryDate);
+    fields->addRow(QStringLiteral("会员生日："), m_birthday);
+    fields->addRow(m_hasExpiryDate);
+    fields->addRow(m_upgradeByPoints);
+    fields->addRow(m_cardEnabled);
+    fields->addRow(QStringLiteral("备       注："), m_remark);
 
-    btn1 = form::button(this, "btn1", QStringLiteral("保存"));
-    btn2 = form::button(this, "btn2", QStringLiteral("退出"));
+    m_saveButton = form::button(this, "btn1", QStringLiteral("保存"));
+    m_closeButton = form::button(this, "btn2", QStringLiteral("退出"));
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(grp1);
-    layout->addLayout(form::buttonRow({btn1, btn2}));
+    layout->addWidget(m_memberBox);
+    layout->addLayout(form::buttonRow({m_saveButton, m_closeButton}));
 
-    connect(btn1, &QPushButton::clicked, this, &MemberDialog::btn1Click);
-    connect(btn2, &QPushButton::clicked, this, &MemberDialog::btn2Click);
-    connect(chk1, &QCheckBox::toggled, this, &MemberDialog::chk1Click);
+    connect(m_saveButton, &QPushButton::clicked, this, &MemberDialog::save);
+    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::close);
+    connect(m_hasExpiryDate, &QCheckBox::toggled, this, &MemberDialog::enableExpiryDate);
 
-    // FormCreate
+    // A new member joins today; the level list comes from the stored levels.
     const QDate today = sys::Clock::today();
-    dtp1->setDate(today);
-    dtp2->setDate(today.addDays(30));
-    dtp3->setDate(today);
+    m_joinDate->setDate(today);
+    m_expiryDate->setDate(today.addDays(30));
+    m_birthday->setDate(today);
     try {
         db::Query q(DataModule::instance()->connection(), QStringLiteral("select jbmc from hyjbxx"));
         q.open();
         while (q.next())
-            cbb1->addItem(q.text(QStringLiteral("jbmc")));
+            m_level->addItem(q.text(QStringLiteral("jbmc")));
     } catch (const db::Error &) {
         ui::error(this, QStringLiteral("Error Code: 0x1210202"));
     }
     // No level is chosen until the user picks one.
-    cbb1->setCurrentIndex(-1);
-    chk1Click();
+    m_level->setCurrentIndex(-1);
+    enableExpiryDate();
+    // A stored member keeps its number and its join date.
+    if (mode == Mode::Modify) {
+        m_number->setEnabled(false);
+        m_joinDate->setEnabled(false);
+    }
 }
 
-void MemberDialog::chk1Click() { dtp2->setEnabled(chk1->isChecked()); }
+void MemberDialog::showMember(const members::MemberForm &member)
+{
+    m_level->setCurrentText(member.levelName);
+    m_number->setText(member.id);
+    m_name->setText(member.mc);
+    m_points->setText(member.jf);
+    m_phone->setText(member.dh);
+    m_remark->setText(member.bz);
+    m_upgradeByPoints->setChecked(member.sj);
+    m_hasExpiryDate->setChecked(member.qx);
+    m_cardEnabled->setChecked(member.zt);
+    const std::pair<QDateEdit *, QDate> dates[] = {
+        {m_joinDate, member.jrrq}, {m_expiryDate, member.dqrq}, {m_birthday, member.sr}};
+    for (const auto &[edit, date] : dates)
+        if (date.isValid())
+            edit->setDate(date);
+}
 
-void MemberDialog::btn2Click() { close(); }
+void MemberDialog::enableExpiryDate() { m_expiryDate->setEnabled(m_hasExpiryDate->isChecked()); }
 
-void MemberDialog::btn1Click()
+void MemberDialog::save()
 {
     members::MemberForm form;
-    form.id = edt1->text();
-    form.mc = edt2->text();
-    form.levelName = cbb1->currentText();
-    form.jf = edt3->text();
-    form.password = edt4->text();
-    form.confirm = edt5->text();
-    form.dh = edt6->text();
-    form.jrrq = dtp1->date();
-    form.dqrq = dtp2->date();
-    form.sr = dtp3->date();
-    form.qx = chk1->isChecked();
-    form.sj = chk2->isChecked();
-    form.zt = chk3->isChecked();
-    form.bz = edt7->text();
+    form.id = m_number->text();
+    form.mc = m_name->text();
+    form.levelName = m_level->currentText();
+    form.jf = m_points->text();
+    form.password = m_password->text();
+    form.confirm = m_confirmPassword->text();
+    form.dh = m_phone->text();
+    form.jrrq = m_joinDate->date();
+    form.dqrq = m_expiryDate->date();
+    form.sr = m_birthday->date();
+    form.qx = m_hasExpiryDate->isChecked();
+    form.sj = m_upgradeByPoints->isChecked();
+    form.zt = m_cardEnabled->isChecked();
+    form.bz = m_remark->text();
     if (form.jf.trimmed().isEmpty())
-        edt3->setText(QStringLiteral("0"));
-    if (!members::attempt(this, [&] { members::saveMember(DataModule::instance()->connection(), form, Tag == 0); }))
+        m_points->setText(QStringLiteral("0"));
+    const bool adding = m_mode == Mode::Add;
+    if (!members::attempt(this, [&] { members::saveMember(DataModule::instance()->connection(), form, adding); }))
         return;
     ui::information(this, QStringLiteral("会员信息保存成功。"));
     emit saved();

@@ -8,38 +8,47 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 
-// The member dialog "新增会员信息" / "修改会员信息". Tag 0 adds, 1 changes the member in edt1.
+namespace members {
+struct MemberForm;
+}
+
+// The member dialog (Form121): "新增会员信息" adds a member, "修改会员信息" changes the member
+// the opener put in with showMember().
 class MemberDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit MemberDialog(QWidget *parent = nullptr);
+    enum class Mode { Add = 0, Modify = 1 };
 
-    int Tag = 0;
+    explicit MemberDialog(Mode mode, QWidget *parent = nullptr);
 
-    QGroupBox *grp1;
-    QLineEdit *edt1; // number
-    QLineEdit *edt2; // name
-    QComboBox *cbb1; // level
-    QLineEdit *edt3; // points
-    QLineEdit *edt4; // password
-    QLineEdit *edt5; // confirmation
-    QLineEdit *edt6; // phone
-    QDateEdit *dtp1; // join date
-    QDateEdit *dtp2; // expiry date
-    QDateEdit *dtp3; // birthday
-    QCheckBox *chk1; // has an expiry date
-    QCheckBox *chk2; // upgrade by points
-    QCheckBox *chk3; // card enabled
-    QLineEdit *edt7; // remark
-    QPushButton *btn1;
-    QPushButton *btn2;
+    Mode mode() const { return m_mode; }
+    // Fills the fields with a stored member; dates that are not valid keep the dialog's own.
+    void showMember(const members::MemberForm &member);
 
 Q_SIGNALS:
     // After a save: the opener refreshes its member list.
     void saved();
 
-public Q_SLOTS:
-    void btn1Click();
-    void btn2Click();
-    void chk1Click();
+private:
+    void enableExpiryDate();
+    void save();
+
+    const Mode m_mode;
+    QGroupBox *m_memberBox;
+    QLineEdit *m_number;
+    QLineEdit *m_name;
+    QComboBox *m_level;
+    QLineEdit *m_points;
+    QLineEdit *m_password;
+    QLineEdit *m_confirmPassword;
+    QLineEdit *m_phone;
+    QDateEdit *m_joinDate;
+    QDateEdit *m_expiryDate;
+    QDateEdit *m_birthday;
+    QCheckBox *m_hasExpiryDate;
+    QCheckBox *m_upgradeByPoints;
+    QCheckBox *m_cardEnabled;
+    QLineEdit *m_remark;
+    QPushButton *m_saveButton;
+    QPushButton *m_closeButton;
 };

@@ -15,48 +15,60 @@
 #include <QVBoxLayout>
 
 
-MemberLevelDialog::MemberLevelDialog(QWidget *parent) : QDialog(parent)
+MemberLevelDialog::MemberLevelDialog(Mode mode, QWidget *parent) : QDialog(parent), m_mode(mode)
 {
     setObjectName(QStringLiteral("Form123"));
+    setWindowTitle(mode == Mode::Add ? QStringLiteral("新增会员级别") : QStringLiteral("修改会员级别"));
     resize(340, 280);
 
-    grp1 = new QGroupBox(QStringLiteral("级别设置"), this);
-    grp1->setObjectName(QStringLiteral("grp1"));
-    edt1 = form::edit(grp1, "edt1");
-    edt2 = form::edit(grp1, "edt2");
-    edt3 = form::edit(grp1, "edt3");
-    edt3->setText(QStringLiteral("0.0"));
-    ui::makeNumeric(edt3);
-    edt4 = form::edit(grp1, "edt4");
-    edt5 = form::edit(grp1, "edt5");
-    for (QLineEdit *e : {edt4, edt5})
+    m_levelBox = new QGroupBox(QStringLiteral("级别设置"), this);
+    m_levelBox->setObjectName(QStringLiteral("grp1"));
+    m_number = form::edit(m_levelBox, "edt1");
+    // A stored level keeps its number.
+    m_number->setEnabled(mode == Mode::Add);
+    m_name = form::edit(m_levelBox, "edt2");
+    m_discountRate = form::edit(m_levelBox, "edt3");
+    m_discountRate->setText(QStringLiteral("0.0"));
+    ui::makeNumeric(m_discountRate);
+    m_pointsFrom = form::edit(m_levelBox, "edt4");
+    m_pointsTo = form::edit(m_levelBox, "edt5");
+    for (QLineEdit *e : {m_pointsFrom, m_pointsTo})
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
-    lbl6 = form::label(grp1, "lbl6", QStringLiteral("0.9 为 9 折\n1 为不折扣"));
+    m_discountHint = form::label(m_levelBox, "lbl6", QStringLiteral("0.9 为 9 折\n1 为不折扣"));
 
-    auto *fields = new QFormLayout(grp1);
-    fields->addRow(QStringLiteral("级别编号："), edt1);
-    fields->addRow(QStringLiteral("级别名称："), edt2);
-    fields->addRow(QStringLiteral("级别折扣："), edt3);
-    fields->addRow(QString(), lbl6);
-    fields->addRow(QStringLiteral("积分下限："), edt4);
-    fields->addRow(QStringLiteral("积分上限："), edt5);
+    auto *fields = new QFormLayout(m_levelBox);
+    fields->addRow(QStringLiteral("级别编号："), m_number);
+    fields->addRow(QStringLiteral("级别名称："), m_name);
+    fields->addRow(QStringLiteral("级别折扣："), m_discountRate);
+    fields->addRow(QString(), m_discountHint);
+    fields->addRow(QStringLiteral("积分下限："), m_pointsFrom);
+    fields->addRow(QStringLiteral("积分上限："), m_pointsTo);
 
-    btn1 = form::button(this, "btn1", QStringLiteral("保存"));
-    btn2 = form::button(this, "btn2", QStringLiteral("退出"));
+    m_saveButton = form::button(this, "btn1", QStringLiteral("保存"));
+    m_closeButton = form::button(this, "btn2", QStringLiteral("退出"));
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(grp1);
-    layout->addLayout(form::buttonRow({btn1, btn2}));
+    layout->addWidget(m_levelBox);
+    layout->addLayout(form::buttonRow({m_saveButton, m_closeButton}));
 
-    connect(btn1, &QPushButton::clicked, this, &MemberLevelDialog::btn1Click);
-    connect(btn2, &QPushButton::clicked, this, &MemberLevelDialog::btn2Click);
+    connect(m_saveButton, &QPushButton::clicked, this, &MemberLevelDialog::save);
+    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::close);
 }
 
-void MemberLevelDialog::btn2Click() { close(); }
-
-void MemberLevelDialog::btn1Click()
+void MemberLevelDialog::showLevel(const members::LevelForm &level)
 {
-    members::LevelForm form{edt1->text(), edt2->text(), edt3->text(), edt4->text(), edt5->text()};
-    if (!members::attempt(this, [&] { members::saveLevel(DataModule::instance()->connection(), form, Tag == 0); }))
+    m_number->setText(level.jbid);
+    m_name->setText(level.jbmc);
+    m_discountRate->setText(level.zkl);
+    m_pointsFrom->setText(level.jfxx);
+    m_pointsTo->setText(level.jfsx);
+}
+
+void MemberLevelDialog::save()
+{
+    const members::LevelForm form{m_number->text(), m_name->text(), m_discountRate->text(), m_pointsFrom->text(),
+                                  m_pointsTo->text()};
+    const bool adding = m_mode == Mode::Add;
+    if (!members::attempt(this, [&] { members::saveLevel(DataModule::instance()->connection(), form, adding); }))
         return;
     emit saved();
     ui::information(this, QStringLiteral("会员级别保存成功。"));

@@ -6,28 +6,36 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// The level dialog "新增会员级别" / "修改会员级别". Tag 0 adds, 1 changes the level in edt1.
+namespace members {
+struct LevelForm;
+}
+
+// The level dialog (Form123): "新增会员级别" adds a level, "修改会员级别" changes the level the
+// opener put in with showLevel().
 class MemberLevelDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit MemberLevelDialog(QWidget *parent = nullptr);
+    enum class Mode { Add = 0, Modify = 1 };
 
-    int Tag = 0;
+    explicit MemberLevelDialog(Mode mode, QWidget *parent = nullptr);
 
-    QGroupBox *grp1;
-    QLineEdit *edt1; // number
-    QLineEdit *edt2; // name
-    QLineEdit *edt3; // discount rate
-    QLineEdit *edt4; // points lower bound
-    QLineEdit *edt5; // points upper bound
-    QLabel *lbl6;
-    QPushButton *btn1;
-    QPushButton *btn2;
+    Mode mode() const { return m_mode; }
+    void showLevel(const members::LevelForm &level);
 
 Q_SIGNALS:
     void saved();
 
-public Q_SLOTS:
-    void btn1Click();
-    void btn2Click();
+private:
+    void save();
+
+    const Mode m_mode;
+    QGroupBox *m_levelBox;
+    QLineEdit *m_number;
+    QLineEdit *m_name;
+    QLineEdit *m_discountRate;
+    QLineEdit *m_pointsFrom;
+    QLineEdit *m_pointsTo;
+    QLabel *m_discountHint;
+    QPushButton *m_saveButton;
+    QPushButton *m_closeButton;
 };

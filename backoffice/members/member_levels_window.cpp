@@ -24,51 +24,55 @@ MemberLevelsWindow::MemberLevelsWindow(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("会员级别设置"));
     resize(620, 420);
 
-    pnl1 = new QWidget(this);
-    pnl1->setObjectName(QStringLiteral("pnl1"));
-    btn4 = members::pictureButton(pnl1, QStringLiteral("btn4"), QStyle::SP_FileDialogNewFolder,
-                                  QStringLiteral("新增级别"));
-    btn3 = members::pictureButton(pnl1, QStringLiteral("btn3"), QStyle::SP_FileDialogDetailedView,
-                                  QStringLiteral("修改级别"));
-    btn2 = members::pictureButton(pnl1, QStringLiteral("btn2"), QStyle::SP_TrashIcon, QStringLiteral("删除级别"));
-    btn1 = members::pictureButton(pnl1, QStringLiteral("btn1"), QStyle::SP_DialogCloseButton, QStringLiteral("关闭"));
-    lbl1 = new QLabel(QStringLiteral("级别信息："), pnl1);
-    lbl1->setObjectName(QStringLiteral("lbl1"));
-    edt1 = new QLineEdit(pnl1);
-    edt1->setObjectName(QStringLiteral("edt1"));
-    btn5 = new QPushButton(QStringLiteral("查询"), pnl1);
-    btn5->setObjectName(QStringLiteral("btn5"));
-    btn5->setAutoDefault(false);
-    auto *panel = new QHBoxLayout(pnl1);
-    for (QPushButton *b : {btn4, btn3, btn2, btn1})
+    m_toolPanel = new QWidget(this);
+    m_toolPanel->setObjectName(QStringLiteral("pnl1"));
+    m_addButton = members::pictureButton(m_toolPanel, QStringLiteral("btn4"), QStyle::SP_FileDialogNewFolder,
+                                         QStringLiteral("新增级别"));
+    m_modifyButton = members::pictureButton(m_toolPanel, QStringLiteral("btn3"), QStyle::SP_FileDialogDetailedView,
+                                            QStringLiteral("修改级别"));
+    m_deleteButton =
+        members::pictureButton(m_toolPanel, QStringLiteral("btn2"), QStyle::SP_TrashIcon, QStringLiteral("删除级别"));
+    m_closeButton = members::pictureButton(m_toolPanel, QStringLiteral("btn1"), QStyle::SP_DialogCloseButton,
+                                           QStringLiteral("关闭"));
+    // The search text and its button have no action.
+    m_searchLabel = new QLabel(QStringLiteral("级别信息："), m_toolPanel);
+    m_searchLabel->setObjectName(QStringLiteral("lbl1"));
+    m_search = new QLineEdit(m_toolPanel);
+    m_search->setObjectName(QStringLiteral("edt1"));
+    m_searchButton = new QPushButton(QStringLiteral("查询"), m_toolPanel);
+    m_searchButton->setObjectName(QStringLiteral("btn5"));
+    m_searchButton->setAutoDefault(false);
+    auto *panel = new QHBoxLayout(m_toolPanel);
+    for (QPushButton *b : {m_addButton, m_modifyButton, m_deleteButton, m_closeButton})
         panel->addWidget(b);
     panel->addStretch(1);
-    panel->addWidget(lbl1);
-    panel->addWidget(edt1);
-    panel->addWidget(btn5);
+    panel->addWidget(m_searchLabel);
+    panel->addWidget(m_search);
+    panel->addWidget(m_searchButton);
 
-    dbgrdh1 = new grid::DataGrid(this);
-    dbgrdh1->setObjectName(QStringLiteral("dbgrdh1"));
-    dbgrdh1->view()->setFont(QFont(QStringLiteral("Tahoma"), 9));
-    dbgrdh1->setSortable(true);
+    m_levelGrid = new grid::DataGrid(this);
+    m_levelGrid->setObjectName(QStringLiteral("dbgrdh1"));
+    m_levelGrid->view()->setFont(QFont(QStringLiteral("Tahoma"), 9));
+    m_levelGrid->setSortable(true);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(pnl1);
-    layout->addWidget(dbgrdh1, 1);
+    layout->addWidget(m_toolPanel);
+    layout->addWidget(m_levelGrid, 1);
 
-    connect(btn1, &QPushButton::clicked, this, &MemberLevelsWindow::btn1Click);
-    connect(btn2, &QPushButton::clicked, this, &MemberLevelsWindow::btn2Click);
-    connect(btn3, &QPushButton::clicked, this, &MemberLevelsWindow::btn3Click);
-    connect(btn4, &QPushButton::clicked, this, &MemberLevelsWindow::btn4Click);
+    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::close);
+    connect(m_deleteButton, &QPushButton::clicked, this, &MemberLevelsWindow::deleteCurrentLevel);
+    connect(m_modifyButton, &QPushButton::clicked, this, &MemberLevelsWindow::modifyCurrentLevel);
+    connect(m_addButton, &QPushButton::clicked, this, &MemberLevelsWindow::addLevel);
 
-    // FormShow
-    uniqry1 = std::make_unique<db::Query>(DataModule::instance()->connection(), QStringLiteral("select * from hyjbxx"));
+    // The level list.
+    m_levelQuery =
+        std::make_unique<db::Query>(DataModule::instance()->connection(), QStringLiteral("select * from hyjbxx"));
     try {
-        uniqry1->open();
+        m_levelQuery->open();
     } catch (const db::Error &) {
         ui::error(this, QStringLiteral("Error Code: 0x1220125"));
     }
-    m_levels = new db::RowsModel(uniqry1.get(), this);
+    m_levels = new db::RowsModel(m_levelQuery.get(), this);
     const QStringList columns{QStringLiteral("jbid"), QStringLiteral("jbmc"), QStringLiteral("zkl"),
                               QStringLiteral("jfxx"), QStringLiteral("jfsx")};
     const QStringList titles{QStringLiteral("级别编号"), QStringLiteral("级别名称"), QStringLiteral("级别折扣"),
@@ -76,17 +80,17 @@ MemberLevelsWindow::MemberLevelsWindow(QWidget *parent) : QDialog(parent)
     m_levels->setVisibleColumns(columns);
     for (int i = 0; i < columns.size(); ++i)
         m_levels->setTitle(columns[i], titles[i]);
-    dbgrdh1->setModel(m_levels);
-    dbgrdh1->setFooter(QStringLiteral("jbid"), grid::Footer::Count, QStringLiteral("记录数: %1"));
-    dbgrdh1->setCurrentRow(m_levels->rowCount() > 0 ? 0 : -1);
+    m_levelGrid->setModel(m_levels);
+    m_levelGrid->setFooter(QStringLiteral("jbid"), grid::Footer::Count, QStringLiteral("记录数: %1"));
+    m_levelGrid->setCurrentRow(m_levels->rowCount() > 0 ? 0 : -1);
 }
 
 MemberLevelsWindow::~MemberLevelsWindow() = default;
 
-QVariant MemberLevelsWindow::currentValue(const QString &column) const
+QVariant MemberLevelsWindow::currentLevelValue(const QString &column) const
 {
-    const int row = dbgrdh1->currentRow();
-    if (row < 0 || !uniqry1->isOpen() || row >= m_levels->rowCount())
+    const int row = m_levelGrid->currentRow();
+    if (row < 0 || !m_levelQuery->isOpen() || row >= m_levels->rowCount())
         return {};
     return m_levels->rawValue(row, column);
 }
@@ -94,48 +98,45 @@ QVariant MemberLevelsWindow::currentValue(const QString &column) const
 void MemberLevelsWindow::refreshLevels()
 {
     try {
-        dbgrdh1->setCurrentRow(DataModule::instance()->refreshKeepRow(m_levels, QStringLiteral("jbid"), dbgrdh1->currentRow()));
+        m_levelGrid->setCurrentRow(
+            DataModule::instance()->refreshKeepRow(m_levels, QStringLiteral("jbid"), m_levelGrid->currentRow()));
     } catch (const db::Error &) {
         ui::error(this, QStringLiteral("Error Code: 0x1220125"));
     }
 }
 
-void MemberLevelsWindow::btn1Click() { close(); }
-
-void MemberLevelsWindow::btn4Click()
+void MemberLevelsWindow::addLevel()
 {
-    auto *f = new MemberLevelDialog(this);
-    f->Tag = 0;
-    f->setWindowTitle(QStringLiteral("新增会员级别"));
-    connect(f, &MemberLevelDialog::saved, this, &MemberLevelsWindow::refreshLevels);
-    ui::showModal(f);
+    auto *dialog = new MemberLevelDialog(MemberLevelDialog::Mode::Add, this);
+    connect(dialog, &MemberLevelDialog::saved, this, &MemberLevelsWindow::refreshLevels);
+    ui::showModal(dialog);
 }
 
-void MemberLevelsWindow::btn3Click()
+void MemberLevelsWindow::modifyCurrentLevel()
 {
-    const QVariant id = currentValue(QStringLiteral("jbid"));
+    const QVariant id = currentLevelValue(QStringLiteral("jbid"));
     if (!id.isValid())
         return;
-    auto *f = new MemberLevelDialog(this);
-    f->Tag = 1;
-    f->edt1->setEnabled(false);
-    f->edt1->setText(id.toString());
-    f->edt2->setText(currentValue(QStringLiteral("jbmc")).toString());
     auto number = [](const QVariant &v) { return v.isNull() ? QString() : shop::giftNumberText(v.toDouble()); };
-    f->edt3->setText(number(currentValue(QStringLiteral("zkl"))));
-    f->edt4->setText(number(currentValue(QStringLiteral("jfxx"))));
-    f->edt5->setText(number(currentValue(QStringLiteral("jfsx"))));
-    f->setWindowTitle(QStringLiteral("修改会员级别"));
-    connect(f, &MemberLevelDialog::saved, this, &MemberLevelsWindow::refreshLevels);
-    ui::showModal(f);
+    members::LevelForm level;
+    level.jbid = id.toString();
+    level.jbmc = currentLevelValue(QStringLiteral("jbmc")).toString();
+    level.zkl = number(currentLevelValue(QStringLiteral("zkl")));
+    level.jfxx = number(currentLevelValue(QStringLiteral("jfxx")));
+    level.jfsx = number(currentLevelValue(QStringLiteral("jfsx")));
+    auto *dialog = new MemberLevelDialog(MemberLevelDialog::Mode::Modify, this);
+    dialog->showLevel(level);
+    connect(dialog, &MemberLevelDialog::saved, this, &MemberLevelsWindow::refreshLevels);
+    ui::showModal(dialog);
 }
 
-void MemberLevelsWindow::btn2Click()
+void MemberLevelsWindow::deleteCurrentLevel()
 {
-    const QVariant id = currentValue(QStringLiteral("jbid"));
+    const QVariant id = currentLevelValue(QStringLiteral("jbid"));
     if (!id.isValid())
         return;
-    if (!ui::askOkCancel(this, QStringLiteral("“%1”将被删除，确定吗？").arg(currentValue(QStringLiteral("jbmc")).toString())))
+    if (!ui::askOkCancel(
+            this, QStringLiteral("“%1”将被删除，确定吗？").arg(currentLevelValue(QStringLiteral("jbmc")).toString())))
         return;
     try {
         members::deleteLevel(DataModule::instance()->connection(), id.toString());

@@ -14,33 +14,31 @@ namespace grid {
 class DataGrid;
 }
 
-// The member level list "会员级别设置".
+// The member level list "会员级别设置" (Form122).
 class MemberLevelsWindow : public QDialog {
     Q_OBJECT
 public:
     explicit MemberLevelsWindow(QWidget *parent = nullptr);
     ~MemberLevelsWindow() override;
 
-    QWidget *pnl1;
-    QPushButton *btn4; // add
-    QPushButton *btn3; // change
-    QPushButton *btn2; // delete
-    QPushButton *btn1; // close
-    QLabel *lbl1;
-    QLineEdit *edt1;
-    QPushButton *btn5;
-    grid::DataGrid *dbgrdh1;
-
-    void refreshLevels();
-
-public Q_SLOTS:
-    void btn1Click();
-    void btn2Click();
-    void btn3Click();
-    void btn4Click();
-
 private:
-    QVariant currentValue(const QString &column) const;
-    std::unique_ptr<db::Query> uniqry1;
+    // The level list: refresh and stay on the same level.
+    void refreshLevels();
+    QVariant currentLevelValue(const QString &column) const;
+    void addLevel();
+    void modifyCurrentLevel();
+    void deleteCurrentLevel();
+
+    QWidget *m_toolPanel;
+    QPushButton *m_addButton;
+    QPushButton *m_modifyButton;
+    QPushButton *m_deleteButton;
+    QPushButton *m_closeButton;
+    QLabel *m_searchLabel;
+    QLineEdit *m_search;
+    QPushButton *m_searchButton;
+    grid::DataGrid *m_levelGrid;
+
+    std::unique_ptr<db::Query> m_levelQuery;
     db::RowsModel *m_levels = nullptr;
 };

@@ -7,7 +7,6 @@
 #include "backoffice/members/points_rule_dialog.h"
 #include "backoffice/members/members_save.h"
 #include "backoffice/members/members_ui.h"
-#include "common/gift_quantity_dialog.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/db/rowsmodel.h"
@@ -17,8 +16,6 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/msg.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -80,102 +77,109 @@ MembersWindow::MembersWindow(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("会员管理"));
     resize(980, 640);
 
-    pnl1 = new QWidget(this);
-    pnl1->setObjectName(QStringLiteral("pnl1"));
-    btn4 = members::pictureButton(pnl1, QStringLiteral("btn4"), QStyle::SP_FileDialogNewFolder, QStringLiteral("新增会员"));
-    btn3 = members::pictureButton(pnl1, QStringLiteral("btn3"), QStyle::SP_FileDialogDetailedView,
-                                  QStringLiteral("修改会员"));
-    btn2 = members::pictureButton(pnl1, QStringLiteral("btn2"), QStyle::SP_TrashIcon, QStringLiteral("删除会员"));
-    btn5 = members::pictureButton(pnl1, QStringLiteral("btn5"), QStyle::SP_FileDialogListView,
-                                  QStringLiteral("会员级别"));
-    btn6 = members::pictureButton(pnl1, QStringLiteral("btn6"), QStyle::SP_FileDialogInfoView,
-                                  QStringLiteral("积分设置"));
-    btn8 = members::pictureButton(pnl1, QStringLiteral("btn8"), QStyle::SP_ArrowUp, QStringLiteral("会员续费"));
-    btn9 = members::pictureButton(pnl1, QStringLiteral("btn9"), QStyle::SP_DialogApplyButton,
-                                  QStringLiteral("赠品兑换"));
-    btn10 = members::pictureButton(pnl1, QStringLiteral("btn10"), QStyle::SP_FileIcon, QStringLiteral("打印"));
-    btn1 = members::pictureButton(pnl1, QStringLiteral("btn1"), QStyle::SP_DialogCloseButton, QStringLiteral("关闭"));
-    auto *panel = new QHBoxLayout(pnl1);
-    for (QPushButton *b : {btn4, btn3, btn2, btn5, btn6, btn8, btn9, btn10, btn1})
+    m_toolPanel = new QWidget(this);
+    m_toolPanel->setObjectName(QStringLiteral("pnl1"));
+    m_addButton = members::pictureButton(m_toolPanel, QStringLiteral("btn4"), QStyle::SP_FileDialogNewFolder,
+                                         QStringLiteral("新增会员"));
+    m_modifyButton = members::pictureButton(m_toolPanel, QStringLiteral("btn3"), QStyle::SP_FileDialogDetailedView,
+                                            QStringLiteral("修改会员"));
+    m_deleteButton =
+        members::pictureButton(m_toolPanel, QStringLiteral("btn2"), QStyle::SP_TrashIcon, QStringLiteral("删除会员"));
+    m_levelsButton = members::pictureButton(m_toolPanel, QStringLiteral("btn5"), QStyle::SP_FileDialogListView,
+                                            QStringLiteral("会员级别"));
+    m_pointsRuleButton = members::pictureButton(m_toolPanel, QStringLiteral("btn6"), QStyle::SP_FileDialogInfoView,
+                                                QStringLiteral("积分设置"));
+    m_topUpButton =
+        members::pictureButton(m_toolPanel, QStringLiteral("btn8"), QStyle::SP_ArrowUp, QStringLiteral("会员续费"));
+    m_giftRedemptionButton = members::pictureButton(m_toolPanel, QStringLiteral("btn9"), QStyle::SP_DialogApplyButton,
+                                                    QStringLiteral("赠品兑换"));
+    m_printButton =
+        members::pictureButton(m_toolPanel, QStringLiteral("btn10"), QStyle::SP_FileIcon, QStringLiteral("打印"));
+    m_closeButton = members::pictureButton(m_toolPanel, QStringLiteral("btn1"), QStyle::SP_DialogCloseButton,
+                                           QStringLiteral("关闭"));
+    auto *panel = new QHBoxLayout(m_toolPanel);
+    for (QPushButton *b : {m_addButton, m_modifyButton, m_deleteButton, m_levelsButton, m_pointsRuleButton,
+                           m_topUpButton, m_giftRedemptionButton, m_printButton, m_closeButton})
         panel->addWidget(b);
     panel->addStretch(1);
 
-    grp1 = new QGroupBox(this);
-    grp1->setObjectName(QStringLiteral("grp1"));
-    lbl1 = new QLabel(QStringLiteral("输入会员编号或名称查询："), grp1);
-    lbl1->setObjectName(QStringLiteral("lbl1"));
-    edt1 = new QLineEdit(grp1);
-    edt1->setObjectName(QStringLiteral("edt1"));
-    btn11 = new QPushButton(QStringLiteral("查询"), grp1);
-    btn11->setObjectName(QStringLiteral("btn11"));
-    btn11->setAutoDefault(false);
-    auto *search = new QHBoxLayout(grp1);
-    search->addWidget(lbl1);
-    search->addWidget(edt1, 1);
-    search->addWidget(btn11);
+    m_searchBox = new QGroupBox(this);
+    m_searchBox->setObjectName(QStringLiteral("grp1"));
+    m_searchLabel = new QLabel(QStringLiteral("输入会员编号或名称查询："), m_searchBox);
+    m_searchLabel->setObjectName(QStringLiteral("lbl1"));
+    m_search = new QLineEdit(m_searchBox);
+    m_search->setObjectName(QStringLiteral("edt1"));
+    m_searchButton = new QPushButton(QStringLiteral("查询"), m_searchBox);
+    m_searchButton->setObjectName(QStringLiteral("btn11"));
+    m_searchButton->setAutoDefault(false);
+    auto *search = new QHBoxLayout(m_searchBox);
+    search->addWidget(m_searchLabel);
+    search->addWidget(m_search, 1);
+    search->addWidget(m_searchButton);
 
-    dbgrdh1 = new grid::DataGrid(this);
-    dbgrdh1->setObjectName(QStringLiteral("dbgrdh1"));
-    setupGrid(dbgrdh1);
+    m_memberGrid = new grid::DataGrid(this);
+    m_memberGrid->setObjectName(QStringLiteral("dbgrdh1"));
+    setupGrid(m_memberGrid);
 
-    lbl2 = new QLabel(QStringLiteral("会员消费明细："), this);
-    lbl2->setObjectName(QStringLiteral("lbl2"));
-    lbl3 = new QLabel(this);
-    lbl3->setObjectName(QStringLiteral("lbl3"));
-    lbl4 = new QLabel(QStringLiteral("查询时间："), this);
-    lbl4->setObjectName(QStringLiteral("lbl4"));
-    dtp1 = new QDateEdit(this);
-    dtp1->setObjectName(QStringLiteral("dtp1"));
-    dtp2 = new QDateEdit(this);
-    dtp2->setObjectName(QStringLiteral("dtp2"));
-    for (QDateEdit *d : {dtp1, dtp2}) {
+    m_historyLabel = new QLabel(QStringLiteral("会员消费明细："), this);
+    m_historyLabel->setObjectName(QStringLiteral("lbl2"));
+    m_historyMemberName = new QLabel(this);
+    m_historyMemberName->setObjectName(QStringLiteral("lbl3"));
+    m_periodLabel = new QLabel(QStringLiteral("查询时间："), this);
+    m_periodLabel->setObjectName(QStringLiteral("lbl4"));
+    m_historyFrom = new QDateEdit(this);
+    m_historyFrom->setObjectName(QStringLiteral("dtp1"));
+    m_historyTo = new QDateEdit(this);
+    m_historyTo->setObjectName(QStringLiteral("dtp2"));
+    for (QDateEdit *d : {m_historyFrom, m_historyTo}) {
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     }
-    btn12 = new QPushButton(QStringLiteral("查询"), this);
-    btn12->setObjectName(QStringLiteral("btn12"));
-    btn12->setAutoDefault(false);
+    m_historyButton = new QPushButton(QStringLiteral("查询"), this);
+    m_historyButton->setObjectName(QStringLiteral("btn12"));
+    m_historyButton->setAutoDefault(false);
     auto *history = new QHBoxLayout;
-    history->addWidget(lbl2);
-    history->addWidget(lbl3);
+    history->addWidget(m_historyLabel);
+    history->addWidget(m_historyMemberName);
     history->addStretch(1);
-    history->addWidget(lbl4);
-    history->addWidget(dtp1);
+    history->addWidget(m_periodLabel);
+    history->addWidget(m_historyFrom);
     history->addWidget(new QLabel(QStringLiteral("至"), this));
-    history->addWidget(dtp2);
-    history->addWidget(btn12);
+    history->addWidget(m_historyTo);
+    history->addWidget(m_historyButton);
 
-    dbgrdh2 = new grid::DataGrid(this);
-    dbgrdh2->setObjectName(QStringLiteral("dbgrdh2"));
-    setupGrid(dbgrdh2);
+    m_historyGrid = new grid::DataGrid(this);
+    m_historyGrid->setObjectName(QStringLiteral("dbgrdh2"));
+    setupGrid(m_historyGrid);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(pnl1);
-    layout->addWidget(grp1);
-    layout->addWidget(dbgrdh1, 3);
+    layout->addWidget(m_toolPanel);
+    layout->addWidget(m_searchBox);
+    layout->addWidget(m_memberGrid, 3);
     layout->addLayout(history);
-    layout->addWidget(dbgrdh2, 2);
+    layout->addWidget(m_historyGrid, 2);
 
-    connect(btn1, &QPushButton::clicked, this, &MembersWindow::btn1Click);
-    connect(btn2, &QPushButton::clicked, this, &MembersWindow::btn2Click);
-    connect(btn3, &QPushButton::clicked, this, &MembersWindow::btn3Click);
-    connect(btn4, &QPushButton::clicked, this, &MembersWindow::btn4Click);
-    connect(btn5, &QPushButton::clicked, this, &MembersWindow::btn5Click);
-    connect(btn6, &QPushButton::clicked, this, &MembersWindow::btn6Click);
-    connect(btn8, &QPushButton::clicked, this, &MembersWindow::btn8Click);
-    connect(btn9, &QPushButton::clicked, this, &MembersWindow::btn9Click);
-    connect(btn10, &QPushButton::clicked, this, &MembersWindow::btn10Click);
-    connect(btn11, &QPushButton::clicked, this, &MembersWindow::btn11Click);
-    connect(edt1, &QLineEdit::returnPressed, this, &MembersWindow::btn11Click);
-    connect(btn12, &QPushButton::clicked, this, &MembersWindow::btn12Click);
-    connect(dbgrdh1->view(), &QTableView::clicked, this, &MembersWindow::dbgrdh1CellClick);
+    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::close);
+    connect(m_deleteButton, &QPushButton::clicked, this, &MembersWindow::deleteCurrentMember);
+    connect(m_modifyButton, &QPushButton::clicked, this, &MembersWindow::modifyCurrentMember);
+    connect(m_addButton, &QPushButton::clicked, this, &MembersWindow::addMember);
+    connect(m_levelsButton, &QPushButton::clicked, this, &MembersWindow::openLevels);
+    connect(m_pointsRuleButton, &QPushButton::clicked, this, &MembersWindow::editPointsRule);
+    connect(m_topUpButton, &QPushButton::clicked, this, &MembersWindow::topUpCurrentMember);
+    connect(m_giftRedemptionButton, &QPushButton::clicked, this, &MembersWindow::openGiftRedemption);
+    connect(m_printButton, &QPushButton::clicked, this, &MembersWindow::printMembers);
+    connect(m_searchButton, &QPushButton::clicked, this, &MembersWindow::searchMembers);
+    connect(m_search, &QLineEdit::returnPressed, this, &MembersWindow::searchMembers);
+    connect(m_historyButton, &QPushButton::clicked, this, &MembersWindow::showHistory);
+    // A click on a member shows its history.
+    connect(m_memberGrid->view(), &QTableView::clicked, this, &MembersWindow::showHistory);
 
-    // FormCreate: the member list, and the history of this month.
+    // The member list, and the history of this month.
     db::Connection &c = DataModule::instance()->connection();
-    uniqry1 = std::make_unique<db::Query>(c);
-    uniqry2 = std::make_unique<db::Query>(c, members::historySql());
-    openMembers(false);
-    m_members = new db::RowsModel(uniqry1.get(), this);
+    m_memberQuery = std::make_unique<db::Query>(c);
+    m_historyQuery = std::make_unique<db::Query>(c, members::historySql());
+    loadMembers(false);
+    m_members = new db::RowsModel(m_memberQuery.get(), this);
     const QStringList memberColumns{QStringLiteral("id"),   QStringLiteral("mc"),   QStringLiteral("jbmc"),
                                     QStringLiteral("jf"),   QStringLiteral("zhje"), QStringLiteral("zje"),
                                     QStringLiteral("ye"),   QStringLiteral("cs"),   QStringLiteral("zt"),
@@ -189,14 +193,14 @@ MembersWindow::MembersWindow(QWidget *parent) : QDialog(parent)
     m_members->setVisibleColumns(memberColumns);
     for (int i = 0; i < memberColumns.size(); ++i)
         m_members->setTitle(memberColumns[i], memberTitles[i]);
-    dbgrdh1->setModel(new FlagColumns(m_members, {QStringLiteral("zt"), QStringLiteral("sj"), QStringLiteral("qx")},
-                                      this));
-    dbgrdh1->setFooter(0, grid::Footer::Count, QStringLiteral("记录数: %1"));
-    dbgrdh1->setFooter(int(memberColumns.indexOf(QStringLiteral("zje"))), grid::Footer::Sum);
-    dbgrdh1->view()->sortByColumn(int(memberColumns.indexOf(QStringLiteral("jf"))), Qt::AscendingOrder);
-    dbgrdh1->setCurrentRow(m_members->rowCount() > 0 ? 0 : -1);
+    m_memberGrid->setModel(
+        new FlagColumns(m_members, {QStringLiteral("zt"), QStringLiteral("sj"), QStringLiteral("qx")}, this));
+    m_memberGrid->setFooter(0, grid::Footer::Count, QStringLiteral("记录数: %1"));
+    m_memberGrid->setFooter(int(memberColumns.indexOf(QStringLiteral("zje"))), grid::Footer::Sum);
+    m_memberGrid->view()->sortByColumn(int(memberColumns.indexOf(QStringLiteral("jf"))), Qt::AscendingOrder);
+    m_memberGrid->setCurrentRow(m_members->rowCount() > 0 ? 0 : -1);
 
-    m_history = new db::RowsModel(uniqry2.get(), this);
+    m_history = new db::RowsModel(m_historyQuery.get(), this);
     const QStringList historyColumns{QStringLiteral("id"),   QStringLiteral("xsrq"), QStringLiteral("xfje"),
                                      QStringLiteral("zhfk"), QStringLiteral("ewfk"), QStringLiteral("bcjf"),
                                      QStringLiteral("jfye"), QStringLiteral("czy"),  QStringLiteral("bz")};
@@ -206,44 +210,47 @@ MembersWindow::MembersWindow(QWidget *parent) : QDialog(parent)
     m_history->setVisibleColumns(historyColumns);
     for (int i = 0; i < historyColumns.size(); ++i)
         m_history->setTitle(historyColumns[i], historyTitles[i]);
-    dbgrdh2->setModel(m_history);
-    dbgrdh2->setFooter(QStringLiteral("id"), grid::Footer::Count, QStringLiteral("记录数: %1"));
+    m_historyGrid->setModel(m_history);
+    m_historyGrid->setFooter(QStringLiteral("id"), grid::Footer::Count, QStringLiteral("记录数: %1"));
     for (const char *sum : {"xfje", "zhfk", "ewfk", "bcjf"})
-        dbgrdh2->setFooter(QString::fromLatin1(sum), grid::Footer::Sum);
-    dbgrdh2->view()->sortByColumn(int(historyColumns.indexOf(QStringLiteral("bz"))), Qt::AscendingOrder);
+        m_historyGrid->setFooter(QString::fromLatin1(sum), grid::Footer::Sum);
+    m_historyGrid->view()->sortByColumn(int(historyColumns.indexOf(QStringLiteral("bz"))), Qt::AscendingOrder);
 
     const QDate today = sys::Clock::today();
-    dtp1->setDate(QDate(today.year(), today.month(), 1));
-    dtp2->setDate(today);
+    m_historyFrom->setDate(QDate(today.year(), today.month(), 1));
+    m_historyTo->setDate(today);
 }
 
 MembersWindow::~MembersWindow() = default;
 
-void MembersWindow::openMembers(bool search)
+void MembersWindow::loadMembers(bool search)
 {
-    uniqry1->setSql(members::memberListSql(search));
+    m_memberQuery->setSql(members::memberListSql(search));
     if (search) {
-        const QString like = QLatin1Char('%') + edt1->text() + QLatin1Char('%');
-        uniqry1->bind(QStringLiteral("id"), like);
-        uniqry1->bind(QStringLiteral("mc"), like);
+        const QString like = QLatin1Char('%') + m_search->text() + QLatin1Char('%');
+        m_memberQuery->bind(QStringLiteral("id"), like);
+        m_memberQuery->bind(QStringLiteral("mc"), like);
     }
     try {
         if (m_members)
             m_members->refresh();
         else
-            uniqry1->open();
+            m_memberQuery->open();
     } catch (const db::Error &) {
         ui::error(this, errorText(search ? "0x41080" : "0x410256"));
     }
     if (m_members)
-        dbgrdh1->setCurrentRow(m_members->rowCount() > 0 ? 0 : -1);
+        m_memberGrid->setCurrentRow(m_members->rowCount() > 0 ? 0 : -1);
 }
+
+void MembersWindow::searchMembers() { loadMembers(true); }
 
 void MembersWindow::refreshMembers()
 {
     try {
-        const int row = DataModule::instance()->refreshKeepRow(m_members, QStringLiteral("id"), dbgrdh1->currentRow());
-        dbgrdh1->setCurrentRow(row);
+        const int row =
+            DataModule::instance()->refreshKeepRow(m_members, QStringLiteral("id"), m_memberGrid->currentRow());
+        m_memberGrid->setCurrentRow(row);
     } catch (const db::Error &e) {
         ui::error(this, e.message());
     }
@@ -251,75 +258,65 @@ void MembersWindow::refreshMembers()
 
 QVariant MembersWindow::currentMemberValue(const QString &column) const
 {
-    const int row = dbgrdh1->currentRow();
-    if (row < 0 || !uniqry1->isOpen() || row >= m_members->rowCount())
+    const int row = m_memberGrid->currentRow();
+    if (row < 0 || !m_memberQuery->isOpen() || row >= m_members->rowCount())
         return {};
     return m_members->rawValue(row, column);
 }
 
 QString MembersWindow::currentMemberId() const { return currentMemberValue(QStringLiteral("id")).toString(); }
 
-void MembersWindow::btn1Click() { close(); }
-
-void MembersWindow::btn11Click() { openMembers(true); }
-
-void MembersWindow::dbgrdh1CellClick() { btn12Click(); }
-
-void MembersWindow::btn12Click()
+void MembersWindow::showHistory()
 {
     if (currentMemberId().isEmpty())
         return;
-    lbl3->setText(currentMemberValue(QStringLiteral("mc")).toString());
+    m_historyMemberName->setText(currentMemberValue(QStringLiteral("mc")).toString());
     try {
-        uniqry2->setSql(members::historySql());
-        members::bindHistory(*uniqry2, currentMemberId(), dtp1->date(), dtp2->date());
+        m_historyQuery->setSql(members::historySql());
+        members::bindHistory(*m_historyQuery, currentMemberId(), m_historyFrom->date(), m_historyTo->date());
         m_history->refresh();
     } catch (const db::Error &) {
         ui::error(this, errorText("0x410190"));
     }
 }
 
-void MembersWindow::btn4Click()
+void MembersWindow::addMember()
 {
-    auto *f = new MemberDialog(this);
-    f->Tag = 0;
-    f->setWindowTitle(QStringLiteral("新增会员信息"));
-    connect(f, &MemberDialog::saved, this, &MembersWindow::refreshMembers);
-    ui::showModal(f);
+    auto *dialog = new MemberDialog(MemberDialog::Mode::Add, this);
+    connect(dialog, &MemberDialog::saved, this, &MembersWindow::refreshMembers);
+    ui::showModal(dialog);
 }
 
-void MembersWindow::btn3Click()
+void MembersWindow::modifyCurrentMember()
 {
     const QString id = currentMemberId();
     if (id.isEmpty())
         return;
-    auto *f = new MemberDialog(this);
-    f->Tag = 1;
-    f->setWindowTitle(QStringLiteral("修改会员信息"));
-    f->cbb1->setCurrentText(currentMemberValue(QStringLiteral("jbmc")).toString());
-    f->edt1->setText(id);
-    f->edt1->setEnabled(false);
-    f->edt2->setText(currentMemberValue(QStringLiteral("mc")).toString());
-    f->edt3->setText(shop::giftNumberText(currentMemberValue(QStringLiteral("jf")).toDouble()));
-    f->edt6->setText(currentMemberValue(QStringLiteral("dh")).toString());
-    f->edt7->setText(currentMemberValue(QStringLiteral("bz")).toString());
-    f->chk2->setChecked(currentMemberValue(QStringLiteral("sj")).toLongLong() != 0);
-    f->chk1->setChecked(currentMemberValue(QStringLiteral("qx")).toLongLong() != 0);
-    f->chk3->setChecked(currentMemberValue(QStringLiteral("zt")).toLongLong() != 0);
-    // Dates only where stored.
-    const std::pair<QDateEdit *, const char *> dates[] = {{f->dtp1, "jrrq"}, {f->dtp2, "dqrq"}, {f->dtp3, "sr"}};
-    for (const auto &[edit, column] : dates) {
-        const QDate d = QDate::fromString(currentMemberValue(QString::fromLatin1(column)).toString(),
-                                          QStringLiteral("yyyy-MM-dd"));
-        if (d.isValid())
-            edit->setDate(d);
-    }
-    f->dtp1->setEnabled(false);
-    connect(f, &MemberDialog::saved, this, &MembersWindow::refreshMembers);
-    ui::showModal(f);
+    members::MemberForm member;
+    member.id = id;
+    member.mc = currentMemberValue(QStringLiteral("mc")).toString();
+    member.levelName = currentMemberValue(QStringLiteral("jbmc")).toString();
+    member.jf = shop::giftNumberText(currentMemberValue(QStringLiteral("jf")).toDouble());
+    member.dh = currentMemberValue(QStringLiteral("dh")).toString();
+    member.bz = currentMemberValue(QStringLiteral("bz")).toString();
+    member.sj = currentMemberValue(QStringLiteral("sj")).toLongLong() != 0;
+    member.qx = currentMemberValue(QStringLiteral("qx")).toLongLong() != 0;
+    member.zt = currentMemberValue(QStringLiteral("zt")).toLongLong() != 0;
+    // Dates only where stored; the others stay invalid and the dialog keeps its own.
+    auto storedDate = [this](const char *column) {
+        return QDate::fromString(currentMemberValue(QString::fromLatin1(column)).toString(),
+                                 QStringLiteral("yyyy-MM-dd"));
+    };
+    member.jrrq = storedDate("jrrq");
+    member.dqrq = storedDate("dqrq");
+    member.sr = storedDate("sr");
+    auto *dialog = new MemberDialog(MemberDialog::Mode::Modify, this);
+    dialog->showMember(member);
+    connect(dialog, &MemberDialog::saved, this, &MembersWindow::refreshMembers);
+    ui::showModal(dialog);
 }
 
-void MembersWindow::btn2Click()
+void MembersWindow::deleteCurrentMember()
 {
     const QString id = currentMemberId();
     if (id.isEmpty())
@@ -336,14 +333,14 @@ void MembersWindow::btn2Click()
     refreshMembers();
 }
 
-void MembersWindow::btn5Click()
+void MembersWindow::openLevels()
 {
     ui::showModal(new MemberLevelsWindow(this));
     // Level names show in the list.
     refreshMembers();
 }
 
-void MembersWindow::btn6Click()
+void MembersWindow::editPointsRule()
 {
     members::PointsRule rule;
     try {
@@ -352,33 +349,30 @@ void MembersWindow::btn6Click()
         ui::error(this, e.stepText());
         return;
     }
-    auto *f = new PointsRuleDialog(this);
-    if (rule.found) {
-        f->edt1->setText(shop::giftNumberText(rule.mfje));
-        f->chk1->setChecked(rule.yelj);
-    }
-    ui::showModal(f);
+    auto *dialog = new PointsRuleDialog(this);
+    if (rule.found)
+        dialog->showRule(rule);
+    ui::showModal(dialog);
 }
 
-void MembersWindow::btn8Click()
+void MembersWindow::topUpCurrentMember()
 {
-    auto *f = new TopUpDialog(this);
-    f->lbl4->setText(currentMemberId());
-    f->lbl5->setText(currentMemberValue(QStringLiteral("mc")).toString());
+    auto *dialog = new TopUpDialog(this);
     const QVariant balance = currentMemberValue(QStringLiteral("zhje"));
-    f->lbl6->setText(balance.isNull() ? QString() : shop::giftNumberText(balance.toDouble()));
-    connect(f, &TopUpDialog::saved, this, &MembersWindow::refreshMembers);
-    ui::showModal(f);
+    dialog->showMember(currentMemberId(), currentMemberValue(QStringLiteral("mc")).toString(),
+                       balance.isNull() ? QString() : shop::giftNumberText(balance.toDouble()));
+    connect(dialog, &TopUpDialog::saved, this, &MembersWindow::refreshMembers);
+    ui::showModal(dialog);
 }
 
-void MembersWindow::btn9Click()
+void MembersWindow::openGiftRedemption()
 {
     const QString id = currentMemberId();
     if (!id.isEmpty()) {
         bool enabled = false;
         try {
-            enabled = db::scalar(DataModule::instance()->connection(), QStringLiteral("select zt from hyxx where id = :id"),
-                                 {{QStringLiteral("id"), id}})
+            enabled = db::scalar(DataModule::instance()->connection(),
+                                 QStringLiteral("select zt from hyxx where id = :id"), {{QStringLiteral("id"), id}})
                           .toLongLong() != 0;
         } catch (const db::Error &) {
             // The state could not be read: the member counts as disabled.
@@ -389,19 +383,17 @@ void MembersWindow::btn9Click()
             return;
         }
     }
-    auto *f = new GiftRedemptionWindow(this);
-    if (!id.isEmpty()) {
-        f->edt1->setText(id);
-        f->memberLookup();
-    }
-    ui::showModal(f);
+    auto *window = new GiftRedemptionWindow(this);
+    if (!id.isEmpty())
+        window->lookUpMember(id);
+    ui::showModal(window);
     // The member's points fell.
     refreshMembers();
 }
 
-void MembersWindow::btn10Click()
+void MembersWindow::printMembers()
 {
-    grid::PrintJob job = grid::GridPrint::jobFor(dbgrdh1);
+    grid::PrintJob job = grid::GridPrint::jobFor(m_memberGrid);
     job.title = QStringLiteral("会员信息表");
     job.dateText.clear();
     job.rightText = QStringLiteral("报表日期:") + grid::GridPrint::today();

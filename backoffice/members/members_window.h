@@ -17,61 +17,60 @@ namespace grid {
 class DataGrid;
 }
 
-// The member management window "会员管理": members with their history, and the ways into the
-// levels, the points rule, the top-up and the gift redemption.
+// The member management window "会员管理" (Form41): members with their history, and the ways
+// into the levels, the points rule, the top-up and the gift redemption.
 class MembersWindow : public QDialog {
     Q_OBJECT
 public:
     explicit MembersWindow(QWidget *parent = nullptr);
     ~MembersWindow() override;
 
-    QWidget *pnl1;
-    QPushButton *btn4;  // add
-    QPushButton *btn3;  // change
-    QPushButton *btn2;  // delete
-    QPushButton *btn5;  // member levels
-    QPushButton *btn6;  // points rule
-    QPushButton *btn8;  // top-up
-    QPushButton *btn9;  // gift redemption
-    QPushButton *btn10; // print
-    QPushButton *btn1;  // close
-    QGroupBox *grp1;
-    QLabel *lbl1;
-    QLineEdit *edt1;
-    QPushButton *btn11;
-    grid::DataGrid *dbgrdh1;
-    QLabel *lbl2;
-    QLabel *lbl3;
-    QLabel *lbl4;
-    QDateEdit *dtp1;
-    QDateEdit *dtp2;
-    QPushButton *btn12;
-    grid::DataGrid *dbgrdh2;
-
+private:
+    // The member list, all members or those whose number or name holds the search text.
+    void loadMembers(bool search);
+    void searchMembers();
     // The member list: refresh and stay on the same member.
     void refreshMembers();
     // The current member's number ("" when the list has no row).
     QString currentMemberId() const;
     QVariant currentMemberValue(const QString &column) const;
+    // The current member's top-ups, redemptions and sales in the chosen period.
+    void showHistory();
 
-public Q_SLOTS:
-    void btn1Click();
-    void btn2Click();
-    void btn3Click();
-    void btn4Click();
-    void btn5Click();
-    void btn6Click();
-    void btn8Click();
-    void btn9Click();
-    void btn10Click();
-    void btn11Click();
-    void btn12Click();
-    void dbgrdh1CellClick();
+    void addMember();
+    void modifyCurrentMember();
+    void deleteCurrentMember();
+    void openLevels();
+    void editPointsRule();
+    void topUpCurrentMember();
+    void openGiftRedemption();
+    void printMembers();
 
-private:
-    void openMembers(bool search);
-    std::unique_ptr<db::Query> uniqry1;
-    std::unique_ptr<db::Query> uniqry2;
+    QWidget *m_toolPanel;
+    QPushButton *m_addButton;
+    QPushButton *m_modifyButton;
+    QPushButton *m_deleteButton;
+    QPushButton *m_levelsButton;
+    QPushButton *m_pointsRuleButton;
+    QPushButton *m_topUpButton;
+    QPushButton *m_giftRedemptionButton;
+    QPushButton *m_printButton;
+    QPushButton *m_closeButton;
+    QGroupBox *m_searchBox;
+    QLabel *m_searchLabel;
+    QLineEdit *m_search;
+    QPushButton *m_searchButton;
+    grid::DataGrid *m_memberGrid;
+    QLabel *m_historyLabel;
+    QLabel *m_historyMemberName;
+    QLabel *m_periodLabel;
+    QDateEdit *m_historyFrom;
+    QDateEdit *m_historyTo;
+    QPushButton *m_historyButton;
+    grid::DataGrid *m_historyGrid;
+
+    std::unique_ptr<db::Query> m_memberQuery;
+    std::unique_ptr<db::Query> m_historyQuery;
     db::RowsModel *m_members = nullptr;
     db::RowsModel *m_history = nullptr;
 };

@@ -20,30 +20,37 @@ PointsRuleDialog::PointsRuleDialog(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("积分设置"));
     resize(360, 150);
 
-    lbl1 = form::label(this, "lbl1", QStringLiteral("每积一分的消费金额："));
-    edt1 = form::edit(this, "edt1");
-    ui::makeNumeric(edt1);
-    chk1 = form::check(this, "chk1", QStringLiteral("积分后的消费余额累计到下次消费"));
-    btn1 = form::button(this, "btn1", QStringLiteral("确定"));
-    btn2 = form::button(this, "btn2", QStringLiteral("取消"));
+    m_amountLabel = form::label(this, "lbl1", QStringLiteral("每积一分的消费金额："));
+    m_amountPerPoint = form::edit(this, "edt1");
+    ui::makeNumeric(m_amountPerPoint);
+    m_carryOver = form::check(this, "chk1", QStringLiteral("积分后的消费余额累计到下次消费"));
+    m_okButton = form::button(this, "btn1", QStringLiteral("确定"));
+    m_cancelButton = form::button(this, "btn2", QStringLiteral("取消"));
 
     auto *row = new QHBoxLayout;
-    row->addWidget(lbl1);
-    row->addWidget(edt1, 1);
+    row->addWidget(m_amountLabel);
+    row->addWidget(m_amountPerPoint, 1);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(row);
-    layout->addWidget(chk1);
-    layout->addLayout(form::buttonRow({btn1, btn2}));
+    layout->addWidget(m_carryOver);
+    layout->addLayout(form::buttonRow({m_okButton, m_cancelButton}));
 
-    connect(btn1, &QPushButton::clicked, this, &PointsRuleDialog::btn1Click);
-    connect(btn2, &QPushButton::clicked, this, &PointsRuleDialog::btn2Click);
+    connect(m_okButton, &QPushButton::clicked, this, &PointsRuleDialog::save);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::close);
 }
 
-void PointsRuleDialog::btn2Click() { close(); }
-
-void PointsRuleDialog::btn1Click()
+void PointsRuleDialog::showRule(const members::PointsRule &rule)
 {
-    if (!members::attempt(this, [&] { members::savePointsRule(DataModule::instance()->connection(), edt1->text(), chk1->isChecked()); }))
+    m_amountPerPoint->setText(shop::giftNumberText(rule.mfje));
+    m_carryOver->setChecked(rule.yelj);
+}
+
+void PointsRuleDialog::save()
+{
+    const QString amount = m_amountPerPoint->text();
+    const bool carryOver = m_carryOver->isChecked();
+    if (!members::attempt(
+            this, [&] { members::savePointsRule(DataModule::instance()->connection(), amount, carryOver); }))
         return;
     accept();
 }

@@ -6,20 +6,25 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// The points rule dialog "积分设置": the spending that earns one point, and whether the rest
-// carries over. The opener fills edt1 and chk1 from the stored rule.
+namespace members {
+struct PointsRule;
+}
+
+// The points rule dialog "积分设置" (Form124): the spending that earns one point, and whether
+// the rest carries over. The opener shows the stored rule with showRule().
 class PointsRuleDialog : public QDialog {
     Q_OBJECT
 public:
     explicit PointsRuleDialog(QWidget *parent = nullptr);
 
-    QLabel *lbl1;
-    QLineEdit *edt1;
-    QCheckBox *chk1;
-    QPushButton *btn1;
-    QPushButton *btn2;
+    void showRule(const members::PointsRule &rule);
 
-public Q_SLOTS:
-    void btn1Click();
-    void btn2Click();
+private:
+    void save();
+
+    QLabel *m_amountLabel;
+    QLineEdit *m_amountPerPoint;
+    QCheckBox *m_carryOver;
+    QPushButton *m_okButton;
+    QPushButton *m_cancelButton;
 };

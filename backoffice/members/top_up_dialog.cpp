@@ -24,50 +24,56 @@ TopUpDialog::TopUpDialog(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("会员续费"));
     resize(320, 220);
 
-    grp1 = new QGroupBox(QStringLiteral("会员信息"), this);
-    grp1->setObjectName(QStringLiteral("grp1"));
-    lbl4 = form::label(grp1, "lbl4", QString());
-    lbl5 = form::label(grp1, "lbl5", QString());
-    lbl6 = form::label(grp1, "lbl6", QString());
-    auto *info = new QFormLayout(grp1);
-    info->addRow(QStringLiteral("会员编号："), lbl4);
-    info->addRow(QStringLiteral("会员名称："), lbl5);
-    info->addRow(QStringLiteral("帐户余额："), lbl6);
+    m_memberBox = new QGroupBox(QStringLiteral("会员信息"), this);
+    m_memberBox->setObjectName(QStringLiteral("grp1"));
+    m_memberNumber = form::label(m_memberBox, "lbl4", QString());
+    m_memberName = form::label(m_memberBox, "lbl5", QString());
+    m_balance = form::label(m_memberBox, "lbl6", QString());
+    auto *info = new QFormLayout(m_memberBox);
+    info->addRow(QStringLiteral("会员编号："), m_memberNumber);
+    info->addRow(QStringLiteral("会员名称："), m_memberName);
+    info->addRow(QStringLiteral("帐户余额："), m_balance);
 
-    lbl7 = form::label(this, "lbl7", QStringLiteral("续费金额："));
-    edt1 = form::edit(this, "edt1", QStringLiteral("0"));
-    ui::makeNumeric(edt1);
-    btn1 = form::button(this, "btn1", QStringLiteral("保存"));
-    btn2 = form::button(this, "btn2", QStringLiteral("取消"));
+    m_amountLabel = form::label(this, "lbl7", QStringLiteral("续费金额："));
+    m_amount = form::edit(this, "edt1", QStringLiteral("0"));
+    ui::makeNumeric(m_amount);
+    m_saveButton = form::button(this, "btn1", QStringLiteral("保存"));
+    m_cancelButton = form::button(this, "btn2", QStringLiteral("取消"));
 
     auto *amount = new QHBoxLayout;
-    amount->addWidget(lbl7);
-    amount->addWidget(edt1, 1);
+    amount->addWidget(m_amountLabel);
+    amount->addWidget(m_amount, 1);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(grp1);
+    layout->addWidget(m_memberBox);
     layout->addLayout(amount);
-    layout->addLayout(form::buttonRow({btn1, btn2}));
+    layout->addLayout(form::buttonRow({m_saveButton, m_cancelButton}));
 
-    connect(btn1, &QPushButton::clicked, this, &TopUpDialog::btn1Click);
-    connect(btn2, &QPushButton::clicked, this, &TopUpDialog::btn2Click);
+    connect(m_saveButton, &QPushButton::clicked, this, &TopUpDialog::save);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::close);
 }
 
-void TopUpDialog::btn2Click() { close(); }
-
-void TopUpDialog::btn1Click()
+void TopUpDialog::showMember(const QString &id, const QString &name, const QString &balance)
 {
-    const std::optional<double> amount = shop::parseNumber(edt1->text());
-    members::TopUp t;
-    t.memberId = lbl4->text();
-    t.memberName = lbl5->text();
-    t.amount = amount.value_or(0);
-    t.operatorName = shop::currentOperator();
-    t.date = sys::Clock::today();
+    m_memberNumber->setText(id);
+    m_memberName->setText(name);
+    m_balance->setText(balance);
+}
+
+void TopUpDialog::save()
+{
+    const std::optional<double> amount = shop::parseNumber(m_amount->text());
+    members::TopUp topUp;
+    topUp.memberId = m_memberNumber->text();
+    topUp.memberName = m_memberName->text();
+    topUp.amount = amount.value_or(0);
+    topUp.operatorName = shop::currentOperator();
+    topUp.date = sys::Clock::today();
     if (!amount) {
-        members::showRefused(this, members::Refused(QStringLiteral("输入金额不正确，请重新输入。"), QStringLiteral("edt1")));
+        members::showRefused(this,
+                             members::Refused(QStringLiteral("输入金额不正确，请重新输入。"), QStringLiteral("edt1")));
         return;
     }
-    if (!members::attempt(this, [&] { members::topUp(DataModule::instance()->connection(), t); }))
+    if (!members::attempt(this, [&] { members::topUp(DataModule::instance()->connection(), topUp); }))
         return;
     emit saved();
     accept();

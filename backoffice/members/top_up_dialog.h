@@ -6,26 +6,28 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// The top-up dialog "会员续费": adds money to the stored value of the member the opener put
-// into lbl4 (number), lbl5 (name) and lbl6 (balance).
+// The top-up dialog "会员续费" (Form125): adds money to the stored value of the member the
+// opener shows with showMember().
 class TopUpDialog : public QDialog {
     Q_OBJECT
 public:
     explicit TopUpDialog(QWidget *parent = nullptr);
 
-    QGroupBox *grp1;
-    QLabel *lbl4; // member number
-    QLabel *lbl5; // member name
-    QLabel *lbl6; // balance
-    QLabel *lbl7;
-    QLineEdit *edt1; // amount
-    QPushButton *btn1;
-    QPushButton *btn2;
+    // The member's number, name and balance as the opener's list shows them.
+    void showMember(const QString &id, const QString &name, const QString &balance);
 
 Q_SIGNALS:
     void saved();
 
-public Q_SLOTS:
-    void btn1Click();
-    void btn2Click();
+private:
+    void save();
+
+    QGroupBox *m_memberBox;
+    QLabel *m_memberNumber;
+    QLabel *m_memberName;
+    QLabel *m_balance;
+    QLabel *m_amountLabel;
+    QLineEdit *m_amount;
+    QPushButton *m_saveButton;
+    QPushButton *m_cancelButton;
 };

@@ -3,6 +3,7 @@
 #include "platform/sys/shell.h"
 #include "platform/ui/modal.h"
 #include "tests/support/testshop.h"
+#include "tests/support/widgets.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -23,6 +24,7 @@ private Q_SLOTS:
         bool shown = false;
         ui::setModalHook([&](QDialog *w) {
             shown = true;
+            QCOMPARE(w->objectName(), QStringLiteral("aboutme"));
             QCOMPARE(w->windowTitle(), QStringLiteral("关于"));
             QCOMPARE(w->findChild<QLabel *>("LblVer")->text(), QStringLiteral("版本：2.1"));
             QCOMPARE(w->findChild<QLabel *>("lbl5")->text(), QStringLiteral("访问网站：www.example.com"));
@@ -45,8 +47,9 @@ private Q_SLOTS:
         QStringList opened;
         sys::Shell::setHook([&](const QString &t) { opened << t; });
         AboutBox about;
-        about.lbl5Click();
-        about.lbl1Click();
+        about.show();
+        QTest::mouseClick(testing::child<QLabel>(&about, QStringLiteral("lbl5")), Qt::LeftButton);
+        QTest::mouseClick(testing::child<QLabel>(&about, QStringLiteral("lbl1")), Qt::LeftButton);
         sys::Shell::setHook({});
         QVERIFY(opened.isEmpty());
     }

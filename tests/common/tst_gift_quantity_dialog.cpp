@@ -2,6 +2,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/modal.h"
 #include "tests/support/testshop.h"
+#include "tests/support/widgets.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -20,32 +21,32 @@ class TillGiftWindow : public QDialog, public shop::GiftListHost {
 public:
     explicit TillGiftWindow(db::Connection &c) : m_conn(c)
     {
-        lv1 = new QTreeWidget(this);
-        lv1->setObjectName(QStringLiteral("lv1"));
-        shop::setupGiftList(lv1);
-        uniqry2 = std::make_unique<db::Query>(c, QStringLiteral("select *,zpsl as zpssl from zpxx order by zpid"));
-        uniqry2->open();
-        uniqry2->fetchAll();
+        chosenGifts = new QTreeWidget(this);
+        chosenGifts->setObjectName(QStringLiteral("lv1"));
+        shop::setupGiftList(chosenGifts);
+        giftRows = std::make_unique<db::Query>(c, QStringLiteral("select *,zpsl as zpssl from zpxx order by zpid"));
+        giftRows->open();
+        giftRows->fetchAll();
     }
     void setCurrent(const QString &zpid)
     {
-        for (int r = 0; r < uniqry2->fetchedRows(); ++r)
-            if (uniqry2->value(r, QStringLiteral("zpid")).toString() == zpid)
+        for (int r = 0; r < giftRows->fetchedRows(); ++r)
+            if (giftRows->value(r, QStringLiteral("zpid")).toString() == zpid)
                 current = r;
     }
-    void select(int row) { lv1->setCurrentItem(lv1->topLevelItem(row)); }
+    void select(int row) { chosenGifts->setCurrentItem(chosenGifts->topLevelItem(row)); }
 
     std::optional<shop::GiftInfo> currentGift() const override
     {
-        if (current < 0 || current >= uniqry2->fetchedRows())
+        if (current < 0 || current >= giftRows->fetchedRows())
             return std::nullopt;
         shop::GiftInfo g;
-        g.zpid = uniqry2->value(current, QStringLiteral("zpid")).toString();
-        g.zpmc = uniqry2->value(current, QStringLiteral("zpmc")).toString();
-        const QVariant points = uniqry2->value(current, QStringLiteral("zpjf"));
+        g.zpid = giftRows->value(current, QStringLiteral("zpid")).toString();
+        g.zpmc = giftRows->value(current, QStringLiteral("zpmc")).toString();
+        const QVariant points = giftRows->value(current, QStringLiteral("zpjf"));
         g.zpjfText = points.isNull() ? QString() : points.toString();
         g.zpjf = points.toDouble();
-        g.zpssl = uniqry2->value(current, QStringLiteral("zpssl")).toDouble();
+        g.zpssl = giftRows->value(current, QStringLiteral("zpssl")).toDouble();
         return g;
     }
     std::optional<double> giftStock(const QString &zpid) const override
@@ -54,12 +55,12 @@ public:
                                       {{QStringLiteral("zpid"), zpid}});
         return v.isNull() ? std::nullopt : std::optional<double>(v.toDouble());
     }
-    QVector<shop::GiftLine> giftLines() const override { return shop::giftItems(lv1); }
-    int selectedGiftLine() const override { return shop::selectedGiftItem(lv1); }
-    void appendGiftLine(const shop::GiftLine &line) override { shop::appendGiftItem(lv1, line); }
+    QVector<shop::GiftLine> giftLines() const override { return shop::giftItems(chosenGifts); }
+    int selectedGiftLine() const override { return shop::selectedGiftItem(chosenGifts); }
+    void appendGiftLine(const shop::GiftLine &line) override { shop::appendGiftItem(chosenGifts, line); }
     void changeGiftLine(int row, const shop::GiftLine &line) override
     {
-        shop::setGiftItem(lv1->topLevelItem(row), line);
+        shop::setGiftItem(chosenGifts->topLevelItem(row), line);
     }
 
     // The texts of one line of lv1, as the cashier sees them.
@@ -67,12 +68,12 @@ public:
     {
         QStringList texts;
         for (int c = 0; c < 5; ++c)
-            texts << lv1->topLevelItem(row)->text(c);
+            texts << chosenGifts->topLevelItem(row)->text(c);
         return texts;
     }
 
-    QTreeWidget *lv1;
-    std::unique_ptr<db::Query> uniqry2;
+    QTreeWidget *chosenGifts;
+    std::unique_ptr<db::Query> giftRows;
     int current = 0;
 
 private:
@@ -84,29 +85,31 @@ struct DialogRun {
     QString caption; // lbl2 while shown
 };
 
+using Mode = GiftQuantityDialog::Mode;
+
 // Opens the quantity dialog over the window, lets `act` work on it while shown, and tells
 // whether it closed.
-DialogRun runDialog(TillGiftWindow &w, int tag, const std::function<void(GiftQuantityDialog *)> &act)
+DialogRun runDialog(TillGiftWindow &w, Mode mode, const std::function<void(GiftQuantityDialog *)> &act)
 {
     DialogRun run;
     ui::setModalHook([&](QDialog *d) {
         auto *f = qobject_cast<GiftQuantityDialog *>(d);
         QVERIFY(f);
-        run.caption = f->lbl2->text();
+        run.caption = testing::child<QLabel>(f, QStringLiteral("lbl2"))->text();
         act(f);
         run.closed = !f->isVisible();
     });
-    auto *f = new Form15(w, &w); // the front counter's name of the dialog
-    f->Tag = tag;
-    ui::showModal(f);
+    ui::showModal(new GiftQuantityDialog(w, mode, &w));
     ui::setModalHook({});
     return run;
 }
 
+QLineEdit *quantityEdit(GiftQuantityDialog *f) { return testing::child<QLineEdit>(f, QStringLiteral("edt1")); }
+
 void enter(GiftQuantityDialog *f, const QString &quantity)
 {
-    f->edt1->setText(quantity);
-    f->btn1->click();
+    quantityEdit(f)->setText(quantity);
+    testing::child<QPushButton>(f, QStringLiteral("btn1"))->click();
 }
 
 } // namespace
@@ -171,13 +174,13 @@ private Q_SLOTS:
         addGifts(shop);
         TillGiftWindow w(shop.db());
         w.setCurrent(gift);
-        const DialogRun run = runDialog(w, 0, [&](GiftQuantityDialog *f) { enter(f, quantity); });
+        const DialogRun run = runDialog(w, Mode::AddLine, [&](GiftQuantityDialog *f) { enter(f, quantity); });
         QCOMPARE(run.closed, closed);
         QCOMPARE(shop.lastMessage(), message);
         if (line.isEmpty()) {
-            QCOMPARE(w.lv1->topLevelItemCount(), 0);
+            QCOMPARE(w.chosenGifts->topLevelItemCount(), 0);
         } else {
-            QCOMPARE(w.lv1->topLevelItemCount(), 1);
+            QCOMPARE(w.chosenGifts->topLevelItemCount(), 1);
             QCOMPARE(w.lineTexts(0), line);
         }
         // The dialog never touches the stock itself.
@@ -190,10 +193,12 @@ private Q_SLOTS:
         addGifts(shop);
         TillGiftWindow w(shop.db());
         w.setCurrent(QStringLiteral("G2"));
-        const DialogRun run = runDialog(w, 0, [](GiftQuantityDialog *f) { f->btn2->click(); });
+        const DialogRun run = runDialog(w, Mode::AddLine, [](GiftQuantityDialog *f) {
+            testing::child<QPushButton>(f, QStringLiteral("btn2"))->click(); // 取消
+        });
         QCOMPARE(run.caption, QStringLiteral("兑换赠品：雨伞"));
         QVERIFY(run.closed);
-        QCOMPARE(w.lv1->topLevelItemCount(), 0); // cancelled
+        QCOMPARE(w.chosenGifts->topLevelItemCount(), 0); // cancelled
     }
 
     void aGiftOnTwoLinesDrawsOnOneStock()
@@ -202,12 +207,12 @@ private Q_SLOTS:
         addGifts(shop);
         TillGiftWindow w(shop.db());
         w.setCurrent(QStringLiteral("G1"));
-        runDialog(w, 0, [](GiftQuantityDialog *f) { enter(f, QStringLiteral("3")); });
-        runDialog(w, 0, [](GiftQuantityDialog *f) { enter(f, QStringLiteral("3")); });
+        runDialog(w, Mode::AddLine, [](GiftQuantityDialog *f) { enter(f, QStringLiteral("3")); });
+        runDialog(w, Mode::AddLine, [](GiftQuantityDialog *f) { enter(f, QStringLiteral("3")); });
         QCOMPARE(shop.lastMessage(), QStringLiteral("赠品数量不足以兑换，请调整。"));
-        QCOMPARE(w.lv1->topLevelItemCount(), 1);
-        runDialog(w, 0, [](GiftQuantityDialog *f) { enter(f, QStringLiteral("2")); });
-        QCOMPARE(w.lv1->topLevelItemCount(), 2); // a gift chosen twice is two lines
+        QCOMPARE(w.chosenGifts->topLevelItemCount(), 1);
+        runDialog(w, Mode::AddLine, [](GiftQuantityDialog *f) { enter(f, QStringLiteral("2")); });
+        QCOMPARE(w.chosenGifts->topLevelItemCount(), 2); // a gift chosen twice is two lines
     }
 
     void changingAQuantity_data()
@@ -231,19 +236,19 @@ private Q_SLOTS:
         addGifts(shop);
         TillGiftWindow w(shop.db());
         w.setCurrent(QStringLiteral("G1"));
-        runDialog(w, 0, [](GiftQuantityDialog *f) { enter(f, QStringLiteral("2")); });
+        runDialog(w, Mode::AddLine, [](GiftQuantityDialog *f) { enter(f, QStringLiteral("2")); });
         // The grid has moved on to another gift; the line keeps its own gift and points.
         w.setCurrent(QStringLiteral("G2"));
         w.select(0);
         shop.clearShown();
         QString shownQuantity;
-        const DialogRun run = runDialog(w, 1, [&](GiftQuantityDialog *f) {
-            shownQuantity = f->edt1->text();
+        const DialogRun run = runDialog(w, Mode::ChangeQuantity, [&](GiftQuantityDialog *f) {
+            shownQuantity = quantityEdit(f)->text();
             enter(f, quantity);
         });
         QCOMPARE(run.caption, QStringLiteral("兑换赠品：保温杯"));
         QCOMPARE(shownQuantity, QStringLiteral("2"));
-        QCOMPARE(w.lv1->topLevelItemCount(), 1);
+        QCOMPARE(w.chosenGifts->topLevelItemCount(), 1);
         QCOMPARE(w.lineTexts(0), line);
         QCOMPARE(shop.lastMessage(), message);
     }
@@ -254,18 +259,18 @@ private Q_SLOTS:
         addGifts(shop);
         TillGiftWindow w(shop.db());
         w.setCurrent(QStringLiteral("G1"));
-        runDialog(w, 0, [](GiftQuantityDialog *f) { enter(f, QStringLiteral("2")); });
-        runDialog(w, 0, [](GiftQuantityDialog *f) { enter(f, QStringLiteral("2")); });
+        runDialog(w, Mode::AddLine, [](GiftQuantityDialog *f) { enter(f, QStringLiteral("2")); });
+        runDialog(w, Mode::AddLine, [](GiftQuantityDialog *f) { enter(f, QStringLiteral("2")); });
         w.select(1);
-        runDialog(w, 1, [](GiftQuantityDialog *f) { enter(f, QStringLiteral("4")); });
+        runDialog(w, Mode::ChangeQuantity, [](GiftQuantityDialog *f) { enter(f, QStringLiteral("4")); });
         QCOMPARE(shop.lastMessage(), QStringLiteral("赠品数量不足以兑换，请调整。"));
         QCOMPARE(w.lineTexts(1).at(3), QStringLiteral("2"));
         // Stock taken by someone else meanwhile is seen when a quantity is changed.
         shop.exec(QStringLiteral("update zpxx set zpsl = 3 where zpid = 'G1'"));
-        runDialog(w, 1, [](GiftQuantityDialog *f) { enter(f, QStringLiteral("2")); });
+        runDialog(w, Mode::ChangeQuantity, [](GiftQuantityDialog *f) { enter(f, QStringLiteral("2")); });
         QCOMPARE(w.lineTexts(1).at(3), QStringLiteral("2"));
         QCOMPARE(shop.lastMessage(), QStringLiteral("赠品数量不足以兑换，请调整。"));
-        runDialog(w, 1, [](GiftQuantityDialog *f) { enter(f, QStringLiteral("1")); });
+        runDialog(w, Mode::ChangeQuantity, [](GiftQuantityDialog *f) { enter(f, QStringLiteral("1")); });
         QCOMPARE(w.lineTexts(1).at(3), QStringLiteral("1"));
     }
 
@@ -277,15 +282,15 @@ private Q_SLOTS:
         w.setCurrent(QStringLiteral("G2"));
         QString typed;
         int asked = 0;
-        const DialogRun run = runDialog(w, 0, [&](GiftQuantityDialog *f) {
-            f->edt1->clear();
-            QTest::keyClicks(f->edt1, QStringLiteral("a1.5.x"));
-            typed = f->edt1->text();
+        const DialogRun run = runDialog(w, Mode::AddLine, [&](GiftQuantityDialog *f) {
+            quantityEdit(f)->clear();
+            QTest::keyClicks(quantityEdit(f), QStringLiteral("a1.5.x"));
+            typed = quantityEdit(f)->text();
             // The letter and the first digit met an empty edit: the prompt came first, and the
             // digit was still taken.
             for (const ui::Shown &s : shop.shown)
                 asked += s.text == QStringLiteral("请输入兑换数量。") ? 1 : 0;
-            QTest::keyClick(f->edt1, Qt::Key_Return);
+            QTest::keyClick(quantityEdit(f), Qt::Key_Return);
         });
         QCOMPARE(typed, QStringLiteral("1.5"));
         QCOMPARE(asked, 2);
@@ -298,16 +303,16 @@ private Q_SLOTS:
         TestShop shop;
         addGifts(shop);
         TillGiftWindow w(shop.db());
-        const DialogRun run = runDialog(w, 0, [&](GiftQuantityDialog *f) {
-            f->edt1->clear();
+        const DialogRun run = runDialog(w, Mode::AddLine, [&](GiftQuantityDialog *f) {
+            quantityEdit(f)->clear();
             for (const Qt::Key key : {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Left, Qt::Key_Home, Qt::Key_Delete})
-                QTest::keyClick(f->edt1, key);
+                QTest::keyClick(quantityEdit(f), key);
             QVERIFY(shop.shown.isEmpty());
-            QTest::keyClick(f->edt1, Qt::Key_Escape);
+            QTest::keyClick(quantityEdit(f), Qt::Key_Escape);
         });
         QVERIFY(shop.shown.isEmpty());
         QVERIFY(run.closed);
-        QCOMPARE(w.lv1->topLevelItemCount(), 0);
+        QCOMPARE(w.chosenGifts->topLevelItemCount(), 0);
     }
 
     void enterOnAnEmptyEditAddsNothing()
@@ -315,14 +320,14 @@ private Q_SLOTS:
         TestShop shop;
         addGifts(shop);
         TillGiftWindow w(shop.db());
-        const DialogRun run = runDialog(w, 0, [&](GiftQuantityDialog *f) {
-            f->edt1->clear();
-            QTest::keyClick(f->edt1, Qt::Key_Return);
+        const DialogRun run = runDialog(w, Mode::AddLine, [&](GiftQuantityDialog *f) {
+            quantityEdit(f)->clear();
+            QTest::keyClick(quantityEdit(f), Qt::Key_Return);
         });
         QVERIFY(!run.closed);
         QCOMPARE(shop.shown.size(), 1);
         QCOMPARE(shop.lastMessage(), QStringLiteral("请输入兑换数量。"));
-        QCOMPARE(w.lv1->topLevelItemCount(), 0);
+        QCOMPARE(w.chosenGifts->topLevelItemCount(), 0);
     }
 };
 
