@@ -1,10 +1,9 @@
 #include "backoffice/partners/customer_picker.h"
 #include "backoffice/core/data_module.h"
-#include "backoffice/partners/customer_add_dialog.h"
+#include "backoffice/partners/customer_picker_dialog.h"
 #include "backoffice/shared/form_parts.h"
 #include "backoffice/shared/list_model.h"
 #include "backoffice/partners/partners_save.h"
-#include "backoffice/partners/customer_modify_dialog.h"
 #include "backoffice/partners/picker_openers.h"
 #include "platform/db/error.h"
 #include "platform/grid/datagrid.h"
@@ -32,7 +31,8 @@ struct Target {
     Caret caret;
 };
 
-// Where the picker stands beside each opener and which box takes the chosen name.
+// Where the picker stands beside each opener and which box takes the chosen name, by the
+// opener's number.
 const Target kTargets[] = {
     {130, 100, "edt1", Caret::End},  // 0  Form7  零售销售
     {135, 100, "edt1", Caret::End},  // 1  Form8  批发销售
@@ -48,11 +48,12 @@ const Target kTargets[] = {
     {100, 370, "edt5", Caret::Keep}, // 11 Form27 按客户统计
 };
 
-const Target *targetFor(int tag)
+const Target *targetFor(CustomerPicker::Opener opener)
 {
-    if (tag < 0 || tag >= int(std::size(kTargets)))
+    const int number = int(opener);
+    if (number < 0 || number >= int(std::size(kTargets)))
         return nullptr;
-    return &kTargets[tag];
+    return &kTargets[number];
 }
 
 QVector<ListColumn> columns()
@@ -68,45 +69,46 @@ QVector<ListColumn> columns()
 
 CustomerPicker::CustomerPicker(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
-    dbgrdh1 = new grid::DataGrid(this);
-    dbgrdh1->setObjectName(QStringLiteral("dbgrdh1"));
-    lbl1 = form::label(this, "lbl1", QStringLiteral("客户搜索："));
-    edt1 = form::edit(this, "edt1");
-    Button1 = form::button(this, "Button1", QStringLiteral("新增客户"));
-    Button2 = form::button(this, "Button2", QStringLiteral("修改"));
-    Button3 = form::button(this, "Button3", QStringLiteral("确定"));
-    btn1 = form::button(this, "btn1", QStringLiteral("退出"));
+    setObjectName(QStringLiteral("Form76"));
+    m_grid = new grid::DataGrid(this);
+    m_grid->setObjectName(QStringLiteral("dbgrdh1"));
+    m_searchLabel = form::label(this, "lbl1", QStringLiteral("客户搜索："));
+    m_search = form::edit(this, "edt1");
+    m_addButton = form::button(this, "Button1", QStringLiteral("新增客户"));
+    m_modifyButton = form::button(this, "Button2", QStringLiteral("修改"));
+    m_chooseButton = form::button(this, "Button3", QStringLiteral("确定"));
+    m_quitButton = form::button(this, "btn1", QStringLiteral("退出"));
 
     auto *top = new QHBoxLayout;
-    top->addWidget(lbl1);
-    top->addWidget(edt1, 1);
+    top->addWidget(m_searchLabel);
+    top->addWidget(m_search, 1);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(dbgrdh1, 1);
-    layout->addLayout(form::buttonRow({Button1, Button2}, {Button3, btn1}));
+    layout->addWidget(m_grid, 1);
+    layout->addLayout(form::buttonRow({m_addButton, m_modifyButton}, {m_chooseButton, m_quitButton}));
     resize(560, 340);
 
-    m_model = new ListModel(DataModule::instance()->connection(), columns(), this);
-    dbgrdh1->setModel(m_model);
+    m_rows = new ListModel(DataModule::instance()->connection(), columns(), this);
+    m_grid->setModel(m_rows);
 
-    connect(edt1, &QLineEdit::textChanged, this, &CustomerPicker::edt1Change);
-    connect(dbgrdh1, &grid::DataGrid::rowActivated, this, &CustomerPicker::dbgrdh1DblClick);
-    connect(Button3, &QPushButton::clicked, this, &CustomerPicker::dbgrdh1DblClick);
-    connect(Button1, &QPushButton::clicked, this, &CustomerPicker::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &CustomerPicker::Button2Click);
-    connect(btn1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_search, &QLineEdit::textChanged, this, &CustomerPicker::searchAsTyped);
+    connect(m_grid, &grid::DataGrid::rowActivated, this, &CustomerPicker::chooseCurrent);
+    connect(m_chooseButton, &QPushButton::clicked, this, &CustomerPicker::chooseCurrent);
+    connect(m_addButton, &QPushButton::clicked, this, &CustomerPicker::addCustomer);
+    connect(m_modifyButton, &QPushButton::clicked, this, &CustomerPicker::modifyCurrent);
+    connect(m_quitButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void CustomerPicker::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     load(QStringLiteral("SELECT * FROM khxx"), {});
-    position();
+    placeBesideOpener();
 }
 
-void CustomerPicker::position()
+void CustomerPicker::placeBesideOpener()
 {
-    const Target *t = targetFor(Tag);
+    const Target *t = targetFor(m_opener);
     QWidget *opener = parentWidget() ? parentWidget()->window() : nullptr;
     if (t && opener)
         move(opener->pos() + QPoint(t->left, t->top));
@@ -114,25 +116,25 @@ void CustomerPicker::position()
 
 int CustomerPicker::currentRow() const
 {
-    const int row = dbgrdh1->currentRow();
-    return row >= 0 && row < m_model->rows() ? row : -1;
+    const int row = m_grid->currentRow();
+    return row >= 0 && row < m_rows->rows() ? row : -1;
 }
 
 void CustomerPicker::setCurrentRow(int row)
 {
-    dbgrdh1->setCurrentRow(row);
+    m_grid->setCurrentRow(row);
 }
 
 void CustomerPicker::updateButtons()
 {
-    Button2->setEnabled(m_model->rows() > 0);
+    m_modifyButton->setEnabled(m_rows->rows() > 0);
 }
 
 void CustomerPicker::load(const QString &sql, const QVector<QPair<QString, QVariant>> &params)
 {
     try {
-        m_model->load(sql, params);
-        setCurrentRow(m_model->rows() > 0 ? 0 : -1);
+        m_rows->load(sql, params);
+        setCurrentRow(m_rows->rows() > 0 ? 0 : -1);
     } catch (const db::Error &e) {
         showDbError(this, e);
     }
@@ -142,31 +144,31 @@ void CustomerPicker::load(const QString &sql, const QVector<QPair<QString, QVari
 void CustomerPicker::refreshList(qint64 selectId)
 {
     try {
-        setCurrentRow(m_model->reload(selectId >= 0 ? selectId : m_model->idAt(currentRow()), currentRow()));
+        setCurrentRow(m_rows->reload(selectId >= 0 ? selectId : m_rows->idAt(currentRow()), currentRow()));
     } catch (const db::Error &e) {
         showDbError(this, e);
     }
     updateButtons();
 }
 
-void CustomerPicker::edt1Change()
+void CustomerPicker::searchAsTyped()
 {
-    const QString pattern = QLatin1Char('%') + edt1->text() + QLatin1Char('%');
+    const QString pattern = QLatin1Char('%') + m_search->text() + QLatin1Char('%');
     load(QStringLiteral("SELECT * FROM khxx WHERE khmc LIKE :khmc OR jm LIKE :jm"),
          {{QStringLiteral("khmc"), pattern}, {QStringLiteral("jm"), pattern}});
 }
 
-void CustomerPicker::dbgrdh1DblClick()
+void CustomerPicker::chooseCurrent()
 {
     const int row = currentRow();
-    const QString name = m_model->value(row, QStringLiteral("khmc")).toString();
-    const qint64 id = row >= 0 ? m_model->idAt(row) : -1;
+    const QString name = m_rows->value(row, QStringLiteral("khmc")).toString();
+    const qint64 id = row >= 0 ? m_rows->idAt(row) : -1;
     QWidget *opener = parentWidget() ? parentWidget()->window() : nullptr;
-    if (const Target *t = targetFor(Tag); t && opener) {
+    if (const Target *t = targetFor(m_opener); t && opener) {
         writeInto(opener, QLatin1String(t->control), name, t->caret);
-        if (Tag == 7) {
+        if (m_opener == Opener::CustomerAccountsBalance) {
             if (auto *accounts = dynamic_cast<CustomerIdOpener *>(opener))
-                accounts->setKHID(id >= 0 ? QString::number(id) : QString());
+                accounts->setCustomerId(id >= 0 ? QString::number(id) : QString());
         }
     }
     // Kept for the windows that read the current customer after the picker closed.
@@ -175,27 +177,28 @@ void CustomerPicker::dbgrdh1DblClick()
     accept();
 }
 
-void CustomerPicker::Button1Click()
+void CustomerPicker::addCustomer()
 {
-    auto *d = new CustomerAddDialog(this);
-    connect(d, &CustomerAddDialog::saved, this, [this](qint64 id) { refreshList(id); });
+    auto *d = new CustomerPickerDialog(CustomerPickerDialog::Mode::Add, this);
+    connect(d, &CustomerPickerDialog::saved, this, [this](qint64 id) { refreshList(id); });
     ui::showModal(d);
 }
 
-void CustomerPicker::Button2Click()
+void CustomerPicker::modifyCurrent()
 {
     const int row = currentRow();
     if (row < 0)
         return;
-    auto *d = new CustomerModifyDialog(this);
-    d->customerId = m_model->idAt(row);
-    d->edt1->setText(m_model->value(row, QStringLiteral("khmc")).toString());
-    d->edt2->setText(m_model->value(row, QStringLiteral("lxr")).toString());
-    d->edt3->setText(m_model->value(row, QStringLiteral("lxdz")).toString());
-    d->edt4->setText(m_model->value(row, QStringLiteral("lxdh")).toString());
-    d->mmo1->setPlainText(m_model->value(row, QStringLiteral("bz")).toString());
-    d->edt5->setText(balanceText(m_model->value(row, QStringLiteral("lwje"))));
-    d->chk1->setChecked(m_model->value(row, QStringLiteral("mrkh")).toLongLong() != 0);
-    connect(d, &CustomerModifyDialog::saved, this, [this](qint64 id) { refreshList(id); });
+    Customer k;
+    k.khmc = m_rows->value(row, QStringLiteral("khmc")).toString();
+    k.lxr = m_rows->value(row, QStringLiteral("lxr")).toString();
+    k.lxdz = m_rows->value(row, QStringLiteral("lxdz")).toString();
+    k.lxdh = m_rows->value(row, QStringLiteral("lxdh")).toString();
+    k.bz = m_rows->value(row, QStringLiteral("bz")).toString();
+    k.lwje = balanceText(m_rows->value(row, QStringLiteral("lwje")));
+    k.mrkh = m_rows->value(row, QStringLiteral("mrkh")).toLongLong() != 0;
+    auto *d = new CustomerPickerDialog(CustomerPickerDialog::Mode::Modify, this);
+    d->setCustomer(m_rows->idAt(row), k);
+    connect(d, &CustomerPickerDialog::saved, this, [this](qint64 id) { refreshList(id); });
     ui::showModal(d);
 }

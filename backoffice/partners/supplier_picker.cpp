@@ -4,7 +4,6 @@
 #include "backoffice/shared/list_model.h"
 #include "backoffice/partners/supplier_dialog.h"
 #include "backoffice/partners/picker_openers.h"
-#include "backoffice/partners/supplier_modify_dialog.h"
 #include "platform/db/error.h"
 #include "platform/grid/datagrid.h"
 #include "platform/ui/modal.h"
@@ -25,10 +24,11 @@ namespace
 struct Target {
     int left;
     int top;
-    const char *control; // nullptr: the supplier overview (tag 15)
+    const char *control; // nullptr: the supplier overview
 };
 
-// Where the picker stands beside each opener and which box takes the chosen name.
+// Where the picker stands beside each opener and which box takes the chosen name, by the
+// opener's number.
 const Target kTargets[] = {
     {180, 120, "edt1"}, // 0  Form2  采购进货
     {220, 170, "edt1"}, // 1  Form4  采购往来业务, 供货商单据
@@ -48,11 +48,12 @@ const Target kTargets[] = {
     {150, 90, nullptr}, // 15 Form30 供应商管理
 };
 
-const Target *targetFor(int tag)
+const Target *targetFor(SupplierPicker::Opener opener)
 {
-    if (tag < 0 || tag >= int(std::size(kTargets)))
+    const int number = int(opener);
+    if (number < 0 || number >= int(std::size(kTargets)))
         return nullptr;
-    return &kTargets[tag];
+    return &kTargets[number];
 }
 
 QVector<ListColumn> columns()
@@ -68,46 +69,47 @@ QVector<ListColumn> columns()
 
 SupplierPicker::SupplierPicker(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
+    setObjectName(QStringLiteral("Form51"));
     setWindowTitle(QStringLiteral("选择供货商"));
-    lbl1 = form::label(this, "lbl1", QStringLiteral("查找供货商："));
-    edt1 = form::edit(this, "edt1");
-    dbgrdh1 = new grid::DataGrid(this);
-    dbgrdh1->setObjectName(QStringLiteral("dbgrdh1"));
-    btn4 = form::button(this, "btn4", QStringLiteral("新增供货商"));
-    btn1 = form::button(this, "btn1", QStringLiteral("修改"));
-    btn2 = form::button(this, "btn2", QStringLiteral("确定"));
-    btn3 = form::button(this, "btn3", QStringLiteral("退出"));
+    m_searchLabel = form::label(this, "lbl1", QStringLiteral("查找供货商："));
+    m_search = form::edit(this, "edt1");
+    m_grid = new grid::DataGrid(this);
+    m_grid->setObjectName(QStringLiteral("dbgrdh1"));
+    m_addButton = form::button(this, "btn4", QStringLiteral("新增供货商"));
+    m_modifyButton = form::button(this, "btn1", QStringLiteral("修改"));
+    m_chooseButton = form::button(this, "btn2", QStringLiteral("确定"));
+    m_quitButton = form::button(this, "btn3", QStringLiteral("退出"));
 
     auto *top = new QHBoxLayout;
-    top->addWidget(lbl1);
-    top->addWidget(edt1, 1);
+    top->addWidget(m_searchLabel);
+    top->addWidget(m_search, 1);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(dbgrdh1, 1);
-    layout->addLayout(form::buttonRow({btn4, btn1}, {btn2, btn3}));
+    layout->addWidget(m_grid, 1);
+    layout->addLayout(form::buttonRow({m_addButton, m_modifyButton}, {m_chooseButton, m_quitButton}));
     resize(560, 340);
 
-    m_model = new ListModel(DataModule::instance()->connection(), columns(), this);
-    dbgrdh1->setModel(m_model);
+    m_rows = new ListModel(DataModule::instance()->connection(), columns(), this);
+    m_grid->setModel(m_rows);
 
-    connect(edt1, &QLineEdit::textChanged, this, &SupplierPicker::edt1Change);
-    connect(dbgrdh1, &grid::DataGrid::rowActivated, this, &SupplierPicker::dbgrdh1DblClick);
-    connect(btn2, &QPushButton::clicked, this, &SupplierPicker::dbgrdh1DblClick);
-    connect(btn1, &QPushButton::clicked, this, &SupplierPicker::btn1Click);
-    connect(btn4, &QPushButton::clicked, this, &SupplierPicker::btn4Click);
-    connect(btn3, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_search, &QLineEdit::textChanged, this, &SupplierPicker::searchAsTyped);
+    connect(m_grid, &grid::DataGrid::rowActivated, this, &SupplierPicker::chooseCurrent);
+    connect(m_chooseButton, &QPushButton::clicked, this, &SupplierPicker::chooseCurrent);
+    connect(m_modifyButton, &QPushButton::clicked, this, &SupplierPicker::modifyCurrent);
+    connect(m_addButton, &QPushButton::clicked, this, &SupplierPicker::addSupplier);
+    connect(m_quitButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void SupplierPicker::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    position();
-    load(QStringLiteral("SELECT * FROM ghsxx"), {}, -1);
+    placeBesideOpener();
+    listAll(-1);
 }
 
-void SupplierPicker::position()
+void SupplierPicker::placeBesideOpener()
 {
-    const Target *t = targetFor(Tag);
+    const Target *t = targetFor(m_opener);
     QWidget *opener = parentWidget() ? parentWidget()->window() : nullptr;
     if (t && opener)
         move(opener->pos() + QPoint(t->left, t->top));
@@ -115,56 +117,61 @@ void SupplierPicker::position()
 
 int SupplierPicker::currentRow() const
 {
-    const int row = dbgrdh1->currentRow();
-    return row >= 0 && row < m_model->rows() ? row : -1;
+    const int row = m_grid->currentRow();
+    return row >= 0 && row < m_rows->rows() ? row : -1;
 }
 
 void SupplierPicker::setCurrentRow(int row)
 {
-    dbgrdh1->setCurrentRow(row);
+    m_grid->setCurrentRow(row);
 }
 
 void SupplierPicker::load(const QString &sql, const QVector<QPair<QString, QVariant>> &params, qint64 selectId)
 {
     try {
         if (sql.isEmpty())
-            setCurrentRow(m_model->reload(selectId, currentRow()));
+            setCurrentRow(m_rows->reload(selectId, currentRow()));
         else {
-            m_model->load(sql, params);
-            int row = m_model->rows() > 0 ? 0 : -1;
-            for (int r = 0; selectId >= 0 && r < m_model->rows(); ++r)
-                if (m_model->idAt(r) == selectId)
+            m_rows->load(sql, params);
+            int row = m_rows->rows() > 0 ? 0 : -1;
+            for (int r = 0; selectId >= 0 && r < m_rows->rows(); ++r)
+                if (m_rows->idAt(r) == selectId)
                     row = r;
             setCurrentRow(row);
         }
     } catch (const db::Error &e) {
         showDbError(this, e);
     }
-    btn1->setEnabled(m_model->rows() > 0);
+    m_modifyButton->setEnabled(m_rows->rows() > 0);
 }
 
-void SupplierPicker::edt1Change()
+void SupplierPicker::listAll(qint64 selectId)
 {
-    const QString pattern = QLatin1Char('%') + edt1->text() + QLatin1Char('%');
+    load(QStringLiteral("SELECT * FROM ghsxx"), {}, selectId);
+}
+
+void SupplierPicker::searchAsTyped()
+{
+    const QString pattern = QLatin1Char('%') + m_search->text() + QLatin1Char('%');
     load(QStringLiteral("SELECT * FROM ghsxx WHERE ghsmc LIKE :ghs OR jm LIKE :jm"),
          {{QStringLiteral("ghs"), pattern}, {QStringLiteral("jm"), pattern}}, -1);
 }
 
-void SupplierPicker::dbgrdh1DblClick()
+void SupplierPicker::chooseCurrent()
 {
     const int row = currentRow();
-    const QString name = m_model->value(row, QStringLiteral("ghsmc")).toString();
+    const QString name = m_rows->value(row, QStringLiteral("ghsmc")).toString();
     QWidget *opener = parentWidget() ? parentWidget()->window() : nullptr;
-    if (const Target *t = targetFor(Tag); t && opener) {
+    if (const Target *t = targetFor(m_opener); t && opener) {
         if (t->control) {
             writeInto(opener, QLatin1String(t->control), name);
         } else {
             writeInto(opener, QStringLiteral("lbl3"), name);
-            writeInto(opener, QStringLiteral("lbl5"), m_model->value(row, QStringLiteral("lxr")).toString());
-            writeInto(opener, QStringLiteral("lbl7"), m_model->value(row, QStringLiteral("lxdh")).toString());
-            writeInto(opener, QStringLiteral("lbl9"), m_model->value(row, QStringLiteral("lxdz")).toString());
-            writeInto(opener, QStringLiteral("mmo1"), m_model->value(row, QStringLiteral("bz")).toString());
-            if (m_model->rows() > 0) {
+            writeInto(opener, QStringLiteral("lbl5"), m_rows->value(row, QStringLiteral("lxr")).toString());
+            writeInto(opener, QStringLiteral("lbl7"), m_rows->value(row, QStringLiteral("lxdh")).toString());
+            writeInto(opener, QStringLiteral("lbl9"), m_rows->value(row, QStringLiteral("lxdz")).toString());
+            writeInto(opener, QStringLiteral("mmo1"), m_rows->value(row, QStringLiteral("bz")).toString());
+            if (m_rows->rows() > 0) {
                 if (auto *overview = dynamic_cast<SupplierContactsOpener *>(opener))
                     overview->reopenSupplierContacts(name);
             }
@@ -172,32 +179,31 @@ void SupplierPicker::dbgrdh1DblClick()
     }
     // Kept for the windows that read the current supplier after the picker closed.
     if (DataModule::instance())
-        DataModule::instance()->currentSupplierId = row >= 0 ? m_model->idAt(row) : -1;
+        DataModule::instance()->currentSupplierId = row >= 0 ? m_rows->idAt(row) : -1;
     accept();
 }
 
-void SupplierPicker::btn1Click()
+void SupplierPicker::modifyCurrent()
 {
     const int row = currentRow();
     if (row < 0)
         return;
-    auto *d = new SupplierModifyDialog(this);
+    auto *d = new SupplierDialog(SupplierDialog::Mode::PickerModify, this);
     try {
-        d->load(m_model->idAt(row));
+        d->loadSupplier(m_rows->idAt(row));
     } catch (const db::Error &e) {
         delete d;
         showDbError(this, e);
         return;
     }
     // After a change the picker lists every supplier again.
-    connect(d, &SupplierModifyDialog::saved, this, [this](qint64 id) { load(QStringLiteral("SELECT * FROM ghsxx"), {}, id); });
+    connect(d, &SupplierDialog::saved, this, &SupplierPicker::listAll);
     ui::showModal(d);
 }
 
-void SupplierPicker::btn4Click()
+void SupplierPicker::addSupplier()
 {
-    auto *d = new SupplierDialog(this);
-    d->Tag = 51;
+    auto *d = new SupplierDialog(SupplierDialog::Mode::PickerAdd, this);
     connect(d, &SupplierDialog::saved, this, [this](qint64 id) { load({}, {}, id); });
     ui::showModal(d);
 }

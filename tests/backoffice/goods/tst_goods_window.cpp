@@ -414,12 +414,12 @@ class TestGoodsWindow : public QObject
                 colour = f->cbb2->currentText();
                 f->reject();
             } else if (auto *f = qobject_cast<UnitList *>(d)) {
-                unitTag = f->Tag;
-                f->setCurrentRow(1);
-                f->btn3->click(); // 确定: the chosen unit goes back
+                unitTag = int(f->opener());
+                f->findChild<grid::DataGrid *>(QStringLiteral("dbgrdh1"))->setCurrentRow(1);
+                f->findChild<QPushButton *>(QStringLiteral("btn3"))->click(); // 确定: the chosen unit goes back
             } else if (auto *f = qobject_cast<ColourList *>(d)) {
-                colourTag = f->Tag;
-                f->btn4->click(); // 退出: nothing goes back
+                colourTag = int(f->opener());
+                f->findChild<QPushButton *>(QStringLiteral("btn4"))->click(); // 退出: nothing goes back
             }
         });
         if (modify)
