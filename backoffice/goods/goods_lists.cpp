@@ -1,7 +1,7 @@
 // The unit and colour lists opened from the goods entry dialogs.
 #include "backoffice/goods/colour_list.h"
-#include "backoffice/goods/unit_list.h"
 #include "backoffice/goods/goods_entry_dialog.h"
+#include "backoffice/goods/unit_list.h"
 #include "platform/ui/modal.h"
 
 namespace goods

@@ -3,7 +3,7 @@
 
 // Who opens the unit list and the colour list; the number is the one the opener passes.
 enum class GoodsNameListOpener {
-    None = -1,          // nothing is written back
+    None = -1,           // nothing is written back
     ReceiptNewGoods = 0, // the new goods dialog of the purchase receipt (Form57)
     GoodsAdd = 1,        // the goods add dialog (GoodsAddDialog, Form25)
     GoodsModify = 2,     // the goods modify dialog (GoodsModifyDialog, Form50)

@@ -1,9 +1,5 @@
 #include "backoffice/partners/customer_dialog.h"
-#include "backoffice/core/data_module.h"
 #include "backoffice/shared/form_parts.h"
-#include "backoffice/shared/list_model.h"
-#include "platform/db/error.h"
-#include "platform/ui/msg.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -15,10 +11,9 @@
 
 using namespace partners;
 
-CustomerDialog::CustomerDialog(Mode mode, QWidget *parent) : QDialog(parent), m_mode(mode)
+CustomerDialog::CustomerDialog(Mode mode, QWidget *parent)
+    : EntryDialog(mode, QStringLiteral("Form127"), QStringLiteral("新增客户"), QStringLiteral("修改客户"), parent)
 {
-    setObjectName(QStringLiteral("Form127"));
-    setWindowTitle(mode == Mode::Add ? QStringLiteral("新增客户") : QStringLiteral("修改客户"));
     m_group = new QGroupBox(QStringLiteral("客户信息"), this);
     m_group->setObjectName(QStringLiteral("grp1"));
     m_name = form::edit(m_group, "edt1");
@@ -50,7 +45,7 @@ CustomerDialog::CustomerDialog(Mode mode, QWidget *parent) : QDialog(parent), m_
 
 void CustomerDialog::setCustomer(qint64 id, const Customer &customer)
 {
-    m_id = id;
+    setRowId(id);
     m_name->setText(customer.khmc);
     m_balance->setText(customer.lwje);
     m_contact->setText(customer.lxr);
@@ -58,13 +53,8 @@ void CustomerDialog::setCustomer(qint64 id, const Customer &customer)
     m_address->setText(customer.lxdz);
     m_remark->setPlainText(customer.bz);
     m_isDefault->setChecked(customer.mrkh);
-}
-
-void CustomerDialog::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (m_name->text() == seedCustomerName())
-        m_name->setEnabled(false);
+    // The ordinary customer keeps its name: the till and the data initialization find it by it.
+    m_name->setEnabled(customer.khmc != seedCustomerName());
 }
 
 void CustomerDialog::save()
@@ -77,19 +67,6 @@ void CustomerDialog::save()
     k.bz = m_remark->toPlainText();
     k.lwje = m_balance->text();
     k.mrkh = m_isDefault->isChecked();
-    Saved result;
-    try {
-        result = saveCustomer(DataModule::instance()->connection(), m_mode == Mode::Modify ? m_id : -1, k);
-    } catch (const db::Error &err) {
-        lists::showDbError(this, err);
-        return;
-    }
-    if (!result.ok()) {
-        ui::information(this, result.refusal);
-        (result.field == Saved::Balance ? m_balance : m_name)->setFocus();
-        return;
-    }
-    ui::information(this, QStringLiteral("保存成功。"));
-    emit saved(result.id);
-    accept();
+    runSave([&k](db::Connection &c, qint64 id) { return saveCustomer(c, id, k); }, m_name, m_balance,
+            QStringLiteral("保存成功。"));
 }

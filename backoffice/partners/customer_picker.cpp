@@ -1,21 +1,13 @@
 #include "backoffice/partners/customer_picker.h"
 #include "backoffice/core/data_module.h"
 #include "backoffice/partners/customer_picker_dialog.h"
-#include "backoffice/shared/form_parts.h"
-#include "backoffice/shared/list_model.h"
 #include "backoffice/partners/partners_save.h"
 #include "backoffice/partners/picker_openers.h"
+#include "backoffice/shared/list_model.h"
 #include "platform/db/error.h"
-#include "platform/grid/datagrid.h"
 #include "platform/ui/modal.h"
 
-#include <QCheckBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <iterator>
 
 using namespace partners;
@@ -67,74 +59,31 @@ QVector<ListColumn> columns()
 
 } // namespace
 
-CustomerPicker::CustomerPicker(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+CustomerPicker::CustomerPicker(QWidget *parent)
+    : PickerWindow({QStringLiteral("Form76"), QString(), QStringLiteral("客户搜索："), columns(), "Button1",
+                    QStringLiteral("新增客户"), "Button2", "Button3", "btn1", true},
+                   parent)
 {
-    setObjectName(QStringLiteral("Form76"));
-    m_grid = new grid::DataGrid(this);
-    m_grid->setObjectName(QStringLiteral("dbgrdh1"));
-    m_searchLabel = form::label(this, "lbl1", QStringLiteral("客户搜索："));
-    m_search = form::edit(this, "edt1");
-    m_addButton = form::button(this, "Button1", QStringLiteral("新增客户"));
-    m_modifyButton = form::button(this, "Button2", QStringLiteral("修改"));
-    m_chooseButton = form::button(this, "Button3", QStringLiteral("确定"));
-    m_quitButton = form::button(this, "btn1", QStringLiteral("退出"));
-
-    auto *top = new QHBoxLayout;
-    top->addWidget(m_searchLabel);
-    top->addWidget(m_search, 1);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(m_grid, 1);
-    layout->addLayout(form::buttonRow({m_addButton, m_modifyButton}, {m_chooseButton, m_quitButton}));
-    resize(560, 340);
-
-    m_rows = new ListModel(DataModule::instance()->connection(), columns(), this);
-    m_grid->setModel(m_rows);
-
-    connect(m_search, &QLineEdit::textChanged, this, &CustomerPicker::searchAsTyped);
-    connect(m_grid, &grid::DataGrid::rowActivated, this, &CustomerPicker::chooseCurrent);
-    connect(m_chooseButton, &QPushButton::clicked, this, &CustomerPicker::chooseCurrent);
-    connect(m_addButton, &QPushButton::clicked, this, &CustomerPicker::addCustomer);
-    connect(m_modifyButton, &QPushButton::clicked, this, &CustomerPicker::modifyCurrent);
-    connect(m_quitButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void CustomerPicker::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     load(QStringLiteral("SELECT * FROM khxx"), {});
-    placeBesideOpener();
-}
-
-void CustomerPicker::placeBesideOpener()
-{
-    const Target *t = targetFor(m_opener);
-    QWidget *opener = parentWidget() ? parentWidget()->window() : nullptr;
-    if (t && opener)
-        move(opener->pos() + QPoint(t->left, t->top));
-}
-
-int CustomerPicker::currentRow() const
-{
-    const int row = m_grid->currentRow();
-    return row >= 0 && row < m_rows->rows() ? row : -1;
-}
-
-void CustomerPicker::setCurrentRow(int row)
-{
-    m_grid->setCurrentRow(row);
+    if (const Target *t = targetFor(m_opener))
+        placeBesideOpener(QPoint(t->left, t->top));
 }
 
 void CustomerPicker::updateButtons()
 {
-    m_modifyButton->setEnabled(m_rows->rows() > 0);
+    modifyButton()->setEnabled(rows()->rows() > 0);
 }
 
-void CustomerPicker::load(const QString &sql, const QVector<QPair<QString, QVariant>> &params)
+void CustomerPicker::load(const QString &sql, const ListParams &params)
 {
     try {
-        m_rows->load(sql, params);
-        setCurrentRow(m_rows->rows() > 0 ? 0 : -1);
+        rows()->load(sql, params);
+        setCurrentRow(rows()->rows() > 0 ? 0 : -1);
     } catch (const db::Error &e) {
         showDbError(this, e);
     }
@@ -144,7 +93,7 @@ void CustomerPicker::load(const QString &sql, const QVector<QPair<QString, QVari
 void CustomerPicker::refreshList(qint64 selectId)
 {
     try {
-        setCurrentRow(m_rows->reload(selectId >= 0 ? selectId : m_rows->idAt(currentRow()), currentRow()));
+        setCurrentRow(rows()->reload(selectId >= 0 ? selectId : rows()->idAt(currentRow()), currentRow()));
     } catch (const db::Error &e) {
         showDbError(this, e);
     }
@@ -153,7 +102,7 @@ void CustomerPicker::refreshList(qint64 selectId)
 
 void CustomerPicker::searchAsTyped()
 {
-    const QString pattern = QLatin1Char('%') + m_search->text() + QLatin1Char('%');
+    const QString pattern = QLatin1Char('%') + searchText() + QLatin1Char('%');
     load(QStringLiteral("SELECT * FROM khxx WHERE khmc LIKE :khmc OR jm LIKE :jm"),
          {{QStringLiteral("khmc"), pattern}, {QStringLiteral("jm"), pattern}});
 }
@@ -161,9 +110,9 @@ void CustomerPicker::searchAsTyped()
 void CustomerPicker::chooseCurrent()
 {
     const int row = currentRow();
-    const QString name = m_rows->value(row, QStringLiteral("khmc")).toString();
-    const qint64 id = row >= 0 ? m_rows->idAt(row) : -1;
-    QWidget *opener = parentWidget() ? parentWidget()->window() : nullptr;
+    const QString name = rows()->value(row, QStringLiteral("khmc")).toString();
+    const qint64 id = row >= 0 ? rows()->idAt(row) : -1;
+    QWidget *opener = openerWindow();
     if (const Target *t = targetFor(m_opener); t && opener) {
         writeInto(opener, QLatin1String(t->control), name, t->caret);
         if (m_opener == Opener::CustomerAccountsBalance) {
@@ -177,7 +126,7 @@ void CustomerPicker::chooseCurrent()
     accept();
 }
 
-void CustomerPicker::addCustomer()
+void CustomerPicker::addRecord()
 {
     auto *d = new CustomerPickerDialog(CustomerPickerDialog::Mode::Add, this);
     connect(d, &CustomerPickerDialog::saved, this, [this](qint64 id) { refreshList(id); });
@@ -190,15 +139,15 @@ void CustomerPicker::modifyCurrent()
     if (row < 0)
         return;
     Customer k;
-    k.khmc = m_rows->value(row, QStringLiteral("khmc")).toString();
-    k.lxr = m_rows->value(row, QStringLiteral("lxr")).toString();
-    k.lxdz = m_rows->value(row, QStringLiteral("lxdz")).toString();
-    k.lxdh = m_rows->value(row, QStringLiteral("lxdh")).toString();
-    k.bz = m_rows->value(row, QStringLiteral("bz")).toString();
-    k.lwje = balanceText(m_rows->value(row, QStringLiteral("lwje")));
-    k.mrkh = m_rows->value(row, QStringLiteral("mrkh")).toLongLong() != 0;
+    k.khmc = rows()->value(row, QStringLiteral("khmc")).toString();
+    k.lxr = rows()->value(row, QStringLiteral("lxr")).toString();
+    k.lxdz = rows()->value(row, QStringLiteral("lxdz")).toString();
+    k.lxdh = rows()->value(row, QStringLiteral("lxdh")).toString();
+    k.bz = rows()->value(row, QStringLiteral("bz")).toString();
+    k.lwje = balanceText(rows()->value(row, QStringLiteral("lwje")));
+    k.mrkh = rows()->value(row, QStringLiteral("mrkh")).toLongLong() != 0;
     auto *d = new CustomerPickerDialog(CustomerPickerDialog::Mode::Modify, this);
-    d->setCustomer(m_rows->idAt(row), k);
+    d->setCustomer(rows()->idAt(row), k);
     connect(d, &CustomerPickerDialog::saved, this, [this](qint64 id) { refreshList(id); });
     ui::showModal(d);
 }

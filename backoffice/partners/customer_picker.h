@@ -1,21 +1,5 @@
 #pragma once
-#include <QDialog>
-#include <QPair>
-#include <QVariant>
-#include <QVector>
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-namespace grid
-{
-class DataGrid;
-}
-namespace lists
-{
-class ListModel;
-}
+#include "backoffice/partners/picker_window.h"
 
 // The customer picker Form76, borderless. The opener (its parent window) sets its kind before
 // showing it; the picker places itself beside the opener and, on choice (double click in
@@ -23,7 +7,7 @@ class ListModel;
 // kind and keeps it as the data module's current customer. edt1 searches by name or short
 // code as it is typed; Button1 adds a customer, Button2 modifies the current one; btn1 退出
 // closes without writing.
-class CustomerPicker : public QDialog
+class CustomerPicker : public partners::PickerWindow
 {
     Q_OBJECT
   public:
@@ -31,21 +15,21 @@ class CustomerPicker : public QDialog
     // into the box named; up to SalesSearch the caret then goes to the end of the text, after
     // it the caret stays where it was.
     enum class Opener {
-        None = -1,                      // nothing is written; the picker stays where it was created
-        RetailSale = 0,                 // Form7 零售销售, edt1
-        WholesaleSale = 1,              // Form8 批发销售, edt1
-        CustomerReturn = 2,             // Form9 顾客退货, 销售退货: edt1
-        ReturnSearch = 3,               // Form81 条件搜索 (return search), edt1
-        CustomerReturnQuery = 4,        // Form9 顾客退货, 退货查询: edt4
-        CustomerAccountsDocuments = 5,  // Form10 销售往来业务, 客户所有单据: edt1
-        CustomerAccountsPurchases = 6,  // Form10 客户消费情况: edt2
+        None = -1,                     // nothing is written; the picker stays where it was created
+        RetailSale = 0,                // Form7 零售销售, edt1
+        WholesaleSale = 1,             // Form8 批发销售, edt1
+        CustomerReturn = 2,            // Form9 顾客退货, 销售退货: edt1
+        ReturnSearch = 3,              // Form81 条件搜索 (return search), edt1
+        CustomerReturnQuery = 4,       // Form9 顾客退货, 退货查询: edt4
+        CustomerAccountsDocuments = 5, // Form10 销售往来业务, 客户所有单据: edt1
+        CustomerAccountsPurchases = 6, // Form10 客户消费情况: edt2
         // Form10 客户帐务信息: edt4, and the customer's id (the opener implements
         // partners::CustomerIdOpener).
         CustomerAccountsBalance = 7,
-        SalesSearch = 8,                // Form84 条件搜索 (sales search), edt1
-        SalesmanStatistics = 9,         // Form26 业务员销售统计, edt1
-        GoodsSalesStatistics = 10,      // Form27 商品销售统计, edt1
-        GoodsSalesByCustomer = 11,      // Form27 商品销售统计, 按客户统计: edt5
+        SalesSearch = 8,           // Form84 条件搜索 (sales search), edt1
+        SalesmanStatistics = 9,    // Form26 业务员销售统计, edt1
+        GoodsSalesStatistics = 10, // Form27 商品销售统计, edt1
+        GoodsSalesByCustomer = 11, // Form27 商品销售统计, 按客户统计: edt5
     };
 
     explicit CustomerPicker(QWidget *parent = nullptr);
@@ -55,25 +39,14 @@ class CustomerPicker : public QDialog
     void showEvent(QShowEvent *event) override;
 
   private:
-    void placeBesideOpener();
-    int currentRow() const;
-    void setCurrentRow(int row);
     // Runs the list again and goes to the customer `selectId` (or stays on the current row).
     void refreshList(qint64 selectId = -1);
-    void load(const QString &sql, const QVector<QPair<QString, QVariant>> &params);
+    void load(const QString &sql, const lists::ListParams &params);
     void updateButtons();
-    void searchAsTyped();
-    void chooseCurrent();
-    void addCustomer();
-    void modifyCurrent();
+    void searchAsTyped() override;
+    void chooseCurrent() override;
+    void addRecord() override;
+    void modifyCurrent() override;
 
     Opener m_opener = Opener::None;
-    grid::DataGrid *m_grid;
-    QLabel *m_searchLabel;
-    QLineEdit *m_search;
-    QPushButton *m_addButton;
-    QPushButton *m_modifyButton;
-    QPushButton *m_chooseButton;
-    QPushButton *m_quitButton;
-    lists::ListModel *m_rows;
 };

@@ -18,9 +18,9 @@ CustomerPickerDialog::CustomerPickerDialog(Mode mode, QWidget *parent) : QDialog
     const bool add = mode == Mode::Add;
     setObjectName(add ? QStringLiteral("Form80") : QStringLiteral("Form79"));
     setWindowTitle(add ? QStringLiteral("新增客户") : QStringLiteral("修改客户"));
-    m_boxes = buildContactBoxes(this, {QStringLiteral("客户名称："), !add, QStringLiteral("期初应收："),
-                                       add ? QStringLiteral("0.00") : QString(), false, QStringLiteral("默认客户"),
-                                       420});
+    m_boxes =
+        buildContactBoxes(this, {QStringLiteral("客户名称："), !add, QStringLiteral("期初应收："),
+                                 add ? QStringLiteral("0.00") : QString(), false, QStringLiteral("默认客户"), 420});
     connect(m_boxes.saveButton, &QPushButton::clicked, this, &CustomerPickerDialog::save);
     connect(m_boxes.quitButton, &QPushButton::clicked, this, &QDialog::reject);
 }

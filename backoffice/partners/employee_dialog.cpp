@@ -1,9 +1,5 @@
 #include "backoffice/partners/employee_dialog.h"
-#include "backoffice/core/data_module.h"
 #include "backoffice/shared/form_parts.h"
-#include "backoffice/shared/list_model.h"
-#include "platform/db/error.h"
-#include "platform/ui/msg.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -15,10 +11,9 @@
 
 using namespace partners;
 
-EmployeeDialog::EmployeeDialog(Mode mode, QWidget *parent) : QDialog(parent), m_mode(mode)
+EmployeeDialog::EmployeeDialog(Mode mode, QWidget *parent)
+    : EntryDialog(mode, QStringLiteral("Form128"), QStringLiteral("新增员工"), QStringLiteral("修改员工"), parent)
 {
-    setObjectName(QStringLiteral("Form128"));
-    setWindowTitle(mode == Mode::Add ? QStringLiteral("新增员工") : QStringLiteral("修改员工"));
     m_group = new QGroupBox(QStringLiteral("员工信息"), this);
     m_group->setObjectName(QStringLiteral("grp1"));
     m_name = form::edit(m_group, "edt1");
@@ -53,7 +48,7 @@ EmployeeDialog::EmployeeDialog(Mode mode, QWidget *parent) : QDialog(parent), m_
 
 void EmployeeDialog::setEmployee(qint64 id, const Employee &employee)
 {
-    m_id = id;
+    setRowId(id);
     m_name->setText(employee.ygmc);
     m_job->setText(employee.zw);
     m_phone->setText(employee.lxdh);
@@ -75,19 +70,6 @@ void EmployeeDialog::save()
     e.cg = m_purchasing->isChecked();
     e.xs = m_sales->isChecked();
     e.kc = m_inventory->isChecked();
-    Saved result;
-    try {
-        result = saveEmployee(DataModule::instance()->connection(), m_mode == Mode::Modify ? m_id : -1, e);
-    } catch (const db::Error &err) {
-        lists::showDbError(this, err);
-        return;
-    }
-    if (!result.ok()) {
-        ui::information(this, result.refusal);
-        m_name->setFocus();
-        return;
-    }
-    ui::information(this, QStringLiteral("保存成功。"));
-    emit saved(result.id);
-    accept();
+    runSave([&e](db::Connection &c, qint64 id) { return saveEmployee(c, id, e); }, m_name, nullptr,
+            QStringLiteral("保存成功。"));
 }

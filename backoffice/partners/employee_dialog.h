@@ -1,7 +1,5 @@
 #pragma once
-#include <QDialog>
-
-#include "backoffice/partners/partners_save.h"
+#include "backoffice/partners/entry_dialog.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -11,25 +9,18 @@ class QPushButton;
 // The employee entry dialog Form128 (designed as "增加员工"), opened by the employee list:
 // "新增员工" adds an employee, "修改员工" modifies the row given to setEmployee(). Closes
 // after a save.
-class EmployeeDialog : public QDialog
+class EmployeeDialog : public partners::EntryDialog
 {
     Q_OBJECT
   public:
-    // The list's numbers for the two openings.
-    enum class Mode { Add = 0, Modify = 1 };
     explicit EmployeeDialog(Mode mode, QWidget *parent = nullptr);
 
     // Shows the employee `id` for modifying.
     void setEmployee(qint64 id, const partners::Employee &employee);
 
-  Q_SIGNALS:
-    void saved(qint64 id);
-
   private:
     void save();
 
-    Mode m_mode;
-    qint64 m_id = -1;
     QGroupBox *m_group;
     QLineEdit *m_name, *m_job, *m_phone, *m_address, *m_remark;
     QCheckBox *m_purchasing, *m_sales, *m_inventory;

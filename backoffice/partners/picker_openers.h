@@ -6,8 +6,8 @@ namespace partners
 {
 
 // The supplier overview of daily management (Form30; SupplierPicker::Opener::SupplierOverview):
-// after the picker wrote the chosen supplier into its labels, it reopens its contact list
-// (`uniqry3`) for the supplier named, through partners::openSupplierContacts.
+// after the picker wrote the chosen supplier into its labels, the opener reloads its contact
+// list for the supplier named, through partners::openSupplierContacts.
 class SupplierContactsOpener
 {
   public:

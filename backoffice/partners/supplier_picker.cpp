@@ -1,18 +1,12 @@
 #include "backoffice/partners/supplier_picker.h"
 #include "backoffice/core/data_module.h"
-#include "backoffice/shared/form_parts.h"
-#include "backoffice/shared/list_model.h"
-#include "backoffice/partners/supplier_dialog.h"
 #include "backoffice/partners/picker_openers.h"
+#include "backoffice/partners/supplier_dialog.h"
+#include "backoffice/shared/list_model.h"
 #include "platform/db/error.h"
-#include "platform/grid/datagrid.h"
 #include "platform/ui/modal.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <iterator>
 
 using namespace partners;
@@ -67,82 +61,38 @@ QVector<ListColumn> columns()
 
 } // namespace
 
-SupplierPicker::SupplierPicker(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+SupplierPicker::SupplierPicker(QWidget *parent)
+    : PickerWindow({QStringLiteral("Form51"), QStringLiteral("选择供货商"), QStringLiteral("查找供货商："), columns(),
+                    "btn4", QStringLiteral("新增供货商"), "btn1", "btn2", "btn3", false},
+                   parent)
 {
-    setObjectName(QStringLiteral("Form51"));
-    setWindowTitle(QStringLiteral("选择供货商"));
-    m_searchLabel = form::label(this, "lbl1", QStringLiteral("查找供货商："));
-    m_search = form::edit(this, "edt1");
-    m_grid = new grid::DataGrid(this);
-    m_grid->setObjectName(QStringLiteral("dbgrdh1"));
-    m_addButton = form::button(this, "btn4", QStringLiteral("新增供货商"));
-    m_modifyButton = form::button(this, "btn1", QStringLiteral("修改"));
-    m_chooseButton = form::button(this, "btn2", QStringLiteral("确定"));
-    m_quitButton = form::button(this, "btn3", QStringLiteral("退出"));
-
-    auto *top = new QHBoxLayout;
-    top->addWidget(m_searchLabel);
-    top->addWidget(m_search, 1);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(m_grid, 1);
-    layout->addLayout(form::buttonRow({m_addButton, m_modifyButton}, {m_chooseButton, m_quitButton}));
-    resize(560, 340);
-
-    m_rows = new ListModel(DataModule::instance()->connection(), columns(), this);
-    m_grid->setModel(m_rows);
-
-    connect(m_search, &QLineEdit::textChanged, this, &SupplierPicker::searchAsTyped);
-    connect(m_grid, &grid::DataGrid::rowActivated, this, &SupplierPicker::chooseCurrent);
-    connect(m_chooseButton, &QPushButton::clicked, this, &SupplierPicker::chooseCurrent);
-    connect(m_modifyButton, &QPushButton::clicked, this, &SupplierPicker::modifyCurrent);
-    connect(m_addButton, &QPushButton::clicked, this, &SupplierPicker::addSupplier);
-    connect(m_quitButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void SupplierPicker::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    placeBesideOpener();
+    if (const Target *t = targetFor(m_opener))
+        placeBesideOpener(QPoint(t->left, t->top));
     listAll(-1);
 }
 
-void SupplierPicker::placeBesideOpener()
-{
-    const Target *t = targetFor(m_opener);
-    QWidget *opener = parentWidget() ? parentWidget()->window() : nullptr;
-    if (t && opener)
-        move(opener->pos() + QPoint(t->left, t->top));
-}
-
-int SupplierPicker::currentRow() const
-{
-    const int row = m_grid->currentRow();
-    return row >= 0 && row < m_rows->rows() ? row : -1;
-}
-
-void SupplierPicker::setCurrentRow(int row)
-{
-    m_grid->setCurrentRow(row);
-}
-
-void SupplierPicker::load(const QString &sql, const QVector<QPair<QString, QVariant>> &params, qint64 selectId)
+void SupplierPicker::load(const QString &sql, const ListParams &params, qint64 selectId)
 {
     try {
         if (sql.isEmpty())
-            setCurrentRow(m_rows->reload(selectId, currentRow()));
+            setCurrentRow(rows()->reload(selectId, currentRow()));
         else {
-            m_rows->load(sql, params);
-            int row = m_rows->rows() > 0 ? 0 : -1;
-            for (int r = 0; selectId >= 0 && r < m_rows->rows(); ++r)
-                if (m_rows->idAt(r) == selectId)
+            rows()->load(sql, params);
+            int row = rows()->rows() > 0 ? 0 : -1;
+            for (int r = 0; selectId >= 0 && r < rows()->rows(); ++r)
+                if (rows()->idAt(r) == selectId)
                     row = r;
             setCurrentRow(row);
         }
     } catch (const db::Error &e) {
         showDbError(this, e);
     }
-    m_modifyButton->setEnabled(m_rows->rows() > 0);
+    modifyButton()->setEnabled(rows()->rows() > 0);
 }
 
 void SupplierPicker::listAll(qint64 selectId)
@@ -152,7 +102,7 @@ void SupplierPicker::listAll(qint64 selectId)
 
 void SupplierPicker::searchAsTyped()
 {
-    const QString pattern = QLatin1Char('%') + m_search->text() + QLatin1Char('%');
+    const QString pattern = QLatin1Char('%') + searchText() + QLatin1Char('%');
     load(QStringLiteral("SELECT * FROM ghsxx WHERE ghsmc LIKE :ghs OR jm LIKE :jm"),
          {{QStringLiteral("ghs"), pattern}, {QStringLiteral("jm"), pattern}}, -1);
 }
@@ -160,18 +110,18 @@ void SupplierPicker::searchAsTyped()
 void SupplierPicker::chooseCurrent()
 {
     const int row = currentRow();
-    const QString name = m_rows->value(row, QStringLiteral("ghsmc")).toString();
-    QWidget *opener = parentWidget() ? parentWidget()->window() : nullptr;
+    const QString name = rows()->value(row, QStringLiteral("ghsmc")).toString();
+    QWidget *opener = openerWindow();
     if (const Target *t = targetFor(m_opener); t && opener) {
         if (t->control) {
             writeInto(opener, QLatin1String(t->control), name);
         } else {
             writeInto(opener, QStringLiteral("lbl3"), name);
-            writeInto(opener, QStringLiteral("lbl5"), m_rows->value(row, QStringLiteral("lxr")).toString());
-            writeInto(opener, QStringLiteral("lbl7"), m_rows->value(row, QStringLiteral("lxdh")).toString());
-            writeInto(opener, QStringLiteral("lbl9"), m_rows->value(row, QStringLiteral("lxdz")).toString());
-            writeInto(opener, QStringLiteral("mmo1"), m_rows->value(row, QStringLiteral("bz")).toString());
-            if (m_rows->rows() > 0) {
+            writeInto(opener, QStringLiteral("lbl5"), rows()->value(row, QStringLiteral("lxr")).toString());
+            writeInto(opener, QStringLiteral("lbl7"), rows()->value(row, QStringLiteral("lxdh")).toString());
+            writeInto(opener, QStringLiteral("lbl9"), rows()->value(row, QStringLiteral("lxdz")).toString());
+            writeInto(opener, QStringLiteral("mmo1"), rows()->value(row, QStringLiteral("bz")).toString());
+            if (rows()->rows() > 0) {
                 if (auto *overview = dynamic_cast<SupplierContactsOpener *>(opener))
                     overview->reopenSupplierContacts(name);
             }
@@ -179,7 +129,7 @@ void SupplierPicker::chooseCurrent()
     }
     // Kept for the windows that read the current supplier after the picker closed.
     if (DataModule::instance())
-        DataModule::instance()->currentSupplierId = row >= 0 ? m_rows->idAt(row) : -1;
+        DataModule::instance()->currentSupplierId = row >= 0 ? rows()->idAt(row) : -1;
     accept();
 }
 
@@ -190,7 +140,7 @@ void SupplierPicker::modifyCurrent()
         return;
     auto *d = new SupplierDialog(SupplierDialog::Mode::PickerModify, this);
     try {
-        d->loadSupplier(m_rows->idAt(row));
+        d->loadSupplier(rows()->idAt(row));
     } catch (const db::Error &e) {
         delete d;
         showDbError(this, e);
@@ -201,7 +151,7 @@ void SupplierPicker::modifyCurrent()
     ui::showModal(d);
 }
 
-void SupplierPicker::addSupplier()
+void SupplierPicker::addRecord()
 {
     auto *d = new SupplierDialog(SupplierDialog::Mode::PickerAdd, this);
     connect(d, &SupplierDialog::saved, this, [this](qint64 id) { load({}, {}, id); });

@@ -1,21 +1,5 @@
 #pragma once
-#include <QDialog>
-#include <QPair>
-#include <QVariant>
-#include <QVector>
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-namespace grid
-{
-class DataGrid;
-}
-namespace lists
-{
-class ListModel;
-}
+#include "backoffice/partners/picker_window.h"
 
 // The supplier picker Form51 "选择供货商", borderless. The opener (its parent window) sets
 // its kind before showing it; the picker places itself beside the opener and, on choice
@@ -23,7 +7,7 @@ class ListModel;
 // for that kind and keeps it as the data module's current supplier. edt1 searches by name or
 // short code as it is typed; btn4 adds a supplier, btn1 modifies the current one; btn3 退出
 // and Esc close without writing.
-class SupplierPicker : public QDialog
+class SupplierPicker : public partners::PickerWindow
 {
     Q_OBJECT
   public:
@@ -59,25 +43,14 @@ class SupplierPicker : public QDialog
     void showEvent(QShowEvent *event) override;
 
   private:
-    void placeBesideOpener();
-    int currentRow() const;
-    void setCurrentRow(int row);
     // Opens `sql` and goes to the row `selectId` (else the first); an empty `sql` runs the
     // current statement again.
-    void load(const QString &sql, const QVector<QPair<QString, QVariant>> &params, qint64 selectId);
+    void load(const QString &sql, const lists::ListParams &params, qint64 selectId);
     void listAll(qint64 selectId);
-    void searchAsTyped();
-    void chooseCurrent();
-    void addSupplier();
-    void modifyCurrent();
+    void searchAsTyped() override;
+    void chooseCurrent() override;
+    void addRecord() override;
+    void modifyCurrent() override;
 
     Opener m_opener = Opener::None;
-    QLabel *m_searchLabel;
-    QLineEdit *m_search;
-    grid::DataGrid *m_grid;
-    QPushButton *m_addButton;
-    QPushButton *m_modifyButton;
-    QPushButton *m_chooseButton;
-    QPushButton *m_quitButton;
-    lists::ListModel *m_rows;
 };

@@ -1,10 +1,6 @@
 #include "backoffice/partners/warehouse_dialog.h"
-#include "backoffice/core/data_module.h"
 #include "backoffice/shared/form_parts.h"
-#include "backoffice/shared/list_model.h"
-#include "platform/db/error.h"
 #include "platform/ui/enterastab.h"
-#include "platform/ui/msg.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -15,10 +11,9 @@
 
 using namespace partners;
 
-WarehouseDialog::WarehouseDialog(Mode mode, QWidget *parent) : QDialog(parent), m_mode(mode)
+WarehouseDialog::WarehouseDialog(Mode mode, QWidget *parent)
+    : EntryDialog(mode, QStringLiteral("Form126"), QStringLiteral("新增仓库"), QStringLiteral("修改仓库"), parent)
 {
-    setObjectName(QStringLiteral("Form126"));
-    setWindowTitle(mode == Mode::Add ? QStringLiteral("新增仓库") : QStringLiteral("修改仓库"));
     m_group = new QGroupBox(QStringLiteral("仓库信息"), this);
     m_group->setObjectName(QStringLiteral("grp1"));
     m_name = form::edit(m_group, "edt1");
@@ -51,7 +46,7 @@ WarehouseDialog::WarehouseDialog(Mode mode, QWidget *parent) : QDialog(parent), 
 
 void WarehouseDialog::setWarehouse(qint64 id, const Warehouse &warehouse)
 {
-    m_id = id;
+    setRowId(id);
     m_name->setText(warehouse.ckmc);
     m_personInCharge->setText(warehouse.fzr);
     m_phone->setText(warehouse.lxdh);
@@ -71,19 +66,6 @@ void WarehouseDialog::save()
     w.bz = m_remark->text();
     w.mrck = m_isDefault->isChecked();
     w.posck = m_isTillWarehouse->isChecked();
-    Saved result;
-    try {
-        result = saveWarehouse(DataModule::instance()->connection(), m_mode == Mode::Modify ? m_id : -1, w);
-    } catch (const db::Error &err) {
-        lists::showDbError(this, err);
-        return;
-    }
-    if (!result.ok()) {
-        ui::information(this, result.refusal);
-        m_name->setFocus();
-        return;
-    }
-    ui::information(this, QStringLiteral("更新成功。"));
-    emit saved(result.id);
-    accept();
+    runSave([&w](db::Connection &c, qint64 id) { return saveWarehouse(c, id, w); }, m_name, nullptr,
+            QStringLiteral("更新成功。"));
 }

@@ -19,7 +19,7 @@ namespace lists
 
 // What sets the unit, colour and payment-method lists apart.
 struct PickListSetup {
-    QString objectName;  // the form's name: Form59, Form61, Form64
+    QString objectName; // the form's name: Form59, Form61, Form64
     QString caption;
     QString table;       // dw, ys, fkfs
     QString nameField;   // dwmc, ys, fkfs

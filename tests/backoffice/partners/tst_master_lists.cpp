@@ -2,13 +2,13 @@
 // dialogs, driven headless through their controls.
 #include "backoffice/core/data_module.h"
 #include "backoffice/partners/customer_dialog.h"
+#include "backoffice/partners/customers_window.h"
 #include "backoffice/partners/employee_dialog.h"
+#include "backoffice/partners/employees_window.h"
+#include "backoffice/partners/supplier_dialog.h"
+#include "backoffice/partners/suppliers_window.h"
 #include "backoffice/partners/warehouse_dialog.h"
 #include "backoffice/partners/warehouses_window.h"
-#include "backoffice/partners/suppliers_window.h"
-#include "backoffice/partners/customers_window.h"
-#include "backoffice/partners/supplier_dialog.h"
-#include "backoffice/partners/employees_window.h"
 #include "common/numbers.h"
 #include "platform/grid/datagrid.h"
 #include "platform/grid/gridprint.h"
@@ -26,8 +26,8 @@
 #include <memory>
 
 using partners::MasterList;
-using testing::TestShop;
 using testing::child;
+using testing::TestShop;
 
 namespace
 {
@@ -120,34 +120,39 @@ class TestMasterLists : public QObject
     void layoutAndTitles_data()
     {
         QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("form");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QStringList>("columns");
         QTest::addColumn<QString>("searchButton");
-        QTest::newRow("employees") << int(Employees) << "员工设置"
-                                   << QStringList{"员工姓名", "职务", "联系电话", "联系地址", "备注"} << "查找";
-        QTest::newRow("warehouses") << int(Warehouses) << "仓库设置"
-                                    << QStringList{"仓库名称", "负责人",  "联系电话", "仓库地址",
-                                                   "默认仓库", "POS仓库", "备注"}
+        QTest::newRow("employees") << int(Employees) << "Form44"
+                                   << "员工设置" << QStringList{"员工姓名", "职务", "联系电话", "联系地址", "备注"}
+                                   << "查找";
+        QTest::newRow("warehouses") << int(Warehouses) << "Form42"
+                                    << "仓库设置" << QStringList{"仓库名称", "负责人",  "联系电话", "仓库地址",
+                                                                 "默认仓库", "POS仓库", "备注"}
                                     << "查找";
-        QTest::newRow("suppliers") << int(Suppliers) << "供货商管理"
+        QTest::newRow("suppliers") << int(Suppliers) << "Form39"
+                                   << "供货商管理"
                                    << QStringList{"供货商名称", "联系人",     "联系电话", "我方应付金额",
                                                   "联系地址",   "默认供货商", "备注"}
                                    << "查询";
-        QTest::newRow("customers") << int(Customers) << "客户管理"
-                                   << QStringList{"客户名称", "联系人",   "联系电话", "我方应收金额",
-                                                  "联系地址", "默认客户", "备注"}
+        QTest::newRow("customers") << int(Customers) << "Form43"
+                                   << "客户管理" << QStringList{"客户名称", "联系人",   "联系电话", "我方应收金额",
+                                                                "联系地址", "默认客户", "备注"}
                                    << "查找";
     }
 
     void layoutAndTitles()
     {
         QFETCH(int, kind);
+        QFETCH(QString, form);
         QFETCH(QString, caption);
         QFETCH(QStringList, columns);
         QFETCH(QString, searchButton);
         TestShop shop;
         DataModule dm(&shop.db());
         auto w = openList(kind);
+        QCOMPARE(w->objectName(), form);
         QCOMPARE(w->windowTitle(), caption);
         QCOMPARE(titles(w.get()), columns);
         // Six picture buttons without captions, then the search box and its button.
@@ -513,6 +518,7 @@ class TestMasterLists : public QObject
         ui::setModalHook([&](QDialog *d) {
             auto *f = qobject_cast<EmployeeDialog *>(d);
             QVERIFY(f);
+            QCOMPARE(f->objectName(), QStringLiteral("Form128"));
             captions << f->windowTitle();
             if (captions.size() == 1) { // opened by btn6: add
                 QVERIFY(child<QLineEdit>(f, "edt1")->text().isEmpty());
@@ -599,6 +605,7 @@ class TestMasterLists : public QObject
         ui::setModalHook([&](QDialog *d) {
             auto *f = qobject_cast<WarehouseDialog *>(d);
             QVERIFY(f);
+            QCOMPARE(f->objectName(), QStringLiteral("Form126"));
             QCOMPARE(f->windowTitle(), QStringLiteral("新增仓库"));
             child<QLineEdit>(f, "edt1")->setText(QStringLiteral("西库"));
             child<QCheckBox>(f, "chk1")->setChecked(true);
@@ -658,6 +665,7 @@ class TestMasterLists : public QObject
         ui::setModalHook([&](QDialog *d) {
             auto *f = qobject_cast<SupplierDialog *>(d);
             QVERIFY(f);
+            QCOMPARE(f->objectName(), QStringLiteral("Form52"));
             QCOMPARE(f->windowTitle(), QStringLiteral("增加新的供货商"));
             QCOMPARE(child<QLineEdit>(f, "edt5")->text(), QStringLiteral("0.00"));
             child<QLineEdit>(f, "edt1")->setText(QStringLiteral("华东公司"));
@@ -695,7 +703,8 @@ class TestMasterLists : public QObject
         child<QPushButton>(&w, "btn5")->click();
         QCOMPARE(shop.rows(QStringLiteral("SELECT jm FROM ghsxx WHERE ghsmc = '华南公司'")),
                  (QVector<QVariantList>{{QStringLiteral("HNGS")}}));
-        QCOMPARE(rowsOf(&w)->value(gridOf(&w)->currentRow(), QStringLiteral("ghsmc")).toString(), QStringLiteral("华南公司"));
+        QCOMPARE(rowsOf(&w)->value(gridOf(&w)->currentRow(), QStringLiteral("ghsmc")).toString(),
+                 QStringLiteral("华南公司"));
     }
 
     void supplierSaveFailureShowsItsCode()
@@ -760,6 +769,7 @@ class TestMasterLists : public QObject
         ui::setModalHook([&](QDialog *d) {
             auto *f = qobject_cast<CustomerDialog *>(d);
             QVERIFY(f);
+            QCOMPARE(f->objectName(), QStringLiteral("Form127"));
             QCOMPARE(f->windowTitle(), QStringLiteral("修改客户"));
             QVERIFY(child<QLineEdit>(f, "edt1")->isEnabled());
             QCOMPARE(child<QLineEdit>(f, "edt2")->text(), QStringLiteral("8"));

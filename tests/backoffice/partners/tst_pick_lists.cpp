@@ -17,8 +17,8 @@
 #include <QTableView>
 #include <QtTest>
 
-using testing::TestShop;
 using testing::child;
+using testing::TestShop;
 
 // A goods dialog or voucher: cbb1 (units or payment methods) and cbb2 (colours).
 class StandInOpener : public QDialog

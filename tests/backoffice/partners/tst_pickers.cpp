@@ -2,13 +2,13 @@
 // openers of other areas are played by a stand-in window that has every control a picker
 // may write into.
 #include "backoffice/core/data_module.h"
-#include "backoffice/partners/customer_picker_dialog.h"
 #include "backoffice/partners/customer_picker.h"
+#include "backoffice/partners/customer_picker_dialog.h"
+#include "backoffice/partners/partners_save.h"
+#include "backoffice/partners/picker_openers.h"
+#include "backoffice/partners/supplier_dialog.h"
 #include "backoffice/partners/supplier_picker.h"
 #include "backoffice/shared/list_model.h"
-#include "backoffice/partners/partners_save.h"
-#include "backoffice/partners/supplier_dialog.h"
-#include "backoffice/partners/picker_openers.h"
 #include "common/errors.h"
 #include "common/numbers.h"
 #include "platform/db/query.h"
@@ -27,8 +27,8 @@
 #include <QTableView>
 #include <QtTest>
 
-using testing::TestShop;
 using testing::child;
+using testing::TestShop;
 
 // An opener window of another area: edit boxes edt1 to edt5, the labels and memo of the
 // supplier overview, its contact list, and the customer id field of the customer accounts.
@@ -154,7 +154,7 @@ class TestPickers : public QObject
   private Q_SLOTS:
     // ---------------------------------------------------------------- supplier picker
 
-    void supplierTags_data()
+    void supplierOpeners_data()
     {
         QTest::addColumn<int>("tag");
         QTest::addColumn<int>("left");
@@ -178,7 +178,7 @@ class TestPickers : public QObject
         QTest::newRow("outside the table") << 16 << -1 << -1 << "";
     }
 
-    void supplierTags()
+    void supplierOpeners()
     {
         QFETCH(int, tag);
         QFETCH(int, left);
@@ -192,6 +192,7 @@ class TestPickers : public QObject
         picker->setOpener(SupplierPicker::Opener(tag));
         ui::setModalHook([&](QDialog *w) {
             QCOMPARE(w, picker);
+            QCOMPARE(picker->objectName(), QStringLiteral("Form51"));
             // Outside the table the picker stays where the dialog was placed when shown.
             if (left >= 0)
                 QCOMPARE(picker->pos(), opener.pos() + QPoint(left, top));
@@ -209,7 +210,7 @@ class TestPickers : public QObject
         QVERIFY(shop.shown.isEmpty());
     }
 
-    void supplierOverviewTag()
+    void supplierOverviewOpener()
     {
         TestShop shop;
         addSuppliers(shop);
@@ -240,7 +241,7 @@ class TestPickers : public QObject
     }
 
     // With an empty list the overview's fields are emptied and its contact list stays.
-    void supplierOverviewTagWithAnEmptyList()
+    void supplierOverviewOpenerWithAnEmptyList()
     {
         TestShop shop;
         addSuppliers(shop);
@@ -308,7 +309,8 @@ class TestPickers : public QObject
             if (typed == QLatin1String("x")) {
                 QTest::keyClick(child<QLineEdit>(picker, "edt1"), Qt::Key_Backspace);
                 QCOMPARE(rowsOf(picker)->rows(), shop.count(QStringLiteral("ghsxx")));
-                gridOf(picker)->setCurrentRow(rowWith(rowsOf(picker), QStringLiteral("ghsmc"), QStringLiteral("普通供货商")));
+                gridOf(picker)->setCurrentRow(
+                    rowWith(rowsOf(picker), QStringLiteral("ghsmc"), QStringLiteral("普通供货商")));
             } else if (written != QStringLiteral("旧") && !written.isEmpty())
                 QCOMPARE(rowsOf(picker)->rows(), 1);
             if (how == QLatin1String("choose"))
@@ -429,7 +431,8 @@ class TestPickers : public QObject
                 return;
             }
             if (auto *picker = qobject_cast<SupplierPicker *>(w)) {
-                gridOf(picker)->setCurrentRow(rowWith(rowsOf(picker), QStringLiteral("id"), QString::number(supplierB)));
+                gridOf(picker)->setCurrentRow(
+                    rowWith(rowsOf(picker), QStringLiteral("id"), QString::number(supplierB)));
                 child<QPushButton>(picker, "btn1")->click();
                 child<QPushButton>(picker, "btn3")->click();
             } else if (auto *picker = qobject_cast<CustomerPicker *>(w)) {
@@ -445,7 +448,7 @@ class TestPickers : public QObject
 
     // ---------------------------------------------------------------- customer picker
 
-    void customerTags_data()
+    void customerOpeners_data()
     {
         QTest::addColumn<int>("tag");
         QTest::addColumn<int>("top");
@@ -467,7 +470,7 @@ class TestPickers : public QObject
         QTest::newRow("outside the table") << 12 << -1 << -1 << "" << false;
     }
 
-    void customerTags()
+    void customerOpeners()
     {
         QFETCH(int, tag);
         QFETCH(int, top);
@@ -481,6 +484,7 @@ class TestPickers : public QObject
         auto *picker = new CustomerPicker(&opener);
         picker->setOpener(CustomerPicker::Opener(tag));
         ui::setModalHook([&](QDialog *) {
+            QCOMPARE(picker->objectName(), QStringLiteral("Form76"));
             if (top >= 0)
                 QCOMPARE(picker->pos(), opener.pos() + QPoint(left, top));
             gridOf(picker)->setCurrentRow(rowWith(rowsOf(picker), QStringLiteral("khmc"), QStringLiteral("客户乙")));
