@@ -1,19 +1,16 @@
 #pragma once
-#include "backoffice/shared/pick_list.h"
+#include "backoffice/goods/unit_list.h"
 
-class QPushButton;
-
-// The colour list "颜色管理" (table ys). Caller tags: 0 Form57, 1 GoodsAddDialog, 2 GoodsModifyDialog; the
-// chosen colour goes into the opener's cbb2.
+// The colour list Form61 "颜色管理" (table ys); the chosen colour goes into the opener's cbb2.
+// Its openers are those of the unit list.
 class ColourList : public lists::PickList
 {
     Q_OBJECT
   public:
+    using Opener = GoodsNameListOpener;
     explicit ColourList(QWidget *parent = nullptr);
-    QPushButton *btn1, *btn2, *btn3, *btn4;
-
-  public Q_SLOTS:
-    void btn1Click();
+    void setOpener(Opener opener) { setOpenerNumber(int(opener)); }
+    Opener opener() const { return Opener(openerNumber()); }
 
   protected:
     int removeRow(qint64 id) override;

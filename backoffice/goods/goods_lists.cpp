@@ -1,7 +1,7 @@
 // The unit and colour lists opened from the goods entry dialogs.
 #include "backoffice/goods/colour_list.h"
-#include "backoffice/goods/unit_list.h"
 #include "backoffice/goods/goods_entry_dialog.h"
+#include "backoffice/goods/unit_list.h"
 #include "platform/ui/modal.h"
 
 namespace goods
@@ -9,16 +9,16 @@ namespace goods
 
 void openUnitList(QWidget *opener, int tag)
 {
-    auto *f = new UnitList(opener);
-    f->Tag = tag;
-    ui::showModal(f);
+    auto *list = new UnitList(opener);
+    list->setOpener(UnitList::Opener(tag));
+    ui::showModal(list);
 }
 
 void openColourList(QWidget *opener, int tag)
 {
-    auto *f = new ColourList(opener);
-    f->Tag = tag;
-    ui::showModal(f);
+    auto *list = new ColourList(opener);
+    list->setOpener(ColourList::Opener(tag));
+    ui::showModal(list);
 }
 
 } // namespace goods

@@ -1,10 +1,5 @@
 #include "backoffice/partners/customer_dialog.h"
-#include "backoffice/core/data_module.h"
 #include "backoffice/shared/form_parts.h"
-#include "backoffice/shared/list_model.h"
-#include "backoffice/partners/partners_save.h"
-#include "platform/db/error.h"
-#include "platform/ui/msg.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -15,70 +10,63 @@
 #include <QPushButton>
 
 using namespace partners;
-using namespace lists;
 
-CustomerDialog::CustomerDialog(QWidget *parent) : QDialog(parent)
+CustomerDialog::CustomerDialog(Mode mode, QWidget *parent)
+    : EntryDialog(mode, QStringLiteral("Form127"), QStringLiteral("新增客户"), QStringLiteral("修改客户"), parent)
 {
-    setWindowTitle(QStringLiteral("增删除客户"));
-    grp1 = new QGroupBox(QStringLiteral("客户信息"), this);
-    grp1->setObjectName(QStringLiteral("grp1"));
-    edt1 = form::edit(grp1, "edt1");
-    edt3 = form::edit(grp1, "edt3");
-    edt4 = form::edit(grp1, "edt4");
-    edt5 = form::edit(grp1, "edt5");
-    mmo1 = form::memo(grp1, "mmo1");
-    edt2 = form::edit(grp1, "edt2");
-    chk1 = form::check(grp1, "chk1", QStringLiteral("默认客户"));
-    lbl7 = form::label(grp1, "lbl7", QStringLiteral("期初应收表示新增客户欠我方的货款"));
-    btn1 = form::button(this, "btn1", QStringLiteral("保存"));
-    btn2 = form::button(this, "btn2", QStringLiteral("退出"));
+    m_group = new QGroupBox(QStringLiteral("客户信息"), this);
+    m_group->setObjectName(QStringLiteral("grp1"));
+    m_name = form::edit(m_group, "edt1");
+    m_contact = form::edit(m_group, "edt3");
+    m_phone = form::edit(m_group, "edt4");
+    m_address = form::edit(m_group, "edt5");
+    m_remark = form::memo(m_group, "mmo1");
+    m_balance = form::edit(m_group, "edt2");
+    m_isDefault = form::check(m_group, "chk1", QStringLiteral("默认客户"));
+    m_balanceNote = form::label(m_group, "lbl7", QStringLiteral("期初应收表示新增客户欠我方的货款"));
+    m_saveButton = form::button(this, "btn1", QStringLiteral("保存"));
+    m_quitButton = form::button(this, "btn2", QStringLiteral("退出"));
 
-    auto *g = new QGridLayout(grp1);
-    form::row(g, 0, QStringLiteral("客户名称："), edt1);
-    form::row(g, 1, QStringLiteral("联  系  人："), edt3);
-    form::row(g, 2, QStringLiteral("联系电话："), edt4);
-    form::row(g, 3, QStringLiteral("联系地址："), edt5);
-    form::row(g, 4, QStringLiteral("备        注："), mmo1);
-    form::row(g, 5, QStringLiteral("期初应收："), edt2);
-    g->addWidget(chk1, 6, 1);
-    g->addWidget(lbl7, 7, 0, 1, 2);
+    auto *g = new QGridLayout(m_group);
+    form::row(g, 0, QStringLiteral("客户名称："), m_name);
+    form::row(g, 1, QStringLiteral("联  系  人："), m_contact);
+    form::row(g, 2, QStringLiteral("联系电话："), m_phone);
+    form::row(g, 3, QStringLiteral("联系地址："), m_address);
+    form::row(g, 4, QStringLiteral("备        注："), m_remark);
+    form::row(g, 5, QStringLiteral("期初应收："), m_balance);
+    g->addWidget(m_isDefault, 6, 1);
+    g->addWidget(m_balanceNote, 7, 0, 1, 2);
 
-    form::layOut(this, grp1, {btn1, btn2}, 400);
+    form::layOut(this, m_group, {m_saveButton, m_quitButton}, 400);
 
-    connect(btn1, &QPushButton::clicked, this, &CustomerDialog::btn1Click);
-    connect(btn2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_saveButton, &QPushButton::clicked, this, &CustomerDialog::save);
+    connect(m_quitButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void CustomerDialog::showEvent(QShowEvent *event)
+void CustomerDialog::setCustomer(qint64 id, const Customer &customer)
 {
-    QDialog::showEvent(event);
-    if (edt1->text() == seedCustomerName())
-        edt1->setEnabled(false);
+    setRowId(id);
+    m_name->setText(customer.khmc);
+    m_balance->setText(customer.lwje);
+    m_contact->setText(customer.lxr);
+    m_phone->setText(customer.lxdh);
+    m_address->setText(customer.lxdz);
+    m_remark->setPlainText(customer.bz);
+    m_isDefault->setChecked(customer.mrkh);
+    // The ordinary customer keeps its name: the till and the data initialization find it by it.
+    m_name->setEnabled(customer.khmc != seedCustomerName());
 }
 
-void CustomerDialog::btn1Click()
+void CustomerDialog::save()
 {
     Customer k;
-    k.khmc = edt1->text();
-    k.lxr = edt3->text();
-    k.lxdh = edt4->text();
-    k.lxdz = edt5->text();
-    k.bz = mmo1->toPlainText();
-    k.lwje = edt2->text();
-    k.mrkh = chk1->isChecked();
-    Saved result;
-    try {
-        result = saveCustomer(DataModule::instance()->connection(), Tag == 1 ? editId : -1, k);
-    } catch (const db::Error &err) {
-        showDbError(this, err);
-        return;
-    }
-    if (!result.ok()) {
-        ui::information(this, result.refusal);
-        (result.field == Saved::Balance ? edt2 : edt1)->setFocus();
-        return;
-    }
-    ui::information(this, QStringLiteral("保存成功。"));
-    emit saved(result.id);
-    accept();
+    k.khmc = m_name->text();
+    k.lxr = m_contact->text();
+    k.lxdh = m_phone->text();
+    k.lxdz = m_address->text();
+    k.bz = m_remark->toPlainText();
+    k.lwje = m_balance->text();
+    k.mrkh = m_isDefault->isChecked();
+    runSave([&k](db::Connection &c, qint64 id) { return saveCustomer(c, id, k); }, m_name, m_balance,
+            QStringLiteral("保存成功。"));
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "backoffice/partners/entry_dialog.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -8,30 +8,25 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-// The customer entry dialog "增删除客户": Tag 0 adds, Tag 1 modifies the row `editId`.
-// The ordinary customer "普通客户" keeps its name.
-class CustomerDialog : public QDialog
+// The customer entry dialog Form127 (designed as "增删除客户"), opened by the customer list:
+// "新增客户" adds a customer, "修改客户" modifies the row given to setCustomer(). The ordinary
+// customer "普通客户" keeps its name. Closes after a save.
+class CustomerDialog : public partners::EntryDialog
 {
     Q_OBJECT
   public:
-    explicit CustomerDialog(QWidget *parent = nullptr);
+    explicit CustomerDialog(Mode mode, QWidget *parent = nullptr);
 
-    int Tag = 0;
-    qint64 editId = -1;
+    // Shows the customer `id` for modifying; the balance as balanceText() gives it.
+    void setCustomer(qint64 id, const partners::Customer &customer);
 
-    QGroupBox *grp1;
-    QLineEdit *edt1, *edt2, *edt3, *edt4, *edt5;
-    QPlainTextEdit *mmo1;
-    QCheckBox *chk1;
-    QLabel *lbl7;
-    QPushButton *btn1, *btn2;
+  private:
+    void save();
 
-  Q_SIGNALS:
-    void saved(qint64 id);
-
-  public Q_SLOTS:
-    void btn1Click();
-
-  protected:
-    void showEvent(QShowEvent *event) override;
+    QGroupBox *m_group;
+    QLineEdit *m_name, *m_balance, *m_contact, *m_phone, *m_address;
+    QPlainTextEdit *m_remark;
+    QCheckBox *m_isDefault;
+    QLabel *m_balanceNote;
+    QPushButton *m_saveButton, *m_quitButton;
 };

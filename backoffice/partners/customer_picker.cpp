@@ -1,22 +1,13 @@
 #include "backoffice/partners/customer_picker.h"
 #include "backoffice/core/data_module.h"
-#include "backoffice/partners/customer_add_dialog.h"
-#include "backoffice/shared/form_parts.h"
-#include "backoffice/shared/list_model.h"
+#include "backoffice/partners/customer_picker_dialog.h"
 #include "backoffice/partners/partners_save.h"
-#include "backoffice/partners/customer_modify_dialog.h"
 #include "backoffice/partners/picker_openers.h"
+#include "backoffice/shared/list_model.h"
 #include "platform/db/error.h"
-#include "platform/grid/datagrid.h"
 #include "platform/ui/modal.h"
 
-#include <QCheckBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <iterator>
 
 using namespace partners;
@@ -32,7 +23,8 @@ struct Target {
     Caret caret;
 };
 
-// Where the picker stands beside each opener and which box takes the chosen name.
+// Where the picker stands beside each opener and which box takes the chosen name, by the
+// opener's number.
 const Target kTargets[] = {
     {130, 100, "edt1", Caret::End},  // 0  Form7  零售销售
     {135, 100, "edt1", Caret::End},  // 1  Form8  批发销售
@@ -48,11 +40,12 @@ const Target kTargets[] = {
     {100, 370, "edt5", Caret::Keep}, // 11 Form27 按客户统计
 };
 
-const Target *targetFor(int tag)
+const Target *targetFor(CustomerPicker::Opener opener)
 {
-    if (tag < 0 || tag >= int(std::size(kTargets)))
+    const int number = int(opener);
+    if (number < 0 || number >= int(std::size(kTargets)))
         return nullptr;
-    return &kTargets[tag];
+    return &kTargets[number];
 }
 
 QVector<ListColumn> columns()
@@ -66,73 +59,31 @@ QVector<ListColumn> columns()
 
 } // namespace
 
-CustomerPicker::CustomerPicker(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+CustomerPicker::CustomerPicker(QWidget *parent)
+    : PickerWindow({QStringLiteral("Form76"), QString(), QStringLiteral("客户搜索："), columns(), "Button1",
+                    QStringLiteral("新增客户"), "Button2", "Button3", "btn1", true},
+                   parent)
 {
-    dbgrdh1 = new grid::DataGrid(this);
-    dbgrdh1->setObjectName(QStringLiteral("dbgrdh1"));
-    lbl1 = form::label(this, "lbl1", QStringLiteral("客户搜索："));
-    edt1 = form::edit(this, "edt1");
-    Button1 = form::button(this, "Button1", QStringLiteral("新增客户"));
-    Button2 = form::button(this, "Button2", QStringLiteral("修改"));
-    Button3 = form::button(this, "Button3", QStringLiteral("确定"));
-    btn1 = form::button(this, "btn1", QStringLiteral("退出"));
-
-    auto *top = new QHBoxLayout;
-    top->addWidget(lbl1);
-    top->addWidget(edt1, 1);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(dbgrdh1, 1);
-    layout->addLayout(form::buttonRow({Button1, Button2}, {Button3, btn1}));
-    resize(560, 340);
-
-    m_model = new ListModel(DataModule::instance()->connection(), columns(), this);
-    dbgrdh1->setModel(m_model);
-
-    connect(edt1, &QLineEdit::textChanged, this, &CustomerPicker::edt1Change);
-    connect(dbgrdh1, &grid::DataGrid::rowActivated, this, &CustomerPicker::dbgrdh1DblClick);
-    connect(Button3, &QPushButton::clicked, this, &CustomerPicker::dbgrdh1DblClick);
-    connect(Button1, &QPushButton::clicked, this, &CustomerPicker::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &CustomerPicker::Button2Click);
-    connect(btn1, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void CustomerPicker::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     load(QStringLiteral("SELECT * FROM khxx"), {});
-    position();
-}
-
-void CustomerPicker::position()
-{
-    const Target *t = targetFor(Tag);
-    QWidget *opener = parentWidget() ? parentWidget()->window() : nullptr;
-    if (t && opener)
-        move(opener->pos() + QPoint(t->left, t->top));
-}
-
-int CustomerPicker::currentRow() const
-{
-    const int row = dbgrdh1->currentRow();
-    return row >= 0 && row < m_model->rows() ? row : -1;
-}
-
-void CustomerPicker::setCurrentRow(int row)
-{
-    dbgrdh1->setCurrentRow(row);
+    if (const Target *t = targetFor(m_opener))
+        placeBesideOpener(QPoint(t->left, t->top));
 }
 
 void CustomerPicker::updateButtons()
 {
-    Button2->setEnabled(m_model->rows() > 0);
+    modifyButton()->setEnabled(rows()->rows() > 0);
 }
 
-void CustomerPicker::load(const QString &sql, const QVector<QPair<QString, QVariant>> &params)
+void CustomerPicker::load(const QString &sql, const ListParams &params)
 {
     try {
-        m_model->load(sql, params);
-        setCurrentRow(m_model->rows() > 0 ? 0 : -1);
+        rows()->load(sql, params);
+        setCurrentRow(rows()->rows() > 0 ? 0 : -1);
     } catch (const db::Error &e) {
         showDbError(this, e);
     }
@@ -142,31 +93,31 @@ void CustomerPicker::load(const QString &sql, const QVector<QPair<QString, QVari
 void CustomerPicker::refreshList(qint64 selectId)
 {
     try {
-        setCurrentRow(m_model->reload(selectId >= 0 ? selectId : m_model->idAt(currentRow()), currentRow()));
+        setCurrentRow(rows()->reload(selectId >= 0 ? selectId : rows()->idAt(currentRow()), currentRow()));
     } catch (const db::Error &e) {
         showDbError(this, e);
     }
     updateButtons();
 }
 
-void CustomerPicker::edt1Change()
+void CustomerPicker::searchAsTyped()
 {
-    const QString pattern = QLatin1Char('%') + edt1->text() + QLatin1Char('%');
+    const QString pattern = QLatin1Char('%') + searchText() + QLatin1Char('%');
     load(QStringLiteral("SELECT * FROM khxx WHERE khmc LIKE :khmc OR jm LIKE :jm"),
          {{QStringLiteral("khmc"), pattern}, {QStringLiteral("jm"), pattern}});
 }
 
-void CustomerPicker::dbgrdh1DblClick()
+void CustomerPicker::chooseCurrent()
 {
     const int row = currentRow();
-    const QString name = m_model->value(row, QStringLiteral("khmc")).toString();
-    const qint64 id = row >= 0 ? m_model->idAt(row) : -1;
-    QWidget *opener = parentWidget() ? parentWidget()->window() : nullptr;
-    if (const Target *t = targetFor(Tag); t && opener) {
+    const QString name = rows()->value(row, QStringLiteral("khmc")).toString();
+    const qint64 id = row >= 0 ? rows()->idAt(row) : -1;
+    QWidget *opener = openerWindow();
+    if (const Target *t = targetFor(m_opener); t && opener) {
         writeInto(opener, QLatin1String(t->control), name, t->caret);
-        if (Tag == 7) {
+        if (m_opener == Opener::CustomerAccountsBalance) {
             if (auto *accounts = dynamic_cast<CustomerIdOpener *>(opener))
-                accounts->setKHID(id >= 0 ? QString::number(id) : QString());
+                accounts->setCustomerId(id >= 0 ? QString::number(id) : QString());
         }
     }
     // Kept for the windows that read the current customer after the picker closed.
@@ -175,27 +126,28 @@ void CustomerPicker::dbgrdh1DblClick()
     accept();
 }
 
-void CustomerPicker::Button1Click()
+void CustomerPicker::addRecord()
 {
-    auto *d = new CustomerAddDialog(this);
-    connect(d, &CustomerAddDialog::saved, this, [this](qint64 id) { refreshList(id); });
+    auto *d = new CustomerPickerDialog(CustomerPickerDialog::Mode::Add, this);
+    connect(d, &CustomerPickerDialog::saved, this, [this](qint64 id) { refreshList(id); });
     ui::showModal(d);
 }
 
-void CustomerPicker::Button2Click()
+void CustomerPicker::modifyCurrent()
 {
     const int row = currentRow();
     if (row < 0)
         return;
-    auto *d = new CustomerModifyDialog(this);
-    d->customerId = m_model->idAt(row);
-    d->edt1->setText(m_model->value(row, QStringLiteral("khmc")).toString());
-    d->edt2->setText(m_model->value(row, QStringLiteral("lxr")).toString());
-    d->edt3->setText(m_model->value(row, QStringLiteral("lxdz")).toString());
-    d->edt4->setText(m_model->value(row, QStringLiteral("lxdh")).toString());
-    d->mmo1->setPlainText(m_model->value(row, QStringLiteral("bz")).toString());
-    d->edt5->setText(balanceText(m_model->value(row, QStringLiteral("lwje"))));
-    d->chk1->setChecked(m_model->value(row, QStringLiteral("mrkh")).toLongLong() != 0);
-    connect(d, &CustomerModifyDialog::saved, this, [this](qint64 id) { refreshList(id); });
+    Customer k;
+    k.khmc = rows()->value(row, QStringLiteral("khmc")).toString();
+    k.lxr = rows()->value(row, QStringLiteral("lxr")).toString();
+    k.lxdz = rows()->value(row, QStringLiteral("lxdz")).toString();
+    k.lxdh = rows()->value(row, QStringLiteral("lxdh")).toString();
+    k.bz = rows()->value(row, QStringLiteral("bz")).toString();
+    k.lwje = balanceText(rows()->value(row, QStringLiteral("lwje")));
+    k.mrkh = rows()->value(row, QStringLiteral("mrkh")).toLongLong() != 0;
+    auto *d = new CustomerPickerDialog(CustomerPickerDialog::Mode::Modify, this);
+    d->setCustomer(rows()->idAt(row), k);
+    connect(d, &CustomerPickerDialog::saved, this, [this](qint64 id) { refreshList(id); });
     ui::showModal(d);
 }

@@ -1,17 +1,12 @@
 #include "backoffice/partners/customers_window.h"
 #include "backoffice/partners/customer_dialog.h"
-#include "platform/ui/modal.h"
-
-#include <QCheckBox>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 
 using namespace partners;
-using namespace lists;
 
 static MasterListSetup customerList()
 {
     MasterListSetup s;
+    s.objectName = QStringLiteral("Form43");
     s.caption = QStringLiteral("客户管理");
     s.size = QSize(800, 480);
     s.table = QStringLiteral("khxx");
@@ -41,38 +36,32 @@ CustomersWindow::CustomersWindow(QWidget *parent) : MasterList(customerList(), p
 
 void CustomersWindow::addRow()
 {
-    auto *d = new CustomerDialog(this);
-    d->Tag = 0;
-    d->setWindowTitle(QStringLiteral("新增客户"));
-    connect(d, &CustomerDialog::saved, this, &CustomersWindow::refreshList);
-    ui::showModal(d);
+    showEntry(new CustomerDialog(CustomerDialog::Mode::Add, this));
 }
 
 void CustomersWindow::modifyRow()
 {
-    auto *d = new CustomerDialog(this);
-    d->Tag = 1;
-    d->setWindowTitle(QStringLiteral("修改客户"));
-    d->editId = currentId();
-    d->edt1->setText(current(QStringLiteral("khmc")).toString());
-    d->edt2->setText(balanceText(current(QStringLiteral("lwje"))));
-    d->edt3->setText(current(QStringLiteral("lxr")).toString());
-    d->edt4->setText(current(QStringLiteral("lxdh")).toString());
-    d->edt5->setText(current(QStringLiteral("lxdz")).toString());
-    d->mmo1->setPlainText(current(QStringLiteral("bz")).toString());
-    d->chk1->setChecked(current(QStringLiteral("mrkh")).toLongLong() != 0);
-    connect(d, &CustomerDialog::saved, this, &CustomersWindow::refreshList);
-    ui::showModal(d);
+    Customer k;
+    k.khmc = current(QStringLiteral("khmc")).toString();
+    k.lwje = balanceText(current(QStringLiteral("lwje")));
+    k.lxr = current(QStringLiteral("lxr")).toString();
+    k.lxdh = current(QStringLiteral("lxdh")).toString();
+    k.lxdz = current(QStringLiteral("lxdz")).toString();
+    k.bz = current(QStringLiteral("bz")).toString();
+    k.mrkh = current(QStringLiteral("mrkh")).toLongLong() != 0;
+    auto *d = new CustomerDialog(CustomerDialog::Mode::Modify, this);
+    d->setCustomer(currentId(), k);
+    showEntry(d);
 }
 
 Removal CustomersWindow::deleteCheck(qint64 id)
 {
-    if (isSeedCustomer(con(), id))
+    if (isSeedCustomer(connection(), id))
         return Removal::Protected;
-    return customerInUse(con(), id) ? Removal::InUse : Removal::Deleted;
+    return customerInUse(connection(), id) ? Removal::InUse : Removal::Deleted;
 }
 
 Removal CustomersWindow::remove(qint64 id)
 {
-    return removeCustomer(con(), id);
+    return removeCustomer(connection(), id);
 }

@@ -1,7 +1,7 @@
 #pragma once
 #include "backoffice/partners/master_list.h"
 
-// The customer list "客户管理" (table khxx).
+// The customer list Form43 "客户管理" (table khxx), opened by the main window's btn57.
 class CustomersWindow : public partners::MasterList
 {
     Q_OBJECT

@@ -1,10 +1,5 @@
 #include "backoffice/partners/employee_dialog.h"
-#include "backoffice/core/data_module.h"
 #include "backoffice/shared/form_parts.h"
-#include "backoffice/shared/list_model.h"
-#include "backoffice/partners/partners_save.h"
-#include "platform/db/error.h"
-#include "platform/ui/msg.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -15,67 +10,66 @@
 #include <QPushButton>
 
 using namespace partners;
-using namespace lists;
 
-EmployeeDialog::EmployeeDialog(QWidget *parent) : QDialog(parent)
+EmployeeDialog::EmployeeDialog(Mode mode, QWidget *parent)
+    : EntryDialog(mode, QStringLiteral("Form128"), QStringLiteral("新增员工"), QStringLiteral("修改员工"), parent)
 {
-    setWindowTitle(QStringLiteral("增加员工"));
-    grp1 = new QGroupBox(QStringLiteral("员工信息"), this);
-    grp1->setObjectName(QStringLiteral("grp1"));
-    edt1 = form::edit(grp1, "edt1");
-    edt2 = form::edit(grp1, "edt2");
-    edt3 = form::edit(grp1, "edt3");
-    edt4 = form::edit(grp1, "edt4");
-    edt5 = form::edit(grp1, "edt5");
-    chk1 = form::check(grp1, "chk1", QStringLiteral("采购管理"));
-    chk2 = form::check(grp1, "chk2", QStringLiteral("销售管理"));
-    chk3 = form::check(grp1, "chk3", QStringLiteral("库存管理"));
-    btn1 = form::button(this, "btn1", QStringLiteral("保存"));
-    btn2 = form::button(this, "btn2", QStringLiteral("退出"));
+    m_group = new QGroupBox(QStringLiteral("员工信息"), this);
+    m_group->setObjectName(QStringLiteral("grp1"));
+    m_name = form::edit(m_group, "edt1");
+    m_job = form::edit(m_group, "edt2");
+    m_phone = form::edit(m_group, "edt3");
+    m_address = form::edit(m_group, "edt4");
+    m_remark = form::edit(m_group, "edt5");
+    m_purchasing = form::check(m_group, "chk1", QStringLiteral("采购管理"));
+    m_sales = form::check(m_group, "chk2", QStringLiteral("销售管理"));
+    m_inventory = form::check(m_group, "chk3", QStringLiteral("库存管理"));
+    m_saveButton = form::button(this, "btn1", QStringLiteral("保存"));
+    m_quitButton = form::button(this, "btn2", QStringLiteral("退出"));
 
-    auto *g = new QGridLayout(grp1);
-    form::row(g, 0, QStringLiteral("员工姓名："), edt1);
-    form::row(g, 1, QStringLiteral("所任职务："), edt2);
-    form::row(g, 2, QStringLiteral("联系电话："), edt3);
-    form::row(g, 3, QStringLiteral("联系地址："), edt4);
-    form::row(g, 4, QStringLiteral("备        注："), edt5);
+    auto *g = new QGridLayout(m_group);
+    form::row(g, 0, QStringLiteral("员工姓名："), m_name);
+    form::row(g, 1, QStringLiteral("所任职务："), m_job);
+    form::row(g, 2, QStringLiteral("联系电话："), m_phone);
+    form::row(g, 3, QStringLiteral("联系地址："), m_address);
+    form::row(g, 4, QStringLiteral("备        注："), m_remark);
     auto *roles = new QHBoxLayout;
-    roles->addWidget(chk1);
-    roles->addWidget(chk2);
-    roles->addWidget(chk3);
-    g->addWidget(form::label(grp1, nullptr, QStringLiteral("业务权限：")), 5, 0, Qt::AlignRight);
+    roles->addWidget(m_purchasing);
+    roles->addWidget(m_sales);
+    roles->addWidget(m_inventory);
+    g->addWidget(form::label(m_group, nullptr, QStringLiteral("业务权限：")), 5, 0, Qt::AlignRight);
     g->addLayout(roles, 5, 1);
 
-    form::layOut(this, grp1, {btn1, btn2}, 380);
+    form::layOut(this, m_group, {m_saveButton, m_quitButton}, 380);
 
-    connect(btn1, &QPushButton::clicked, this, &EmployeeDialog::btn1Click);
-    connect(btn2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_saveButton, &QPushButton::clicked, this, &EmployeeDialog::save);
+    connect(m_quitButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void EmployeeDialog::btn1Click()
+void EmployeeDialog::setEmployee(qint64 id, const Employee &employee)
+{
+    setRowId(id);
+    m_name->setText(employee.ygmc);
+    m_job->setText(employee.zw);
+    m_phone->setText(employee.lxdh);
+    m_address->setText(employee.lxdz);
+    m_remark->setText(employee.bz);
+    m_purchasing->setChecked(employee.cg);
+    m_sales->setChecked(employee.xs);
+    m_inventory->setChecked(employee.kc);
+}
+
+void EmployeeDialog::save()
 {
     Employee e;
-    e.ygmc = edt1->text();
-    e.zw = edt2->text();
-    e.lxdh = edt3->text();
-    e.lxdz = edt4->text();
-    e.bz = edt5->text();
-    e.cg = chk1->isChecked();
-    e.xs = chk2->isChecked();
-    e.kc = chk3->isChecked();
-    Saved result;
-    try {
-        result = saveEmployee(DataModule::instance()->connection(), Tag == 1 ? editId : -1, e);
-    } catch (const db::Error &err) {
-        showDbError(this, err);
-        return;
-    }
-    if (!result.ok()) {
-        ui::information(this, result.refusal);
-        edt1->setFocus();
-        return;
-    }
-    ui::information(this, QStringLiteral("保存成功。"));
-    emit saved(result.id);
-    accept();
+    e.ygmc = m_name->text();
+    e.zw = m_job->text();
+    e.lxdh = m_phone->text();
+    e.lxdz = m_address->text();
+    e.bz = m_remark->text();
+    e.cg = m_purchasing->isChecked();
+    e.xs = m_sales->isChecked();
+    e.kc = m_inventory->isChecked();
+    runSave([&e](db::Connection &c, qint64 id) { return saveEmployee(c, id, e); }, m_name, nullptr,
+            QStringLiteral("保存成功。"));
 }

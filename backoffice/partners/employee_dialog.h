@@ -1,29 +1,28 @@
 #pragma once
-#include <QDialog>
+#include "backoffice/partners/entry_dialog.h"
 
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
 
-// The employee entry dialog "增加员工": Tag 0 adds, Tag 1 modifies the row `editId`.
-class EmployeeDialog : public QDialog
+// The employee entry dialog Form128 (designed as "增加员工"), opened by the employee list:
+// "新增员工" adds an employee, "修改员工" modifies the row given to setEmployee(). Closes
+// after a save.
+class EmployeeDialog : public partners::EntryDialog
 {
     Q_OBJECT
   public:
-    explicit EmployeeDialog(QWidget *parent = nullptr);
+    explicit EmployeeDialog(Mode mode, QWidget *parent = nullptr);
 
-    int Tag = 0;
-    qint64 editId = -1;
+    // Shows the employee `id` for modifying.
+    void setEmployee(qint64 id, const partners::Employee &employee);
 
-    QGroupBox *grp1;
-    QLineEdit *edt1, *edt2, *edt3, *edt4, *edt5;
-    QCheckBox *chk1, *chk2, *chk3;
-    QPushButton *btn1, *btn2;
+  private:
+    void save();
 
-  Q_SIGNALS:
-    void saved(qint64 id);
-
-  public Q_SLOTS:
-    void btn1Click();
+    QGroupBox *m_group;
+    QLineEdit *m_name, *m_job, *m_phone, *m_address, *m_remark;
+    QCheckBox *m_purchasing, *m_sales, *m_inventory;
+    QPushButton *m_saveButton, *m_quitButton;
 };

@@ -1,16 +1,12 @@
 #include "backoffice/partners/employees_window.h"
 #include "backoffice/partners/employee_dialog.h"
-#include "platform/ui/modal.h"
-
-#include <QCheckBox>
-#include <QLineEdit>
 
 using namespace partners;
-using namespace lists;
 
 static MasterListSetup employeeList()
 {
     MasterListSetup s;
+    s.objectName = QStringLiteral("Form44");
     s.caption = QStringLiteral("员工设置");
     s.size = QSize(720, 460);
     s.table = QStringLiteral("ygxx");
@@ -35,37 +31,31 @@ EmployeesWindow::EmployeesWindow(QWidget *parent) : MasterList(employeeList(), p
 
 void EmployeesWindow::addRow()
 {
-    auto *d = new EmployeeDialog(this);
-    d->Tag = 0;
-    d->setWindowTitle(QStringLiteral("新增员工"));
-    connect(d, &EmployeeDialog::saved, this, &EmployeesWindow::refreshList);
-    ui::showModal(d);
+    showEntry(new EmployeeDialog(EmployeeDialog::Mode::Add, this));
 }
 
 void EmployeesWindow::modifyRow()
 {
-    auto *d = new EmployeeDialog(this);
-    d->Tag = 1;
-    d->setWindowTitle(QStringLiteral("修改员工"));
-    d->editId = currentId();
-    d->edt1->setText(current(QStringLiteral("ygmc")).toString());
-    d->edt2->setText(current(QStringLiteral("zw")).toString());
-    d->edt3->setText(current(QStringLiteral("lxdh")).toString());
-    d->edt4->setText(current(QStringLiteral("lxdz")).toString());
-    d->edt5->setText(current(QStringLiteral("bz")).toString());
-    d->chk1->setChecked(current(QStringLiteral("cg")).toLongLong() != 0);
-    d->chk2->setChecked(current(QStringLiteral("xs")).toLongLong() != 0);
-    d->chk3->setChecked(current(QStringLiteral("kc")).toLongLong() != 0);
-    connect(d, &EmployeeDialog::saved, this, &EmployeesWindow::refreshList);
-    ui::showModal(d);
+    Employee e;
+    e.ygmc = current(QStringLiteral("ygmc")).toString();
+    e.zw = current(QStringLiteral("zw")).toString();
+    e.lxdh = current(QStringLiteral("lxdh")).toString();
+    e.lxdz = current(QStringLiteral("lxdz")).toString();
+    e.bz = current(QStringLiteral("bz")).toString();
+    e.cg = current(QStringLiteral("cg")).toLongLong() != 0;
+    e.xs = current(QStringLiteral("xs")).toLongLong() != 0;
+    e.kc = current(QStringLiteral("kc")).toLongLong() != 0;
+    auto *d = new EmployeeDialog(EmployeeDialog::Mode::Modify, this);
+    d->setEmployee(currentId(), e);
+    showEntry(d);
 }
 
 Removal EmployeesWindow::deleteCheck(qint64 id)
 {
-    return employeeInUse(con(), id) ? Removal::InUse : Removal::Deleted;
+    return employeeInUse(connection(), id) ? Removal::InUse : Removal::Deleted;
 }
 
 Removal EmployeesWindow::remove(qint64 id)
 {
-    return removeEmployee(con(), id);
+    return removeEmployee(connection(), id);
 }

@@ -1,7 +1,7 @@
 #pragma once
 #include "backoffice/partners/master_list.h"
 
-// The employee list "员工设置" (table ygxx).
+// The employee list Form44 "员工设置" (table ygxx), opened by the main window's btn58.
 class EmployeesWindow : public partners::MasterList
 {
     Q_OBJECT

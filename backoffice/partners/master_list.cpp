@@ -21,64 +21,60 @@ namespace partners
 
 MasterList::MasterList(const MasterListSetup &setup, QWidget *parent) : QDialog(parent), m_setup(setup)
 {
+    setObjectName(setup.objectName);
     setWindowTitle(setup.caption);
     if (setup.size.isValid())
         setFixedSize(setup.size);
 
-    pnl1 = new QFrame(this);
-    pnl1->setObjectName(QStringLiteral("pnl1"));
-    btn6 = form::pictureButton(pnl1, "btn6", QStyle::SP_FileDialogNewFolder, QStringLiteral("增加"));
-    btn5 = form::pictureButton(pnl1, "btn5", QStyle::SP_FileDialogDetailedView, QStringLiteral("修改"));
-    btn4 = form::pictureButton(pnl1, "btn4", QStyle::SP_TrashIcon, QStringLiteral("删除"));
-    btn3 = form::pictureButton(pnl1, "btn3", QStyle::SP_BrowserReload, QStringLiteral("显示全部"));
-    btn2 = form::pictureButton(pnl1, "btn2", QStyle::SP_FileDialogContentsView, QStringLiteral("打印"));
-    btn1 = form::pictureButton(pnl1, "btn1", QStyle::SP_DialogCloseButton, QStringLiteral("关闭"));
-    lbl1 = new QLabel(setup.searchLabel, pnl1);
-    lbl1->setObjectName(QStringLiteral("lbl1"));
-    edt1 = new QLineEdit(pnl1);
-    edt1->setObjectName(QStringLiteral("edt1"));
-    btn7 = new QPushButton(setup.searchButton, pnl1);
-    btn7->setObjectName(QStringLiteral("btn7"));
-    btn7->setAutoDefault(false);
+    m_topPanel = new QFrame(this);
+    m_topPanel->setObjectName(QStringLiteral("pnl1"));
+    m_addButton = form::pictureButton(m_topPanel, "btn6", QStyle::SP_FileDialogNewFolder, QStringLiteral("增加"));
+    m_modifyButton = form::pictureButton(m_topPanel, "btn5", QStyle::SP_FileDialogDetailedView, QStringLiteral("修改"));
+    m_deleteButton = form::pictureButton(m_topPanel, "btn4", QStyle::SP_TrashIcon, QStringLiteral("删除"));
+    m_showAllButton = form::pictureButton(m_topPanel, "btn3", QStyle::SP_BrowserReload, QStringLiteral("显示全部"));
+    m_printButton = form::pictureButton(m_topPanel, "btn2", QStyle::SP_FileDialogContentsView, QStringLiteral("打印"));
+    m_closeButton = form::pictureButton(m_topPanel, "btn1", QStyle::SP_DialogCloseButton, QStringLiteral("关闭"));
+    m_searchLabel = form::label(m_topPanel, "lbl1", setup.searchLabel);
+    m_search = form::edit(m_topPanel, "edt1");
+    m_searchButton = form::button(m_topPanel, "btn7", setup.searchButton);
 
-    auto *top = new QHBoxLayout(pnl1);
-    for (QPushButton *b : {btn6, btn5, btn4, btn3, btn2, btn1})
+    auto *top = new QHBoxLayout(m_topPanel);
+    for (QPushButton *b : {m_addButton, m_modifyButton, m_deleteButton, m_showAllButton, m_printButton, m_closeButton})
         top->addWidget(b);
     top->addSpacing(16);
-    top->addWidget(lbl1);
-    top->addWidget(edt1, 1);
-    top->addWidget(btn7);
+    top->addWidget(m_searchLabel);
+    top->addWidget(m_search, 1);
+    top->addWidget(m_searchButton);
 
-    dbgrdh1 = new grid::DataGrid(this);
-    dbgrdh1->setObjectName(QStringLiteral("dbgrdh1"));
-    stat1 = form::statusBar(this, "stat1");
+    m_grid = new grid::DataGrid(this);
+    m_grid->setObjectName(QStringLiteral("dbgrdh1"));
+    m_status = form::statusBar(this, "stat1");
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(pnl1);
-    layout->addWidget(dbgrdh1, 1);
-    layout->addWidget(stat1);
+    layout->addWidget(m_topPanel);
+    layout->addWidget(m_grid, 1);
+    layout->addWidget(m_status);
 
-    m_model = new ListModel(con(), setup.columns, this);
-    dbgrdh1->setModel(m_model);
+    m_rows = new ListModel(connection(), setup.columns, this);
+    m_grid->setModel(m_rows);
 
-    connect(btn1, &QPushButton::clicked, this, &MasterList::btn1Click);
-    connect(btn2, &QPushButton::clicked, this, &MasterList::btn2Click);
-    connect(btn3, &QPushButton::clicked, this, &MasterList::btn3Click);
-    connect(btn4, &QPushButton::clicked, this, &MasterList::btn4Click);
-    connect(btn5, &QPushButton::clicked, this, &MasterList::btn5Click);
-    connect(btn6, &QPushButton::clicked, this, &MasterList::btn6Click);
-    connect(btn7, &QPushButton::clicked, this, &MasterList::btn7Click);
-    connect(edt1, &QLineEdit::returnPressed, this, &MasterList::btn7Click);
+    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::close);
+    connect(m_printButton, &QPushButton::clicked, this, &MasterList::printList);
+    connect(m_showAllButton, &QPushButton::clicked, this, &MasterList::showAll);
+    connect(m_deleteButton, &QPushButton::clicked, this, &MasterList::deleteCurrentRow);
+    connect(m_modifyButton, &QPushButton::clicked, this, &MasterList::modifyCurrentRow);
+    connect(m_addButton, &QPushButton::clicked, this, &MasterList::addRow);
+    connect(m_searchButton, &QPushButton::clicked, this, &MasterList::search);
+    connect(m_search, &QLineEdit::returnPressed, this, &MasterList::search);
 
-    // FormCreate: every row.
-    open(QStringLiteral("SELECT * FROM ") + setup.table, {}, setup.openError);
+    showAll();
 }
 
 MasterList::~MasterList() = default;
 
-db::Connection &MasterList::con() const
+db::Connection &MasterList::connection() const
 {
     return DataModule::instance()->connection();
 }
@@ -86,69 +82,70 @@ db::Connection &MasterList::con() const
 bool MasterList::open(const QString &sql, const ListParams &params, const QString &errorText)
 {
     try {
-        m_model->load(sql, params);
+        m_rows->load(sql, params);
     } catch (const db::Error &e) {
         showDbError(this, e, errorText);
         return false;
     }
-    setCurrentRow(m_model->rows() > 0 ? 0 : -1);
+    setCurrentRow(m_rows->rows() > 0 ? 0 : -1);
     return true;
 }
 
 int MasterList::currentRow() const
 {
-    const int row = dbgrdh1->currentRow();
-    return row >= 0 && row < m_model->rows() ? row : -1;
+    const int row = m_grid->currentRow();
+    return row >= 0 && row < m_rows->rows() ? row : -1;
 }
 
 qint64 MasterList::currentId() const
 {
-    return m_model->idAt(currentRow());
+    return m_rows->idAt(currentRow());
 }
 
 QVariant MasterList::current(const QString &field) const
 {
-    return m_model->value(currentRow(), field);
+    return m_rows->value(currentRow(), field);
 }
 
 void MasterList::setCurrentRow(int row)
 {
-    dbgrdh1->setCurrentRow(row);
+    m_grid->setCurrentRow(row);
+}
+
+void MasterList::showStatus(const QString &text)
+{
+    m_status->showMessage(text);
 }
 
 void MasterList::refreshList(qint64 selectId)
 {
     try {
-        setCurrentRow(m_model->reload(selectId >= 0 ? selectId : currentId(), currentRow()));
+        setCurrentRow(m_rows->reload(selectId >= 0 ? selectId : currentId(), currentRow()));
     } catch (const db::Error &e) {
         showDbError(this, e, m_setup.openError);
     }
 }
 
-void MasterList::btn1Click()
+void MasterList::printList()
 {
-    close();
-}
-
-void MasterList::btn2Click()
-{
-    grid::PrintJob job = grid::GridPrint::jobFor(dbgrdh1);
+    grid::PrintJob job = grid::GridPrint::jobFor(m_grid);
     job.title = m_setup.printTitle;
     job.dateText = m_setup.printLeft;
     job.rightText = m_setup.printDatePrefix + grid::GridPrint::today();
     grid::GridPrint::preview(this, job);
 }
 
-void MasterList::btn3Click()
+// Every row; also what the window shows when it opens.
+void MasterList::showAll()
 {
     open(QStringLiteral("SELECT * FROM ") + m_setup.table, {}, m_setup.openError);
 }
 
-void MasterList::btn7Click()
+void MasterList::search()
 {
     QStringList conditions;
     ListParams params;
-    const QString pattern = QLatin1Char('%') + edt1->text() + QLatin1Char('%');
+    const QString pattern = QLatin1Char('%') + m_search->text() + QLatin1Char('%');
     for (const QString &f : m_setup.searchFields) {
         conditions << QStringLiteral("%1 LIKE :%1").arg(f);
         params.append({f, pattern});
@@ -157,7 +154,7 @@ void MasterList::btn7Click()
          params, m_setup.searchError);
 }
 
-void MasterList::btn4Click()
+void MasterList::deleteCurrentRow()
 {
     const int row = currentRow();
     if (row < 0)
@@ -203,16 +200,11 @@ void MasterList::btn4Click()
     refreshList();
 }
 
-void MasterList::btn5Click()
+void MasterList::modifyCurrentRow()
 {
     if (currentRow() < 0)
         return;
     modifyRow();
-}
-
-void MasterList::btn6Click()
-{
-    addRow();
 }
 
 } // namespace partners

@@ -5,8 +5,9 @@
 #include <QStringList>
 #include <QVector>
 
-#include "backoffice/shared/list_model.h"
 #include "backoffice/partners/partners_save.h"
+#include "backoffice/shared/list_model.h"
+#include "platform/ui/modal.h"
 #include "platform/ui/msg.h"
 
 class QLabel;
@@ -25,11 +26,12 @@ namespace partners
 
 using lists::ListColumn;
 using lists::ListModel;
-using lists::showDbError;
 using lists::ListParams;
+using lists::showDbError;
 
 // What sets one master list apart from the others.
 struct MasterListSetup {
+    QString objectName; // the form's name ("Form44")
     QString caption;
     QSize size;
     QString table;               // "select * from <table>"
@@ -51,47 +53,16 @@ struct MasterListSetup {
 };
 
 // The master-data list window shared by employees, warehouses, suppliers and customers:
-// a top panel of picture buttons without captions (add, modify, delete, show all, print,
-// close), a search box that runs on Enter with a search button, and a read-only grid with
-// whole-row selection. Add and modify open the list's entry dialog; a delete asks for a
-// confirmation naming the row, with OK and Cancel.
+// a top panel (pnl1) of picture buttons without captions (add btn6, modify btn5, delete btn4,
+// show all btn3, print btn2, close btn1), a search box (edt1) that runs on Enter with a search
+// button (btn7), a read-only grid (dbgrdh1) with whole-row selection and a status bar (stat1).
+// Add and modify open the list's entry dialog; a delete asks for a confirmation naming the
+// row, with OK and Cancel.
 class MasterList : public QDialog
 {
     Q_OBJECT
   public:
     ~MasterList() override;
-
-    QFrame *pnl1;
-    QPushButton *btn6; // add
-    QPushButton *btn5; // modify
-    QPushButton *btn4; // delete
-    QPushButton *btn3; // show all
-    QPushButton *btn2; // print
-    QPushButton *btn1; // close
-    QLabel *lbl1;
-    QLineEdit *edt1;
-    QPushButton *btn7; // search
-    grid::DataGrid *dbgrdh1;
-    QStatusBar *stat1;
-
-    ListModel *model() const { return m_model; }
-    int currentRow() const;
-    qint64 currentId() const;
-    QVariant current(const QString &field) const;
-    void setCurrentRow(int row);
-
-    // Runs the list's statement again and goes to the row `selectId` (a saved row), or
-    // stays on the current row.
-    void refreshList(qint64 selectId = -1);
-
-  public Q_SLOTS:
-    void btn1Click();
-    void btn2Click();
-    void btn3Click();
-    void btn4Click();
-    void btn5Click();
-    void btn6Click();
-    void btn7Click();
 
   protected:
     MasterList(const MasterListSetup &setup, QWidget *parent);
@@ -105,14 +76,48 @@ class MasterList : public QDialog
     virtual bool confirmMore() { return true; }
     virtual Removal remove(qint64 id) = 0;
 
-    db::Connection &con() const;
-    const MasterListSetup &setup() const { return m_setup; }
+    // Shows an entry dialog modally; each row it saves (its signal `saved(qint64 id)`)
+    // refreshes the list onto that row.
+    template <class Dialog> void showEntry(Dialog *dialog)
+    {
+        connect(dialog, &Dialog::saved, this, &MasterList::refreshList);
+        ui::showModal(dialog);
+    }
 
-    bool open(const QString &sql, const ListParams &params, const QString &errorText);
+    db::Connection &connection() const;
+    qint64 currentId() const;
+    QVariant current(const QString &field) const;
+    // Whether the list's statement opened (a failure has been shown).
+    bool isOpen() const { return !m_rows->sql().isEmpty(); }
+    void showStatus(const QString &text);
 
   private:
+    int currentRow() const;
+    void setCurrentRow(int row);
+    bool open(const QString &sql, const ListParams &params, const QString &errorText);
+    // Runs the list's statement again and goes to the row `selectId` (a saved row), or
+    // stays on the current row.
+    void refreshList(qint64 selectId = -1);
+    void showAll();
+    void search();
+    void printList();
+    void deleteCurrentRow();
+    void modifyCurrentRow();
+
     MasterListSetup m_setup;
-    ListModel *m_model;
+    ListModel *m_rows;
+    QFrame *m_topPanel;
+    QPushButton *m_addButton;
+    QPushButton *m_modifyButton;
+    QPushButton *m_deleteButton;
+    QPushButton *m_showAllButton;
+    QPushButton *m_printButton;
+    QPushButton *m_closeButton;
+    QLabel *m_searchLabel;
+    QLineEdit *m_search;
+    QPushButton *m_searchButton;
+    grid::DataGrid *m_grid;
+    QStatusBar *m_status;
 };
 
 } // namespace partners

@@ -5,23 +5,23 @@
 namespace partners
 {
 
-// The supplier overview of daily management (supplier picker, tag 15): after the picker
-// wrote the chosen supplier into its labels, it reopens its contact list (`uniqry3`) for the
-// supplier named, through partners::openSupplierContacts.
+// The supplier overview of daily management (Form30; SupplierPicker::Opener::SupplierOverview):
+// after the picker wrote the chosen supplier into its labels, the opener reloads its contact
+// list for the supplier named, through partners::openSupplierContacts.
 class SupplierContactsOpener
 {
   public:
     virtual ~SupplierContactsOpener() = default;
-    virtual void reopenSupplierContacts(const QString &ghsmc) = 0;
+    virtual void reopenSupplierContacts(const QString &supplierName) = 0;
 };
 
-// The customer accounts window (customer picker, tag 7): keeps the chosen customer's id as
-// text in its field KHID.
+// The customer accounts window (Form10; CustomerPicker::Opener::CustomerAccountsBalance):
+// keeps the chosen customer's id as text in its field KHID (empty when the list was empty).
 class CustomerIdOpener
 {
   public:
     virtual ~CustomerIdOpener() = default;
-    virtual void setKHID(const QString &id) = 0;
+    virtual void setCustomerId(const QString &id) = 0;
 };
 
 } // namespace partners

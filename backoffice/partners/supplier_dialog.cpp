@@ -1,85 +1,121 @@
 #include "backoffice/partners/supplier_dialog.h"
 #include "backoffice/core/data_module.h"
-#include "backoffice/shared/form_parts.h"
 #include "backoffice/shared/list_model.h"
-#include "backoffice/partners/partners_save.h"
 #include "platform/db/error.h"
+#include "platform/db/query.h"
 #include "platform/ui/enterastab.h"
 #include "platform/ui/msg.h"
-#include "platform/ui/numedit.h"
 
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 
 using namespace partners;
-using namespace lists;
 
-SupplierDialog::SupplierDialog(QWidget *parent) : QDialog(parent)
+namespace
 {
-    setWindowTitle(QStringLiteral("新增供货商"));
-    edt1 = form::edit(this, "edt1");
-    edt2 = form::edit(this, "edt2");
-    edt3 = form::edit(this, "edt3");
-    edt4 = form::edit(this, "edt4");
-    mmo1 = form::memo(this, "mmo1");
-    edt5 = new ui::NumEdit(this);
-    edt5->setObjectName(QStringLiteral("edt5"));
-    edt5->setText(QStringLiteral("0.00"));
-    chk1 = form::check(this, "chk1", QStringLiteral("默认供货商"));
-    btn1 = form::button(this, "btn1", QStringLiteral("保存"));
-    btn2 = form::button(this, "btn2", QStringLiteral("退出"));
-    stat1 = form::statusBar(this, "stat1");
 
-    auto *g = new QGridLayout;
-    form::row(g, 0, QStringLiteral("供货商名称："), edt1);
-    form::row(g, 1, QStringLiteral("联系人："), edt2);
-    form::row(g, 2, QStringLiteral("联系电话："), edt3);
-    form::row(g, 3, QStringLiteral("联系地址："), edt4);
-    form::row(g, 4, QStringLiteral("备注："), mmo1);
-    form::row(g, 5, QStringLiteral("期初应付："), edt5);
-    g->addWidget(chk1, 6, 1);
-    form::layOut(this, g, {btn1, btn2}, stat1, 400);
-
-    connect(btn1, &QPushButton::clicked, this, &SupplierDialog::btn1Click);
-    connect(btn2, &QPushButton::clicked, this, &QDialog::reject);
-    ui::installEnterAsTab(this);
+QString captionOf(SupplierDialog::Mode mode)
+{
+    switch (mode) {
+    case SupplierDialog::Mode::ListAdd:
+        return QStringLiteral("增加新的供货商");
+    case SupplierDialog::Mode::ListModify:
+        return QStringLiteral("修改当前供货商");
+    case SupplierDialog::Mode::PickerAdd:
+        return QStringLiteral("新增供货商");
+    case SupplierDialog::Mode::PickerModify:
+        break;
+    }
+    return QStringLiteral("修改供应商信息");
 }
 
-void SupplierDialog::showEvent(QShowEvent *event)
+} // namespace
+
+SupplierDialog::SupplierDialog(Mode mode, QWidget *parent) : QDialog(parent), m_mode(mode)
 {
-    QDialog::showEvent(event);
+    const bool pickerModify = mode == Mode::PickerModify;
+    setObjectName(pickerModify ? QStringLiteral("Form53") : QStringLiteral("Form52"));
+    setWindowTitle(captionOf(mode));
+    if (pickerModify)
+        m_boxes = buildContactBoxes(this, {QStringLiteral("供应商名称："), true, QStringLiteral("期初应付："),
+                                           QStringLiteral("￥0.00"), true, QStringLiteral("默认供应商"), 400});
+    else
+        m_boxes = buildContactBoxes(this, {QStringLiteral("供货商名称："), false, QStringLiteral("期初应付："),
+                                           QStringLiteral("0.00"), true, QStringLiteral("默认供货商"), 400});
+    connect(m_boxes.saveButton, &QPushButton::clicked, this, &SupplierDialog::save);
+    connect(m_boxes.quitButton, &QPushButton::clicked, this, &QDialog::reject);
+    // Form52: Enter moves to the next control.
+    if (!pickerModify)
+        ui::installEnterAsTab(this);
+}
+
+void SupplierDialog::setSupplier(qint64 id, const Supplier &supplier)
+{
+    m_id = id;
+    m_boxes.name->setText(supplier.ghsmc);
+    m_boxes.contact->setText(supplier.lxr);
+    m_boxes.phone->setText(supplier.lxdh);
+    m_boxes.address->setText(supplier.lxdz);
+    m_boxes.remark->setPlainText(supplier.bz);
+    m_boxes.balance->setText(supplier.lwje);
+    m_boxes.isDefault->setChecked(supplier.mrghs);
     // The walk-in supplier keeps its name: documents and the data initialization find it by it.
-    if (editId >= 0 && edt1->text() == seedSupplierName())
-        edt1->setEnabled(false);
+    m_boxes.name->setEnabled(supplier.ghsmc != seedSupplierName());
 }
 
-void SupplierDialog::btn1Click()
+void SupplierDialog::loadSupplier(qint64 id)
 {
+    m_id = id;
+    db::Query q(DataModule::instance()->connection(), QStringLiteral("SELECT * FROM ghsxx WHERE id = :id"));
+    q.bind(QStringLiteral("id"), id);
+    q.open();
+    if (!q.next())
+        return;
     Supplier s;
-    s.ghsmc = edt1->text();
-    s.lxr = edt2->text();
-    s.lxdh = edt3->text();
-    s.lxdz = edt4->text();
-    s.bz = mmo1->toPlainText();
-    s.lwje = edt5->text();
-    s.mrghs = chk1->isChecked();
+    s.ghsmc = q.text(QStringLiteral("ghsmc"));
+    s.lxr = q.text(QStringLiteral("lxr"));
+    s.lxdh = q.text(QStringLiteral("lxdh"));
+    s.lxdz = q.text(QStringLiteral("lxdz"));
+    s.bz = q.text(QStringLiteral("bz"));
+    s.lwje = balanceText(q.value(QStringLiteral("lwje")));
+    s.mrghs = q.flag(QStringLiteral("mrghs"));
+    setSupplier(id, s);
+}
+
+void SupplierDialog::save()
+{
+    const bool pickerModify = m_mode == Mode::PickerModify;
+    if (pickerModify && m_id < 0)
+        return;
+    Supplier s;
+    s.ghsmc = m_boxes.name->text();
+    s.lxr = m_boxes.contact->text();
+    s.lxdh = m_boxes.phone->text();
+    s.lxdz = m_boxes.address->text();
+    s.bz = m_boxes.remark->toPlainText();
+    s.lwje = m_boxes.balance->text();
+    s.mrghs = m_boxes.isDefault->isChecked();
     Saved result;
     try {
-        result = saveSupplier(DataModule::instance()->connection(), editId, s);
-    } catch (const db::Error &) {
-        stat1->showMessage(QStringLiteral("供货商保存失败。"));
-        ui::error(this, QStringLiteral("Error Code: 0x520001"));
+        result = saveSupplier(DataModule::instance()->connection(), m_id, s);
+    } catch (const db::Error &err) {
+        if (pickerModify) {
+            m_boxes.status->showMessage(QStringLiteral("修改失败。"));
+            lists::showDbError(this, err);
+        } else {
+            m_boxes.status->showMessage(QStringLiteral("供货商保存失败。"));
+            ui::error(this, QStringLiteral("Error Code: 0x520001"));
+        }
         return;
     }
     if (!result.ok()) {
         ui::message(this, ui::Icon::Error, QStringLiteral("提示"), result.refusal);
-        (result.field == Saved::Balance ? edt5 : edt1)->setFocus();
+        (result.field == Saved::Balance ? m_boxes.balance : m_boxes.name)->setFocus();
         return;
     }
-    stat1->showMessage(QStringLiteral("供货商保存成功。"));
+    m_boxes.status->showMessage(pickerModify ? QStringLiteral("修改成功。") : QStringLiteral("供货商保存成功。"));
     emit saved(result.id);
 }

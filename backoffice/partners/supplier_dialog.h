@@ -1,36 +1,36 @@
 #pragma once
 #include <QDialog>
 
-class QCheckBox;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QStatusBar;
+#include "backoffice/partners/contact_boxes.h"
+#include "backoffice/partners/partners_save.h"
 
-// The supplier entry dialog "新增供货商". It adds a supplier, or modifies the row `editId`
-// when the list opens it for the current row. Tag 0: opened by the list; Tag 51: opened by
-// the supplier picker. The dialog stays open after a save.
+// The supplier entry dialog, which stays open after a save. Its modes:
+//   ListAdd       Form52 "增加新的供货商": the supplier list adds a supplier;
+//   ListModify    Form52 "修改当前供货商": the supplier list modifies its current row;
+//   PickerAdd     Form52 "新增供货商": the supplier picker adds a supplier;
+//   PickerModify  Form53 "修改供应商信息": the supplier picker modifies its current row
+//                 (telephone and address swap places, and the texts differ).
+// The walk-in supplier "普通供货商" keeps its name.
 class SupplierDialog : public QDialog
 {
     Q_OBJECT
   public:
-    explicit SupplierDialog(QWidget *parent = nullptr);
+    enum class Mode { ListAdd, ListModify, PickerAdd, PickerModify };
+    explicit SupplierDialog(Mode mode, QWidget *parent = nullptr);
 
-    int Tag = 0;
-    qint64 editId = -1; // -1: add
-
-    QLineEdit *edt1, *edt2, *edt3, *edt4, *edt5;
-    QPlainTextEdit *mmo1;
-    QCheckBox *chk1;
-    QPushButton *btn1, *btn2;
-    QStatusBar *stat1;
+    Mode mode() const { return m_mode; }
+    // Shows the supplier `id` for modifying; the balance as balanceText() gives it.
+    void setSupplier(qint64 id, const partners::Supplier &supplier);
+    // Reads the supplier `id` and shows it. Throws db::Error.
+    void loadSupplier(qint64 id);
 
   Q_SIGNALS:
     void saved(qint64 id);
 
-  public Q_SLOTS:
-    void btn1Click();
+  private:
+    void save();
 
-  protected:
-    void showEvent(QShowEvent *event) override;
+    Mode m_mode;
+    qint64 m_id = -1; // -1: add
+    partners::ContactBoxes m_boxes;
 };

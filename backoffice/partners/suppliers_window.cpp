@@ -2,20 +2,14 @@
 #include "backoffice/partners/supplier_dialog.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
-#include "platform/ui/modal.h"
 #include "platform/ui/msg.h"
 
-#include <QCheckBox>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QStatusBar>
-
 using namespace partners;
-using namespace lists;
 
 static MasterListSetup supplierList()
 {
     MasterListSetup s;
+    s.objectName = QStringLiteral("Form39");
     s.caption = QStringLiteral("供货商管理");
     s.size = QSize(800, 480);
     s.table = QStringLiteral("ghsxx");
@@ -41,49 +35,43 @@ static MasterListSetup supplierList()
 
 SuppliersWindow::SuppliersWindow(QWidget *parent) : MasterList(supplierList(), parent)
 {
-    if (model()->sql().isEmpty())
+    if (!isOpen())
         return; // the list did not open; its failure has been shown
     qint64 count = 0;
     try {
-        count = db::scalar(con(), QStringLiteral("SELECT count(*) FROM ghsxx")).toLongLong();
+        count = db::scalar(connection(), QStringLiteral("SELECT count(*) FROM ghsxx")).toLongLong();
     } catch (const db::Error &e) {
-        lists::showDbError(this, e);
+        showDbError(this, e);
         return;
     }
-    stat1->showMessage(QStringLiteral("准备就绪，共有") + QString::number(count) + QStringLiteral(" 位供应商。"));
+    showStatus(QStringLiteral("准备就绪，共有") + QString::number(count) + QStringLiteral(" 位供应商。"));
 }
 
 void SuppliersWindow::addRow()
 {
-    auto *d = new SupplierDialog(this);
-    d->Tag = 0;
-    d->setWindowTitle(QStringLiteral("增加新的供货商"));
-    connect(d, &SupplierDialog::saved, this, &SuppliersWindow::refreshList);
-    ui::showModal(d);
+    showEntry(new SupplierDialog(SupplierDialog::Mode::ListAdd, this));
 }
 
 void SuppliersWindow::modifyRow()
 {
-    auto *d = new SupplierDialog(this);
-    d->Tag = 0;
-    d->setWindowTitle(QStringLiteral("修改当前供货商"));
-    d->editId = currentId();
-    d->edt1->setText(current(QStringLiteral("ghsmc")).toString());
-    d->edt2->setText(current(QStringLiteral("lxr")).toString());
-    d->edt3->setText(current(QStringLiteral("lxdh")).toString());
-    d->edt4->setText(current(QStringLiteral("lxdz")).toString());
-    d->mmo1->setPlainText(current(QStringLiteral("bz")).toString());
-    d->edt5->setText(balanceText(current(QStringLiteral("lwje"))));
-    d->chk1->setChecked(current(QStringLiteral("mrghs")).toLongLong() != 0);
-    connect(d, &SupplierDialog::saved, this, &SuppliersWindow::refreshList);
-    ui::showModal(d);
+    Supplier s;
+    s.ghsmc = current(QStringLiteral("ghsmc")).toString();
+    s.lxr = current(QStringLiteral("lxr")).toString();
+    s.lxdh = current(QStringLiteral("lxdh")).toString();
+    s.lxdz = current(QStringLiteral("lxdz")).toString();
+    s.bz = current(QStringLiteral("bz")).toString();
+    s.lwje = balanceText(current(QStringLiteral("lwje")));
+    s.mrghs = current(QStringLiteral("mrghs")).toLongLong() != 0;
+    auto *d = new SupplierDialog(SupplierDialog::Mode::ListModify, this);
+    d->setSupplier(currentId(), s);
+    showEntry(d);
 }
 
 Removal SuppliersWindow::deleteCheck(qint64 id)
 {
-    if (isSeedSupplier(con(), id))
+    if (isSeedSupplier(connection(), id))
         return Removal::Protected;
-    return supplierInUse(con(), id) ? Removal::InUse : Removal::Deleted;
+    return supplierInUse(connection(), id) ? Removal::InUse : Removal::Deleted;
 }
 
 bool SuppliersWindow::confirmMore()
@@ -96,5 +84,5 @@ bool SuppliersWindow::confirmMore()
 
 Removal SuppliersWindow::remove(qint64 id)
 {
-    return removeSupplier(con(), id);
+    return removeSupplier(connection(), id);
 }

@@ -1,7 +1,7 @@
 #pragma once
 #include "backoffice/partners/master_list.h"
 
-// The supplier list "供货商管理" (table ghsxx).
+// The supplier list Form39 "供货商管理" (table ghsxx), opened by the main window's btn52.
 class SuppliersWindow : public partners::MasterList
 {
     Q_OBJECT

@@ -1,11 +1,6 @@
 #include "backoffice/partners/warehouse_dialog.h"
-#include "backoffice/core/data_module.h"
 #include "backoffice/shared/form_parts.h"
-#include "backoffice/shared/list_model.h"
-#include "backoffice/partners/partners_save.h"
-#include "platform/db/error.h"
 #include "platform/ui/enterastab.h"
-#include "platform/ui/msg.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -15,64 +10,62 @@
 #include <QPushButton>
 
 using namespace partners;
-using namespace lists;
 
-WarehouseDialog::WarehouseDialog(QWidget *parent) : QDialog(parent)
+WarehouseDialog::WarehouseDialog(Mode mode, QWidget *parent)
+    : EntryDialog(mode, QStringLiteral("Form126"), QStringLiteral("新增仓库"), QStringLiteral("修改仓库"), parent)
 {
-    setWindowTitle(QStringLiteral("增加修改仓库"));
-    grp1 = new QGroupBox(QStringLiteral("仓库信息"), this);
-    grp1->setObjectName(QStringLiteral("grp1"));
-    edt1 = form::edit(grp1, "edt1");
-    edt2 = form::edit(grp1, "edt2");
-    edt3 = form::edit(grp1, "edt3");
-    edt4 = form::edit(grp1, "edt4");
-    edt5 = form::edit(grp1, "edt5");
-    chk1 = form::check(grp1, "chk1", QStringLiteral("默认仓库"));
-    chk2 = form::check(grp1, "chk2", QStringLiteral("POS仓库"));
-    btn1 = form::button(this, "btn1", QStringLiteral("保存"));
-    btn2 = form::button(this, "btn2", QStringLiteral("退出"));
+    m_group = new QGroupBox(QStringLiteral("仓库信息"), this);
+    m_group->setObjectName(QStringLiteral("grp1"));
+    m_name = form::edit(m_group, "edt1");
+    m_personInCharge = form::edit(m_group, "edt2");
+    m_phone = form::edit(m_group, "edt3");
+    m_address = form::edit(m_group, "edt4");
+    m_remark = form::edit(m_group, "edt5");
+    m_isDefault = form::check(m_group, "chk1", QStringLiteral("默认仓库"));
+    m_isTillWarehouse = form::check(m_group, "chk2", QStringLiteral("POS仓库"));
+    m_saveButton = form::button(this, "btn1", QStringLiteral("保存"));
+    m_quitButton = form::button(this, "btn2", QStringLiteral("退出"));
 
-    auto *g = new QGridLayout(grp1);
-    form::row(g, 0, QStringLiteral("仓库名称："), edt1);
-    form::row(g, 1, QStringLiteral("负  责  人："), edt2);
-    form::row(g, 2, QStringLiteral("联系电话："), edt3);
-    form::row(g, 3, QStringLiteral("仓库地址："), edt4);
-    form::row(g, 4, QStringLiteral("备       注："), edt5);
+    auto *g = new QGridLayout(m_group);
+    form::row(g, 0, QStringLiteral("仓库名称："), m_name);
+    form::row(g, 1, QStringLiteral("负  责  人："), m_personInCharge);
+    form::row(g, 2, QStringLiteral("联系电话："), m_phone);
+    form::row(g, 3, QStringLiteral("仓库地址："), m_address);
+    form::row(g, 4, QStringLiteral("备       注："), m_remark);
     auto *flags = new QHBoxLayout;
-    flags->addWidget(chk1);
-    flags->addWidget(chk2);
+    flags->addWidget(m_isDefault);
+    flags->addWidget(m_isTillWarehouse);
     g->addLayout(flags, 5, 1);
 
-    form::layOut(this, grp1, {btn1, btn2}, 380);
+    form::layOut(this, m_group, {m_saveButton, m_quitButton}, 380);
 
-    connect(btn1, &QPushButton::clicked, this, &WarehouseDialog::btn1Click);
-    connect(btn2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_saveButton, &QPushButton::clicked, this, &WarehouseDialog::save);
+    connect(m_quitButton, &QPushButton::clicked, this, &QDialog::reject);
     ui::installEnterAsTab(this);
 }
 
-void WarehouseDialog::btn1Click()
+void WarehouseDialog::setWarehouse(qint64 id, const Warehouse &warehouse)
+{
+    setRowId(id);
+    m_name->setText(warehouse.ckmc);
+    m_personInCharge->setText(warehouse.fzr);
+    m_phone->setText(warehouse.lxdh);
+    m_address->setText(warehouse.dz);
+    m_remark->setText(warehouse.bz);
+    m_isDefault->setChecked(warehouse.mrck);
+    m_isTillWarehouse->setChecked(warehouse.posck);
+}
+
+void WarehouseDialog::save()
 {
     Warehouse w;
-    w.ckmc = edt1->text();
-    w.fzr = edt2->text();
-    w.lxdh = edt3->text();
-    w.dz = edt4->text();
-    w.bz = edt5->text();
-    w.mrck = chk1->isChecked();
-    w.posck = chk2->isChecked();
-    Saved result;
-    try {
-        result = saveWarehouse(DataModule::instance()->connection(), Tag == 1 ? editId : -1, w);
-    } catch (const db::Error &err) {
-        showDbError(this, err);
-        return;
-    }
-    if (!result.ok()) {
-        ui::information(this, result.refusal);
-        edt1->setFocus();
-        return;
-    }
-    ui::information(this, QStringLiteral("更新成功。"));
-    emit saved(result.id);
-    accept();
+    w.ckmc = m_name->text();
+    w.fzr = m_personInCharge->text();
+    w.lxdh = m_phone->text();
+    w.dz = m_address->text();
+    w.bz = m_remark->text();
+    w.mrck = m_isDefault->isChecked();
+    w.posck = m_isTillWarehouse->isChecked();
+    runSave([&w](db::Connection &c, qint64 id) { return saveWarehouse(c, id, w); }, m_name, nullptr,
+            QStringLiteral("更新成功。"));
 }

@@ -1,30 +1,28 @@
 #pragma once
-#include <QDialog>
+#include "backoffice/partners/entry_dialog.h"
 
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
 
-// The warehouse entry dialog "增加修改仓库": Tag 0 adds, Tag 1 modifies the row `editId`.
-// Enter moves to the next control.
-class WarehouseDialog : public QDialog
+// The warehouse entry dialog Form126 (designed as "增加修改仓库"), opened by the warehouse
+// list: "新增仓库" adds a warehouse, "修改仓库" modifies the row given to setWarehouse().
+// Enter moves to the next control; closes after a save.
+class WarehouseDialog : public partners::EntryDialog
 {
     Q_OBJECT
   public:
-    explicit WarehouseDialog(QWidget *parent = nullptr);
+    explicit WarehouseDialog(Mode mode, QWidget *parent = nullptr);
 
-    int Tag = 0;
-    qint64 editId = -1;
+    // Shows the warehouse `id` for modifying.
+    void setWarehouse(qint64 id, const partners::Warehouse &warehouse);
 
-    QGroupBox *grp1;
-    QLineEdit *edt1, *edt2, *edt3, *edt4, *edt5;
-    QCheckBox *chk1, *chk2;
-    QPushButton *btn1, *btn2;
+  private:
+    void save();
 
-  Q_SIGNALS:
-    void saved(qint64 id);
-
-  public Q_SLOTS:
-    void btn1Click();
+    QGroupBox *m_group;
+    QLineEdit *m_name, *m_personInCharge, *m_phone, *m_address, *m_remark;
+    QCheckBox *m_isDefault, *m_isTillWarehouse;
+    QPushButton *m_saveButton, *m_quitButton;
 };

@@ -1,16 +1,12 @@
 #include "backoffice/partners/warehouses_window.h"
 #include "backoffice/partners/warehouse_dialog.h"
-#include "platform/ui/modal.h"
-
-#include <QCheckBox>
-#include <QLineEdit>
 
 using namespace partners;
-using namespace lists;
 
 static MasterListSetup warehouseList()
 {
     MasterListSetup s;
+    s.objectName = QStringLiteral("Form42");
     s.caption = QStringLiteral("仓库设置");
     s.size = QSize(760, 460);
     s.table = QStringLiteral("ckxx");
@@ -40,36 +36,30 @@ WarehousesWindow::WarehousesWindow(QWidget *parent) : MasterList(warehouseList()
 
 void WarehousesWindow::addRow()
 {
-    auto *d = new WarehouseDialog(this);
-    d->Tag = 0;
-    d->setWindowTitle(QStringLiteral("新增仓库"));
-    connect(d, &WarehouseDialog::saved, this, &WarehousesWindow::refreshList);
-    ui::showModal(d);
+    showEntry(new WarehouseDialog(WarehouseDialog::Mode::Add, this));
 }
 
 void WarehousesWindow::modifyRow()
 {
-    auto *d = new WarehouseDialog(this);
-    d->Tag = 1;
-    d->setWindowTitle(QStringLiteral("修改仓库"));
-    d->editId = currentId();
-    d->edt1->setText(current(QStringLiteral("ckmc")).toString());
-    d->edt2->setText(current(QStringLiteral("fzr")).toString());
-    d->edt3->setText(current(QStringLiteral("lxdh")).toString());
-    d->edt4->setText(current(QStringLiteral("dz")).toString());
-    d->edt5->setText(current(QStringLiteral("bz")).toString());
-    d->chk1->setChecked(current(QStringLiteral("mrck")).toLongLong() != 0);
-    d->chk2->setChecked(current(QStringLiteral("posck")).toLongLong() != 0);
-    connect(d, &WarehouseDialog::saved, this, &WarehousesWindow::refreshList);
-    ui::showModal(d);
+    Warehouse w;
+    w.ckmc = current(QStringLiteral("ckmc")).toString();
+    w.fzr = current(QStringLiteral("fzr")).toString();
+    w.lxdh = current(QStringLiteral("lxdh")).toString();
+    w.dz = current(QStringLiteral("dz")).toString();
+    w.bz = current(QStringLiteral("bz")).toString();
+    w.mrck = current(QStringLiteral("mrck")).toLongLong() != 0;
+    w.posck = current(QStringLiteral("posck")).toLongLong() != 0;
+    auto *d = new WarehouseDialog(WarehouseDialog::Mode::Modify, this);
+    d->setWarehouse(currentId(), w);
+    showEntry(d);
 }
 
 Removal WarehousesWindow::deleteCheck(qint64 id)
 {
-    return warehouseInUse(con(), id) ? Removal::InUse : Removal::Deleted;
+    return warehouseInUse(connection(), id) ? Removal::InUse : Removal::Deleted;
 }
 
 Removal WarehousesWindow::remove(qint64 id)
 {
-    return removeWarehouse(con(), id);
+    return removeWarehouse(connection(), id);
 }

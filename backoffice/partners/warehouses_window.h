@@ -1,7 +1,7 @@
 #pragma once
 #include "backoffice/partners/master_list.h"
 
-// The warehouse list "仓库设置" (table ckxx).
+// The warehouse list Form42 "仓库设置" (table ckxx), opened by the main window's btn56.
 class WarehousesWindow : public partners::MasterList
 {
     Q_OBJECT

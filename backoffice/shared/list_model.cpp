@@ -15,7 +15,7 @@ namespace lists
 {
 
 ListModel::ListModel(db::Connection &connection, const QVector<ListColumn> &columns, QObject *parent)
-    : QIdentityProxyModel(parent), m_conn(connection), m_columns(columns)
+    : QIdentityProxyModel(parent), m_connection(connection), m_columns(columns)
 {
 }
 
@@ -27,7 +27,7 @@ ListModel::~ListModel()
 
 void ListModel::load(const QString &sql, const ListParams &params)
 {
-    auto query = std::make_unique<db::Query>(m_conn, sql);
+    auto query = std::make_unique<db::Query>(m_connection, sql);
     for (const auto &p : params)
         query->bind(p.first, p.second);
     query->open(); // throws: the old rows stay

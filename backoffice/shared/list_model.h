@@ -53,7 +53,7 @@ class ListModel : public QIdentityProxyModel
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
   private:
-    db::Connection &m_conn;
+    db::Connection &m_connection;
     QVector<ListColumn> m_columns;
     QString m_sql;
     ListParams m_params;

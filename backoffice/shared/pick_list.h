@@ -4,10 +4,9 @@
 #include <QVector>
 
 #include "backoffice/shared/list_model.h"
+#include "platform/ui/modal.h"
 
 class QFrame;
-class QLabel;
-class QLineEdit;
 class QPushButton;
 
 namespace grid
@@ -18,80 +17,58 @@ class DataGrid;
 namespace lists
 {
 
-class NameEntry;
-
 // What sets the unit, colour and payment-method lists apart.
 struct PickListSetup {
+    QString objectName; // the form's name: Form59, Form61, Form64
     QString caption;
     QString table;       // dw, ys, fkfs
     QString nameField;   // dwmc, ys, fkfs
     QString nameTitle;   // grid title of the name column
-    QStringList targets; // by caller tag: the opener's control that takes the chosen name
+    QStringList targets; // by opener number: the opener's control that takes the chosen name
     QString deleteError; // empty: the engine's message
 };
 
-// A pick list of names (units, colours, payment methods): a grid of the names; choosing one
-// (double click or Enter in the grid, or the window's choose button) writes it into the
-// opener's drop-down list for the caller tag and closes the window.
+// A pick list of names (units, colours, payment methods): a grid of the names (dbgrdh1) under
+// a top panel (pnl1); choosing one (double click or Enter in the grid, or the window's choose
+// button) writes it into the opener's drop-down list and closes the window. Each list names its
+// openers in an enum of its own, whose numbers index `PickListSetup::targets`.
 class PickList : public QDialog
 {
     Q_OBJECT
-  public:
-    int Tag = -1;
-
-    QFrame *pnl1;
-    grid::DataGrid *dbgrdh1;
-
-    ListModel *model() const { return m_model; }
-    int currentRow() const;
-    void setCurrentRow(int row);
-    void refreshList(qint64 selectId = -1);
-
-  public Q_SLOTS:
-    void choose();
-    void deleteCurrent();
-
   protected:
-    PickListSetup m_setup;
     PickList(const PickListSetup &setup, QWidget *parent);
+
+    // The opener's number; one outside the targets writes nothing back.
+    void setOpenerNumber(int number) { m_openerNumber = number; }
+    int openerNumber() const { return m_openerNumber; }
+
+    QFrame *topPanel() const { return m_topPanel; }
     void openList();
-    // Shows the list's add dialog; the name it adds becomes the current row.
-    void openEntry(NameEntry *entry);
-    // The caption buttons of the unit and colour lists in pnl1: 添加 (btn1, which the window
-    // connects to its add dialog), 删除 (btn2) deletes the current row, 确定 (btn3) chooses
-    // it and 退出 (btn4) closes the window.
-    struct TextButtons {
-        QPushButton *add, *remove, *choose, *quit;
-    };
-    TextButtons addTextButtons();
+    // Shows the list's add dialog; the name it adds (its signal `added(qint64 id)`) becomes
+    // the current row.
+    template <class Entry> void openEntry(Entry *entry)
+    {
+        connect(entry, &Entry::added, this, [this](qint64 id) { refreshList(id); });
+        ui::showModal(entry);
+    }
+    // The caption buttons of the unit and colour lists in the top panel: 添加 (btn1, which
+    // the window connects to its add dialog), 删除 (btn2) deletes the current row, 确定 (btn3)
+    // chooses it and 退出 (btn4) closes the window. Returns the add button.
+    QPushButton *addCaptionButtons();
+    void deleteCurrent();
     virtual int removeRow(qint64 id) = 0;
 
   private:
-    ListModel *m_model;
-};
+    int currentRow() const;
+    void setCurrentRow(int row);
+    void refreshList(qint64 selectId = -1);
+    void chooseCurrent();
 
-// The add dialog of a pick list: one box, confirmed with Enter.
-class NameEntry : public QDialog
-{
-    Q_OBJECT
-  public:
-    QLabel *lbl1;
-    QLineEdit *edt1;
-
-  Q_SIGNALS:
-    void added(qint64 id);
-
-  public Q_SLOTS:
-    void edt1Enter();
-
-  protected:
-    NameEntry(const QString &caption, const QString &label, QWidget *parent);
-    // Stores the name; returns its id. Throws db::Error.
-    virtual qint64 store(const QString &name) = 0;
-    // The refusal of an empty name; empty: an empty name does nothing.
-    virtual QString emptyText() const { return {}; }
-    // The error text of a failed insert; empty: the engine's message.
-    virtual QString errorText() const { return {}; }
+    PickListSetup m_setup;
+    int m_openerNumber = -1;
+    QFrame *m_topPanel;
+    grid::DataGrid *m_grid;
+    ListModel *m_rows;
 };
 
 } // namespace lists

@@ -497,11 +497,11 @@ class TestGoodsWindow : public QObject
                 colour = colours->currentText();
                 d->reject();
             } else if (auto *f = qobject_cast<UnitList *>(d)) {
-                unitTag = f->Tag;
+                unitTag = int(f->opener());
                 child<grid::DataGrid>(d, "dbgrdh1")->setCurrentRow(1);
                 clickButton(d, "btn3"); // 确定: the chosen unit goes back
             } else if (auto *f = qobject_cast<ColourList *>(d)) {
-                colourTag = f->Tag;
+                colourTag = int(f->opener());
                 clickButton(d, "btn4"); // 退出: nothing goes back
             }
         });

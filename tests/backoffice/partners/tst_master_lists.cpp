@@ -2,18 +2,19 @@
 // dialogs, driven headless through their controls.
 #include "backoffice/core/data_module.h"
 #include "backoffice/partners/customer_dialog.h"
+#include "backoffice/partners/customers_window.h"
 #include "backoffice/partners/employee_dialog.h"
+#include "backoffice/partners/employees_window.h"
+#include "backoffice/partners/supplier_dialog.h"
+#include "backoffice/partners/suppliers_window.h"
 #include "backoffice/partners/warehouse_dialog.h"
 #include "backoffice/partners/warehouses_window.h"
-#include "backoffice/partners/suppliers_window.h"
-#include "backoffice/partners/customers_window.h"
-#include "backoffice/partners/supplier_dialog.h"
-#include "backoffice/partners/employees_window.h"
 #include "common/numbers.h"
 #include "platform/grid/datagrid.h"
 #include "platform/grid/gridprint.h"
 #include "platform/ui/modal.h"
 #include "tests/support/testshop.h"
+#include "tests/support/widgets.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -25,6 +26,7 @@
 #include <memory>
 
 using partners::MasterList;
+using testing::child;
 using testing::TestShop;
 
 namespace
@@ -72,28 +74,38 @@ qint64 addRow(TestShop &shop, int kind, const QString &name, const QString &jm, 
     return shop.value(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
 }
 
-QStringList shownNames(MasterList &w, int kind)
+grid::DataGrid *gridOf(QWidget *list)
+{
+    return child<grid::DataGrid>(list, QStringLiteral("dbgrdh1"));
+}
+
+lists::ListModel *rowsOf(QWidget *list)
+{
+    return qobject_cast<lists::ListModel *>(gridOf(list)->model());
+}
+
+QStringList shownNames(QWidget *w, int kind)
 {
     QStringList out;
-    for (int r = 0; r < w.model()->rows(); ++r)
-        out << w.model()->value(r, QLatin1String(nameField(kind))).toString();
+    for (int r = 0; r < rowsOf(w)->rows(); ++r)
+        out << rowsOf(w)->value(r, QLatin1String(nameField(kind))).toString();
     out.sort();
     return out;
 }
 
-int rowOf(MasterList &w, int kind, const QString &name)
+int rowOf(QWidget *w, int kind, const QString &name)
 {
-    for (int r = 0; r < w.model()->rows(); ++r)
-        if (w.model()->value(r, QLatin1String(nameField(kind))).toString() == name)
+    for (int r = 0; r < rowsOf(w)->rows(); ++r)
+        if (rowsOf(w)->value(r, QLatin1String(nameField(kind))).toString() == name)
             return r;
     return -1;
 }
 
-QStringList titles(MasterList &w)
+QStringList titles(QWidget *w)
 {
     QStringList out;
-    for (int c = 0; c < w.model()->columnCount(); ++c)
-        out << w.model()->headerData(c, Qt::Horizontal).toString();
+    for (int c = 0; c < rowsOf(w)->columnCount(); ++c)
+        out << rowsOf(w)->headerData(c, Qt::Horizontal).toString();
     return out;
 }
 
@@ -108,36 +120,41 @@ class TestMasterLists : public QObject
     void layoutAndTitles_data()
     {
         QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("form");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QStringList>("columns");
         QTest::addColumn<QString>("searchButton");
-        QTest::newRow("employees") << int(Employees) << "员工设置"
-                                   << QStringList{"员工姓名", "职务", "联系电话", "联系地址", "备注"} << "查找";
-        QTest::newRow("warehouses") << int(Warehouses) << "仓库设置"
-                                    << QStringList{"仓库名称", "负责人",  "联系电话", "仓库地址",
-                                                   "默认仓库", "POS仓库", "备注"}
+        QTest::newRow("employees") << int(Employees) << "Form44"
+                                   << "员工设置" << QStringList{"员工姓名", "职务", "联系电话", "联系地址", "备注"}
+                                   << "查找";
+        QTest::newRow("warehouses") << int(Warehouses) << "Form42"
+                                    << "仓库设置" << QStringList{"仓库名称", "负责人",  "联系电话", "仓库地址",
+                                                                 "默认仓库", "POS仓库", "备注"}
                                     << "查找";
-        QTest::newRow("suppliers") << int(Suppliers) << "供货商管理"
+        QTest::newRow("suppliers") << int(Suppliers) << "Form39"
+                                   << "供货商管理"
                                    << QStringList{"供货商名称", "联系人",     "联系电话", "我方应付金额",
                                                   "联系地址",   "默认供货商", "备注"}
                                    << "查询";
-        QTest::newRow("customers") << int(Customers) << "客户管理"
-                                   << QStringList{"客户名称", "联系人",   "联系电话", "我方应收金额",
-                                                  "联系地址", "默认客户", "备注"}
+        QTest::newRow("customers") << int(Customers) << "Form43"
+                                   << "客户管理" << QStringList{"客户名称", "联系人",   "联系电话", "我方应收金额",
+                                                                "联系地址", "默认客户", "备注"}
                                    << "查找";
     }
 
     void layoutAndTitles()
     {
         QFETCH(int, kind);
+        QFETCH(QString, form);
         QFETCH(QString, caption);
         QFETCH(QStringList, columns);
         QFETCH(QString, searchButton);
         TestShop shop;
         DataModule dm(&shop.db());
         auto w = openList(kind);
+        QCOMPARE(w->objectName(), form);
         QCOMPARE(w->windowTitle(), caption);
-        QCOMPARE(titles(*w), columns);
+        QCOMPARE(titles(w.get()), columns);
         // Six picture buttons without captions, then the search box and its button.
         for (const char *b : {"btn1", "btn2", "btn3", "btn4", "btn5", "btn6"}) {
             auto *button = w->findChild<QPushButton *>(QLatin1String(b));
@@ -191,17 +208,17 @@ class TestMasterLists : public QObject
         DataModule dm(&shop.db());
         auto w = openList(kind);
         w->show();
-        w->edt1->setText(text);
+        child<QLineEdit>(w.get(), "edt1")->setText(text);
         if (byEnter)
-            QTest::keyClick(w->edt1, Qt::Key_Return);
+            QTest::keyClick(child<QLineEdit>(w.get(), "edt1"), Qt::Key_Return);
         else
-            w->btn7->click();
-        QCOMPARE(shownNames(*w, kind), found);
+            child<QPushButton>(w.get(), "btn7")->click();
+        QCOMPARE(shownNames(w.get(), kind), found);
         QVERIFY(w->isVisible()); // Enter does not close the window
 
         // Show all lists every row again.
-        w->btn3->click();
-        QCOMPARE(w->model()->rows(), shop.count(QLatin1String(tableOf(kind))));
+        child<QPushButton>(w.get(), "btn3")->click();
+        QCOMPARE(rowsOf(w.get())->rows(), shop.count(QLatin1String(tableOf(kind))));
         QVERIFY(shop.shown.isEmpty());
     }
 
@@ -237,18 +254,18 @@ class TestMasterLists : public QObject
         DataModule dm(&shop.db());
         auto w = openList(kind);
         // Print what is shown: a search narrows the printout.
-        w->edt1->setText(QStringLiteral("甲"));
-        w->btn7->click();
+        child<QLineEdit>(w.get(), "edt1")->setText(QStringLiteral("甲"));
+        child<QPushButton>(w.get(), "btn7")->click();
         QVector<grid::PrintJob> jobs;
         grid::GridPrint::setHook([&](const grid::PrintJob &j) { jobs << j; });
-        w->btn2->click();
+        child<QPushButton>(w.get(), "btn2")->click();
         grid::GridPrint::setHook({});
         QCOMPARE(jobs.size(), 1);
         QCOMPARE(jobs[0].title, title);
         QCOMPARE(jobs[0].dateText, left);
         QCOMPARE(jobs[0].rightText, rightPrefix + grid::GridPrint::today());
         QCOMPARE(jobs[0].pageFooter, QStringLiteral("第 &[Page] / &[Pages] 页"));
-        QCOMPARE(jobs[0].columns, titles(*w));
+        QCOMPARE(jobs[0].columns, titles(w.get()));
         QCOMPARE(jobs[0].rows.size(), 1);
         QCOMPARE(jobs[0].rows[0][0], QStringLiteral("甲一"));
         QVERIFY(!jobs[0].landscape);
@@ -275,12 +292,12 @@ class TestMasterLists : public QObject
         const qint64 id = addRow(shop, kind, QStringLiteral("王五"), QStringLiteral("WW"));
         DataModule dm(&shop.db());
         auto w = openList(kind);
-        w->setCurrentRow(rowOf(*w, kind, QStringLiteral("王五")));
+        gridOf(w.get())->setCurrentRow(rowOf(w.get(), kind, QStringLiteral("王五")));
         const QString where = QStringLiteral("id = :id");
         const testing::Params p{{QStringLiteral("id"), id}};
 
         shop.answer = ui::Answer::Cancel;
-        w->btn4->click();
+        child<QPushButton>(w.get(), "btn4")->click();
         QCOMPARE(shop.shown.size(), 1);
         QCOMPARE(shop.shown[0].text, question);
         QCOMPARE(shop.shown[0].caption, QStringLiteral("提示"));
@@ -290,10 +307,10 @@ class TestMasterLists : public QObject
 
         shop.clearShown();
         shop.answer = ui::Answer::Ok;
-        w->btn4->click();
+        child<QPushButton>(w.get(), "btn4")->click();
         QCOMPARE(shop.shown.size(), 1);
         QCOMPARE(shop.count(QLatin1String(tableOf(kind)), where, p), 0);
-        QCOMPARE(rowOf(*w, kind, QStringLiteral("王五")), -1);
+        QCOMPARE(rowOf(w.get(), kind, QStringLiteral("王五")), -1);
     }
 
     // Rows that documents use, and the seed rows, are refused before anything is asked.
@@ -345,10 +362,10 @@ class TestMasterLists : public QObject
         }
         DataModule dm(&shop.db());
         auto w = openList(kind);
-        w->setCurrentRow(rowOf(*w, kind, name));
-        QVERIFY(w->currentRow() >= 0);
+        gridOf(w.get())->setCurrentRow(rowOf(w.get(), kind, name));
+        QVERIFY(gridOf(w.get())->currentRow() >= 0);
         const QStringList before = shop.dump(QLatin1String(tableOf(kind)));
-        w->btn4->click();
+        child<QPushButton>(w.get(), "btn4")->click();
         QCOMPARE(shop.shown.size(), 1);
         QCOMPARE(shop.shown[0].text, message);
         QCOMPARE(shop.shown[0].caption, QStringLiteral("提示"));
@@ -382,9 +399,9 @@ class TestMasterLists : public QObject
         shop.exec(QStringLiteral("DROP TABLE ") + dropped);
         DataModule dm(&shop.db());
         auto w = openList(kind);
-        w->setCurrentRow(rowOf(*w, kind, QStringLiteral("王五")));
+        gridOf(w.get())->setCurrentRow(rowOf(w.get(), kind, QStringLiteral("王五")));
         const QStringList before = shop.dump(QLatin1String(tableOf(kind)));
-        w->btn4->click();
+        child<QPushButton>(w.get(), "btn4")->click();
         QCOMPARE(shop.shown.size(), 1);
         if (text.isEmpty())
             QVERIFY(shop.shown[0].text.contains(QStringLiteral("no such table")));
@@ -433,14 +450,14 @@ class TestMasterLists : public QObject
         auto w = openList(kind);
         if (action == QLatin1String("search")) {
             shop.exec(QStringLiteral("ALTER TABLE %1 RENAME TO gone").arg(table));
-            w->edt1->setText(QStringLiteral("王"));
-            w->btn7->click();
-            QCOMPARE(w->model()->rows(), shop.count(QStringLiteral("gone"))); // the rows shown stay
+            child<QLineEdit>(w.get(), "edt1")->setText(QStringLiteral("王"));
+            child<QPushButton>(w.get(), "btn7")->click();
+            QCOMPARE(rowsOf(w.get())->rows(), shop.count(QStringLiteral("gone"))); // the rows shown stay
         } else if (action == QLatin1String("delete")) {
             shop.exec(QStringLiteral("CREATE TRIGGER boom BEFORE DELETE ON %1 BEGIN SELECT RAISE(ABORT, 'locked'); END")
                           .arg(table));
-            w->setCurrentRow(rowOf(*w, kind, QStringLiteral("王五")));
-            w->btn4->click(); // OK to the question
+            gridOf(w.get())->setCurrentRow(rowOf(w.get(), kind, QStringLiteral("王五")));
+            child<QPushButton>(w.get(), "btn4")->click(); // OK to the question
             QCOMPARE(shop.count(table, QStringLiteral("%1 = '王五'").arg(nameField(kind))), 1);
         }
         QVERIFY(!shop.shown.isEmpty());
@@ -458,13 +475,13 @@ class TestMasterLists : public QObject
         shop.exec(QStringLiteral("INSERT INTO ghsxx (ghsmc, jm, mrghs) VALUES ('供货商甲', 'GHSJ', 1)"));
         DataModule dm(&shop.db());
         SuppliersWindow w;
-        w.setCurrentRow(rowOf(w, Suppliers, QStringLiteral("供货商甲")));
+        gridOf(&w)->setCurrentRow(rowOf(&w, Suppliers, QStringLiteral("供货商甲")));
         int asked = 0;
         ui::setMessageHook([&](const ui::Shown &s) {
             shop.shown << s;
             return ++asked == 1 ? ui::Answer::Ok : ui::Answer::Cancel;
         });
-        w.btn4->click();
+        child<QPushButton>(&w, "btn4")->click();
         QCOMPARE(shop.shown.size(), 2);
         QCOMPARE(shop.shown[1].text,
                  QStringLiteral("当前正在删除默认供货商，您可以通过修改重新设置默认供货商。\n\n确定删除吗？"));
@@ -475,7 +492,7 @@ class TestMasterLists : public QObject
             shop.shown << s;
             return ui::Answer::Ok;
         });
-        w.btn4->click();
+        child<QPushButton>(&w, "btn4")->click();
         QCOMPARE(shop.shown.size(), 2);
         QCOMPARE(shop.count(QStringLiteral("ghsxx"), QStringLiteral("mrghs = 1")), 0);
     }
@@ -486,7 +503,7 @@ class TestMasterLists : public QObject
         shop.exec(QStringLiteral("INSERT INTO ghsxx (ghsmc) VALUES ('a'), ('b')"));
         DataModule dm(&shop.db());
         SuppliersWindow w;
-        QCOMPARE(w.stat1->currentMessage(),
+        QCOMPARE(child<QStatusBar>(&w, "stat1")->currentMessage(),
                  QStringLiteral("准备就绪，共有%1 位供应商。").arg(shop.count(QStringLiteral("ghsxx"))));
     }
 
@@ -501,35 +518,36 @@ class TestMasterLists : public QObject
         ui::setModalHook([&](QDialog *d) {
             auto *f = qobject_cast<EmployeeDialog *>(d);
             QVERIFY(f);
+            QCOMPARE(f->objectName(), QStringLiteral("Form128"));
             captions << f->windowTitle();
-            if (f->Tag == 0) {
-                QVERIFY(f->edt1->text().isEmpty());
-                f->edt1->setText(QStringLiteral("王五"));
-                f->edt2->setText(QStringLiteral("仓管"));
-                f->chk1->setChecked(true);
+            if (captions.size() == 1) { // opened by btn6: add
+                QVERIFY(child<QLineEdit>(f, "edt1")->text().isEmpty());
+                child<QLineEdit>(f, "edt1")->setText(QStringLiteral("王五"));
+                child<QLineEdit>(f, "edt2")->setText(QStringLiteral("仓管"));
+                child<QCheckBox>(f, "chk1")->setChecked(true);
             } else {
-                QCOMPARE(f->edt1->text(), QStringLiteral("王五"));
-                QCOMPARE(f->edt2->text(), QStringLiteral("仓管"));
-                QVERIFY(f->chk1->isChecked());
-                QVERIFY(!f->chk2->isChecked());
-                f->chk1->setChecked(false);
-                f->edt3->setText(QStringLiteral("555"));
+                QCOMPARE(child<QLineEdit>(f, "edt1")->text(), QStringLiteral("王五"));
+                QCOMPARE(child<QLineEdit>(f, "edt2")->text(), QStringLiteral("仓管"));
+                QVERIFY(child<QCheckBox>(f, "chk1")->isChecked());
+                QVERIFY(!child<QCheckBox>(f, "chk2")->isChecked());
+                child<QCheckBox>(f, "chk1")->setChecked(false);
+                child<QLineEdit>(f, "edt3")->setText(QStringLiteral("555"));
             }
-            f->btn1->click();
+            child<QPushButton>(f, "btn1")->click();
             QVERIFY(!f->isVisible()); // closed after the save
         });
-        w.btn6->click();
+        child<QPushButton>(&w, "btn6")->click();
         QCOMPARE(shop.lastMessage(), QStringLiteral("保存成功。"));
-        const int row = rowOf(w, Employees, QStringLiteral("王五"));
+        const int row = rowOf(&w, Employees, QStringLiteral("王五"));
         QVERIFY(row >= 0); // listed at once
-        QCOMPARE(w.currentRow(), row);
+        QCOMPARE(gridOf(&w)->currentRow(), row);
         QCOMPARE(shop.rows(QStringLiteral("SELECT jm, zw, cg, cgs, xss FROM ygxx WHERE ygmc = '王五'"))[0],
                  (QVariantList{QStringLiteral("WW"), QStringLiteral("仓管"), 1, 0, 0}));
-        w.btn5->click();
+        child<QPushButton>(&w, "btn5")->click();
         QCOMPARE(captions, (QStringList{QStringLiteral("新增员工"), QStringLiteral("修改员工")}));
         QCOMPARE(shop.rows(QStringLiteral("SELECT cg, lxdh FROM ygxx WHERE ygmc = '王五'"))[0],
                  (QVariantList{0, QStringLiteral("555")}));
-        QCOMPARE(w.model()->value(w.currentRow(), QStringLiteral("lxdh")).toString(), QStringLiteral("555"));
+        QCOMPARE(rowsOf(&w)->value(gridOf(&w)->currentRow(), QStringLiteral("lxdh")).toString(), QStringLiteral("555"));
     }
 
     // A refused save keeps the dialog open with what was typed.
@@ -572,7 +590,7 @@ class TestMasterLists : public QObject
             QVERIFY(d->isVisible());
             QCOMPARE(d->findChild<QLineEdit *>(QStringLiteral("edt1"))->text(), name);
         });
-        w->btn6->click();
+        child<QPushButton>(w.get(), "btn6")->click();
         QCOMPARE(shop.lastMessage(), message);
         QCOMPARE(shop.dump(QLatin1String(tableOf(kind))), before);
     }
@@ -587,32 +605,33 @@ class TestMasterLists : public QObject
         ui::setModalHook([&](QDialog *d) {
             auto *f = qobject_cast<WarehouseDialog *>(d);
             QVERIFY(f);
+            QCOMPARE(f->objectName(), QStringLiteral("Form126"));
             QCOMPARE(f->windowTitle(), QStringLiteral("新增仓库"));
-            f->edt1->setText(QStringLiteral("西库"));
-            f->chk1->setChecked(true);
-            f->chk2->setChecked(true);
-            f->btn1->click();
+            child<QLineEdit>(f, "edt1")->setText(QStringLiteral("西库"));
+            child<QCheckBox>(f, "chk1")->setChecked(true);
+            child<QCheckBox>(f, "chk2")->setChecked(true);
+            child<QPushButton>(f, "btn1")->click();
         });
-        w.btn6->click();
+        child<QPushButton>(&w, "btn6")->click();
         QCOMPARE(shop.lastMessage(), QStringLiteral("更新成功。"));
         QCOMPARE(shop.rows(QStringLiteral("SELECT ckmc FROM ckxx WHERE mrck = 1 OR posck = 1")),
                  (QVector<QVariantList>{{QStringLiteral("西库")}}));
         // The grid shows the flags as yes / no.
-        const int row = rowOf(w, Warehouses, QStringLiteral("西库"));
-        QCOMPARE(w.model()->index(row, 4).data().toString(), QStringLiteral("是"));
-        QCOMPARE(w.model()->index(rowOf(w, Warehouses, QStringLiteral("东库")), 4).data().toString(),
+        const int row = rowOf(&w, Warehouses, QStringLiteral("西库"));
+        QCOMPARE(rowsOf(&w)->index(row, 4).data().toString(), QStringLiteral("是"));
+        QCOMPARE(rowsOf(&w)->index(rowOf(&w, Warehouses, QStringLiteral("东库")), 4).data().toString(),
                  QStringLiteral("否"));
 
         // Modify shows the row's flags; unticking clears them on the row.
-        w.setCurrentRow(row);
+        gridOf(&w)->setCurrentRow(row);
         ui::setModalHook([&](QDialog *d) {
             auto *f = qobject_cast<WarehouseDialog *>(d);
             QCOMPARE(f->windowTitle(), QStringLiteral("修改仓库"));
-            QVERIFY(f->chk1->isChecked() && f->chk2->isChecked());
-            f->chk1->setChecked(false);
-            f->btn1->click();
+            QVERIFY(child<QCheckBox>(f, "chk1")->isChecked() && child<QCheckBox>(f, "chk2")->isChecked());
+            child<QCheckBox>(f, "chk1")->setChecked(false);
+            child<QPushButton>(f, "btn1")->click();
         });
-        w.btn5->click();
+        child<QPushButton>(&w, "btn5")->click();
         QCOMPARE(shop.count(QStringLiteral("ckxx"), QStringLiteral("mrck = 1")), 0);
         QCOMPARE(shop.count(QStringLiteral("ckxx"), QStringLiteral("posck = 1 AND ckmc = '西库'")), 1);
     }
@@ -627,12 +646,12 @@ class TestMasterLists : public QObject
         WarehousesWindow w;
         ui::setModalHook([&](QDialog *d) {
             auto *f = qobject_cast<WarehouseDialog *>(d);
-            f->edt1->setText(QStringLiteral("西库"));
-            f->chk1->setChecked(true);
-            f->btn1->click();
+            child<QLineEdit>(f, "edt1")->setText(QStringLiteral("西库"));
+            child<QCheckBox>(f, "chk1")->setChecked(true);
+            child<QPushButton>(f, "btn1")->click();
             QVERIFY(f->isVisible());
         });
-        w.btn6->click();
+        child<QPushButton>(&w, "btn6")->click();
         QCOMPARE(shop.lastMessage(), QStringLiteral("Error Code: 0x126093"));
         QCOMPARE(shop.shown.last().caption, QStringLiteral("错误"));
         QCOMPARE(shop.dump(QStringLiteral("ckxx")), before);
@@ -646,44 +665,46 @@ class TestMasterLists : public QObject
         ui::setModalHook([&](QDialog *d) {
             auto *f = qobject_cast<SupplierDialog *>(d);
             QVERIFY(f);
+            QCOMPARE(f->objectName(), QStringLiteral("Form52"));
             QCOMPARE(f->windowTitle(), QStringLiteral("增加新的供货商"));
-            QCOMPARE(f->edt5->text(), QStringLiteral("0.00"));
-            f->edt1->setText(QStringLiteral("华东公司"));
-            f->edt5->setText(QStringLiteral("12.5"));
-            f->mmo1->setPlainText(QStringLiteral("第一行\n第二行"));
-            f->btn1->click();
+            QCOMPARE(child<QLineEdit>(f, "edt5")->text(), QStringLiteral("0.00"));
+            child<QLineEdit>(f, "edt1")->setText(QStringLiteral("华东公司"));
+            child<QLineEdit>(f, "edt5")->setText(QStringLiteral("12.5"));
+            child<QPlainTextEdit>(f, "mmo1")->setPlainText(QStringLiteral("第一行\n第二行"));
+            child<QPushButton>(f, "btn1")->click();
             QVERIFY(f->isVisible());
-            QCOMPARE(f->stat1->currentMessage(), QStringLiteral("供货商保存成功。"));
-            QVERIFY(rowOf(w, Suppliers, QStringLiteral("华东公司")) >= 0); // the list is refreshed at once
+            QCOMPARE(child<QStatusBar>(f, "stat1")->currentMessage(), QStringLiteral("供货商保存成功。"));
+            QVERIFY(rowOf(&w, Suppliers, QStringLiteral("华东公司")) >= 0); // the list is refreshed at once
             // Saving again would add the same name twice: refused.
-            f->btn1->click();
+            child<QPushButton>(f, "btn1")->click();
             QCOMPARE(shop.lastMessage(), QStringLiteral("已存在相同的供货商名称，请重新填写。"));
             // A balance that is not a number is refused before anything is written.
-            f->edt1->setText(QStringLiteral("华北公司"));
-            f->edt5->setText(QStringLiteral("1.2.3"));
-            f->btn1->click();
+            child<QLineEdit>(f, "edt1")->setText(QStringLiteral("华北公司"));
+            child<QLineEdit>(f, "edt5")->setText(QStringLiteral("1.2.3"));
+            child<QPushButton>(f, "btn1")->click();
             QCOMPARE(shop.lastMessage(), notNumber(QStringLiteral("期初应付")));
         });
-        w.btn6->click();
+        child<QPushButton>(&w, "btn6")->click();
         QCOMPARE(shop.rows(QStringLiteral("SELECT jm, lwje, bz FROM ghsxx WHERE ghsmc = '华东公司'")),
                  (QVector<QVariantList>{{QStringLiteral("HDGS"), 12.5, QStringLiteral("第一行\n第二行")}}));
         QCOMPARE(shop.count(QStringLiteral("ghsxx"), QStringLiteral("ghsmc = '华北公司'")), 0);
 
         // Modify: the list's current row in the same dialog.
-        w.setCurrentRow(rowOf(w, Suppliers, QStringLiteral("华东公司")));
+        gridOf(&w)->setCurrentRow(rowOf(&w, Suppliers, QStringLiteral("华东公司")));
         ui::setModalHook([&](QDialog *d) {
             auto *f = qobject_cast<SupplierDialog *>(d);
             QCOMPARE(f->windowTitle(), QStringLiteral("修改当前供货商"));
-            QCOMPARE(f->edt1->text(), QStringLiteral("华东公司"));
-            QCOMPARE(f->edt5->text(), QStringLiteral("12.5"));
-            QCOMPARE(f->mmo1->toPlainText(), QStringLiteral("第一行\n第二行"));
-            f->edt1->setText(QStringLiteral("华南公司"));
-            f->btn1->click();
+            QCOMPARE(child<QLineEdit>(f, "edt1")->text(), QStringLiteral("华东公司"));
+            QCOMPARE(child<QLineEdit>(f, "edt5")->text(), QStringLiteral("12.5"));
+            QCOMPARE(child<QPlainTextEdit>(f, "mmo1")->toPlainText(), QStringLiteral("第一行\n第二行"));
+            child<QLineEdit>(f, "edt1")->setText(QStringLiteral("华南公司"));
+            child<QPushButton>(f, "btn1")->click();
         });
-        w.btn5->click();
+        child<QPushButton>(&w, "btn5")->click();
         QCOMPARE(shop.rows(QStringLiteral("SELECT jm FROM ghsxx WHERE ghsmc = '华南公司'")),
                  (QVector<QVariantList>{{QStringLiteral("HNGS")}}));
-        QCOMPARE(w.model()->value(w.currentRow(), QStringLiteral("ghsmc")).toString(), QStringLiteral("华南公司"));
+        QCOMPARE(rowsOf(&w)->value(gridOf(&w)->currentRow(), QStringLiteral("ghsmc")).toString(),
+                 QStringLiteral("华南公司"));
     }
 
     void supplierSaveFailureShowsItsCode()
@@ -695,12 +716,12 @@ class TestMasterLists : public QObject
         SuppliersWindow w;
         ui::setModalHook([&](QDialog *d) {
             auto *f = qobject_cast<SupplierDialog *>(d);
-            f->edt1->setText(QStringLiteral("华东公司"));
-            f->chk1->setChecked(true);
-            f->btn1->click();
-            QCOMPARE(f->stat1->currentMessage(), QStringLiteral("供货商保存失败。"));
+            child<QLineEdit>(f, "edt1")->setText(QStringLiteral("华东公司"));
+            child<QCheckBox>(f, "chk1")->setChecked(true);
+            child<QPushButton>(f, "btn1")->click();
+            QCOMPARE(child<QStatusBar>(f, "stat1")->currentMessage(), QStringLiteral("供货商保存失败。"));
         });
-        w.btn6->click();
+        child<QPushButton>(&w, "btn6")->click();
         QCOMPARE(shop.lastMessage(), QStringLiteral("Error Code: 0x520001"));
     }
 
@@ -719,7 +740,7 @@ class TestMasterLists : public QObject
         TestShop shop;
         DataModule dm(&shop.db());
         auto w = openList(kind);
-        w->setCurrentRow(rowOf(*w, kind, name));
+        gridOf(w.get())->setCurrentRow(rowOf(w.get(), kind, name));
         bool enabled = true;
         ui::setModalHook([&](QDialog *d) {
             auto *edt1 = d->findChild<QLineEdit *>(QStringLiteral("edt1"));
@@ -729,7 +750,7 @@ class TestMasterLists : public QObject
                 ->setText(QStringLiteral("555"));
             d->findChild<QPushButton *>(QStringLiteral("btn1"))->click();
         });
-        w->btn5->click();
+        child<QPushButton>(w.get(), "btn5")->click();
         QVERIFY(!enabled);
         QCOMPARE(shop.count(QLatin1String(tableOf(kind)),
                             QStringLiteral("%1 = :n AND lxdh = '555'").arg(nameField(kind)),
@@ -744,29 +765,30 @@ class TestMasterLists : public QObject
             QStringLiteral("INSERT INTO khxx (khmc, jm, lwje, bz, mrkh) VALUES ('客户甲', 'KHJ', 8, '老客户', 0)"));
         DataModule dm(&shop.db());
         CustomersWindow w;
-        w.setCurrentRow(rowOf(w, Customers, QStringLiteral("客户甲")));
+        gridOf(&w)->setCurrentRow(rowOf(&w, Customers, QStringLiteral("客户甲")));
         ui::setModalHook([&](QDialog *d) {
             auto *f = qobject_cast<CustomerDialog *>(d);
             QVERIFY(f);
+            QCOMPARE(f->objectName(), QStringLiteral("Form127"));
             QCOMPARE(f->windowTitle(), QStringLiteral("修改客户"));
-            QVERIFY(f->edt1->isEnabled());
-            QCOMPARE(f->edt2->text(), QStringLiteral("8"));
-            QCOMPARE(f->mmo1->toPlainText(), QStringLiteral("老客户")); // the remark is kept
-            f->edt2->setText(QStringLiteral("x8"));
-            f->btn1->click();
+            QVERIFY(child<QLineEdit>(f, "edt1")->isEnabled());
+            QCOMPARE(child<QLineEdit>(f, "edt2")->text(), QStringLiteral("8"));
+            QCOMPARE(child<QPlainTextEdit>(f, "mmo1")->toPlainText(), QStringLiteral("老客户")); // the remark is kept
+            child<QLineEdit>(f, "edt2")->setText(QStringLiteral("x8"));
+            child<QPushButton>(f, "btn1")->click();
             QCOMPARE(shop.lastMessage(), notNumber(QStringLiteral("期初应收")));
             QVERIFY(f->isVisible());
-            f->edt2->setText(QStringLiteral("9.5"));
-            f->chk1->setChecked(true);
-            f->btn1->click();
+            child<QLineEdit>(f, "edt2")->setText(QStringLiteral("9.5"));
+            child<QCheckBox>(f, "chk1")->setChecked(true);
+            child<QPushButton>(f, "btn1")->click();
             QVERIFY(!f->isVisible());
         });
-        w.btn5->click();
+        child<QPushButton>(&w, "btn5")->click();
         QCOMPARE(shop.lastMessage(), QStringLiteral("保存成功。"));
         QCOMPARE(shop.rows(QStringLiteral("SELECT khmc FROM khxx WHERE mrkh = 1")),
                  (QVector<QVariantList>{{QStringLiteral("客户甲")}}));
         QCOMPARE(shop.value(QStringLiteral("SELECT lwje FROM khxx WHERE khmc = '客户甲'")).toDouble(), 9.5);
-        QCOMPARE(w.model()->index(w.currentRow(), 3).data().toString(), QStringLiteral("9.5"));
+        QCOMPARE(rowsOf(&w)->index(gridOf(&w)->currentRow(), 3).data().toString(), QStringLiteral("9.5"));
     }
 
     // The modify dialogs offer a balance summed from payments as the grid shows it.
@@ -788,12 +810,12 @@ class TestMasterLists : public QObject
                   {{QStringLiteral("id"), id}});
         DataModule dm(&shop.db());
         auto w = openList(kind);
-        const int row = rowOf(*w, kind, QStringLiteral("王五"));
-        w->setCurrentRow(row);
-        QCOMPARE(w->model()->index(row, 3).data().toString(), QStringLiteral("30.3"));
+        const int row = rowOf(w.get(), kind, QStringLiteral("王五"));
+        gridOf(w.get())->setCurrentRow(row);
+        QCOMPARE(rowsOf(w.get())->index(row, 3).data().toString(), QStringLiteral("30.3"));
         QString offered;
         ui::setModalHook([&](QDialog *d) { offered = d->findChild<QLineEdit *>(box)->text(); });
-        w->btn5->click();
+        child<QPushButton>(w.get(), "btn5")->click();
         QCOMPARE(offered, QStringLiteral("30.3"));
     }
 
@@ -804,11 +826,11 @@ class TestMasterLists : public QObject
         DataModule dm(&shop.db());
         shop.exec(QStringLiteral("DELETE FROM ygxx"));
         EmployeesWindow w;
-        QCOMPARE(w.model()->rows(), 0);
+        QCOMPARE(rowsOf(&w)->rows(), 0);
         int opened = 0;
         ui::setModalHook([&](QDialog *) { ++opened; });
-        w.btn5->click();
-        w.btn4->click();
+        child<QPushButton>(&w, "btn5")->click();
+        child<QPushButton>(&w, "btn4")->click();
         QCOMPARE(opened, 0);
         QVERIFY(shop.shown.isEmpty());
     }

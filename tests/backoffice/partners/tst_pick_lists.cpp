@@ -2,14 +2,13 @@
 // dialogs, vouchers) are played by a stand-in window with the two drop-down lists.
 #include "backoffice/core/data_module.h"
 #include "backoffice/goods/colour_list.h"
-#include "backoffice/partners/new_payment_method_dialog.h"
 #include "backoffice/goods/unit_list.h"
-#include "backoffice/goods/new_colour_dialog.h"
+#include "backoffice/partners/new_name_dialog.h"
 #include "backoffice/partners/payment_method_list.h"
-#include "backoffice/goods/new_unit_dialog.h"
 #include "platform/grid/datagrid.h"
 #include "platform/ui/modal.h"
 #include "tests/support/testshop.h"
+#include "tests/support/widgets.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -18,6 +17,7 @@
 #include <QTableView>
 #include <QtTest>
 
+using testing::child;
 using testing::TestShop;
 
 // A goods dialog or voucher: cbb1 (units or payment methods) and cbb2 (colours).
@@ -47,13 +47,38 @@ namespace
 
 enum Kind { Units, Colours, Payments };
 
-lists::PickList *create(int kind, QWidget *parent)
+// The list of `kind`, opened by the opener with the number `opener` (-1: none).
+lists::PickList *create(int kind, QWidget *parent, int opener = -1)
 {
-    if (kind == Units)
-        return new UnitList(parent);
-    if (kind == Colours)
-        return new ColourList(parent);
-    return new PaymentMethodList(parent);
+    if (kind == Units) {
+        auto *list = new UnitList(parent);
+        list->setOpener(UnitList::Opener(opener));
+        return list;
+    }
+    if (kind == Colours) {
+        auto *list = new ColourList(parent);
+        list->setOpener(ColourList::Opener(opener));
+        return list;
+    }
+    auto *list = new PaymentMethodList(parent);
+    list->setOpener(PaymentMethodList::Opener(opener));
+    return list;
+}
+
+const char *formOf(int kind)
+{
+    static const char *f[] = {"Form59", "Form61", "Form64"};
+    return f[kind];
+}
+
+grid::DataGrid *gridOf(QWidget *list)
+{
+    return child<grid::DataGrid>(list, QStringLiteral("dbgrdh1"));
+}
+
+lists::ListModel *rowsOf(QWidget *list)
+{
+    return qobject_cast<lists::ListModel *>(gridOf(list)->model());
 }
 
 const char *tableOf(int kind)
@@ -74,18 +99,18 @@ void addNames(TestShop &shop, int kind, const QStringList &names)
                   {{QStringLiteral("n"), n}});
 }
 
-int rowWith(lists::PickList *list, int kind, const QString &name)
+int rowWith(QWidget *list, int kind, const QString &name)
 {
-    for (int r = 0; r < list->model()->rows(); ++r)
-        if (list->model()->value(r, QLatin1String(fieldOf(kind))).toString() == name)
+    for (int r = 0; r < rowsOf(list)->rows(); ++r)
+        if (rowsOf(list)->value(r, QLatin1String(fieldOf(kind))).toString() == name)
             return r;
     return -1;
 }
 
-void doubleClickRow(lists::PickList *list, int row)
+void doubleClickRow(QWidget *list, int row)
 {
     QVERIFY(QTest::qWaitForWindowExposed(list));
-    QTableView *view = list->dbgrdh1->view();
+    QTableView *view = gridOf(list)->view();
     const QPoint at = view->visualRect(view->model()->index(row, 1)).center();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
@@ -117,14 +142,15 @@ class TestPickLists : public QObject
         StandInOpener opener;
         auto *list = create(kind, &opener);
         ui::setModalHook([&](QDialog *) {
+            QCOMPARE(list->objectName(), QLatin1String(formOf(kind)));
             QCOMPARE(list->windowTitle(), caption);
             QStringList titles;
-            for (int c = 0; c < list->model()->columnCount(); ++c)
-                titles << list->model()->headerData(c, Qt::Horizontal).toString();
+            for (int c = 0; c < rowsOf(list)->columnCount(); ++c)
+                titles << rowsOf(list)->headerData(c, Qt::Horizontal).toString();
             QCOMPARE(titles, columns);
             if (kind == Payments) {
-                QCOMPARE(list->findChild<QLabel *>(QStringLiteral("lbl1"))->text(), QStringLiteral("双击选择\n并返回"));
-                auto *back = list->findChild<QPushButton *>(QStringLiteral("btn7"));
+                QCOMPARE(child<QLabel>(list, QStringLiteral("lbl1"))->text(), QStringLiteral("双击选择\n并返回"));
+                auto *back = child<QPushButton>(list, QStringLiteral("btn7"));
                 QCOMPARE(back->toolTip(), QStringLiteral("返回主界面"));
                 back->click(); // no action
                 QVERIFY(list->isVisible());
@@ -177,17 +203,16 @@ class TestPickLists : public QObject
         StandInOpener opener;
         const QString cbb1Before = opener.cbb1->currentText();
         const QString cbb2Before = opener.cbb2->currentText();
-        auto *list = create(kind, &opener);
-        list->Tag = tag;
+        auto *list = create(kind, &opener, tag);
         ui::setModalHook([&](QDialog *) {
             const int row = rowWith(list, kind, QStringLiteral("乙名"));
-            list->setCurrentRow(row);
+            gridOf(list)->setCurrentRow(row);
             if (how == QLatin1String("button"))
-                list->findChild<QPushButton *>(QStringLiteral("btn3"))->click();
+                child<QPushButton>(list, QStringLiteral("btn3"))->click();
             else if (how == QLatin1String("double"))
                 doubleClickRow(list, row);
             else
-                QTest::keyClick(list->dbgrdh1->view(), Qt::Key_Return);
+                QTest::keyClick(gridOf(list)->view(), Qt::Key_Return);
             QVERIFY(!list->isVisible());
         });
         ui::showModal(list);
@@ -206,24 +231,21 @@ class TestPickLists : public QObject
         DataModule dm(&shop.db());
         StandInOpener opener;
         // Choosing from an empty list writes an empty text.
-        auto *units = new UnitList(&opener);
-        units->Tag = 1;
-        ui::setModalHook([&](QDialog *) { units->btn3->click(); });
+        auto *units = create(Units, &opener, int(UnitList::Opener::GoodsAdd));
+        ui::setModalHook([&](QDialog *) { child<QPushButton>(units, QStringLiteral("btn3"))->click(); });
         ui::showModal(units);
         QCOMPARE(opener.cbb1->currentText(), QString());
 
         // "退出" leaves the opener as it was: a unit opener still shows "新增单位...".
         opener.cbb1->setCurrentIndex(1);
         addNames(shop, Units, {QStringLiteral("箱")});
-        auto *again = new UnitList(&opener);
-        again->Tag = 1;
-        ui::setModalHook([&](QDialog *) { again->btn4->click(); });
+        auto *again = create(Units, &opener, int(UnitList::Opener::GoodsAdd));
+        ui::setModalHook([&](QDialog *) { child<QPushButton>(again, QStringLiteral("btn4"))->click(); });
         QCOMPARE(ui::showModal(again), int(QDialog::Rejected));
         QCOMPARE(opener.cbb1->currentText(), QStringLiteral("新增单位..."));
 
-        auto *pay = new PaymentMethodList(&opener);
-        pay->Tag = 0;
-        ui::setModalHook([&](QDialog *) { pay->btn3->click(); });
+        auto *pay = create(Payments, &opener, int(PaymentMethodList::Opener::PaymentVoucher));
+        ui::setModalHook([&](QDialog *) { child<QPushButton>(pay, QStringLiteral("btn3"))->click(); });
         ui::showModal(pay);
         QCOMPARE(opener.cbb1->currentText(), QStringLiteral("新增单位..."));
     }
@@ -232,16 +254,20 @@ class TestPickLists : public QObject
     void addAndDelete_data()
     {
         QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("form");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("emptyMessage");
-        QTest::newRow("units") << int(Units) << "添加新单位"
+        QTest::newRow("units") << int(Units) << "Form60"
+                               << "添加新单位"
                                << "单位名称："
                                << "";
-        QTest::newRow("colours") << int(Colours) << "新增颜色"
+        QTest::newRow("colours") << int(Colours) << "Form62"
+                                 << "新增颜色"
                                  << "添加新颜色："
                                  << "";
-        QTest::newRow("payment methods") << int(Payments) << "新增付款方式"
+        QTest::newRow("payment methods") << int(Payments) << "Form65"
+                                         << "新增付款方式"
                                          << "付款方式："
                                          << "付款方式不能为空。";
     }
@@ -249,6 +275,7 @@ class TestPickLists : public QObject
     void addAndDelete()
     {
         QFETCH(int, kind);
+        QFETCH(QString, form);
         QFETCH(QString, caption);
         QFETCH(QString, label);
         QFETCH(QString, emptyMessage);
@@ -258,28 +285,29 @@ class TestPickLists : public QObject
         StandInOpener opener;
         auto *list = create(kind, &opener);
         ui::setModalHook([&](QDialog *w) {
-            if (auto *add = qobject_cast<lists::NameEntry *>(w)) {
+            if (auto *add = qobject_cast<NewNameDialog *>(w)) {
+                QCOMPARE(add->objectName(), form);
                 QCOMPARE(add->windowTitle(), caption);
-                QCOMPARE(add->lbl1->text(), label);
-                QTest::keyClick(add->edt1, Qt::Key_Return); // empty
+                QCOMPARE(child<QLabel>(add, QStringLiteral("lbl1"))->text(), label);
+                auto *name = child<QLineEdit>(add, QStringLiteral("edt1"));
+                QTest::keyClick(name, Qt::Key_Return); // empty
                 QVERIFY(add->isVisible());
                 QCOMPARE(shop.lastMessage(), emptyMessage);
-                add->edt1->setText(QStringLiteral("箱"));
-                QTest::keyClick(add->edt1, Qt::Key_Return);
+                name->setText(QStringLiteral("箱"));
+                QTest::keyClick(name, Qt::Key_Return);
                 QVERIFY(!add->isVisible());
                 return;
             }
-            auto *addButton = list->findChild<QPushButton *>(QStringLiteral("btn1"));
-            addButton->click();
+            child<QPushButton>(list, QStringLiteral("btn1"))->click();
             // Listed at once, and current.
-            QCOMPARE(list->model()->rows(), 2);
-            QCOMPARE(list->currentRow(), 1);
+            QCOMPARE(rowsOf(list)->rows(), 2);
+            QCOMPARE(gridOf(list)->currentRow(), 1);
             // Delete without a question.
             shop.clearShown();
-            list->setCurrentRow(0);
-            list->findChild<QPushButton *>(QStringLiteral("btn2"))->click();
+            gridOf(list)->setCurrentRow(0);
+            child<QPushButton>(list, QStringLiteral("btn2"))->click();
             QVERIFY(shop.shown.isEmpty());
-            QCOMPARE(list->model()->rows(), 1);
+            QCOMPARE(rowsOf(list)->rows(), 1);
             list->reject();
         });
         ui::showModal(list);
@@ -298,19 +326,21 @@ class TestPickLists : public QObject
         StandInOpener opener;
         auto *list = new PaymentMethodList(&opener);
         ui::setModalHook([&](QDialog *w) {
-            if (auto *add = qobject_cast<NewPaymentMethodDialog *>(w)) {
-                add->edt1->setText(QStringLiteral("支票"));
-                QTest::keyClick(add->edt1, Qt::Key_Return);
+            if (auto *add = qobject_cast<NewNameDialog *>(w)) {
+                QCOMPARE(add->objectName(), QStringLiteral("Form65"));
+                auto *name = child<QLineEdit>(add, QStringLiteral("edt1"));
+                name->setText(QStringLiteral("支票"));
+                QTest::keyClick(name, Qt::Key_Return);
                 QCOMPARE(shop.lastMessage(), QStringLiteral("错误号: 0x00317"));
                 QVERIFY(add->isVisible());
                 add->reject();
                 return;
             }
-            list->btn1->click();
-            list->btn2->click();
+            child<QPushButton>(list, QStringLiteral("btn1"))->click();
+            child<QPushButton>(list, QStringLiteral("btn2"))->click();
             QCOMPARE(shop.lastMessage(), QStringLiteral("错误号: 0x640001"));
-            QCOMPARE(list->model()->rows(), 1);
-            list->btn3->click();
+            QCOMPARE(rowsOf(list)->rows(), 1);
+            child<QPushButton>(list, QStringLiteral("btn3"))->click();
         });
         ui::showModal(list);
         QCOMPARE(shop.dump(QStringLiteral("fkfs")).size(), 1);
@@ -325,15 +355,17 @@ class TestPickLists : public QObject
         StandInOpener opener;
         auto *list = new UnitList(&opener);
         ui::setModalHook([&](QDialog *w) {
-            if (auto *add = qobject_cast<NewUnitDialog *>(w)) {
-                add->edt1->setText(QStringLiteral("箱"));
-                QTest::keyClick(add->edt1, Qt::Key_Return);
+            if (auto *add = qobject_cast<NewNameDialog *>(w)) {
+                QCOMPARE(add->objectName(), QStringLiteral("Form60"));
+                auto *name = child<QLineEdit>(add, QStringLiteral("edt1"));
+                name->setText(QStringLiteral("箱"));
+                QTest::keyClick(name, Qt::Key_Return);
                 QVERIFY(add->isVisible());
                 add->reject();
                 return;
             }
-            list->btn1->click();
-            list->btn4->click();
+            child<QPushButton>(list, QStringLiteral("btn1"))->click();
+            child<QPushButton>(list, QStringLiteral("btn4"))->click();
         });
         ui::showModal(list);
         QCOMPARE(shop.shown.size(), 1);

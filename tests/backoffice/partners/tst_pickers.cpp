@@ -2,15 +2,13 @@
 // openers of other areas are played by a stand-in window that has every control a picker
 // may write into.
 #include "backoffice/core/data_module.h"
-#include "backoffice/partners/customer_add_dialog.h"
 #include "backoffice/partners/customer_picker.h"
+#include "backoffice/partners/customer_picker_dialog.h"
+#include "backoffice/partners/partners_save.h"
+#include "backoffice/partners/picker_openers.h"
+#include "backoffice/partners/supplier_dialog.h"
 #include "backoffice/partners/supplier_picker.h"
 #include "backoffice/shared/list_model.h"
-#include "backoffice/partners/partners_save.h"
-#include "backoffice/partners/customer_modify_dialog.h"
-#include "backoffice/partners/supplier_dialog.h"
-#include "backoffice/partners/picker_openers.h"
-#include "backoffice/partners/supplier_modify_dialog.h"
 #include "common/errors.h"
 #include "common/numbers.h"
 #include "platform/db/query.h"
@@ -18,6 +16,7 @@
 #include "platform/sys/settings.h"
 #include "platform/ui/modal.h"
 #include "tests/support/testshop.h"
+#include "tests/support/widgets.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -28,6 +27,7 @@
 #include <QTableView>
 #include <QtTest>
 
+using testing::child;
 using testing::TestShop;
 
 // An opener window of another area: edit boxes edt1 to edt5, the labels and memo of the
@@ -79,15 +79,32 @@ class StandInOpener : public QDialog, public partners::SupplierContactsOpener, p
         while (q.next())
             contacts << q.text(QStringLiteral("nr"));
     }
-    void setKHID(const QString &id) override { KHID = id; }
+    void setCustomerId(const QString &id) override { customerId = id; }
 
     QStringList contactsFor;
     QStringList contacts;
-    QString KHID = QStringLiteral("unset");
+    QString customerId = QStringLiteral("unset");
 };
 
 namespace
 {
+
+grid::DataGrid *gridOf(QWidget *picker)
+{
+    return child<grid::DataGrid>(picker, QStringLiteral("dbgrdh1"));
+}
+
+lists::ListModel *rowsOf(QWidget *picker)
+{
+    return qobject_cast<lists::ListModel *>(gridOf(picker)->model());
+}
+
+// The dialog `w` when it is a T showing the form `form`, else null.
+template <class T> T *dialogNamed(QDialog *w, const char *form)
+{
+    auto *d = qobject_cast<T *>(w);
+    return d && d->objectName() == QLatin1String(form) ? d : nullptr;
+}
 
 int rowWith(lists::ListModel *m, const QString &field, const QString &value)
 {
@@ -137,7 +154,7 @@ class TestPickers : public QObject
   private Q_SLOTS:
     // ---------------------------------------------------------------- supplier picker
 
-    void supplierTags_data()
+    void supplierOpeners_data()
     {
         QTest::addColumn<int>("tag");
         QTest::addColumn<int>("left");
@@ -161,7 +178,7 @@ class TestPickers : public QObject
         QTest::newRow("outside the table") << 16 << -1 << -1 << "";
     }
 
-    void supplierTags()
+    void supplierOpeners()
     {
         QFETCH(int, tag);
         QFETCH(int, left);
@@ -172,14 +189,15 @@ class TestPickers : public QObject
         DataModule dm(&shop.db());
         StandInOpener opener;
         auto *picker = new SupplierPicker(&opener);
-        picker->Tag = tag;
+        picker->setOpener(SupplierPicker::Opener(tag));
         ui::setModalHook([&](QDialog *w) {
             QCOMPARE(w, picker);
+            QCOMPARE(picker->objectName(), QStringLiteral("Form51"));
             // Outside the table the picker stays where the dialog was placed when shown.
             if (left >= 0)
                 QCOMPARE(picker->pos(), opener.pos() + QPoint(left, top));
-            picker->setCurrentRow(rowWith(picker->model(), QStringLiteral("ghsmc"), QStringLiteral("供货商乙")));
-            picker->btn2->click();
+            gridOf(picker)->setCurrentRow(rowWith(rowsOf(picker), QStringLiteral("ghsmc"), QStringLiteral("供货商乙")));
+            child<QPushButton>(picker, "btn2")->click();
         });
         QCOMPARE(ui::showModal(picker), int(QDialog::Accepted));
         if (control.isEmpty()) {
@@ -192,21 +210,21 @@ class TestPickers : public QObject
         QVERIFY(shop.shown.isEmpty());
     }
 
-    void supplierOverviewTag()
+    void supplierOverviewOpener()
     {
         TestShop shop;
         addSuppliers(shop);
         DataModule dm(&shop.db());
         StandInOpener opener;
         auto *picker = new SupplierPicker(&opener);
-        picker->Tag = 15;
+        picker->setOpener(SupplierPicker::Opener::SupplierOverview);
         ui::setModalHook([&](QDialog *) {
             QCOMPARE(picker->pos(), opener.pos() + QPoint(150, 90));
-            picker->setCurrentRow(rowWith(picker->model(), QStringLiteral("ghsmc"), QStringLiteral("供货商乙")));
+            gridOf(picker)->setCurrentRow(rowWith(rowsOf(picker), QStringLiteral("ghsmc"), QStringLiteral("供货商乙")));
             // A double click chooses, like 确定.
             QVERIFY(QTest::qWaitForWindowExposed(picker));
-            QTableView *view = picker->dbgrdh1->view();
-            const QRect cell = view->visualRect(view->model()->index(picker->currentRow(), 1));
+            QTableView *view = child<grid::DataGrid>(picker, "dbgrdh1")->view();
+            const QRect cell = view->visualRect(view->model()->index(gridOf(picker)->currentRow(), 1));
             QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
             QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center());
         });
@@ -223,7 +241,7 @@ class TestPickers : public QObject
     }
 
     // With an empty list the overview's fields are emptied and its contact list stays.
-    void supplierOverviewTagWithAnEmptyList()
+    void supplierOverviewOpenerWithAnEmptyList()
     {
         TestShop shop;
         addSuppliers(shop);
@@ -231,12 +249,12 @@ class TestPickers : public QObject
         dm.currentSupplierId = m_a;
         StandInOpener opener;
         auto *picker = new SupplierPicker(&opener);
-        picker->Tag = 15;
+        picker->setOpener(SupplierPicker::Opener::SupplierOverview);
         ui::setModalHook([&](QDialog *) {
-            picker->edt1->setText(QStringLiteral("没有这个"));
-            QCOMPARE(picker->model()->rows(), 0);
-            QVERIFY(!picker->btn1->isEnabled());
-            picker->btn2->click();
+            child<QLineEdit>(picker, "edt1")->setText(QStringLiteral("没有这个"));
+            QCOMPARE(rowsOf(picker)->rows(), 0);
+            QVERIFY(!child<QPushButton>(picker, "btn1")->isEnabled());
+            child<QPushButton>(picker, "btn2")->click();
         });
         ui::showModal(picker);
         for (const char *n : {"lbl3", "lbl5", "lbl7", "lbl9", "mmo1"})
@@ -281,23 +299,24 @@ class TestPickers : public QObject
         dm.currentSupplierId = 99;
         StandInOpener opener;
         auto *picker = new SupplierPicker(&opener);
-        picker->Tag = 0;
+        picker->setOpener(SupplierPicker::Opener::PurchaseReceipt);
         ui::setModalHook([&](QDialog *) {
             // Searched on every change of the box.
             if (typed.at(0).unicode() < 128)
-                QTest::keyClicks(picker->edt1, typed);
+                QTest::keyClicks(child<QLineEdit>(picker, "edt1"), typed);
             else
-                picker->edt1->setText(typed);
+                child<QLineEdit>(picker, "edt1")->setText(typed);
             if (typed == QLatin1String("x")) {
-                QTest::keyClick(picker->edt1, Qt::Key_Backspace);
-                QCOMPARE(picker->model()->rows(), shop.count(QStringLiteral("ghsxx")));
-                picker->setCurrentRow(rowWith(picker->model(), QStringLiteral("ghsmc"), QStringLiteral("普通供货商")));
+                QTest::keyClick(child<QLineEdit>(picker, "edt1"), Qt::Key_Backspace);
+                QCOMPARE(rowsOf(picker)->rows(), shop.count(QStringLiteral("ghsxx")));
+                gridOf(picker)->setCurrentRow(
+                    rowWith(rowsOf(picker), QStringLiteral("ghsmc"), QStringLiteral("普通供货商")));
             } else if (written != QStringLiteral("旧") && !written.isEmpty())
-                QCOMPARE(picker->model()->rows(), 1);
+                QCOMPARE(rowsOf(picker)->rows(), 1);
             if (how == QLatin1String("choose"))
-                picker->btn2->click();
+                child<QPushButton>(picker, "btn2")->click();
             else if (how == QLatin1String("quit"))
-                picker->btn3->click();
+                child<QPushButton>(picker, "btn3")->click();
             else
                 QTest::keyClick(picker, Qt::Key_Escape);
             QVERIFY(!picker->isVisible());
@@ -316,22 +335,22 @@ class TestPickers : public QObject
         DataModule dm(&shop.db());
         StandInOpener opener;
         auto *picker = new SupplierPicker(&opener);
-        picker->Tag = 0;
+        picker->setOpener(SupplierPicker::Opener::PurchaseReceipt);
         ui::setModalHook([&](QDialog *w) {
-            if (auto *add = qobject_cast<SupplierDialog *>(w)) {
-                QCOMPARE(add->Tag, 51);
+            if (auto *add = dialogNamed<SupplierDialog>(w, "Form52")) {
+                QVERIFY(add->mode() == SupplierDialog::Mode::PickerAdd);
                 QCOMPARE(add->windowTitle(), QStringLiteral("新增供货商"));
-                add->edt1->setText(QStringLiteral("华东公司"));
-                add->btn1->click();
-                QCOMPARE(add->stat1->currentMessage(), QStringLiteral("供货商保存成功。"));
-                QVERIFY(rowWith(picker->model(), QStringLiteral("ghsmc"), QStringLiteral("华东公司")) >= 0);
-                add->btn2->click();
+                child<QLineEdit>(add, "edt1")->setText(QStringLiteral("华东公司"));
+                child<QPushButton>(add, "btn1")->click();
+                QCOMPARE(child<QStatusBar>(add, "stat1")->currentMessage(), QStringLiteral("供货商保存成功。"));
+                QVERIFY(rowWith(rowsOf(picker), QStringLiteral("ghsmc"), QStringLiteral("华东公司")) >= 0);
+                child<QPushButton>(add, "btn2")->click();
                 return;
             }
-            picker->btn4->click();
-            QCOMPARE(picker->model()->value(picker->currentRow(), QStringLiteral("ghsmc")).toString(),
+            child<QPushButton>(picker, "btn4")->click();
+            QCOMPARE(rowsOf(picker)->value(gridOf(picker)->currentRow(), QStringLiteral("ghsmc")).toString(),
                      QStringLiteral("华东公司"));
-            picker->btn2->click();
+            child<QPushButton>(picker, "btn2")->click();
         });
         ui::showModal(picker);
         QCOMPARE(opener.text(QStringLiteral("edt1")), QStringLiteral("华东公司"));
@@ -347,40 +366,40 @@ class TestPickers : public QObject
         DataModule dm(&shop.db());
         StandInOpener opener;
         auto *picker = new SupplierPicker(&opener);
-        picker->Tag = 0;
+        picker->setOpener(SupplierPicker::Opener::PurchaseReceipt);
         ui::setModalHook([&](QDialog *w) {
-            if (auto *edit = qobject_cast<SupplierModifyDialog *>(w)) {
+            if (auto *edit = dialogNamed<SupplierDialog>(w, "Form53")) {
                 QCOMPARE(edit->windowTitle(), QStringLiteral("修改供应商信息"));
-                QCOMPARE(edit->edt1->text(), QStringLiteral("供货商乙"));
-                QCOMPARE(edit->edt2->text(), QStringLiteral("李经理"));
-                QCOMPARE(edit->edt3->text(), QStringLiteral("南路"));
-                QCOMPARE(edit->edt4->text(), QStringLiteral("222"));
-                QCOMPARE(edit->edt5->text(), QStringLiteral("12.5"));
-                QCOMPARE(edit->mmo1->toPlainText(), QStringLiteral("乙备注"));
-                QVERIFY(edit->chk1->isChecked());
+                QCOMPARE(child<QLineEdit>(edit, "edt1")->text(), QStringLiteral("供货商乙"));
+                QCOMPARE(child<QLineEdit>(edit, "edt2")->text(), QStringLiteral("李经理"));
+                QCOMPARE(child<QLineEdit>(edit, "edt3")->text(), QStringLiteral("南路"));
+                QCOMPARE(child<QLineEdit>(edit, "edt4")->text(), QStringLiteral("222"));
+                QCOMPARE(child<QLineEdit>(edit, "edt5")->text(), QStringLiteral("12.5"));
+                QCOMPARE(child<QPlainTextEdit>(edit, "mmo1")->toPlainText(), QStringLiteral("乙备注"));
+                QVERIFY(child<QCheckBox>(edit, "chk1")->isChecked());
                 // Refusals: the name of another supplier, a balance that is not a number.
-                edit->edt1->setText(QStringLiteral("供货商甲"));
-                edit->btn1->click();
+                child<QLineEdit>(edit, "edt1")->setText(QStringLiteral("供货商甲"));
+                child<QPushButton>(edit, "btn1")->click();
                 QCOMPARE(shop.lastMessage(), QStringLiteral("已存在相同的供货商名称，请重新填写。"));
-                edit->edt1->setText(QStringLiteral("华东公司"));
-                edit->edt5->setText(QStringLiteral("abc"));
-                edit->btn1->click();
+                child<QLineEdit>(edit, "edt1")->setText(QStringLiteral("华东公司"));
+                child<QLineEdit>(edit, "edt5")->setText(QStringLiteral("abc"));
+                child<QPushButton>(edit, "btn1")->click();
                 QCOMPARE(shop.lastMessage(), notNumber(QStringLiteral("期初应付")));
-                edit->edt5->setText(QStringLiteral("20"));
-                edit->chk1->setChecked(false);
-                edit->btn1->click();
-                QCOMPARE(edit->stat1->currentMessage(), QStringLiteral("修改成功。"));
+                child<QLineEdit>(edit, "edt5")->setText(QStringLiteral("20"));
+                child<QCheckBox>(edit, "chk1")->setChecked(false);
+                child<QPushButton>(edit, "btn1")->click();
+                QCOMPARE(child<QStatusBar>(edit, "stat1")->currentMessage(), QStringLiteral("修改成功。"));
                 QVERIFY(edit->isVisible());
-                edit->btn2->click();
+                child<QPushButton>(edit, "btn2")->click();
                 return;
             }
-            picker->edt1->setText(QStringLiteral("乙"));
-            QCOMPARE(picker->model()->rows(), 1);
-            picker->btn1->click();
-            QCOMPARE(picker->model()->rows(), shop.count(QStringLiteral("ghsxx"))); // every supplier again
-            QCOMPARE(picker->model()->value(picker->currentRow(), QStringLiteral("ghsmc")).toString(),
+            child<QLineEdit>(picker, "edt1")->setText(QStringLiteral("乙"));
+            QCOMPARE(rowsOf(picker)->rows(), 1);
+            child<QPushButton>(picker, "btn1")->click();
+            QCOMPARE(rowsOf(picker)->rows(), shop.count(QStringLiteral("ghsxx"))); // every supplier again
+            QCOMPARE(rowsOf(picker)->value(gridOf(picker)->currentRow(), QStringLiteral("ghsmc")).toString(),
                      QStringLiteral("华东公司"));
-            picker->btn3->click();
+            child<QPushButton>(picker, "btn3")->click();
         });
         ui::showModal(picker);
         QCOMPARE(
@@ -403,22 +422,23 @@ class TestPickers : public QObject
         StandInOpener opener;
         QStringList offered;
         ui::setModalHook([&](QDialog *w) {
-            if (auto *edit = qobject_cast<SupplierModifyDialog *>(w)) {
-                offered << edit->edt5->text();
+            if (auto *edit = dialogNamed<SupplierDialog>(w, "Form53")) {
+                offered << child<QLineEdit>(edit, "edt5")->text();
                 return;
             }
-            if (auto *edit = qobject_cast<CustomerModifyDialog *>(w)) {
-                offered << edit->edt5->text();
+            if (auto *edit = dialogNamed<CustomerPickerDialog>(w, "Form79")) {
+                offered << child<QLineEdit>(edit, "edt5")->text();
                 return;
             }
             if (auto *picker = qobject_cast<SupplierPicker *>(w)) {
-                picker->setCurrentRow(rowWith(picker->model(), QStringLiteral("id"), QString::number(supplierB)));
-                picker->btn1->click();
-                picker->btn3->click();
+                gridOf(picker)->setCurrentRow(
+                    rowWith(rowsOf(picker), QStringLiteral("id"), QString::number(supplierB)));
+                child<QPushButton>(picker, "btn1")->click();
+                child<QPushButton>(picker, "btn3")->click();
             } else if (auto *picker = qobject_cast<CustomerPicker *>(w)) {
-                picker->setCurrentRow(rowWith(picker->model(), QStringLiteral("id"), QString::number(m_b)));
-                picker->Button2->click();
-                picker->btn1->click();
+                gridOf(picker)->setCurrentRow(rowWith(rowsOf(picker), QStringLiteral("id"), QString::number(m_b)));
+                child<QPushButton>(picker, "Button2")->click();
+                child<QPushButton>(picker, "btn1")->click();
             }
         });
         ui::showModal(new SupplierPicker(&opener));
@@ -428,7 +448,7 @@ class TestPickers : public QObject
 
     // ---------------------------------------------------------------- customer picker
 
-    void customerTags_data()
+    void customerOpeners_data()
     {
         QTest::addColumn<int>("tag");
         QTest::addColumn<int>("top");
@@ -450,7 +470,7 @@ class TestPickers : public QObject
         QTest::newRow("outside the table") << 12 << -1 << -1 << "" << false;
     }
 
-    void customerTags()
+    void customerOpeners()
     {
         QFETCH(int, tag);
         QFETCH(int, top);
@@ -462,12 +482,13 @@ class TestPickers : public QObject
         DataModule dm(&shop.db());
         StandInOpener opener;
         auto *picker = new CustomerPicker(&opener);
-        picker->Tag = tag;
+        picker->setOpener(CustomerPicker::Opener(tag));
         ui::setModalHook([&](QDialog *) {
+            QCOMPARE(picker->objectName(), QStringLiteral("Form76"));
             if (top >= 0)
                 QCOMPARE(picker->pos(), opener.pos() + QPoint(left, top));
-            picker->setCurrentRow(rowWith(picker->model(), QStringLiteral("khmc"), QStringLiteral("客户乙")));
-            picker->Button3->click();
+            gridOf(picker)->setCurrentRow(rowWith(rowsOf(picker), QStringLiteral("khmc"), QStringLiteral("客户乙")));
+            child<QPushButton>(picker, "Button3")->click();
         });
         QCOMPARE(ui::showModal(picker), int(QDialog::Accepted));
         if (control.isEmpty()) {
@@ -478,7 +499,7 @@ class TestPickers : public QObject
             QCOMPARE(box->text(), QStringLiteral("客户乙"));
             QCOMPARE(box->cursorPosition(), caretToEnd ? 3 : 0);
         }
-        QCOMPARE(opener.KHID, tag == 7 ? QString::number(m_b) : QStringLiteral("unset"));
+        QCOMPARE(opener.customerId, tag == 7 ? QString::number(m_b) : QStringLiteral("unset"));
         QCOMPARE(dm.currentCustomerId, m_b);
     }
 
@@ -489,14 +510,14 @@ class TestPickers : public QObject
         DataModule dm(&shop.db());
         StandInOpener opener;
         auto *picker = new CustomerPicker(&opener);
-        picker->Tag = 0;
+        picker->setOpener(CustomerPicker::Opener::RetailSale);
         ui::setModalHook([&](QDialog *) {
-            QCOMPARE(picker->model()->rows(), shop.count(QStringLiteral("khxx")));
-            QTest::keyClicks(picker->edt1, QStringLiteral("khj"));
-            QCOMPARE(picker->model()->rows(), 1);
-            picker->edt1->setText(QStringLiteral("乙"));
-            QCOMPARE(picker->model()->value(0, QStringLiteral("khmc")).toString(), QStringLiteral("客户乙"));
-            picker->btn1->click(); // 退出
+            QCOMPARE(rowsOf(picker)->rows(), shop.count(QStringLiteral("khxx")));
+            QTest::keyClicks(child<QLineEdit>(picker, "edt1"), QStringLiteral("khj"));
+            QCOMPARE(rowsOf(picker)->rows(), 1);
+            child<QLineEdit>(picker, "edt1")->setText(QStringLiteral("乙"));
+            QCOMPARE(rowsOf(picker)->value(0, QStringLiteral("khmc")).toString(), QStringLiteral("客户乙"));
+            child<QPushButton>(picker, "btn1")->click(); // 退出
         });
         ui::showModal(picker);
         QCOMPARE(opener.changed(), QStringList());
@@ -511,46 +532,46 @@ class TestPickers : public QObject
         DataModule dm(&shop.db());
         StandInOpener opener;
         auto *picker = new CustomerPicker(&opener);
-        picker->Tag = 1;
+        picker->setOpener(CustomerPicker::Opener::WholesaleSale);
         ui::setModalHook([&](QDialog *w) {
-            if (auto *add = qobject_cast<CustomerAddDialog *>(w)) {
-                QCOMPARE(add->edt5->text(), QStringLiteral("0.00"));
+            if (auto *add = dialogNamed<CustomerPickerDialog>(w, "Form80")) {
+                QCOMPARE(child<QLineEdit>(add, "edt5")->text(), QStringLiteral("0.00"));
                 // Empty and duplicate names are refused.
-                add->btn1->click();
+                child<QPushButton>(add, "btn1")->click();
                 QCOMPARE(shop.lastMessage(), QStringLiteral("客户名称不能为空，请重新填写。"));
-                add->edt1->setText(QStringLiteral("客户甲"));
-                add->btn1->click();
+                child<QLineEdit>(add, "edt1")->setText(QStringLiteral("客户甲"));
+                child<QPushButton>(add, "btn1")->click();
                 QCOMPARE(shop.lastMessage(), QStringLiteral("客户名称已存在，请重新填写。"));
-                add->edt1->setText(QStringLiteral("客户丙"));
-                add->edt5->setText(QStringLiteral("7,5"));
-                add->btn1->click();
+                child<QLineEdit>(add, "edt1")->setText(QStringLiteral("客户丙"));
+                child<QLineEdit>(add, "edt5")->setText(QStringLiteral("7,5"));
+                child<QPushButton>(add, "btn1")->click();
                 QCOMPARE(shop.lastMessage(), notNumber(QStringLiteral("期初应收")));
                 QCOMPARE(shop.count(QStringLiteral("khxx"), QStringLiteral("khmc = '客户丙'")), 0);
-                add->edt5->setText(QStringLiteral("7.5"));
-                add->chk1->setChecked(true);
-                add->btn1->click();
-                QCOMPARE(add->stat1->currentMessage(), QStringLiteral("客户添加成功。"));
+                child<QLineEdit>(add, "edt5")->setText(QStringLiteral("7.5"));
+                child<QCheckBox>(add, "chk1")->setChecked(true);
+                child<QPushButton>(add, "btn1")->click();
+                QCOMPARE(child<QStatusBar>(add, "stat1")->currentMessage(), QStringLiteral("客户添加成功。"));
                 QVERIFY(add->isVisible());
-                QCOMPARE(add->edt1->text(), QStringLiteral("客户丙")); // still holds its text
-                QVERIFY(rowWith(picker->model(), QStringLiteral("khmc"), QStringLiteral("客户丙")) >= 0);
+                QCOMPARE(child<QLineEdit>(add, "edt1")->text(), QStringLiteral("客户丙")); // still holds its text
+                QVERIFY(rowWith(rowsOf(picker), QStringLiteral("khmc"), QStringLiteral("客户丙")) >= 0);
 
                 // A failing insert: the step's text, also in the status panel with the support address.
                 shop.exec(QStringLiteral(
                     "CREATE TRIGGER boom BEFORE INSERT ON khxx BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
-                add->edt1->setText(QStringLiteral("客户丁"));
-                add->chk1->setChecked(false);
-                add->btn1->click();
+                child<QLineEdit>(add, "edt1")->setText(QStringLiteral("客户丁"));
+                child<QCheckBox>(add, "chk1")->setChecked(false);
+                child<QPushButton>(add, "btn1")->click();
                 QCOMPARE(shop.lastMessage(), QStringLiteral("错误号: 0x800003"));
-                QCOMPARE(add->stat1->currentMessage(),
+                QCOMPARE(child<QStatusBar>(add, "stat1")->currentMessage(),
                          QStringLiteral("客户添加失败，错误号: 0x800003 请将错误号发送至 help@shop.test"));
                 QVERIFY(add->isVisible());
-                add->btn2->click();
+                child<QPushButton>(add, "btn2")->click();
                 return;
             }
-            picker->Button1->click();
-            QCOMPARE(picker->model()->value(picker->currentRow(), QStringLiteral("khmc")).toString(),
+            child<QPushButton>(picker, "Button1")->click();
+            QCOMPARE(rowsOf(picker)->value(gridOf(picker)->currentRow(), QStringLiteral("khmc")).toString(),
                      QStringLiteral("客户丙"));
-            picker->Button3->click();
+            child<QPushButton>(picker, "Button3")->click();
         });
         ui::showModal(picker);
         QCOMPARE(opener.text(QStringLiteral("edt1")), QStringLiteral("客户丙"));
@@ -567,37 +588,37 @@ class TestPickers : public QObject
         DataModule dm(&shop.db());
         StandInOpener opener;
         auto *picker = new CustomerPicker(&opener);
-        picker->Tag = 0;
+        picker->setOpener(CustomerPicker::Opener::RetailSale);
         int dialogs = 0;
         ui::setModalHook([&](QDialog *w) {
-            if (auto *edit = qobject_cast<CustomerModifyDialog *>(w)) {
+            if (auto *edit = dialogNamed<CustomerPickerDialog>(w, "Form79")) {
                 ++dialogs;
-                QCOMPARE(edit->edt1->text(), QStringLiteral("客户乙"));
-                QCOMPARE(edit->edt2->text(), QStringLiteral("李"));
-                QCOMPARE(edit->edt3->text(), QStringLiteral("南路"));
-                QCOMPARE(edit->edt4->text(), QStringLiteral("222"));
-                QCOMPARE(edit->mmo1->toPlainText(), QStringLiteral("乙"));
-                QCOMPARE(edit->edt5->text(), QStringLiteral("7.25"));
-                edit->edt1->setText(QStringLiteral("客户甲"));
-                edit->btn1->click();
+                QCOMPARE(child<QLineEdit>(edit, "edt1")->text(), QStringLiteral("客户乙"));
+                QCOMPARE(child<QLineEdit>(edit, "edt2")->text(), QStringLiteral("李"));
+                QCOMPARE(child<QLineEdit>(edit, "edt3")->text(), QStringLiteral("南路"));
+                QCOMPARE(child<QLineEdit>(edit, "edt4")->text(), QStringLiteral("222"));
+                QCOMPARE(child<QPlainTextEdit>(edit, "mmo1")->toPlainText(), QStringLiteral("乙"));
+                QCOMPARE(child<QLineEdit>(edit, "edt5")->text(), QStringLiteral("7.25"));
+                child<QLineEdit>(edit, "edt1")->setText(QStringLiteral("客户甲"));
+                child<QPushButton>(edit, "btn1")->click();
                 QCOMPARE(shop.lastMessage(), QStringLiteral("客户名称已存在，请重新填写。"));
                 QVERIFY(edit->isVisible());
-                edit->edt1->setText(QStringLiteral("新客户"));
-                edit->chk1->setChecked(true);
-                edit->btn1->click();
+                child<QLineEdit>(edit, "edt1")->setText(QStringLiteral("新客户"));
+                child<QCheckBox>(edit, "chk1")->setChecked(true);
+                child<QPushButton>(edit, "btn1")->click();
                 QVERIFY(!edit->isVisible()); // closes after the save
                 return;
             }
-            picker->setCurrentRow(rowWith(picker->model(), QStringLiteral("khmc"), QStringLiteral("客户乙")));
-            picker->Button2->click();
-            QCOMPARE(picker->model()->value(picker->currentRow(), QStringLiteral("khmc")).toString(),
+            gridOf(picker)->setCurrentRow(rowWith(rowsOf(picker), QStringLiteral("khmc"), QStringLiteral("客户乙")));
+            child<QPushButton>(picker, "Button2")->click();
+            QCOMPARE(rowsOf(picker)->value(gridOf(picker)->currentRow(), QStringLiteral("khmc")).toString(),
                      QStringLiteral("新客户"));
             // "修改" is disabled on an empty list.
-            picker->edt1->setText(QStringLiteral("zzz"));
-            QVERIFY(!picker->Button2->isEnabled());
-            picker->edt1->clear();
-            QVERIFY(picker->Button2->isEnabled());
-            picker->btn1->click();
+            child<QLineEdit>(picker, "edt1")->setText(QStringLiteral("zzz"));
+            QVERIFY(!child<QPushButton>(picker, "Button2")->isEnabled());
+            child<QLineEdit>(picker, "edt1")->clear();
+            QVERIFY(child<QPushButton>(picker, "Button2")->isEnabled());
+            child<QPushButton>(picker, "btn1")->click();
         });
         ui::showModal(picker);
         QCOMPARE(dialogs, 1);
@@ -612,15 +633,15 @@ class TestPickers : public QObject
         StandInOpener opener;
         auto *picker = new CustomerPicker(&opener);
         ui::setModalHook([&](QDialog *w) {
-            if (auto *edit = qobject_cast<CustomerModifyDialog *>(w)) {
-                QVERIFY(!edit->edt1->isEnabled());
-                edit->edt4->setText(QStringLiteral("555"));
-                edit->btn1->click();
+            if (auto *edit = dialogNamed<CustomerPickerDialog>(w, "Form79")) {
+                QVERIFY(!child<QLineEdit>(edit, "edt1")->isEnabled());
+                child<QLineEdit>(edit, "edt4")->setText(QStringLiteral("555"));
+                child<QPushButton>(edit, "btn1")->click();
                 return;
             }
-            picker->setCurrentRow(rowWith(picker->model(), QStringLiteral("khmc"), QStringLiteral("普通客户")));
-            picker->Button2->click();
-            picker->btn1->click();
+            gridOf(picker)->setCurrentRow(rowWith(rowsOf(picker), QStringLiteral("khmc"), QStringLiteral("普通客户")));
+            child<QPushButton>(picker, "Button2")->click();
+            child<QPushButton>(picker, "btn1")->click();
         });
         ui::showModal(picker);
         QCOMPARE(shop.rows(QStringLiteral("SELECT khmc, lxdh FROM khxx WHERE id = 11"))[0],
@@ -639,19 +660,19 @@ class TestPickers : public QObject
         StandInOpener opener;
         auto *picker = new CustomerPicker(&opener);
         ui::setModalHook([&](QDialog *w) {
-            if (auto *edit = qobject_cast<CustomerModifyDialog *>(w)) {
-                edit->edt1->setText(QStringLiteral("boom"));
-                edit->chk1->setChecked(true);
-                edit->btn1->click();
+            if (auto *edit = dialogNamed<CustomerPickerDialog>(w, "Form79")) {
+                child<QLineEdit>(edit, "edt1")->setText(QStringLiteral("boom"));
+                child<QCheckBox>(edit, "chk1")->setChecked(true);
+                child<QPushButton>(edit, "btn1")->click();
                 QCOMPARE(shop.lastMessage(), QStringLiteral("错误号: 0x790001"));
                 QVERIFY(edit->isVisible());
-                QCOMPARE(edit->edt1->text(), QStringLiteral("boom"));
-                edit->btn2->click();
+                QCOMPARE(child<QLineEdit>(edit, "edt1")->text(), QStringLiteral("boom"));
+                child<QPushButton>(edit, "btn2")->click();
                 return;
             }
-            picker->setCurrentRow(rowWith(picker->model(), QStringLiteral("khmc"), QStringLiteral("客户甲")));
-            picker->Button2->click();
-            picker->btn1->click();
+            gridOf(picker)->setCurrentRow(rowWith(rowsOf(picker), QStringLiteral("khmc"), QStringLiteral("客户甲")));
+            child<QPushButton>(picker, "Button2")->click();
+            child<QPushButton>(picker, "btn1")->click();
         });
         ui::showModal(picker);
         QCOMPARE(shop.dump(QStringLiteral("khxx")), before);
