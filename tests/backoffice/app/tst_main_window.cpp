@@ -295,6 +295,10 @@ class TestMainWindow : public QObject
                                      << "MaintenanceWindow";
         QTest::newRow("document query") << "btn8"
                                         << "DocumentQueryWindow";
+        QTest::newRow("sales query") << "btn24"
+                                     << "SalesQueryWindow";
+        QTest::newRow("front-counter sales query") << "btn26"
+                                                   << "CounterSalesQueryWindow";
     }
     void buttonsOpenTheirWindows()
     {

@@ -1,0 +1,131 @@
+#include "backoffice/sales/counter_sales_query.h"
+
+namespace sales
+{
+
+namespace
+{
+
+Params periodParams(const QDateTime &from, const QDateTime &to)
+{
+    const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    return {{QStringLiteral("D1"), from.toString(format)}, {QStringLiteral("D2"), to.toString(format)}};
+}
+
+// Adds "AND <condition>" and its value when `value` is set.
+void narrow(Statement &s, const QString &value, const QString &condition, std::initializer_list<QString> names)
+{
+    if (value.isEmpty())
+        return;
+    s.sql += QStringLiteral(" AND ") + condition;
+    for (const QString &name : names)
+        s.params << qMakePair(name, QVariant(value));
+}
+
+} // namespace
+
+Statement counterBills(const QDateTime &from, const QDateTime &to, const QString &cashier, const QString &handler)
+{
+    Statement s{QStringLiteral("SELECT xsrq, id, sfje, czy, jbr, yfje, hy, bz FROM posxsd "
+                               "WHERE xsrq BETWEEN :D1 AND :D2"),
+                periodParams(from, to)};
+    narrow(s, cashier, QStringLiteral("czy = :czy"), {QStringLiteral("czy")});
+    narrow(s, handler, QStringLiteral("jbr = :jbr"), {QStringLiteral("jbr")});
+    return s;
+}
+
+Statement counterBillLines(const QDateTime &from, const QDateTime &to, const QString &text)
+{
+    Statement s{QStringLiteral("SELECT posxsd.xsrq AS xsrq, posxsd.id AS id, posxsd.hy AS hy, posxssp.spid AS spid, "
+                               "spxx.spmc AS spmc, posxssp.dj AS dj, posxssp.dzl AS dzl, posxssp.sl AS sl, "
+                               "posxssp.zje AS zje, spxx.dw AS dw, spxx.ggxh AS ggxh, spxx.ys AS ys, hyxx.mc AS mc "
+                               "FROM posxsd INNER JOIN posxssp ON posxssp.xsid = posxsd.id "
+                               "INNER JOIN spxx ON spxx.id = posxssp.spid LEFT JOIN hyxx ON posxsd.hy = hyxx.id "
+                               "WHERE posxsd.xsrq BETWEEN :D1 AND :D2"),
+                periodParams(from, to)};
+    narrow(s, text, QStringLiteral("(posxsd.id = :id OR hyxx.mc = :mc)"), {QStringLiteral("id"), QStringLiteral("mc")});
+    return s;
+}
+
+Statement counterRanking(const QDateTime &from, const QDateTime &to, const QString &goodsName)
+{
+    Statement s{QStringLiteral("SELECT posxssp.spid AS spid, spxx.spmc AS spmc, spxx.xspl AS xspl, posxssp.dj AS dj, "
+                               "posxssp.sl AS sl, posxssp.zje AS zje, (posxssp.dj - spxx.jj) * posxssp.sl AS lr, "
+                               "(posxssp.dj - spxx.jj) * posxssp.sl / posxssp.zje * 100 AS lrl "
+                               "FROM posxssp INNER JOIN spxx ON posxssp.spid = spxx.id "
+                               "INNER JOIN posxsd ON posxssp.xsid = posxsd.id "
+                               "WHERE posxsd.xsrq BETWEEN :D1 AND :D2 AND posxssp.zje > 0"),
+                periodParams(from, to)};
+    narrow(s, goodsName, QStringLiteral("spxx.spmc = :spmc"), {QStringLiteral("spmc")});
+    s.sql += QStringLiteral(" ORDER BY spxx.xspl DESC");
+    return s;
+}
+
+Statement memberSales(const QDateTime &from, const QDateTime &to, const QString &text)
+{
+    Statement s{QStringLiteral("SELECT hyxsd.id AS id, hyxsd.xsrq AS xsrq, hyxsd.je AS je, hyxsd.czy AS czy, "
+                               "hyxsd.bz AS bz, hyxx.mc AS mc, hyxsd.hy AS hy "
+                               "FROM hyxsd INNER JOIN hyxx ON hyxsd.hy = hyxx.id "
+                               "WHERE hyxsd.xsrq BETWEEN :D1 AND :D2"),
+                periodParams(from, to)};
+    narrow(s, text, QStringLiteral("(hyxx.mc = :mc OR hyxsd.hy = :hy)"), {QStringLiteral("mc"), QStringLiteral("hy")});
+    return s;
+}
+
+Statement memberSaleLines(const QString &saleId)
+{
+    return {QStringLiteral("SELECT hyxssp.spid AS spid, spxx.spmc AS spmc, hyxssp.dj AS dj, hyxssp.sl AS sl, "
+                           "hyxssp.zje AS zje, hyxssp.dzl AS dzl, hyxsd.hy AS hy, hyxx.mc AS mc "
+                           "FROM hyxssp INNER JOIN spxx ON hyxssp.spid = spxx.id "
+                           "INNER JOIN hyxsd ON hyxssp.xsid = hyxsd.id INNER JOIN hyxx ON hyxsd.hy = hyxx.id "
+                           "WHERE hyxssp.xsid = :xsid ORDER BY hyxssp.rowid"),
+            {{QStringLiteral("xsid"), saleId}}};
+}
+
+Statement cashierTakings(const QDateTime &from, const QDateTime &to, const QString &cashier)
+{
+    Statement s{QStringLiteral("SELECT Sum(posxsd.yfje) AS yfzje, Sum(posxsd.sfje) AS sfzje, posxsd.czy AS czy, "
+                               "czy.mc AS mc, czy.id AS id FROM posxsd INNER JOIN czy ON posxsd.czy = czy.mc "
+                               "WHERE posxsd.xsrq BETWEEN :D1 AND :D2"),
+                periodParams(from, to)};
+    narrow(s, cashier, QStringLiteral("czy.mc = :mc"), {QStringLiteral("mc")});
+    s.sql += QStringLiteral(" GROUP BY posxsd.czy, czy.mc, czy.id");
+    return s;
+}
+
+Statement cashierBills(const QDateTime &from, const QDateTime &to, const QString &cashier)
+{
+    Statement s{QStringLiteral("SELECT id, xsrq, yfje, sfje FROM posxsd WHERE xsrq BETWEEN :D1 AND :D2"),
+                periodParams(from, to)};
+    narrow(s, cashier, QStringLiteral("czy = :czy"), {QStringLiteral("czy")});
+    return s;
+}
+
+Statement cashMovements(const QDate &from, const QDate &to, const QString &cashier)
+{
+    const QString cashierCondition = cashier.isEmpty() ? QString() : QStringLiteral(" AND syy = :syy");
+    Statement s{QStringLiteral("SELECT id, rq, je AS rk, 0 AS ck, syy, czy, 'POS 入款' AS djlx FROM crk "
+                               "WHERE rq BETWEEN :A1 AND :A2 AND cr = 'r'%1 UNION ALL "
+                               "SELECT id, rq, 0 AS rk, je AS ck, syy, czy, 'POS 出款' AS djlx FROM crk "
+                               "WHERE rq BETWEEN :A1 AND :A2 AND cr = 'c'%1")
+                    .arg(cashierCondition),
+                {{QStringLiteral("A1"), from.toString(QStringLiteral("yyyy-MM-dd"))},
+                 {QStringLiteral("A2"), to.toString(QStringLiteral("yyyy-MM-dd"))}}};
+    if (!cashier.isEmpty())
+        s.params << qMakePair(QStringLiteral("syy"), QVariant(cashier));
+    return s;
+}
+
+Statement counterGoodsTotals(const QDateTime &from, const QDateTime &to, const QString &goodsName)
+{
+    Statement s{QStringLiteral("SELECT posxssp.spid AS spid, spxx.spmc AS spmc, Sum(posxssp.sl) AS slhj, "
+                               "Sum(posxssp.zje) AS zjehj FROM posxssp INNER JOIN spxx ON posxssp.spid = spxx.id "
+                               "INNER JOIN posxsd ON posxssp.xsid = posxsd.id "
+                               "WHERE posxsd.xsrq BETWEEN :D1 AND :D2"),
+                periodParams(from, to)};
+    narrow(s, goodsName, QStringLiteral("spxx.spmc = :spmc"), {QStringLiteral("spmc")});
+    s.sql += QStringLiteral(" GROUP BY posxssp.spid, spxx.spmc");
+    return s;
+}
+
+} // namespace sales

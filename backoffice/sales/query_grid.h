@@ -1,0 +1,65 @@
+#pragma once
+#include "backoffice/sales/statement.h"
+#include "platform/grid/datagrid.h"
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+namespace db
+{
+class Query;
+class RowsModel;
+} // namespace db
+
+namespace sales
+{
+
+// A column of a result list: the field, its title, its number format ("0.##"; empty for
+// none) and its footer.
+struct ResultColumn {
+    const char *field;
+    const char *title;
+    const char *format = nullptr;
+    grid::Footer footer = grid::Footer::None;
+    const char *footerText = nullptr; // pattern of a count or sum ("共计: %1 单")
+};
+
+// A read-only list of the sales queries: a DataGrid (named as the form names it) showing the
+// rows of one statement on the program's connection, with fixed columns and footers. A new
+// statement replaces the rows only once it has opened: a failing one leaves the rows that were
+// shown.
+class QueryGrid : public QObject
+{
+    Q_OBJECT
+  public:
+    QueryGrid(QWidget *parent, const char *objectName, std::initializer_list<ResultColumn> columns);
+    ~QueryGrid() override;
+
+    grid::DataGrid *grid() const { return m_grid; }
+
+    // Throws db::Error; the rows shown then stay as they were.
+    void load(const Statement &statement);
+    void clear();
+
+    bool hasRows() const;
+    int currentRow() const;
+    QVariant value(int row, const QString &field) const;
+    // The place of a field among the columns (-1 when not shown).
+    int columnOf(const QString &field) const;
+
+  Q_SIGNALS:
+    // The current row moved (also to the first row of a newly loaded list); -1 when empty.
+    void currentRowChanged(int row);
+
+  private:
+    void show(std::unique_ptr<db::Query> query, db::RowsModel *rows);
+
+    QPointer<grid::DataGrid> m_grid;
+    QVector<ResultColumn> m_columns;
+    std::unique_ptr<db::Query> m_query;
+    db::RowsModel *m_rows = nullptr;
+    QMetaObject::Connection m_currentLink;
+};
+
+} // namespace sales
