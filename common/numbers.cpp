@@ -1,5 +1,6 @@
 #include "common/numbers.h"
 
+#include <QVariant>
 #include <cmath>
 
 namespace shop {
@@ -56,6 +57,71 @@ std::optional<qint64> parseInteger(const QString &text)
 QString notANumberText(const QString &fieldLabel)
 {
     return QStringLiteral("“") + fieldLabel + QStringLiteral("”必须是数字，请重新输入。");
+}
+
+double roundHalfAway(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return value;
+    const QString text = QString::number(value, 'g', 15);
+    if (text.contains(QLatin1Char('e'), Qt::CaseInsensitive)) {
+        const double scale = std::pow(10.0, decimals);
+        return std::round(value * scale) / scale;
+    }
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    const QString body = negative ? text.mid(1) : text;
+    const int dot = int(body.indexOf(QLatin1Char('.')));
+    const QString whole = dot < 0 ? body : body.left(dot);
+    const QString fraction = dot < 0 ? QString() : body.mid(dot + 1);
+    if (fraction.size() <= decimals)
+        return value;
+    // Digits kept, as one decimal integer, rounded up in magnitude when the next digit is 5 or more.
+    QString digits = whole + fraction.left(decimals);
+    if (fraction.at(decimals) >= QLatin1Char('5')) {
+        int i = int(digits.size()) - 1;
+        while (i >= 0 && digits.at(i) == QLatin1Char('9')) {
+            digits[i] = QLatin1Char('0');
+            --i;
+        }
+        if (i < 0)
+            digits.prepend(QLatin1Char('1'));
+        else
+            digits[i] = QChar(digits.at(i).unicode() + 1);
+    }
+    QString result =
+        decimals > 0 ? digits.left(digits.size() - decimals) + QLatin1Char('.') + digits.right(decimals) : digits;
+    if (negative)
+        result.prepend(QLatin1Char('-'));
+    return result.toDouble();
+}
+
+double roundMoney(double value)
+{
+    const double rounded = roundHalfAway(value, 2);
+    return rounded == 0 ? 0.0 : rounded; // no negative zero
+}
+
+QString moneyText(double value)
+{
+    if (!std::isfinite(value))
+        return {};
+    QString text = QString::number(roundMoney(value), 'f', 2);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+}
+
+QString moneyText(const QVariant &stored)
+{
+    if (stored.isNull() || !stored.isValid())
+        return {};
+    bool ok = false;
+    const double v = stored.toDouble(&ok);
+    if (ok)
+        return moneyText(v);
+    return stored.toString();
 }
 
 } // namespace shop

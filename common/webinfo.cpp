@@ -10,8 +10,10 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSysInfo>
+#include <QTimer>
 #include <QVersionNumber>
 #include <QWidget>
+#include <algorithm>
 
 #ifndef SHOP_VERSION
 #define SHOP_VERSION "0.0"
@@ -105,8 +107,13 @@ QNetworkReply *WebInfo::get(const QString &address, const QString &userAgent, bo
     request.setHeader(QNetworkRequest::UserAgentHeader, userAgent);
     if (banner)
         request.setRawHeader("Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
-    request.setTransferTimeout(30000);
+    request.setTransferTimeout(std::min(30000, m_timeLimit)); // no byte for this long
     QNetworkReply *reply = m_net->get(request);
+    // The whole request, however slowly the bytes come.
+    auto *deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
+    deadline->start(m_timeLimit);
     const qint64 limit = banner ? MaxBannerBytes : MaxInfoFileBytes;
     // A body over the limit is not read to its end: the reply is aborted and ignored.
     connect(reply, &QNetworkReply::downloadProgress, reply, [reply, limit](qint64 received, qint64 total) {

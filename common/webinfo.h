@@ -43,6 +43,9 @@ void OpenViewURL(const QString &address);
 // Limits of what is accepted from the network.
 constexpr qint64 MaxInfoFileBytes = 1024 * 1024;
 constexpr qint64 MaxBannerBytes = 2 * 1024 * 1024;
+// A request that has not finished this long after it started is aborted, however slowly
+// its bytes keep coming.
+constexpr int WebRequestTimeLimitMs = 60 * 1000;
 
 // One run of the web information work: fetches the info file address of the settings,
 // asks about a newer version (on Yes opens the download page), then downloads the banner
@@ -58,6 +61,8 @@ public:
 
     void start();
     bool isRunning() const { return m_reply != nullptr; }
+    // The time limit of each request (WebRequestTimeLimitMs unless set; tests shorten it).
+    void setTimeLimit(int milliseconds) { m_timeLimit = milliseconds; }
 
 Q_SIGNALS:
     // A banner picture was loaded; link is its http/https address, or empty.
@@ -75,6 +80,7 @@ private:
     QNetworkAccessManager *m_net;
     QNetworkReply *m_reply = nullptr;
     QString m_link;
+    int m_timeLimit = WebRequestTimeLimitMs;
     bool m_done = false;
 };
 

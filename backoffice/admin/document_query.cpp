@@ -1,4 +1,5 @@
 #include "backoffice/admin/document_query.h"
+#include "common/search_text.h"
 
 #include <QVector>
 
@@ -66,9 +67,10 @@ QString selectOf(const Kind &k, DocumentSearch search)
                       .arg(h, QLatin1String(k.number), QLatin1String(k.date), QString::fromUtf8(k.name), gk, ckmc,
                            amounts, bid, joins);
     if (search == DocumentSearch::ByRemark)
-        sql += QStringLiteral(" WHERE %1.bz LIKE :bz").arg(h);
+        sql += QStringLiteral(" WHERE ") + shop::likeCondition(h + QStringLiteral(".bz"), QStringLiteral("bz"));
     else if (search == DocumentSearch::ByNumber)
-        sql += QStringLiteral(" WHERE %1.%2 LIKE :id").arg(h, QLatin1String(k.number));
+        sql += QStringLiteral(" WHERE ") +
+               shop::likeCondition(h + QLatin1Char('.') + QLatin1String(k.number), QStringLiteral("id"));
     return sql;
 }
 
@@ -99,11 +101,6 @@ QString documentListSql(DocumentSearch search, const QString &orderColumn, bool 
     const QString column = listColumns().contains(orderColumn) ? orderColumn : QStringLiteral("djh");
     return selects.join(QStringLiteral(" UNION ")) +
            QStringLiteral(" ORDER BY %1 %2").arg(column, descending ? QStringLiteral("DESC") : QStringLiteral("ASC"));
-}
-
-QString documentSearchPattern(const QString &text)
-{
-    return QStringLiteral("%") + text + QStringLiteral("%");
 }
 
 QString documentLinesSql(const QString &kind)

@@ -22,8 +22,6 @@ QStringList documentKinds();
 // `orderColumn` must be one of the list's columns (anything else sorts by djh).
 QString documentListSql(DocumentSearch search, const QString &orderColumn = QStringLiteral("djh"),
                         bool descending = false);
-// The search text as bound: "%" + text + "%".
-QString documentSearchPattern(const QString &text);
 
 // The goods lines of one document of the kind (parameter :id): spid, spmc, dw, ggxh, ys,
 // dj, sl, zje. Empty for an unknown kind.

@@ -2,6 +2,7 @@
 #include "backoffice/admin/document_query.h"
 #include "backoffice/core/data_module.h"
 #include "backoffice/shared/form_parts.h"
+#include "common/search_text.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/db/rowsmodel.h"
@@ -33,6 +34,7 @@ DocumentQueryWindow::DocumentQueryWindow(QWidget *parent) : QDialog(parent)
     m_searchRemarks = form::check(toolbar, "chk1", QStringLiteral("查询单据备注"));
     m_searchLabel = form::label(toolbar, "lbe1", QStringLiteral("输入单据号："));
     m_searchText = form::edit(toolbar, "edt1");
+    m_searchText->setMaxLength(shop::MaxSearchLength);
     m_searchButton = form::button(toolbar, "btn1", QStringLiteral("查询"));
     closeButton->setAutoDefault(false);
     auto *panel = new QHBoxLayout(toolbar);
@@ -91,9 +93,9 @@ void DocumentQueryWindow::search()
     try {
         auto query = std::make_unique<db::Query>(DataModule::instance()->connection(), admin::documentListSql(search));
         if (search == admin::DocumentSearch::ByRemark)
-            query->bind(QStringLiteral("bz"), admin::documentSearchPattern(text));
+            query->bind(QStringLiteral("bz"), shop::likePattern(text));
         else if (search == admin::DocumentSearch::ByNumber)
-            query->bind(QStringLiteral("id"), admin::documentSearchPattern(text));
+            query->bind(QStringLiteral("id"), shop::likePattern(text));
         query->open();
         auto *model = new db::RowsModel(query.get());
         const QList<QPair<const char *, const char *>> titles = {

@@ -3,6 +3,7 @@
 #include "common/log.h"
 #include "common/password.h"
 #include "common/schema.h"
+#include "common/search_text.h"
 #include "common/session.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
@@ -174,7 +175,7 @@ QVector<Step> openingStock(db::Connection &c, const InitRequest &r, const QStrin
             QStringLiteral(
                 "INSERT INTO tempxsph (bz, kdrq, spid, spmc, jm, dw, ggxh, ys, dj, sl, zje, lr, jbr, czy, ck, ywf) "
                 "SELECT 'cj', :kdrq, kc.spid, spxx.spmc, spxx.jm, spxx.dw, spxx.ggxh, spxx.ys, spxx.jj, kc.sl, "
-                "spxx.jj * kc.sl, 0, :jbr, :czy, ckxx.ckmc, :ywf "
+                "round(spxx.jj * kc.sl, 2), 0, :jbr, :czy, ckxx.ckmc, :ywf "
                 "FROM kc INNER JOIN spxx ON kc.spid = spxx.id INNER JOIN ckxx ON kc.ck = ckxx.id"),
             {{QStringLiteral("kdrq"), today},
              {QStringLiteral("jbr"), r.handlerName},
@@ -251,7 +252,7 @@ void initializeData(db::Connection &connection, const InitRequest &request, cons
         break;
     case KeepClosings:
     case ClearAll:
-        if (request.mode == ClearAll && request.adminPassword.isEmpty())
+        if (request.mode == ClearAll && shop::enteredPassword(request.adminPassword).isEmpty())
             throw db::Error(QStringLiteral("系统管理员密码不能为空。"));
         steps = deleteAll(connection, request, op);
         break;
@@ -280,13 +281,15 @@ void prepareLogQuery(db::Query &query, const QDate &from, const QDate &to, const
 {
     QString sql = QStringLiteral("SELECT sj, czy, nr FROM rz WHERE sj BETWEEN :D1 AND :D2");
     if (!text.isEmpty())
-        sql += QStringLiteral(" AND (czy LIKE :s OR nr LIKE :s)");
+        sql += QStringLiteral(" AND (") + shop::likeCondition(QStringLiteral("czy"), QStringLiteral("s")) +
+               QStringLiteral(" OR ") + shop::likeCondition(QStringLiteral("nr"), QStringLiteral("s")) +
+               QLatin1Char(')');
     sql += QStringLiteral(" ORDER BY sj, rowid");
     query.setSql(sql);
     query.bind(QStringLiteral("D1"), shop::dayStart(from));
     query.bind(QStringLiteral("D2"), shop::dayEnd(to));
     if (!text.isEmpty())
-        query.bind(QStringLiteral("s"), QStringLiteral("%") + text + QStringLiteral("%"));
+        query.bind(QStringLiteral("s"), shop::likePattern(text));
 }
 
 void clearLog(db::Connection &connection)
@@ -310,9 +313,11 @@ PasswordChange changeOwnPassword(db::Connection &connection, const QString &oper
     q.close();
     if (!CheckPassword(oldPassword, stored).match)
         return PasswordChange::WrongOld;
-    if (newPassword != confirmPassword)
+    // Stored exactly as the login will check it: blanks around are not part of a password.
+    const QString password = shop::enteredPassword(newPassword);
+    if (password != shop::enteredPassword(confirmPassword))
         return PasswordChange::Mismatch;
-    if (newPassword.isEmpty())
+    if (password.isEmpty())
         return PasswordChange::Empty;
     db::Transaction t(connection);
     if (db::exec(connection, QStringLiteral("UPDATE czy SET mm = :mm WHERE id = :id"),

@@ -3,6 +3,8 @@
 #include "backoffice/core/rights.h"
 #include "backoffice/shared/form_parts.h"
 #include "common/errors.h"
+#include "common/password.h"
+#include "common/search_text.h"
 #include "common/session.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
@@ -53,13 +55,6 @@ template <typename W> W *named(W *w, const char *name)
 {
     w->setObjectName(QString::fromLatin1(name));
     return w;
-}
-
-QLineEdit *passwordEdit(QWidget *parent, const char *name)
-{
-    QLineEdit *e = form::edit(parent, name);
-    e->setEchoMode(QLineEdit::Password);
-    return e;
 }
 
 } // namespace
@@ -239,6 +234,7 @@ void MaintenanceWindow::buildLogPage()
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     }
     m_logSearch = form::edit(toolbar, "edt4");
+    m_logSearch->setMaxLength(shop::MaxSearchLength);
     m_logSearch->setPlaceholderText(LogHint);
     m_searchLogButton = named(new QPushButton(toolbar), "btn9");
     m_searchLogButton->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
@@ -280,9 +276,9 @@ void MaintenanceWindow::buildPasswordPage()
 {
     auto *passwordGroup = named(new QGroupBox(QStringLiteral("管理员设置"), m_passwordPage), "grp5");
     m_operatorLabel = named(new QLabel(passwordGroup), "lbe15");
-    m_oldPassword = passwordEdit(passwordGroup, "edt5");
-    m_newPassword = passwordEdit(passwordGroup, "edt6");
-    m_confirmPassword = passwordEdit(passwordGroup, "edt7");
+    m_oldPassword = form::passwordEdit(passwordGroup, "edt5");
+    m_newPassword = form::passwordEdit(passwordGroup, "edt6");
+    m_confirmPassword = form::passwordEdit(passwordGroup, "edt7");
     m_changePasswordButton = form::button(passwordGroup, "btn10", QStringLiteral("确认修改"));
     connect(m_changePasswordButton, &QPushButton::clicked, this, &MaintenanceWindow::changePassword);
     auto *fields = new QFormLayout(passwordGroup);
@@ -695,8 +691,8 @@ AdminPasswordDialog::AdminPasswordDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("AdminPassword"));
     setWindowTitle(QStringLiteral("设置系统管理员密码"));
-    m_password = passwordEdit(this, "edt1");
-    m_confirmation = passwordEdit(this, "edt2");
+    m_password = form::passwordEdit(this, "edt1");
+    m_confirmation = form::passwordEdit(this, "edt2");
     m_okButton = form::button(this, "btn1", QStringLiteral("确定"));
     m_cancelButton = form::button(this, "btn2", QStringLiteral("取消"));
     connect(m_okButton, &QPushButton::clicked, this, &AdminPasswordDialog::acceptIfValid);
@@ -714,17 +710,17 @@ AdminPasswordDialog::AdminPasswordDialog(QWidget *parent) : QDialog(parent)
 
 QString AdminPasswordDialog::password() const
 {
-    return m_password->text();
+    return shop::enteredPassword(m_password->text());
 }
 
 void AdminPasswordDialog::acceptIfValid()
 {
-    if (m_password->text().isEmpty()) {
+    if (password().isEmpty()) {
         ui::information(this, QStringLiteral("新密码不能为空，请重新输入。"));
         m_password->setFocus();
         return;
     }
-    if (m_password->text() != m_confirmation->text()) {
+    if (password() != shop::enteredPassword(m_confirmation->text())) {
         ui::information(this, QStringLiteral("新密码与确认密码不同，请重新输入。"));
         m_confirmation->setFocus();
         return;

@@ -2,6 +2,7 @@
 #include "backoffice/core/data_module.h"
 #include "backoffice/core/rights.h"
 #include "backoffice/shared/form_parts.h"
+#include "common/password.h"
 #include "platform/db/error.h"
 #include "platform/ui/msg.h"
 
@@ -25,10 +26,8 @@ OperatorDialog::OperatorDialog(QWidget *parent) : QDialog(parent)
     m_id->setMaxLength(2);
     m_name = form::edit(details, "edt2");
     m_jobTitle = form::edit(details, "edt3");
-    m_password = form::edit(details, "edt4");
-    m_password->setEchoMode(QLineEdit::Password);
-    m_confirmation = form::edit(details, "edt5");
-    m_confirmation->setEchoMode(QLineEdit::Password);
+    m_password = form::passwordEdit(details, "edt4");
+    m_confirmation = form::passwordEdit(details, "edt5");
     m_counterHead = form::check(details, "chk1", QStringLiteral("POS柜长"));
     m_cashier = form::check(details, "chk2", QStringLiteral("POS收银员"));
     auto *fields = new QFormLayout(details);
@@ -158,7 +157,8 @@ void OperatorDialog::showOperator()
 
 void OperatorDialog::save()
 {
-    if (m_password->text() != m_confirmation->text()) {
+    const QString password = shop::enteredPassword(m_password->text());
+    if (password != shop::enteredPassword(m_confirmation->text())) {
         ui::information(this, QStringLiteral("两次输入的密码不同，请重新输入。"));
         return;
     }
@@ -196,10 +196,10 @@ void OperatorDialog::save()
     record.rights = tickedRights();
     try {
         if (adding) {
-            admin::addOperator(c, record, m_password->text());
+            admin::addOperator(c, record, password);
         } else {
-            const bool keepPassword = m_password->text().isEmpty() && m_confirmation->text().isEmpty();
-            admin::modifyOperator(c, record, keepPassword ? std::nullopt : std::optional<QString>(m_password->text()));
+            // Both boxes empty (or only blanks) keep the stored password.
+            admin::modifyOperator(c, record, password.isEmpty() ? std::nullopt : std::optional<QString>(password));
         }
     } catch (const db::Error &e) {
         ui::error(this, e.message());

@@ -14,7 +14,7 @@ namespace
 
 QString storedPassword(const QString &plain)
 {
-    return plain.isEmpty() ? QString() : HashPassword(plain);
+    return shop::enteredPassword(plain).isEmpty() ? QString() : HashPassword(plain);
 }
 
 void requireRights(const OperatorRecord &record)
@@ -87,7 +87,7 @@ void addOperator(db::Connection &connection, const OperatorRecord &record, const
     db::Query q(connection,
                 QStringLiteral("INSERT INTO czy (id, mc, zw, mm, pos, gz) VALUES (:id, :mc, :zw, :mm, :pos, :gz)"));
     q.bind(QStringLiteral("id"), record.id)
-        .bind(QStringLiteral("mc"), record.mc)
+        .bind(QStringLiteral("mc"), record.mc.trimmed())
         .bind(QStringLiteral("zw"), record.zw)
         .bind(QStringLiteral("mm"), storedPassword(password))
         .bind(QStringLiteral("pos"), record.pos ? 1 : 0)
@@ -110,7 +110,7 @@ void modifyOperator(db::Connection &connection, const OperatorRecord &record, co
         q.setSql(QStringLiteral("UPDATE czy SET mc = :mc, zw = :zw, pos = :pos, gz = :gz WHERE id = :id"));
     }
     q.bind(QStringLiteral("id"), record.id)
-        .bind(QStringLiteral("mc"), record.mc)
+        .bind(QStringLiteral("mc"), record.mc.trimmed())
         .bind(QStringLiteral("zw"), record.zw)
         .bind(QStringLiteral("pos"), record.pos ? 1 : 0)
         .bind(QStringLiteral("gz"), record.gz ? 1 : 0);

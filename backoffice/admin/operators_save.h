@@ -34,8 +34,9 @@ bool rightsWellFormed(const QStringList &rights);
 bool operatorExists(db::Connection &connection, const QString &id);
 
 // Inserts the operator and its rights row in one transaction. A rights row left behind by
-// an earlier operator with the same id is replaced. An empty password is stored empty
-// (the login then asks for a new one); any other is stored as its hash.
+// an earlier operator with the same id is replaced. The name is stored trimmed (the login
+// looks it up so). An empty password (blanks around are not part of a password) is stored
+// empty, and the login then asks for a new one; any other is stored as its hash.
 // Throws db::Error; on failure nothing is written.
 void addOperator(db::Connection &connection, const OperatorRecord &record, const QString &password);
 

@@ -162,7 +162,7 @@ bool LoginWindow::eventFilter(QObject *watched, QEvent *event)
 void LoginWindow::logIn()
 {
     const QString name = m_operators->currentText().trimmed();
-    const QString password = m_password->text().trimmed();
+    const QString password = shop::enteredPassword(m_password->text());
     Operator found;
     try {
         db::Connection &c = DataModule::instance()->connection();
@@ -259,7 +259,7 @@ NewPasswordDialog::NewPasswordDialog(const QString &operatorName, QWidget *paren
 
 QString NewPasswordDialog::password() const
 {
-    return m_password->text().trimmed();
+    return shop::enteredPassword(m_password->text());
 }
 
 void NewPasswordDialog::acceptIfValid()
@@ -269,7 +269,7 @@ void NewPasswordDialog::acceptIfValid()
         m_password->setFocus();
         return;
     }
-    if (m_confirmation->text().trimmed() != password()) {
+    if (shop::enteredPassword(m_confirmation->text()) != password()) {
         ui::warning(this, QStringLiteral("两次输入的密码不一致！"));
         m_confirmation->setFocus();
         return;

@@ -2,6 +2,7 @@
 
 #include "common/numbers.h"
 #include "common/pinyin.h"
+#include "common/search_text.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
@@ -71,9 +72,9 @@ QVector<QPair<QString, QVariant>> goodsFields(const QString &id, qint64 lbid, co
             {QStringLiteral("dw"), e.dw},
             {QStringLiteral("ggxh"), e.ggxh},
             {QStringLiteral("ys"), e.ys},
-            {QStringLiteral("jj"), n.jj},
-            {QStringLiteral("sj"), n.sj},
-            {QStringLiteral("pf"), n.pf},
+            {QStringLiteral("jj"), shop::roundMoney(n.jj)},
+            {QStringLiteral("sj"), shop::roundMoney(n.sj)},
+            {QStringLiteral("pf"), shop::roundMoney(n.pf)},
             {QStringLiteral("zdkc"), n.zdkc},
             {QStringLiteral("sccs"), e.sccs},
             {QStringLiteral("bz"), e.bz}};
@@ -88,6 +89,19 @@ QString storedText(const QVariant &v)
     bool isNumber = false;
     const double d = v.toDouble(&isNumber);
     return isNumber ? generalNumber(d) : v.toString();
+}
+
+// A stored price as the change text writes it: the amount, a price never set as 0.
+QString storedPriceText(const QVariant &v)
+{
+    return v.isNull() || !v.isValid() ? QStringLiteral("0") : shop::moneyText(v);
+}
+
+// A typed price as the change text writes it: the amount the save stores.
+QString typedPriceText(const QString &typed)
+{
+    const std::optional<double> v = typedNumber(typed);
+    return v ? shop::moneyText(*v) : typed;
 }
 
 } // namespace
@@ -345,7 +359,7 @@ static QString searchCondition(const QString &table)
     const QString t = table.isEmpty() ? QString() : table + QLatin1Char('.');
     QStringList terms;
     for (const char *column : {"spmc", "id", "tm", "jm"})
-        terms << t + QLatin1String(column) + QStringLiteral(" LIKE :pattern ESCAPE '\\'");
+        terms << shop::likeCondition(t + QLatin1String(column), QStringLiteral("pattern"));
     return terms.join(QStringLiteral(" OR "));
 }
 
@@ -362,15 +376,6 @@ QString searchGoodsSql(const QString &columns)
            searchCondition(QStringLiteral("m"));
 }
 
-QString likePattern(const QString &typed)
-{
-    QString escaped = typed;
-    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    escaped.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-    escaped.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return QLatin1Char('%') + escaped + QLatin1Char('%');
-}
-
 QString searchCountSql()
 {
     return QStringLiteral("SELECT count(*) FROM spxx WHERE ") + searchCondition(QString());
@@ -378,7 +383,7 @@ QString searchCountSql()
 
 qint64 countSearch(db::Connection &c, const QString &typed)
 {
-    return db::scalar(c, searchCountSql(), {{QStringLiteral("pattern"), likePattern(typed)}}).toLongLong();
+    return db::scalar(c, searchCountSql(), {{QStringLiteral("pattern"), shop::likePattern(typed)}}).toLongLong();
 }
 
 qint64 countRows(db::Connection &c, const QString &selectSql, const QVector<QPair<QString, QVariant>> &params)
@@ -387,42 +392,6 @@ qint64 countRows(db::Connection &c, const QString &selectSql, const QVector<QPai
 }
 
 // ---- Prices ----
-
-double roundHalfAway(double value, int decimals)
-{
-    if (!std::isfinite(value))
-        return value;
-    const QString text = QString::number(value, 'g', 15);
-    if (text.contains(QLatin1Char('e'), Qt::CaseInsensitive)) {
-        const double scale = std::pow(10.0, decimals);
-        return std::round(value * scale) / scale;
-    }
-    const bool negative = text.startsWith(QLatin1Char('-'));
-    const QString body = negative ? text.mid(1) : text;
-    const int dot = int(body.indexOf(QLatin1Char('.')));
-    const QString whole = dot < 0 ? body : body.left(dot);
-    const QString fraction = dot < 0 ? QString() : body.mid(dot + 1);
-    if (fraction.size() <= decimals)
-        return value;
-    // Digits kept, as one decimal integer, rounded up in magnitude when the next digit is 5 or more.
-    QString digits = whole + fraction.left(decimals);
-    if (fraction.at(decimals) >= QLatin1Char('5')) {
-        int i = int(digits.size()) - 1;
-        while (i >= 0 && digits.at(i) == QLatin1Char('9')) {
-            digits[i] = QLatin1Char('0');
-            --i;
-        }
-        if (i < 0)
-            digits.prepend(QLatin1Char('1'));
-        else
-            digits[i] = QChar(digits.at(i).unicode() + 1);
-    }
-    QString result =
-        decimals > 0 ? digits.left(digits.size() - decimals) + QLatin1Char('.') + digits.right(decimals) : digits;
-    if (negative)
-        result.prepend(QLatin1Char('-'));
-    return result.toDouble();
-}
 
 QString generalNumber(double value)
 {
@@ -462,18 +431,20 @@ QString priceChangeText(const StoredPrices &old, const PriceChange &p)
 {
     QString text;
     if (p.jjEdited)
-        text += QStringLiteral("商品进价由") + storedText(old.jj) + QStringLiteral("改为") + p.jj;
+        text += QStringLiteral("商品进价由") + storedPriceText(old.jj) + QStringLiteral("改为") + typedPriceText(p.jj);
     if (p.sjEdited)
-        text += QStringLiteral("商品售价由") + storedText(old.sj) + QStringLiteral("改为") + p.sj;
+        text += QStringLiteral("商品售价由") + storedPriceText(old.sj) + QStringLiteral("改为") + typedPriceText(p.sj);
     if (p.dzllEdited)
         text += QStringLiteral("商品折扣由") + storedText(old.dzll) + QStringLiteral("改为") + p.dzll;
     if (p.tjsp != old.tjsp) {
         if (p.tjsp) {
             text += QStringLiteral("调为特价商品.");
             if (p.tjEdited)
-                text += QStringLiteral("商品特价由") + storedText(old.tj) + QStringLiteral("改为") + p.tj;
+                text += QStringLiteral("商品特价由") + storedPriceText(old.tj) + QStringLiteral("改为") +
+                        typedPriceText(p.tj);
             if (p.hyjEdited)
-                text += QStringLiteral(".会员特价由") + storedText(old.hyj) + QStringLiteral("改为") + p.hyj;
+                text += QStringLiteral(".会员特价由") + storedPriceText(old.hyj) + QStringLiteral("改为") +
+                        typedPriceText(p.hyj);
         } else {
             text += QStringLiteral("取消特价商品");
         }
@@ -537,13 +508,13 @@ Outcome savePriceChange(db::Connection &c, const PriceChange &p)
                 c,
                 QStringLiteral("UPDATE spxx SET jj = :jj, sj = :sj, dzll = :dzll, sy = :sy, tjsp = :tjsp, tj = :tj, "
                                "hyj = :hyj, tjqx = :tjqx, ks = :ks, js = :js WHERE id = :id"),
-                {{QStringLiteral("jj"), *typedNumber(p.jj)},
-                 {QStringLiteral("sj"), *typedNumber(p.sj)},
+                {{QStringLiteral("jj"), shop::roundMoney(*typedNumber(p.jj))},
+                 {QStringLiteral("sj"), shop::roundMoney(*typedNumber(p.sj))},
                  {QStringLiteral("dzll"), *rate},
                  {QStringLiteral("sy"), p.sy ? 1 : 0},
                  {QStringLiteral("tjsp"), p.tjsp ? 1 : 0},
-                 {QStringLiteral("tj"), *typedNumber(p.tj)},
-                 {QStringLiteral("hyj"), *typedNumber(p.hyj)},
+                 {QStringLiteral("tj"), shop::roundMoney(*typedNumber(p.tj))},
+                 {QStringLiteral("hyj"), shop::roundMoney(*typedNumber(p.hyj))},
                  {QStringLiteral("tjqx"), p.tjqx ? 1 : 0},
                  {QStringLiteral("ks"), p.ks.toString(format)},
                  {QStringLiteral("js"), p.js.toString(format)},
@@ -668,7 +639,9 @@ QString priceLogSql(bool withText)
 {
     QString sql = QStringLiteral("SELECT djrq, spid, spmc, nr FROM spdjb WHERE djrq BETWEEN :from AND :to");
     if (withText)
-        sql += QStringLiteral(" AND (spmc LIKE :pattern ESCAPE '\\' OR spid LIKE :pattern ESCAPE '\\')");
+        sql += QStringLiteral(" AND (") + shop::likeCondition(QStringLiteral("spmc"), QStringLiteral("pattern")) +
+               QStringLiteral(" OR ") + shop::likeCondition(QStringLiteral("spid"), QStringLiteral("pattern")) +
+               QLatin1Char(')');
     return sql;
 }
 

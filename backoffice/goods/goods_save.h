@@ -88,8 +88,7 @@ Outcome deleteGoods(db::Connection &c, const QString &goodsId);
 QString goodsColumns();
 QString allGoodsSql(const QString &columns = goodsColumns());
 QString categoryGoodsSql(const QString &columns = goodsColumns()); // parameter :lbid
-QString searchGoodsSql(const QString &columns = goodsColumns());   // parameter :pattern, escape '\'
-QString likePattern(const QString &typed);
+QString searchGoodsSql(const QString &columns = goodsColumns());   // parameter :pattern (shop::likePattern)
 // Number of goods a search finds (searchCountSql takes the same :pattern).
 QString searchCountSql();
 qint64 countSearch(db::Connection &c, const QString &typed);
@@ -98,9 +97,6 @@ qint64 countRows(db::Connection &c, const QString &selectSql, const QVector<QPai
 
 // ---- Prices ----
 
-// Rounds to `decimals` places, halves away from zero, on the decimal value of `value`
-// written with 15 significant digits (so 12.5 x 0.85 = 10.625 gives 10.63).
-double roundHalfAway(double value, int decimals);
 // A number in the general form: no trailing zeros ("10.63", "0.8", "12").
 QString generalNumber(double value);
 
@@ -123,7 +119,8 @@ std::optional<StoredPrices> storedPrices(db::Connection &c, const QString &goods
 // Date and time as the change text writes them ("2026/3/15", "10:20:30").
 QString shortDate(const QDate &d);
 QString longTime(const QTime &t);
-// The change text of the price log (empty when nothing changed).
+// The change text of the price log (empty when nothing changed); prices as the save stores
+// them (rounded to the cent).
 QString priceChangeText(const StoredPrices &old, const PriceChange &p);
 // Price change save: refusals, then in one transaction the log row (step "0x1290141",
 // only when the change text is not empty) and the update (step "0x1290152"); a failure

@@ -9,6 +9,8 @@
 #include "backoffice/goods/outcome_report.h"
 #include "backoffice/goods/short_code_dialog.h"
 #include "backoffice/shared/form_parts.h"
+#include "common/numbers.h"
+#include "common/search_text.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/db/rowsmodel.h"
@@ -83,7 +85,8 @@ QAction *menuItem(QMenu *menu, const char *name, const QString &text)
     return a;
 }
 
-// A field of a goods list row as text; numbers in the general form, empty when null.
+// A field of a goods list row as text; numbers in the general form, amounts as money text,
+// empty when null.
 QString rowText(const db::RowsModel *rows, int row, const char *column)
 {
     return rows->rawValue(row, QString::fromLatin1(column)).toString();
@@ -92,6 +95,10 @@ QString rowNumber(const db::RowsModel *rows, int row, const char *column)
 {
     const QVariant v = rows->rawValue(row, QString::fromLatin1(column));
     return v.isNull() ? QString() : goods::generalNumber(v.toDouble());
+}
+QString rowMoney(const db::RowsModel *rows, int row, const char *column)
+{
+    return shop::moneyText(rows->rawValue(row, QString::fromLatin1(column)));
 }
 
 } // namespace
@@ -151,6 +158,7 @@ void GoodsWindow::buildUi()
     searchLabel->setObjectName(QStringLiteral("Label1"));
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("Edit1"));
+    m_search->setMaxLength(shop::MaxSearchLength);
     m_search->setMinimumWidth(200);
     auto *searchHint = new QLabel(QStringLiteral("支持编号,名称,条码,简拼查询."), this);
     searchHint->setObjectName(QStringLiteral("lbl2"));
@@ -300,7 +308,7 @@ bool GoodsWindow::runGoods(const QString &sql, const QVector<QPair<QString, QVar
 
 void GoodsWindow::onSearchEdited()
 {
-    if (runGoods(goods::searchGoodsSql(), {{QStringLiteral("pattern"), goods::likePattern(m_search->text())}})) {
+    if (runGoods(goods::searchGoodsSql(), {{QStringLiteral("pattern"), shop::likePattern(m_search->text())}})) {
         // The count follows once typing pauses, after the first rows are shown.
         m_countedText = m_search->text();
         m_countTimer->start();
@@ -326,7 +334,7 @@ void GoodsWindow::searchOnEnter()
     if (text.trimmed().isEmpty())
         return;
     m_search->selectAll();
-    runGoods(goods::searchGoodsSql(), {{QStringLiteral("pattern"), goods::likePattern(text)}});
+    runGoods(goods::searchGoodsSql(), {{QStringLiteral("pattern"), shop::likePattern(text)}});
 }
 
 void GoodsWindow::showCategoryGoods()
@@ -348,11 +356,11 @@ void GoodsWindow::showGoodsSummary()
     if (row < 0)
         return;
     auto text = [&](const char *column) { return rowText(m_goodsRows, row, column); };
-    auto number = [&](const char *column) { return rowNumber(m_goodsRows, row, column); };
+    auto money = [&](const char *column) { return rowMoney(m_goodsRows, row, column); };
     const QString barcode = text("tm");
     m_statusBar->showMessage(text("spmc") + QLatin1Char(' ') + text("ggxh") + QLatin1Char('/') + text("dw") +
                              QStringLiteral(" 商品条码：") + (barcode.isEmpty() ? QStringLiteral("暂无 ") : barcode) +
-                             QStringLiteral(" 进价:") + number("jj") + QStringLiteral("元 售价:") + number("sj") +
+                             QStringLiteral(" 进价:") + money("jj") + QStringLiteral("元 售价:") + money("sj") +
                              QStringLiteral(" 元"));
 }
 
@@ -420,11 +428,11 @@ void GoodsWindow::modifySelectedGoods()
     values.dw = text("dw");
     values.zdkc = number("zdkc");
     values.ys = text("ys");
-    values.jj = number("jj");
-    values.sj = number("sj");
+    values.jj = rowMoney(m_goodsRows, row, "jj");
+    values.sj = rowMoney(m_goodsRows, row, "sj");
     values.sccs = text("sccs");
     values.bz = text("bz");
-    values.pf = number("pf");
+    values.pf = rowMoney(m_goodsRows, row, "pf");
     auto *dialog = new GoodsModifyDialog(this);
     dialog->setGoods(text("lbid"), values);
     if (ui::showModal(dialog) == QDialog::Accepted)

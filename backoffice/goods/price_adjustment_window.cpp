@@ -5,6 +5,8 @@
 #include "backoffice/goods/goods_save.h"
 #include "backoffice/goods/price_change_dialog.h"
 #include "common/dates.h"
+#include "common/numbers.h"
+#include "common/search_text.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/db/rowsmodel.h"
@@ -156,6 +158,7 @@ void PriceAdjustmentWindow::buildManagePage(QWidget *page)
     auto *goodsGroup = new QGroupBox(QStringLiteral("商品信息"), page);
     m_search = new QLineEdit(goodsGroup);
     m_search->setObjectName(QStringLiteral("edt1"));
+    m_search->setMaxLength(shop::MaxSearchLength);
     m_searchButton = new QPushButton(QStringLiteral("查询"), goodsGroup);
     m_searchButton->setObjectName(QStringLiteral("btn1"));
     m_searchButton->setAutoDefault(false);
@@ -195,6 +198,7 @@ void PriceAdjustmentWindow::buildLogPage(QWidget *page)
     m_printButton->setToolTip(QStringLiteral("打印"));
     m_logSearch = new QLineEdit(bar);
     m_logSearch->setObjectName(QStringLiteral("edt2"));
+    m_logSearch->setMaxLength(shop::MaxSearchLength);
     m_logFrom = new QDateTimeEdit(bar);
     m_logFrom->setObjectName(QStringLiteral("dtp1"));
     m_logTo = new QDateTimeEdit(bar);
@@ -304,7 +308,7 @@ void PriceAdjustmentWindow::showCategoryGoods()
 
 void PriceAdjustmentWindow::searchGoods()
 {
-    runGoods(goods::searchGoodsSql(kAll), {{QStringLiteral("pattern"), goods::likePattern(m_search->text())}},
+    runGoods(goods::searchGoodsSql(kAll), {{QStringLiteral("pattern"), shop::likePattern(m_search->text())}},
              goods::searchCountSql(), QStringLiteral("Error Code: 0x45062"));
 }
 
@@ -332,7 +336,7 @@ void PriceAdjustmentWindow::showPriceView(const QString &goodsId)
     }
     m_priceViewGoodsId = goodsId;
     m_priceViewRows->removeRows(0, m_priceViewRows->rowCount());
-    auto money = [](double v) { return db::RowsModel::formatNumber(v, QStringLiteral("0.##")); };
+    auto money = [](double v) { return shop::moneyText(v); };
     for (const goods::PriceViewRow &r : rows) {
         QList<QStandardItem *> items;
         for (const QString &text : {r.khfl, r.spmc, money(r.sj), goods::generalNumber(r.spzk),
@@ -353,18 +357,19 @@ void PriceAdjustmentWindow::openPriceChange()
         return;
     auto raw = [&](const char *column) { return m_goodsRows->rawValue(row, QString::fromLatin1(column)); };
     auto number = [&](const char *column) { return goods::generalNumber(raw(column).toDouble()); };
+    auto money = [&](const char *column) { return shop::moneyText(raw(column).toDouble()); };
     goods::PriceChange stored;
     stored.id = raw("id").toString();
     stored.spmc = raw("spmc").toString();
-    stored.jj = number("jj");
-    stored.sj = number("sj");
+    stored.jj = money("jj");
+    stored.sj = money("sj");
     // A goods item whose rate was never set is not discounted.
     stored.dzll = raw("dzll").isNull() ? QStringLiteral("1") : number("dzll");
     stored.sy = raw("sy").toLongLong() != 0;
     stored.tjsp = raw("tjsp").toLongLong() != 0;
     stored.tjqx = raw("tjqx").toLongLong() != 0;
-    stored.tj = number("tj");
-    stored.hyj = number("hyj");
+    stored.tj = money("tj");
+    stored.hyj = money("hyj");
     stored.ks = QDateTime::fromString(raw("ks").toString(), kDateTime);
     stored.js = QDateTime::fromString(raw("js").toString(), kDateTime);
     auto *dialog = new PriceChangeDialog(this);
@@ -389,7 +394,7 @@ void PriceAdjustmentWindow::findLog()
         QVector<QPair<QString, QVariant>> params{{QStringLiteral("from"), shop::dayStart(m_logFrom->date())},
                                                  {QStringLiteral("to"), shop::dayEnd(m_logTo->date())}};
         if (!text.isEmpty())
-            params.append({QStringLiteral("pattern"), goods::likePattern(text)});
+            params.append({QStringLiteral("pattern"), shop::likePattern(text)});
         m_logQuery->setSql(goods::priceLogSql(!text.isEmpty()));
         for (const auto &p : params)
             m_logQuery->bind(p.first, p.second);

@@ -6,6 +6,7 @@
 #include "backoffice/goods/price_adjustment_window.h"
 #include "backoffice/goods/single_item_rate_dialog.h"
 #include "backoffice/shared/form_parts.h"
+#include "common/numbers.h"
 #include "platform/db/error.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/msg.h"
@@ -79,7 +80,7 @@ void SingleItemDiscountsWindow::showEvent(QShowEvent *event)
     try {
         for (const goods::PriceViewRow &r : goods::priceView(DataModule::instance()->connection(), m_goodsId))
             new QTreeWidgetItem(m_classList, {r.khfl, goods::generalNumber(r.gkzk), r.dxzkText(),
-                                              goods::generalNumber(r.zzzk), goods::generalNumber(r.zzdj), r.jbid});
+                                              goods::generalNumber(r.zzzk), shop::moneyText(r.zzdj), r.jbid});
     } catch (const db::Error &e) {
         ui::error(this, e.message());
     }

@@ -78,7 +78,7 @@ void SingleItemRateDialog::priceFromRate()
     const auto retail = shop::parseNumber(m_retailPrice->text());
     if (!rate || !retail)
         return;
-    m_price->setText(goods::generalNumber(goods::roundHalfAway(*rate * *retail, 2)));
+    m_price->setText(shop::moneyText(*rate * *retail));
     m_rate->end(false);
 }
 
@@ -91,7 +91,7 @@ void SingleItemRateDialog::rateFromPrice()
     // Without a retail price there is no rate to work out.
     if (!price || !retail || *retail == 0)
         return;
-    m_rate->setText(goods::generalNumber(goods::roundHalfAway(*price / *retail, 2)));
+    m_rate->setText(goods::generalNumber(shop::roundHalfAway(*price / *retail, 2)));
     m_price->end(false);
 }
 

@@ -1,11 +1,12 @@
 #include "backoffice/members/gift_redemption_window.h"
 #include "backoffice/core/data_module.h"
-#include "backoffice/shared/form_parts.h"
 #include "backoffice/members/members_save.h"
 #include "backoffice/members/members_ui.h"
+#include "backoffice/shared/form_parts.h"
 #include "common/docno.h"
 #include "common/gift_quantity_dialog.h"
 #include "common/numbers.h"
+#include "common/search_text.h"
 #include "common/session.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
@@ -109,7 +110,6 @@ public:
 
 const char *const GiftsInStock = "select *,zpsl as zpssl from zpxx where zpsl > 0";
 const char *const AllGifts = "select *,zpsl as zpssl from zpxx";
-const char *const GiftsLike = "select *,zpsl as zpssl from zpxx where zpid like :zpid or zpmc like :zpmc";
 
 } // namespace
 
@@ -144,6 +144,7 @@ GiftRedemptionWindow::GiftRedemptionWindow(QWidget *parent) : QDialog(parent)
     top->addWidget(m_memberPoints, 2, 3);
 
     m_giftSearch = form::edit(this, "edt2");
+    m_giftSearch->setMaxLength(shop::MaxSearchLength);
     m_giftSearchButton = members::pictureButton(this, QStringLiteral("btn4"), QStyle::SP_FileDialogContentsView,
                                   QStringLiteral("查询赠品"));
     auto *search = new QHBoxLayout;
@@ -300,8 +301,10 @@ void GiftRedemptionWindow::searchGifts()
 {
     const QString text = m_giftSearch->text();
     if (!text.isEmpty())
-        loadGifts(QString::fromLatin1(GiftsLike), QLatin1Char('%') + text + QLatin1Char('%'),
-                  QStringLiteral("错误号:0x0907A"));
+        loadGifts(QStringLiteral("select *,zpsl as zpssl from zpxx where ") +
+                      shop::likeCondition(QStringLiteral("zpid"), QStringLiteral("zpid")) + QStringLiteral(" or ") +
+                      shop::likeCondition(QStringLiteral("zpmc"), QStringLiteral("zpmc")),
+                  shop::likePattern(text), QStringLiteral("错误号:0x0907A"));
     else
         loadGifts(QString::fromLatin1(AllGifts), QString(), QStringLiteral("错误号:0x0907B"));
 }

@@ -41,10 +41,8 @@ MemberDialog::MemberDialog(Mode mode, QWidget *parent) : QDialog(parent), m_mode
     m_level->setObjectName(QStringLiteral("cbb1"));
     m_points = form::edit(m_memberBox, "edt3");
     m_points->setText(QStringLiteral("500"));
-    m_password = form::edit(m_memberBox, "edt4");
-    m_password->setEchoMode(QLineEdit::Password);
-    m_confirmPassword = form::edit(m_memberBox, "edt5");
-    m_confirmPassword->setEchoMode(QLineEdit::Password);
+    m_password = form::passwordEdit(m_memberBox, "edt4");
+    m_confirmPassword = form::passwordEdit(m_memberBox, "edt5");
     m_phone = form::edit(m_memberBox, "edt6");
     m_joinDate = date("dtp1");
     m_expiryDate = date("dtp2");

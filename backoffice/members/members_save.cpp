@@ -3,6 +3,7 @@
 #include "common/docno.h"
 #include "common/numbers.h"
 #include "common/password.h"
+#include "common/search_text.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
@@ -48,7 +49,8 @@ QString memberListSql(bool search)
         " hyxx.sj, hyxx.qx, hyxx.jrrq, hyxx.dqrq, hyxx.dh, hyxx.bz"
         " FROM hyxx INNER JOIN hyjbxx ON hyxx.jb = hyjbxx.jbid");
     if (search)
-        sql += QStringLiteral(" WHERE hyxx.id LIKE :id OR hyxx.mc LIKE :mc");
+        sql += QStringLiteral(" WHERE ") + shop::likeCondition(QStringLiteral("hyxx.id"), QStringLiteral("id")) +
+               QStringLiteral(" OR ") + shop::likeCondition(QStringLiteral("hyxx.mc"), QStringLiteral("mc"));
     return sql;
 }
 
@@ -110,7 +112,7 @@ void saveMember(db::Connection &c, const MemberForm &form, bool adding)
     }
 
     auto bindCommon = [&](db::Query &q) {
-        q.bind(QStringLiteral("mc"), form.mc);
+        q.bind(QStringLiteral("mc"), form.mc.trimmed());
         q.bind(QStringLiteral("jb"), levelId);
         q.bind(QStringLiteral("zt"), form.zt);
         q.bind(QStringLiteral("jf"), points);
@@ -133,7 +135,7 @@ void saveMember(db::Connection &c, const MemberForm &form, bool adding)
             if (exists)
                 throw Refused(QStringLiteral("会员编号重复，请重新设置。"), QStringLiteral("edt1"));
         }
-        if (form.password != form.confirm)
+        if (shop::enteredPassword(form.password) != shop::enteredPassword(form.confirm))
             throw Refused(QStringLiteral("两次输入密码不相同，请重新输入。"), QStringLiteral("edt5"));
         if (form.id.isEmpty())
             throw Refused(QStringLiteral("会员编号不能为空，请重新输入。"), QStringLiteral("edt1"));
@@ -154,10 +156,10 @@ void saveMember(db::Connection &c, const MemberForm &form, bool adding)
         });
     } else {
         // A new password must be typed twice alike; none typed keeps the stored one.
-        if (form.password != form.confirm)
+        if (shop::enteredPassword(form.password) != shop::enteredPassword(form.confirm))
             throw Refused(QStringLiteral("两次输入的密码不相同，请重新输入。"), QStringLiteral("edt4"));
         steps.run(QStringLiteral("Error Code: 0x1210207"), [&] {
-            const bool newPassword = !form.password.isEmpty();
+            const bool newPassword = !shop::enteredPassword(form.password).isEmpty();
             db::Query q(c, QStringLiteral("update hyxx set mc = :mc, jb = :jb, zt = :zt, jf = :jf, dh = :dh,"
                                           " dqrq = :dqrq, sj = :sj, qx = :qx, bz = :bz, sr = :sr") +
                                (newPassword ? QStringLiteral(", mm = :mm") : QString()) +
@@ -289,13 +291,13 @@ void savePointsRule(db::Connection &c, const QString &mfje, bool yelj)
     const std::optional<double> amount = shop::parseNumber(mfje);
     if (!amount)
         throw Refused(shop::notANumberText(QStringLiteral("积分消费金额")), QStringLiteral("edt1"));
-    if (!(*amount > 0))
+    if (!(shop::roundMoney(*amount) > 0))
         throw Refused(QStringLiteral("积分消费金额不能为0，请重新输入。"), QStringLiteral("edt1"));
 
     db::Steps steps;
     steps.run(QStringLiteral("Error Code: 0x124063"), [&] {
         db::Transaction t(c);
-        const QVector<QPair<QString, QVariant>> values{{QStringLiteral("mfje"), *amount},
+        const QVector<QPair<QString, QVariant>> values{{QStringLiteral("mfje"), shop::roundMoney(*amount)},
                                                        {QStringLiteral("yelj"), yelj}};
         if (db::exec(c, QStringLiteral("update jfsz set mfje = :mfje, yelj = :yelj"), values) == 0)
             db::exec(c, QStringLiteral("insert into jfsz (mfje, yelj) values (:mfje, :yelj)"), values);
@@ -305,30 +307,30 @@ void savePointsRule(db::Connection &c, const QString &mfje, bool yelj)
 
 // ---- Top-up ----
 
-QString amountText(double amount) { return shop::giftNumberText(amount); }
-
 void topUp(db::Connection &c, const TopUp &t)
 {
-    if (!(t.amount > 0) || !std::isfinite(t.amount))
+    // Money is written rounded to the cent; what rounds to nothing is no top-up.
+    const double je = shop::roundMoney(t.amount);
+    if (!(je > 0) || !std::isfinite(je))
         throw Refused(QStringLiteral("输入金额不正确，请重新输入。"), QStringLiteral("edt1"));
     if (t.memberId.trimmed().isEmpty())
         throw Refused(QStringLiteral("没有选择会员，不能续费。"));
 
-    const QString amount = amountText(t.amount);
+    const QString amount = shop::moneyText(je);
     const QString date = dateText(t.date);
     db::Transaction tr(c);
     db::Steps steps;
     steps.run(QStringLiteral("0x125055"), [&] {
         db::exec(c, QStringLiteral("insert into czxf (hy,je,rq,czy,bz) values (:hy,:je,:rq,:czy,:bz)"),
                  {{QStringLiteral("hy"), t.memberId},
-                  {QStringLiteral("je"), t.amount},
+                  {QStringLiteral("je"), je},
                   {QStringLiteral("rq"), date},
                   {QStringLiteral("czy"), t.operatorName},
                   {QStringLiteral("bz"), QStringLiteral("储值金额续费：") + amount}});
     });
     steps.run(QStringLiteral("0x125067"), [&] {
         requireChanged(db::exec(c, QStringLiteral("update hyxx set zhje = zhje + :je where ID = :ID"),
-                                {{QStringLiteral("je"), t.amount}, {QStringLiteral("ID"), t.memberId}}),
+                                {{QStringLiteral("je"), je}, {QStringLiteral("ID"), t.memberId}}),
                        "the member does not exist");
     });
     steps.run(QStringLiteral("0x125075"), [&] {
@@ -337,7 +339,7 @@ void topUp(db::Connection &c, const TopUp &t)
                                 "(:rq,:dlx,:je,:jbr,:gkmc,:kmmc,:bz)"),
                  {{QStringLiteral("rq"), date},
                   {QStringLiteral("dlx"), QStringLiteral("会员续费")},
-                  {QStringLiteral("je"), t.amount},
+                  {QStringLiteral("je"), je},
                   {QStringLiteral("jbr"), t.operatorName},
                   {QStringLiteral("gkmc"), t.memberName},
                   {QStringLiteral("kmmc"), QStringLiteral("现金")},
@@ -345,7 +347,7 @@ void topUp(db::Connection &c, const TopUp &t)
     });
     steps.run(QStringLiteral("0x125090"), [&] {
         requireChanged(db::exec(c, QStringLiteral("update yhzh set zje = zje + :je where kmmc = :kmmc"),
-                                {{QStringLiteral("je"), t.amount}, {QStringLiteral("kmmc"), QStringLiteral("现金")}}),
+                                {{QStringLiteral("je"), je}, {QStringLiteral("kmmc"), QStringLiteral("现金")}}),
                        "the cash account does not exist");
         tr.commit();
     });

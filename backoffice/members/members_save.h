@@ -88,7 +88,8 @@ struct PointsRule {
     bool yelj = false;
 };
 PointsRule readPointsRule(db::Connection &c);
-// Writes the one points-rule row (inserts it when missing). `mfje` is the typed text.
+// Writes the one points-rule row (inserts it when missing). `mfje` is the typed text; the
+// amount is stored rounded to the cent.
 void savePointsRule(db::Connection &c, const QString &mfje, bool yelj);
 
 // ---- Top-up ----
@@ -101,9 +102,8 @@ struct TopUp {
     QDate date;
 };
 // The four statements of a top-up in one transaction (step codes "0x125055", "0x125067",
-// "0x125075", "0x125090").
+// "0x125075", "0x125090"), with the amount rounded to the cent.
 void topUp(db::Connection &c, const TopUp &t);
-QString amountText(double amount);
 
 // ---- Gift redemption ----
 

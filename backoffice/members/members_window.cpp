@@ -2,11 +2,13 @@
 #include "backoffice/core/data_module.h"
 #include "backoffice/members/gift_redemption_window.h"
 #include "backoffice/members/member_dialog.h"
-#include "backoffice/members/top_up_dialog.h"
 #include "backoffice/members/member_levels_window.h"
-#include "backoffice/members/points_rule_dialog.h"
 #include "backoffice/members/members_save.h"
 #include "backoffice/members/members_ui.h"
+#include "backoffice/members/points_rule_dialog.h"
+#include "backoffice/members/top_up_dialog.h"
+#include "common/numbers.h"
+#include "common/search_text.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/db/rowsmodel.h"
@@ -109,6 +111,7 @@ MembersWindow::MembersWindow(QWidget *parent) : QDialog(parent)
     m_searchLabel->setObjectName(QStringLiteral("lbl1"));
     m_search = new QLineEdit(m_searchBox);
     m_search->setObjectName(QStringLiteral("edt1"));
+    m_search->setMaxLength(shop::MaxSearchLength);
     m_searchButton = new QPushButton(QStringLiteral("查询"), m_searchBox);
     m_searchButton->setObjectName(QStringLiteral("btn11"));
     m_searchButton->setAutoDefault(false);
@@ -227,7 +230,7 @@ void MembersWindow::loadMembers(bool search)
 {
     m_memberQuery->setSql(members::memberListSql(search));
     if (search) {
-        const QString like = QLatin1Char('%') + m_search->text() + QLatin1Char('%');
+        const QString like = shop::likePattern(m_search->text());
         m_memberQuery->bind(QStringLiteral("id"), like);
         m_memberQuery->bind(QStringLiteral("mc"), like);
     }
@@ -360,7 +363,7 @@ void MembersWindow::topUpCurrentMember()
     auto *dialog = new TopUpDialog(this);
     const QVariant balance = currentMemberValue(QStringLiteral("zhje"));
     dialog->showMember(currentMemberId(), currentMemberValue(QStringLiteral("mc")).toString(),
-                       balance.isNull() ? QString() : shop::giftNumberText(balance.toDouble()));
+                       shop::moneyText(balance));
     connect(dialog, &TopUpDialog::saved, this, &MembersWindow::refreshMembers);
     ui::showModal(dialog);
 }

@@ -1,8 +1,9 @@
 #include "backoffice/members/points_rule_dialog.h"
 #include "backoffice/core/data_module.h"
-#include "backoffice/shared/form_parts.h"
 #include "backoffice/members/members_save.h"
 #include "backoffice/members/members_ui.h"
+#include "backoffice/shared/form_parts.h"
+#include "common/numbers.h"
 #include "platform/ui/msg.h"
 #include "platform/ui/numedit.h"
 
@@ -41,7 +42,7 @@ PointsRuleDialog::PointsRuleDialog(QWidget *parent) : QDialog(parent)
 
 void PointsRuleDialog::showRule(const members::PointsRule &rule)
 {
-    m_amountPerPoint->setText(shop::giftNumberText(rule.mfje));
+    m_amountPerPoint->setText(shop::moneyText(rule.mfje));
     m_carryOver->setChecked(rule.yelj);
 }
 

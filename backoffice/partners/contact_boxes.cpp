@@ -1,5 +1,6 @@
 #include "backoffice/partners/contact_boxes.h"
 #include "backoffice/shared/form_parts.h"
+#include "platform/ui/enterastab.h"
 #include "platform/ui/numedit.h"
 
 #include <QCheckBox>
@@ -23,6 +24,7 @@ ContactBoxes buildContactBoxes(QDialog *dialog, const ContactTexts &texts)
     b.phone = texts.addressFirst ? fourth : third;
     b.address = texts.addressFirst ? third : fourth;
     b.remark = form::memo(dialog, "mmo1");
+    ui::moveFocusOnEnter(b.remark); // the remark is one line of the form
     if (texts.numericBalance) {
         b.balance = new ui::NumEdit(dialog);
         b.balance->setObjectName(QStringLiteral("edt5"));

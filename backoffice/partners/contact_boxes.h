@@ -14,7 +14,8 @@ namespace partners
 // The boxes of the supplier dialog and of the customer picker's dialog, one under another:
 // the name (edt1), the contact person (edt2), the telephone and the address (edt3 and edt4,
 // in the order the dialog shows them), the remark (mmo1), the balance (edt5) and the default
-// flag (chk1); the buttons 保存 (btn1) and 退出 (btn2); the status bar (stat1).
+// flag (chk1); the buttons 保存 (btn1) and 退出 (btn2); the status bar (stat1). Enter in the
+// remark moves on to the next box.
 struct ContactBoxes {
     QLineEdit *name, *contact, *phone, *address, *balance;
     QPlainTextEdit *remark;

@@ -1,5 +1,6 @@
 #include "backoffice/partners/customer_dialog.h"
 #include "backoffice/shared/form_parts.h"
+#include "platform/ui/enterastab.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -21,6 +22,7 @@ CustomerDialog::CustomerDialog(Mode mode, QWidget *parent)
     m_phone = form::edit(m_group, "edt4");
     m_address = form::edit(m_group, "edt5");
     m_remark = form::memo(m_group, "mmo1");
+    ui::moveFocusOnEnter(m_remark); // the remark is one line of the form
     m_balance = form::edit(m_group, "edt2");
     m_isDefault = form::check(m_group, "chk1", QStringLiteral("默认客户"));
     m_balanceNote = form::label(m_group, "lbl7", QStringLiteral("期初应收表示新增客户欠我方的货款"));

@@ -17,7 +17,7 @@ class CustomerDialog : public partners::EntryDialog
   public:
     explicit CustomerDialog(Mode mode, QWidget *parent = nullptr);
 
-    // Shows the customer `id` for modifying; the balance as balanceText() gives it.
+    // Shows the customer `id` for modifying; the balance as shop::moneyText() gives it.
     void setCustomer(qint64 id, const partners::Customer &customer);
 
   private:

@@ -4,6 +4,8 @@
 #include "backoffice/partners/partners_save.h"
 #include "backoffice/partners/picker_openers.h"
 #include "backoffice/shared/list_model.h"
+#include "common/numbers.h"
+#include "common/search_text.h"
 #include "platform/db/error.h"
 #include "platform/ui/modal.h"
 
@@ -102,8 +104,10 @@ void CustomerPicker::refreshList(qint64 selectId)
 
 void CustomerPicker::searchAsTyped()
 {
-    const QString pattern = QLatin1Char('%') + searchText() + QLatin1Char('%');
-    load(QStringLiteral("SELECT * FROM khxx WHERE khmc LIKE :khmc OR jm LIKE :jm"),
+    const QString pattern = shop::likePattern(searchText());
+    load(QStringLiteral("SELECT * FROM khxx WHERE ") +
+             shop::likeCondition(QStringLiteral("khmc"), QStringLiteral("khmc")) + QStringLiteral(" OR ") +
+             shop::likeCondition(QStringLiteral("jm"), QStringLiteral("jm")),
          {{QStringLiteral("khmc"), pattern}, {QStringLiteral("jm"), pattern}});
 }
 
@@ -144,7 +148,7 @@ void CustomerPicker::modifyCurrent()
     k.lxdz = rows()->value(row, QStringLiteral("lxdz")).toString();
     k.lxdh = rows()->value(row, QStringLiteral("lxdh")).toString();
     k.bz = rows()->value(row, QStringLiteral("bz")).toString();
-    k.lwje = balanceText(rows()->value(row, QStringLiteral("lwje")));
+    k.lwje = shop::moneyText(rows()->value(row, QStringLiteral("lwje")));
     k.mrkh = rows()->value(row, QStringLiteral("mrkh")).toLongLong() != 0;
     auto *d = new CustomerPickerDialog(CustomerPickerDialog::Mode::Modify, this);
     d->setCustomer(rows()->idAt(row), k);

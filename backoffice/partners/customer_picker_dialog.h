@@ -16,7 +16,7 @@ class CustomerPickerDialog : public QDialog
     enum class Mode { Add, Modify };
     explicit CustomerPickerDialog(Mode mode, QWidget *parent = nullptr);
 
-    // Shows the customer `id` for modifying; the balance as balanceText() gives it.
+    // Shows the customer `id` for modifying; the balance as shop::moneyText() gives it.
     void setCustomer(qint64 id, const partners::Customer &customer);
 
   Q_SIGNALS:

@@ -1,5 +1,6 @@
 #include "backoffice/partners/customers_window.h"
 #include "backoffice/partners/customer_dialog.h"
+#include "common/numbers.h"
 
 using namespace partners;
 
@@ -43,7 +44,7 @@ void CustomersWindow::modifyRow()
 {
     Customer k;
     k.khmc = current(QStringLiteral("khmc")).toString();
-    k.lwje = balanceText(current(QStringLiteral("lwje")));
+    k.lwje = shop::moneyText(current(QStringLiteral("lwje")));
     k.lxr = current(QStringLiteral("lxr")).toString();
     k.lxdh = current(QStringLiteral("lxdh")).toString();
     k.lxdz = current(QStringLiteral("lxdz")).toString();

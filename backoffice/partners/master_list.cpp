@@ -1,6 +1,7 @@
 #include "backoffice/partners/master_list.h"
 #include "backoffice/core/data_module.h"
 #include "backoffice/shared/form_parts.h"
+#include "common/search_text.h"
 #include "platform/db/error.h"
 #include "platform/grid/datagrid.h"
 #include "platform/grid/gridprint.h"
@@ -36,6 +37,7 @@ MasterList::MasterList(const MasterListSetup &setup, QWidget *parent) : QDialog(
     m_closeButton = form::pictureButton(m_topPanel, "btn1", QStyle::SP_DialogCloseButton, QStringLiteral("关闭"));
     m_searchLabel = form::label(m_topPanel, "lbl1", setup.searchLabel);
     m_search = form::edit(m_topPanel, "edt1");
+    m_search->setMaxLength(shop::MaxSearchLength);
     m_searchButton = form::button(m_topPanel, "btn7", setup.searchButton);
 
     auto *top = new QHBoxLayout(m_topPanel);
@@ -145,9 +147,9 @@ void MasterList::search()
 {
     QStringList conditions;
     ListParams params;
-    const QString pattern = QLatin1Char('%') + m_search->text() + QLatin1Char('%');
+    const QString pattern = shop::likePattern(m_search->text());
     for (const QString &f : m_setup.searchFields) {
-        conditions << QStringLiteral("%1 LIKE :%1").arg(f);
+        conditions << shop::likeCondition(f, f);
         params.append({f, pattern});
     }
     open(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(m_setup.table, conditions.join(QStringLiteral(" OR "))),

@@ -35,7 +35,7 @@ struct MasterListSetup {
     QString caption;
     QSize size;
     QString table;               // "select * from <table>"
-    QStringList searchFields;    // "<f1> like :<f1> or <f2> like :<f2> ..."
+    QStringList searchFields;    // "<f1> like :<f1> or <f2> like :<f2> ...", the typed text escaped
     QVector<ListColumn> columns; // grid columns
     QString searchLabel;         // "查询："
     QString searchButton;        // "查找"

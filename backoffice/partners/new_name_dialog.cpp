@@ -61,7 +61,8 @@ NewNameDialog::NewNameDialog(Mode mode, QWidget *parent) : QDialog(parent), m_mo
 void NewNameDialog::saveName()
 {
     const ModeTexts texts = textsOf(m_mode);
-    const QString name = m_name->text();
+    // A name is stored trimmed; one of blanks counts as empty.
+    const QString name = m_name->text().trimmed();
     if (name.isEmpty()) {
         if (!texts.emptyText.isEmpty())
             ui::information(this, texts.emptyText);

@@ -110,15 +110,6 @@ QString seedCustomerName()
     return QStringLiteral("普通客户");
 }
 
-QString balanceText(const QVariant &lwje)
-{
-    if (lwje.isNull() || lwje.toString().isEmpty())
-        return {};
-    bool ok = false;
-    const double v = lwje.toDouble(&ok);
-    return ok ? QString::number(v, 'g', 15) : lwje.toString();
-}
-
 // ---------------------------------------------------------------- employees
 
 Saved saveEmployee(db::Connection &c, qint64 id, const Employee &e)
@@ -126,15 +117,16 @@ Saved saveEmployee(db::Connection &c, qint64 id, const Employee &e)
     // The checks run inside the transaction, which holds the write lock: no other program
     // can add the same name between the check and the write.
     db::Transaction t(c);
-    if (e.ygmc.isEmpty())
+    const QString ygmc = e.ygmc.trimmed();
+    if (ygmc.isEmpty())
         return {QStringLiteral("员工名称不能为空，请重新填写。"), Saved::Name};
-    if (nameTaken(c, QStringLiteral("ygxx"), QStringLiteral("ygmc"), e.ygmc, id))
+    if (nameTaken(c, QStringLiteral("ygxx"), QStringLiteral("ygmc"), ygmc, id))
         return {QStringLiteral("已存在相同的员工名称，请重新填写。"), Saved::Name};
 
     Saved out;
     out.id = writeRow(c, QStringLiteral("ygxx"), id,
-                      {{QStringLiteral("ygmc"), e.ygmc},
-                       {QStringLiteral("jm"), GetPinyinInitials(e.ygmc)},
+                      {{QStringLiteral("ygmc"), ygmc},
+                       {QStringLiteral("jm"), GetPinyinInitials(ygmc)},
                        {QStringLiteral("zw"), e.zw},
                        {QStringLiteral("lxdz"), e.lxdz},
                        {QStringLiteral("lxdh"), e.lxdh},
@@ -169,9 +161,10 @@ Removal removeEmployee(db::Connection &c, qint64 id)
 Saved saveWarehouse(db::Connection &c, qint64 id, const Warehouse &w)
 {
     db::Transaction t(c);
-    if (w.ckmc.isEmpty())
+    const QString ckmc = w.ckmc.trimmed();
+    if (ckmc.isEmpty())
         return {QStringLiteral("仓库名称不能为空，请重新填写。"), Saved::Name};
-    if (nameTaken(c, QStringLiteral("ckxx"), QStringLiteral("ckmc"), w.ckmc, id))
+    if (nameTaken(c, QStringLiteral("ckxx"), QStringLiteral("ckmc"), ckmc, id))
         return {QStringLiteral("已存在相同的仓库名称，请重新填写。"), Saved::Name};
 
     const QString resetText = QStringLiteral("Error Code: 0x126070");
@@ -184,8 +177,8 @@ Saved saveWarehouse(db::Connection &c, qint64 id, const Warehouse &w)
     Saved out;
     steps.run(saveText, [&] {
         out.id = writeRow(c, QStringLiteral("ckxx"), id,
-                          {{QStringLiteral("ckmc"), w.ckmc},
-                           {QStringLiteral("jm"), GetPinyinInitials(w.ckmc)},
+                          {{QStringLiteral("ckmc"), ckmc},
+                           {QStringLiteral("jm"), GetPinyinInitials(ckmc)},
                            {QStringLiteral("fzr"), w.fzr},
                            {QStringLiteral("lxdh"), w.lxdh},
                            {QStringLiteral("dz"), w.dz},
@@ -212,26 +205,27 @@ Removal removeWarehouse(db::Connection &c, qint64 id)
 Saved saveSupplier(db::Connection &c, qint64 id, const Supplier &s)
 {
     db::Transaction t(c);
-    if (s.ghsmc.isEmpty())
+    const QString ghsmc = s.ghsmc.trimmed();
+    if (ghsmc.isEmpty())
         return {QStringLiteral("请输入供货商名称。"), Saved::Name};
     const std::optional<double> lwje = balance(s.lwje);
     if (!lwje)
         return {shop::notANumberText(QStringLiteral("期初应付")), Saved::Balance};
-    if (id >= 0 && isSeedSupplier(c, id) && s.ghsmc != seedSupplierName())
+    if (id >= 0 && isSeedSupplier(c, id) && ghsmc != seedSupplierName())
         return {QStringLiteral("“%1”是系统保留的供货商，不能改名。").arg(seedSupplierName()), Saved::Name};
-    if (nameTaken(c, QStringLiteral("ghsxx"), QStringLiteral("ghsmc"), s.ghsmc, id))
+    if (nameTaken(c, QStringLiteral("ghsxx"), QStringLiteral("ghsmc"), ghsmc, id))
         return {QStringLiteral("已存在相同的供货商名称，请重新填写。"), Saved::Name};
 
     if (s.mrghs)
         db::exec(c, QStringLiteral("UPDATE ghsxx SET mrghs = 0 WHERE mrghs = 1"));
     // The default flag is written only when ticked; an unticked save leaves it as it was.
-    Fields fields{{QStringLiteral("ghsmc"), s.ghsmc},
+    Fields fields{{QStringLiteral("ghsmc"), ghsmc},
                   {QStringLiteral("lxr"), s.lxr},
                   {QStringLiteral("lxdh"), s.lxdh},
                   {QStringLiteral("lxdz"), s.lxdz},
                   {QStringLiteral("bz"), s.bz},
-                  {QStringLiteral("lwje"), *lwje},
-                  {QStringLiteral("jm"), GetPinyinInitials(s.ghsmc)}};
+                  {QStringLiteral("lwje"), shop::roundMoney(*lwje)},
+                  {QStringLiteral("jm"), GetPinyinInitials(ghsmc)}};
     if (s.mrghs)
         fields.append({QStringLiteral("mrghs"), 1});
     Saved out;
@@ -286,17 +280,17 @@ struct CustomerTexts {
 Saved saveCustomerRow(db::Connection &c, qint64 id, const Customer &k, FlagRule rule, const CustomerTexts &texts)
 {
     db::Transaction t(c);
-    if (k.khmc.isEmpty())
+    const QString khmc = k.khmc.trimmed();
+    if (khmc.isEmpty())
         return {QStringLiteral("客户名称不能为空，请重新填写。"), Saved::Name};
     const std::optional<double> lwje = balance(k.lwje);
     if (!lwje)
         return {shop::notANumberText(QStringLiteral("期初应收")), Saved::Balance};
-    if (id >= 0 && isSeedCustomer(c, id) && k.khmc != seedCustomerName())
+    if (id >= 0 && isSeedCustomer(c, id) && khmc != seedCustomerName())
         return {QStringLiteral("“%1”是系统保留的客户，不能改名。").arg(seedCustomerName()), Saved::Name};
     db::Steps steps;
     bool taken = false;
-    steps.run(texts.nameCheck,
-              [&] { taken = nameTaken(c, QStringLiteral("khxx"), QStringLiteral("khmc"), k.khmc, id); });
+    steps.run(texts.nameCheck, [&] { taken = nameTaken(c, QStringLiteral("khxx"), QStringLiteral("khmc"), khmc, id); });
     if (taken)
         return {QStringLiteral("客户名称已存在，请重新填写。"), Saved::Name};
 
@@ -305,13 +299,13 @@ Saved saveCustomerRow(db::Connection &c, qint64 id, const Customer &k, FlagRule 
         steps.run(texts.reset, [&] { db::exec(c, QStringLiteral("UPDATE khxx SET mrkh = 0 WHERE mrkh = 1")); });
     Saved out;
     steps.run(k.mrkh ? texts.saveTicked : texts.saveUnticked, [&] {
-        Fields fields{{QStringLiteral("khmc"), k.khmc},
-                      {QStringLiteral("jm"), GetPinyinInitials(k.khmc)},
+        Fields fields{{QStringLiteral("khmc"), khmc},
+                      {QStringLiteral("jm"), GetPinyinInitials(khmc)},
                       {QStringLiteral("lxr"), k.lxr},
                       {QStringLiteral("lxdh"), k.lxdh},
                       {QStringLiteral("lxdz"), k.lxdz},
                       {QStringLiteral("bz"), k.bz},
-                      {QStringLiteral("lwje"), *lwje}};
+                      {QStringLiteral("lwje"), shop::roundMoney(*lwje)}};
         if (writeFlag)
             fields.append({QStringLiteral("mrkh"), k.mrkh});
         out.id = writeRow(c, QStringLiteral("khxx"), id, fields);
@@ -375,7 +369,7 @@ namespace
 qint64 addName(db::Connection &c, const QString &table, const QString &column, const QString &name)
 {
     db::exec(c, QStringLiteral("INSERT INTO %1 (%2) VALUES (:name)").arg(table, column),
-             {{QStringLiteral("name"), name}});
+             {{QStringLiteral("name"), name.trimmed()}});
     return c.lastInsertId();
 }
 

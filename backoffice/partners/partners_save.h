@@ -15,7 +15,9 @@ class Query;
 // widgets; the windows call them and show what they return.
 //
 // Every function throws db::Error (db::StepError where a step has its own error text)
-// when a statement fails; a save then leaves nothing behind.
+// when a statement fails; a save then leaves nothing behind. Names are saved trimmed, and a
+// name of blanks is refused with the dialog's own text, as an empty one is; balances (lwje)
+// are written rounded to the cent.
 namespace partners
 {
 
@@ -37,11 +39,6 @@ enum class Removal { Deleted, InUse, Protected, Missing };
 QString seedSupplierName(); // "普通供货商"
 QString seedCustomerName(); // "普通客户"
 constexpr qint64 seedCustomerId = 11;
-
-// A stored balance (lwje) as the entry dialogs show it for editing: at most 15 significant
-// digits, as the grids show it, so a balance summed from payments (30.299999999999997) reads
-// 30.3; empty when there is none.
-QString balanceText(const QVariant &lwje);
 
 // ---- Employees (ygxx) ----
 struct Employee {
@@ -105,7 +102,7 @@ bool isSeedCustomer(db::Connection &c, qint64 id);
 Removal removeCustomer(db::Connection &c, qint64 id);
 
 // ---- Units, colours, payment methods ----
-// Names are stored as typed; the same name may be added twice.
+// Names are stored trimmed (the dialogs refuse one of blanks); the same name may be added twice.
 qint64 addUnit(db::Connection &c, const QString &dwmc);
 qint64 addColour(db::Connection &c, const QString &ys);
 qint64 addPaymentMethod(db::Connection &c, const QString &fkfs);

@@ -1,6 +1,7 @@
 #include "backoffice/partners/picker_window.h"
 #include "backoffice/core/data_module.h"
 #include "backoffice/shared/form_parts.h"
+#include "common/search_text.h"
 #include "platform/grid/datagrid.h"
 
 #include <QHBoxLayout>
@@ -26,6 +27,7 @@ PickerWindow::PickerWindow(const Setup &setup, QWidget *parent) : QDialog(parent
         makeGrid();
     m_searchLabel = form::label(this, "lbl1", setup.searchLabel);
     m_search = form::edit(this, "edt1");
+    m_search->setMaxLength(shop::MaxSearchLength);
     if (!setup.gridFirst)
         makeGrid();
     m_addButton = form::button(this, setup.addButton, setup.addText);

@@ -1,6 +1,7 @@
 #include "backoffice/partners/supplier_dialog.h"
 #include "backoffice/core/data_module.h"
 #include "backoffice/shared/list_model.h"
+#include "common/numbers.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/ui/enterastab.h"
@@ -80,7 +81,7 @@ void SupplierDialog::loadSupplier(qint64 id)
     s.lxdh = q.text(QStringLiteral("lxdh"));
     s.lxdz = q.text(QStringLiteral("lxdz"));
     s.bz = q.text(QStringLiteral("bz"));
-    s.lwje = balanceText(q.value(QStringLiteral("lwje")));
+    s.lwje = shop::moneyText(q.value(QStringLiteral("lwje")));
     s.mrghs = q.flag(QStringLiteral("mrghs"));
     setSupplier(id, s);
 }

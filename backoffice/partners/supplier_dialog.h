@@ -19,7 +19,7 @@ class SupplierDialog : public QDialog
     explicit SupplierDialog(Mode mode, QWidget *parent = nullptr);
 
     Mode mode() const { return m_mode; }
-    // Shows the supplier `id` for modifying; the balance as balanceText() gives it.
+    // Shows the supplier `id` for modifying; the balance as shop::moneyText() gives it.
     void setSupplier(qint64 id, const partners::Supplier &supplier);
     // Reads the supplier `id` and shows it. Throws db::Error.
     void loadSupplier(qint64 id);

@@ -3,6 +3,7 @@
 #include "backoffice/partners/picker_openers.h"
 #include "backoffice/partners/supplier_dialog.h"
 #include "backoffice/shared/list_model.h"
+#include "common/search_text.h"
 #include "platform/db/error.h"
 #include "platform/ui/modal.h"
 
@@ -102,8 +103,10 @@ void SupplierPicker::listAll(qint64 selectId)
 
 void SupplierPicker::searchAsTyped()
 {
-    const QString pattern = QLatin1Char('%') + searchText() + QLatin1Char('%');
-    load(QStringLiteral("SELECT * FROM ghsxx WHERE ghsmc LIKE :ghs OR jm LIKE :jm"),
+    const QString pattern = shop::likePattern(searchText());
+    load(QStringLiteral("SELECT * FROM ghsxx WHERE ") +
+             shop::likeCondition(QStringLiteral("ghsmc"), QStringLiteral("ghs")) + QStringLiteral(" OR ") +
+             shop::likeCondition(QStringLiteral("jm"), QStringLiteral("jm")),
          {{QStringLiteral("ghs"), pattern}, {QStringLiteral("jm"), pattern}}, -1);
 }
 

@@ -1,5 +1,6 @@
 #include "backoffice/partners/suppliers_window.h"
 #include "backoffice/partners/supplier_dialog.h"
+#include "common/numbers.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/ui/msg.h"
@@ -60,7 +61,7 @@ void SuppliersWindow::modifyRow()
     s.lxdh = current(QStringLiteral("lxdh")).toString();
     s.lxdz = current(QStringLiteral("lxdz")).toString();
     s.bz = current(QStringLiteral("bz")).toString();
-    s.lwje = balanceText(current(QStringLiteral("lwje")));
+    s.lwje = shop::moneyText(current(QStringLiteral("lwje")));
     s.mrghs = current(QStringLiteral("mrghs")).toLongLong() != 0;
     auto *d = new SupplierDialog(SupplierDialog::Mode::ListModify, this);
     d->setSupplier(currentId(), s);

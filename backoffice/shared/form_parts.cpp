@@ -22,6 +22,14 @@ QLineEdit *edit(QWidget *parent, const char *name, const QString &text)
     return e;
 }
 
+QLineEdit *passwordEdit(QWidget *parent, const char *name)
+{
+    QLineEdit *e = edit(parent, name);
+    e->setEchoMode(QLineEdit::Password);
+    e->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    return e;
+}
+
 QPlainTextEdit *memo(QWidget *parent, const char *name)
 {
     auto *m = new QPlainTextEdit(parent);

@@ -18,6 +18,8 @@ namespace form
 {
 
 QLineEdit *edit(QWidget *parent, const char *name, const QString &text = {});
+// A password box: what is typed shows as "*".
+QLineEdit *passwordEdit(QWidget *parent, const char *name);
 QPlainTextEdit *memo(QWidget *parent, const char *name);
 QCheckBox *check(QWidget *parent, const char *name, const QString &text);
 QPushButton *button(QWidget *parent, const char *name, const QString &text);

@@ -24,4 +24,9 @@ private:
 // Installs Enter-as-Tab on a window; the filter lives as long as the window.
 void installEnterAsTab(QWidget *window);
 
+// Enter in this one control moves the focus to the next control of its window (Shift+Enter
+// back), whatever kind it is: for a remark box that is one line in the form it stands for,
+// though it shows stored remarks of several lines. The window needs no Enter-as-Tab.
+void moveFocusOnEnter(QWidget *control);
+
 } // namespace ui

@@ -2,6 +2,8 @@
 
 #include <QtTest>
 #include <clocale>
+#include <cmath>
+#include <limits>
 
 class TestNumbers : public QObject {
     Q_OBJECT
@@ -87,6 +89,84 @@ private Q_SLOTS:
         QCOMPARE(r.has_value(), ok);
         if (ok)
             QCOMPARE(*r, value);
+    }
+
+    // Money is rounded to the cent, halves away from zero on the decimal value, and written
+    // in plain decimal notation without trailing zeros.
+    void moneyText_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("12.5 x 0.85") << 12.5 * 0.85 << "10.63";
+        QTest::newRow("10 / 12.5") << 10 / 12.5 << "0.8";
+        QTest::newRow("1.005") << 1.005 << "1.01";
+        QTest::newRow("2.675") << 2.675 << "2.68";
+        QTest::newRow("1.015") << 1.015 << "1.02";
+        QTest::newRow("negative half") << -1.005 << "-1.01";
+        QTest::newRow("carry") << 9.995 << "10";
+        QTest::newRow("below half") << 1.00499 << "1";
+        QTest::newRow("0.1 x 3") << 0.1 * 3 << "0.3";
+        QTest::newRow("summed from payments") << 10.1 + 20.2 << "30.3";
+        QTest::newRow("float residue") << 0.1 + 0.2 - 0.3 << "0";
+        QTest::newRow("negative residue") << 0.3 - 0.1 - 0.2 << "0";
+        QTest::newRow("tiny") << 1e-20 << "0";
+        QTest::newRow("whole") << 12.0 << "12";
+        QTest::newRow("zero") << 0.0 << "0";
+        QTest::newRow("negative zero") << -0.0 << "0";
+        QTest::newRow("7 / 9") << 7.0 / 9.0 << "0.78";
+        QTest::newRow("large") << 1234567.89 << "1234567.89";
+        QTest::newRow("beyond exponent form") << 1e17 << "100000000000000000";
+        QTest::newRow("negative large") << -2.5e16 << "-25000000000000000";
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << "";
+        QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << "";
+    }
+    void moneyText()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(shop::moneyText(value), text);
+        QVERIFY(!text.contains(QLatin1Char('e')));
+        if (!text.isEmpty()) {
+            // What is offered for editing reads back as the amount that is stored.
+            QCOMPARE(shop::parseNumber(text).value_or(-1), shop::roundMoney(value));
+        }
+    }
+
+    void storedMoneyText_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("null") << QVariant() << "";
+        QTest::newRow("empty text") << QVariant(QString()) << "";
+        QTest::newRow("real") << QVariant(0.1 + 0.2) << "0.3";
+        QTest::newRow("integer") << QVariant(qlonglong(8)) << "8";
+        QTest::newRow("text that is a number") << QVariant(QStringLiteral("5.125")) << "5.13";
+        QTest::newRow("other text") << QVariant(QStringLiteral("abc")) << "abc";
+    }
+    void storedMoneyText()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(QString, text);
+        QCOMPARE(shop::moneyText(stored), text);
+    }
+
+    void roundMoney_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("rounded");
+        QTest::newRow("half up") << 2.675 << 2.68;
+        QTest::newRow("negative half") << -2.675 << -2.68;
+        QTest::newRow("residue") << 0.1 + 0.2 - 0.3 << 0.0;
+        QTest::newRow("three places") << 19.999 << 20.0;
+        QTest::newRow("kept") << 30.3 << 30.3;
+    }
+    void roundMoney()
+    {
+        QFETCH(double, value);
+        QFETCH(double, rounded);
+        const double r = shop::roundMoney(value);
+        QCOMPARE(r, rounded);
+        QVERIFY(!std::signbit(r) || r != 0); // never a negative zero
     }
 
     void message()

@@ -321,6 +321,49 @@ private Q_SLOTS:
         QVERIFY(!info.isRunning());
     }
 
+    // However slowly the bytes come, a request ends at its time limit: here the info file or
+    // the banner trickles one byte every 50 ms, so the idle timeout never fires, and its body
+    // would take far longer than the test waits.
+    void aTricklingRequestIsCutAtItsTimeLimit_data()
+    {
+        QTest::addColumn<bool>("bannerTrickles");
+        QTest::newRow("info file") << false;
+        QTest::newRow("banner") << true;
+    }
+    void aTricklingRequestIsCutAtItsTimeLimit()
+    {
+        QFETCH(bool, bannerTrickles);
+        TestShop shop;
+        startServer();
+        server->trust();
+        const QByteArray info = infoFile(server->url(QStringLiteral("banner.png")),
+                                         QStringLiteral("https://example.com/ad"), QStringLiteral("2.1"));
+        const QByteArray png = pngPicture(300, 79);
+        if (bannerTrickles) {
+            server->setResponse(QStringLiteral("update.txt"), info);
+            server->setTrickle(QStringLiteral("banner.png"), png + QByteArray(1000, '\0'), 50, "image/png");
+        } else {
+            server->setTrickle(QStringLiteral("update.txt"), info + QByteArray(1000, ' '), 50);
+            server->setResponse(QStringLiteral("banner.png"), png, 200, "image/png");
+        }
+        sys::Settings::setValue(sys::Settings::InfoFileAddress, server->url(QStringLiteral("update.txt")));
+
+        shop::WebInfo web(QStringLiteral("Admin"), nullptr);
+        web.setTimeLimit(1500);
+        bool banner = false;
+        connect(&web, &shop::WebInfo::bannerReady, this, [&banner] { banner = true; });
+        QSignalSpy done(&web, &shop::WebInfo::finished);
+        web.start();
+        QVERIFY(done.wait(20000));
+        QCOMPARE(done.size(), 1);
+        QVERIFY(!banner);
+        QVERIFY(!web.isRunning());
+        QVERIFY(shop.shown.isEmpty());
+        QCOMPARE(server->requestsFor(QStringLiteral("banner.png")).size(), bannerTrickles ? 1 : 0);
+        // The client closed the connection before the body was through.
+        QTRY_COMPARE(server->abandoned, 1);
+    }
+
     void aSilentServerDoesNotBlock()
     {
         TestShop shop;

@@ -118,6 +118,39 @@ private Q_SLOTS:
             QCOMPARE(w.findChild<QPlainTextEdit *>("mmo1")->toPlainText(), QStringLiteral("\n"));
     }
 
+    // One control made to move on with Enter, in a window with or without Enter-as-Tab.
+    void enterMovesOnFromOneControl_data()
+    {
+        QTest::addColumn<bool>("enterAsTab");
+        QTest::newRow("alone") << false;
+        QTest::newRow("with Enter-as-Tab") << true;
+    }
+    void enterMovesOnFromOneControl()
+    {
+        QFETCH(bool, enterAsTab);
+        EnterWindow w;
+        if (enterAsTab)
+            ui::installEnterAsTab(&w);
+        auto *memo = w.findChild<QPlainTextEdit *>("mmo1");
+        ui::moveFocusOnEnter(memo);
+        ui::moveFocusOnEnter(memo); // twice does no harm
+        QVERIFY(activate(&w));
+        memo->setFocus();
+        QTest::keyClick(memo, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("scan"));
+        memo->setFocus();
+        QTest::keyClick(memo, Qt::Key_Enter, Qt::KeypadModifier | Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("dtp1"));
+        QVERIFY(memo->toPlainText().isEmpty());
+        QCOMPARE(w.clicks, 0);
+        // Other controls keep what they did.
+        auto *edt1 = w.findChild<QLineEdit *>("edt1");
+        edt1->setFocus();
+        QTest::keyClick(edt1, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget()->objectName(),
+                 enterAsTab ? QStringLiteral("edt2") : QStringLiteral("edt1"));
+    }
+
     void enterInAnEditDoesNotCloseTheDialog()
     {
         EnterWindow w;

@@ -9,6 +9,8 @@
 #include <QSslSocket>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <memory>
 
 namespace testing {
 
@@ -98,6 +100,12 @@ void HttpsServer::setResponse(const QString &path, const QByteArray &body, int s
     m_responses.insert(path, Response{body, status, contentType});
 }
 
+void HttpsServer::setTrickle(const QString &path, const QByteArray &body, int intervalMs, const QByteArray &contentType)
+{
+    setResponse(path, body, 200, contentType);
+    m_trickleIntervals.insert(path, intervalMs);
+}
+
 void HttpsServer::trust()
 {
     QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
@@ -156,12 +164,30 @@ void HttpsServer::incomingConnection(qintptr socketDescriptor)
         if (m_silent.contains(request.path))
             return;
         const Response response = m_responses.value(request.path, Response{"not found", 404, "text/plain"});
-        QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + statusText(response.status) +
-                         "\r\nContent-Type: " + response.contentType +
-                         "\r\nContent-Length: " + QByteArray::number(response.body.size()) +
-                         "\r\nConnection: close\r\n\r\n" + response.body;
-        socket->write(out);
-        socket->disconnectFromHost();
+        const QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + statusText(response.status) +
+                                "\r\nContent-Type: " + response.contentType +
+                                "\r\nContent-Length: " + QByteArray::number(response.body.size()) +
+                                "\r\nConnection: close\r\n\r\n";
+        if (!m_trickleIntervals.contains(request.path)) {
+            socket->write(head + response.body);
+            socket->disconnectFromHost();
+            return;
+        }
+        socket->write(head);
+        auto *timer = new QTimer(socket);
+        auto sent = std::make_shared<qsizetype>(0);
+        connect(timer, &QTimer::timeout, socket, [socket, timer, sent, body = response.body] {
+            socket->write(body.mid(*sent, 1));
+            if (++*sent >= body.size()) {
+                timer->stop();
+                socket->disconnectFromHost();
+            }
+        });
+        connect(socket, &QSslSocket::disconnected, this, [this, sent, size = response.body.size()] {
+            if (*sent < size)
+                ++abandoned;
+        });
+        timer->start(m_trickleIntervals.value(request.path));
     });
     socket->startServerEncryption();
 }

@@ -30,6 +30,9 @@ public:
                      const QByteArray &contentType = "text/plain; charset=utf-8");
     // Accepts the request and never answers it (a slow or dead server).
     void setNoAnswer(const QString &path) { m_silent.insert(path); }
+    // Answers with the headers at once, then the body one byte every `intervalMs`.
+    void setTrickle(const QString &path, const QByteArray &body, int intervalMs,
+                    const QByteArray &contentType = "text/plain; charset=utf-8");
 
     // Adds the certificate to the default TLS configuration of the process / removes it.
     void trust();
@@ -38,6 +41,8 @@ public:
 
     QVector<Request> requests;
     QVector<Request> requestsFor(const QString &path) const;
+    // Trickled answers whose client went away before the whole body was sent.
+    int abandoned = 0;
 
 protected:
     void incomingConnection(qintptr socketDescriptor) override;
@@ -52,6 +57,7 @@ private:
     QSslCertificate m_cert;
     QSslKey m_key;
     QHash<QString, Response> m_responses;
+    QHash<QString, int> m_trickleIntervals;
     QSet<QString> m_silent;
     bool m_ready = false;
     QString m_failure;

@@ -186,6 +186,17 @@ class TestAdminInit : public QObject
         QVERIFY(std::is_sorted(progress.begin(), progress.end()));
     }
 
+    // The amount of an opening row is money: the price times the stock, rounded to the cent.
+    void openingStockAmountsAreRoundedToTheCent()
+    {
+        TestShop shop;
+        shop.addGoods(QStringLiteral("D"), QStringLiteral("铅笔"), 1, 0.1);
+        shop.setStock(QStringLiteral("D"), shop.defaultWarehouse(), 3, 0.1);
+        QVERIFY(shop.value(QStringLiteral("SELECT 0.1 * 3 <> 0.3")).toBool()); // what an unrounded product stores
+        admin::initializeData(shop.db(), request(admin::OpeningStock));
+        QCOMPARE(shop.count(QStringLiteral("tempxsph"), QStringLiteral("spid = 'D' AND zje = 0.3 AND sl = 3")), 1);
+    }
+
     void openingStockKeepsNonZeroStockAsOpeningRows()
     {
         TestShop shop;

@@ -95,6 +95,9 @@ class TestAdminOperators : public QObject
             QVERIFY(d);
             QCOMPARE(d->windowTitle(), QStringLiteral("新增操作员"));
             fillDialog(d, QStringLiteral("07"), QStringLiteral("小王"), QStringLiteral("pw7"), QStringLiteral("pw7"));
+            // Both password boxes mask with "*".
+            QCOMPARE(child<QLineEdit>(d, "edt4")->displayText(), QStringLiteral("***"));
+            QCOMPARE(child<QLineEdit>(d, "edt5")->displayText(), QStringLiteral("***"));
             for (int p : ticked)
                 d->treeRow(p)->setCheckState(0, Qt::Checked);
             child<QPushButton>(d, "btn1")->click();

@@ -1,19 +1,27 @@
+#include "backoffice/admin/maintenance_save.h"
+#include "backoffice/admin/maintenance_window.h"
+#include "backoffice/admin/operator_dialog.h"
+#include "backoffice/admin/operators_window.h"
 #include "backoffice/app/login_window.h"
 #include "backoffice/app/main_window.h"
 #include "backoffice/core/data_module.h"
 #include "common/password.h"
 #include "common/session.h"
+#include "platform/db/rowsmodel.h"
+#include "platform/grid/datagrid.h"
 #include "platform/sys/settings.h"
 #include "platform/ui/modal.h"
 #include "tests/support/testshop.h"
 #include "tests/support/widgets.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QtTest>
 
 using testing::child;
@@ -173,6 +181,138 @@ class TestLogin : public QObject
             QVERIFY(login.isVisible());
             QCOMPARE(child<QLineEdit>(&login, "edt1")->text(), entered); // the entries stay
         }
+    }
+
+    // A password is stored as the login checks it, whichever window set it: " 1234 " set on
+    // each path (confirmed as "1234") logs in with "1234" and with " 1234 ".
+    void passwordSetOnEveryPathLogsIn_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("operators window, adding") << "add";
+        QTest::newRow("operators window, modifying") << "modify";
+        QTest::newRow("password page") << "page";
+        QTest::newRow("new password at the first login") << "first";
+        QTest::newRow("administrator password of the data initialization") << "init";
+    }
+    void passwordSetOnEveryPathLogsIn()
+    {
+        QFETCH(QString, path);
+        TestShop shop;
+        DataModule dm(&shop.db());
+        const QString typed = QStringLiteral(" 1234 ");
+        const QString confirmed = QStringLiteral("1234");
+        QString name = QStringLiteral("张三");
+        QString id = QStringLiteral("02");
+        if (path != QLatin1String("add"))
+            shop.addOperator(id, name, HashPassword(QStringLiteral("old")));
+
+        if (path == QLatin1String("add") || path == QLatin1String("modify")) {
+            OperatorsWindow list;
+            const bool adding = path == QLatin1String("add");
+            if (!adding) {
+                auto *grid = child<grid::DataGrid>(&list, "dbgrdh1");
+                auto *model = qobject_cast<db::RowsModel *>(grid->model());
+                for (int r = 0; r < model->rowCount(); ++r)
+                    if (model->rawValue(r, QStringLiteral("id")).toString() == id)
+                        grid->setCurrentRow(r);
+            }
+            ui::setModalHook([&](QDialog *w) {
+                auto *d = qobject_cast<OperatorDialog *>(w);
+                QVERIFY(d);
+                if (adding) {
+                    child<QLineEdit>(d, "edt1")->setText(id);
+                    child<QLineEdit>(d, "edt2")->setText(QStringLiteral(" 张三 ")); // the name is trimmed too
+                }
+                child<QLineEdit>(d, "edt4")->setText(typed);
+                child<QLineEdit>(d, "edt5")->setText(confirmed);
+                child<QPushButton>(d, "btn1")->click();
+                QVERIFY(!d->isVisible());
+            });
+            child<QPushButton>(&list, adding ? "btn4" : "btn3")->click();
+            QCOMPARE(shop.lastMessage(), QStringLiteral("操作员保存成功。"));
+        } else if (path == QLatin1String("page")) {
+            shop::setOperatorId(id);
+            shop::setOperatorText(QStringLiteral("操作员:") + name);
+            MaintenanceWindow w;
+            w.show();
+            child<QTabWidget>(&w, "pgc1")->setCurrentWidget(child<QWidget>(&w, "ts4"));
+            child<QLineEdit>(&w, "edt5")->setText(QStringLiteral(" old "));
+            child<QLineEdit>(&w, "edt6")->setText(typed);
+            child<QLineEdit>(&w, "edt7")->setText(confirmed);
+            child<QPushButton>(&w, "btn10")->click();
+            QCOMPARE(shop.lastMessage(), QStringLiteral("密码修改成功。"));
+        } else if (path == QLatin1String("first")) {
+            shop.exec(QStringLiteral("UPDATE czy SET mm = '' WHERE id = :id"), {{QStringLiteral("id"), id}});
+            LoginWindow first;
+            first.show();
+            auto *operators = child<QComboBox>(&first, "cbb1");
+            operators->setCurrentIndex(operators->findText(name));
+            ui::setModalHook([&](QDialog *w) {
+                if (auto *d = qobject_cast<NewPasswordDialog *>(w)) {
+                    child<QLineEdit>(d, "edt1")->setText(typed);
+                    child<QLineEdit>(d, "edt2")->setText(confirmed);
+                    child<QPushButton>(d, "btn1")->click();
+                    QVERIFY(!d->isVisible());
+                }
+            });
+            child<QPushButton>(&first, "btn1")->click();
+        } else {
+            name = QStringLiteral("系统管理员");
+            id = QStringLiteral("01");
+            shop::setOperatorId(id);
+            MaintenanceWindow w;
+            w.show();
+            child<QTabWidget>(&w, "pgc1")->setCurrentWidget(child<QWidget>(&w, "ts2"));
+            child<QButtonGroup>(&w, "rg1")->button(admin::ClearAll)->setChecked(true);
+            shop.answer = ui::Answer::Ok;
+            ui::setModalHook([&](QDialog *d) {
+                auto *ask = qobject_cast<AdminPasswordDialog *>(d);
+                QVERIFY(ask);
+                child<QLineEdit>(ask, "edt1")->setText(typed);
+                child<QLineEdit>(ask, "edt2")->setText(confirmed);
+                child<QPushButton>(ask, "btn1")->click();
+            });
+            child<QPushButton>(&w, "btn6")->click();
+            QCOMPARE(shop.lastMessage(), QStringLiteral("操作成功。"));
+        }
+        ui::setModalHook({});
+        shop.clearShown();
+
+        const QString mm =
+            shop.value(QStringLiteral("SELECT mm FROM czy WHERE id = :id"), {{QStringLiteral("id"), id}}).toString();
+        QVERIFY(shop::isHashedPassword(mm));
+        QVERIFY(!CheckPassword(QStringLiteral("old"), mm).match);
+        for (const QString &entered : {confirmed, typed}) {
+            LoginWindow login;
+            login.show();
+            const Opened opened = logIn(login, name, entered);
+            QVERIFY2(opened.mainWindows == 1, qPrintable(entered + QLatin1Char(' ') + shop.lastMessage()));
+            QCOMPARE(opened.operatorId, id);
+        }
+    }
+
+    // A hash of an older, weaker work factor still logs in, and that login rewrites the
+    // operator's own row (by id) with the current one; another row of the same name stays.
+    void weakerHashIsRewrittenAtTheLogin()
+    {
+        TestShop shop;
+        DataModule dm(&shop.db());
+        auto weak = [](const QByteArray &salt, const char *hex) {
+            return QStringLiteral("pbkdf2$sha256$4096$%1$%2")
+                .arg(QString::fromLatin1(salt.toBase64()), QString::fromLatin1(QByteArray::fromHex(hex).toBase64()));
+        };
+        // "password" with the salt "salt", 4096 iterations.
+        const QString mine = weak("salt", "c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a");
+        const QString other = weak("pepper", "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff");
+        shop.addOperator(QStringLiteral("02"), QStringLiteral("李四"), other);
+        shop.addOperator(QStringLiteral("03"), QStringLiteral("李四"), mine);
+        LoginWindow login;
+        login.show();
+        QCOMPARE(logIn(login, QStringLiteral("李四"), QStringLiteral("password")).operatorId, QStringLiteral("03"));
+        const QString mm = shop.value(QStringLiteral("SELECT mm FROM czy WHERE id = '03'")).toString();
+        QVERIFY(mm.startsWith(QStringLiteral("pbkdf2$sha256$600000$")));
+        QVERIFY(CheckPassword(QStringLiteral("password"), mm).match);
+        QCOMPARE(shop.value(QStringLiteral("SELECT mm FROM czy WHERE id = '02'")).toString(), other);
     }
 
     void twoOperatorsOfOneNameTheFirstMatchingLogsIn()

@@ -387,7 +387,8 @@ class TestGoodsPrice : public QObject
         QCOMPARE(rateShown, QStringLiteral("0.8"));
         QCOMPARE(s.shop.shown[0].text, QStringLiteral("请先选择打折项目。"));
         QCOMPARE(s.shop.shown[1].text, QStringLiteral("请在 0 到 1 之间选择折扣率。"));
-        QCOMPARE(before, (QStringList{"金卡", "0.85", "无", "0.85", "10.625"}));
+        // The final price is money: shown to the cent.
+        QCOMPARE(before, (QStringList{"金卡", "0.85", "无", "0.85", "10.63"}));
         QCOMPARE(afterRefused, before);
         QCOMPARE(after, (QStringList{"金卡", "0.85", "0.8", "0.8", "10"}));
         QCOMPARE(s.shop.value(QStringLiteral("SELECT dxdz FROM dxdz WHERE spid = '1001' AND jbid = '02'")).toDouble(),

@@ -4,6 +4,7 @@
 #include "backoffice/goods/category_model.h"
 #include "backoffice/goods/goods_save.h"
 #include "common/pinyin.h"
+#include "common/search_text.h"
 #include "platform/db/query.h"
 #include "tests/support/testshop.h"
 
@@ -170,6 +171,27 @@ class TestGoodsSave : public QObject
         QCOMPARE(r[11].toDouble(), 5.0);
         QCOMPARE(r[14].toString(), QStringLiteral("real"));
         QCOMPARE(r[15].toDouble(), 0.0);
+    }
+
+    // Prices are money: written rounded to the cent, halves away from zero; the stock minimum
+    // is a quantity and keeps what was typed.
+    void addAndModifyRoundPricesToTheCent()
+    {
+        TestShop shop;
+        const qint64 root = rootCategory(shop);
+        addCategory(shop, QStringLiteral("饮料"), root);
+        goods::GoodsEntry e = validEntry(QStringLiteral("2001"), QStringLiteral("饮料"));
+        e.jj = QStringLiteral("1.005");
+        e.sj = QStringLiteral("2.675");
+        e.pf = QStringLiteral("0.1249");
+        e.zdkc = QStringLiteral("2.125");
+        QVERIFY(goods::addGoods(shop.db(), e).ok);
+        const QString sql = QStringLiteral("SELECT jj, sj, pf, zdkc FROM spxx WHERE id = '2001'");
+        QCOMPARE(shop.rows(sql)[0], (QVariantList{1.01, 2.68, 0.12, 2.125}));
+        e.jj = QStringLiteral("-0.005");
+        e.sj = QStringLiteral("9.999");
+        QVERIFY(goods::modifyGoods(shop.db(), e).ok);
+        QCOMPARE(shop.rows(sql)[0], (QVariantList{-0.01, 10.0, 0.12, 2.125}));
     }
 
     void addUsesTheShownNameWhenItNoLongerMatchesThePick()
@@ -483,7 +505,7 @@ class TestGoodsSave : public QObject
         shop.addGoods(QStringLiteral("1002"), QStringLiteral("雪碧"), 3, 2, -1, QStringLiteral("6901234"));
         shop.addGoods(QStringLiteral("X%"), QStringLiteral("百分"));
         shop.exec(QStringLiteral("UPDATE spxx SET jm = 'KL' WHERE id = '1001'"));
-        const testing::Params p{{QStringLiteral("pattern"), goods::likePattern(typed)}};
+        const testing::Params p{{QStringLiteral("pattern"), shop::likePattern(typed)}};
         QCOMPARE(queryIds(shop, goods::searchGoodsSql(), p), found);
         QCOMPARE(goods::countSearch(shop.db(), typed), found.size());
     }
@@ -511,30 +533,6 @@ class TestGoodsSave : public QObject
     }
 
     // ---- prices ----
-
-    void roundHalfAwayFromZero_data()
-    {
-        QTest::addColumn<double>("value");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("12.5 x 0.85") << 12.5 * 0.85 << "10.63";
-        QTest::newRow("10 / 12.5") << 10 / 12.5 << "0.8";
-        QTest::newRow("1.005") << 1.005 << "1.01";
-        QTest::newRow("2.675") << 2.675 << "2.68";
-        QTest::newRow("1.015") << 1.015 << "1.02";
-        QTest::newRow("negative half") << -1.005 << "-1.01";
-        QTest::newRow("carry") << 9.995 << "10";
-        QTest::newRow("below half") << 1.00499 << "1";
-        QTest::newRow("0.1 x 3") << 0.1 * 3 << "0.3";
-        QTest::newRow("whole") << 12.0 << "12";
-        QTest::newRow("zero") << 0.0 << "0";
-        QTest::newRow("7 / 9") << 7.0 / 9.0 << "0.78";
-    }
-    void roundHalfAwayFromZero()
-    {
-        QFETCH(double, value);
-        QFETCH(QString, shown);
-        QCOMPARE(goods::generalNumber(goods::roundHalfAway(value, 2)), shown);
-    }
 
     void priceChangeText_data()
     {
@@ -637,6 +635,17 @@ class TestGoodsSave : public QObject
         QCOMPARE(g[4].toDouble(), 0.0);
         QCOMPARE(g[5].toString(), QStringLiteral("2026-03-01 00:00:00"));
         QCOMPARE(g[6].toString(), QStringLiteral("2026-03-31 23:59:59"));
+
+        // Prices are written rounded to the cent, and the log names what was stored.
+        p.sj = QStringLiteral("12.345");
+        p.tj = QStringLiteral("7.995");
+        p.hyj = QStringLiteral("0.004");
+        QVERIFY(goods::savePriceChange(shop.db(), p).ok);
+        QCOMPARE(shop.value(QStringLiteral("SELECT nr FROM spdjb ORDER BY rowid DESC LIMIT 1")).toString(),
+                 QStringLiteral("商品售价由12改为12.35"));
+        QCOMPARE(shop.rows(QStringLiteral("SELECT sj, tj, hyj FROM spxx WHERE id = '1001'"))[0],
+                 (QVariantList{12.35, 8.0, 0.0}));
+        shop.exec(QStringLiteral("DELETE FROM spdjb WHERE rowid > 1"));
 
         // Saving again without a change writes no log row but still updates.
         p.sjEdited = false;

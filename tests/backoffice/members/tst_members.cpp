@@ -402,6 +402,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("text");
         QTest::newRow("saved") << "10.5" << "";
+        QTest::newRow("rounded to the cent") << "10.499" << "";
+        QTest::newRow("less than a cent") << "0.004" << "积分消费金额不能为0，请重新输入。";
         QTest::newRow("empty") << " " << "积分消费金额不能为空，请重新输入。";
         QTest::newRow("zero") << "0" << "积分消费金额不能为0，请重新输入。";
         QTest::newRow("zero with decimals") << "0.00" << "积分消费金额不能为0，请重新输入。";
@@ -423,7 +425,7 @@ private Q_SLOTS:
         QCOMPARE(shop.count(QStringLiteral("jfsz")), 1);
         const members::PointsRule rule = members::readPointsRule(shop.db());
         QVERIFY(rule.found);
-        QCOMPARE(rule.mfje, 10.5);
+        QCOMPARE(rule.mfje, 10.5); // 10.499 is stored as 10.5
         QVERIFY(rule.yelj);
     }
 
@@ -477,6 +479,24 @@ private Q_SLOTS:
         QCOMPARE(shop.count(QStringLiteral("rz")), 0);
     }
 
+    // Every money column the top-up writes gets the amount rounded to the cent, and the
+    // remarks show that amount.
+    void topUpRoundsTheAmountToTheCent()
+    {
+        TestShop shop;
+        standardShop(shop);
+        shop.exec(QStringLiteral("update yhzh set zje = 0.1 where kmmc = '现金'"));
+        shop.exec(QStringLiteral("update hyxx set zhje = 0.2 where id = '1001'"));
+        members::topUp(shop.db(), {QStringLiteral("1001"), QStringLiteral("张三"), 100.005, QStringLiteral("管理员"),
+                                   QDate(2026, 3, 15)});
+        QCOMPARE(shop.value(QStringLiteral("select je || '|' || bz from czxf")).toString(),
+                 QStringLiteral("100.01|储值金额续费：100.01"));
+        QCOMPARE(shop.value(QStringLiteral("select je || '|' || bz from xjyh")).toString(),
+                 QStringLiteral("100.01|储值金额续费:100.01"));
+        QCOMPARE(shop.value(QStringLiteral("select zhje from hyxx where id = '1001'")).toDouble(), 0.2 + 100.01);
+        QCOMPARE(shop.value(QStringLiteral("select zje from yhzh where kmmc = '现金'")).toDouble(), 0.1 + 100.01);
+    }
+
     void topUpRefusals_data()
     {
         QTest::addColumn<QString>("member");
@@ -487,6 +507,7 @@ private Q_SLOTS:
         QTest::newRow("negative") << "1001" << -50.0 << amountText;
         QTest::newRow("not a number") << "1001" << std::numeric_limits<double>::quiet_NaN() << amountText;
         QTest::newRow("no member shown") << "" << 100.0 << "没有选择会员，不能续费。";
+        QTest::newRow("less than a cent") << "1001" << 0.004 << amountText;
     }
     void topUpRefusals()
     {

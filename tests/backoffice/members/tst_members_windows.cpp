@@ -289,6 +289,47 @@ private Q_SLOTS:
         QCOMPARE(cell(members, members->currentRow(), QStringLiteral("会员名称")), QStringLiteral("张三丰"));
     }
 
+    // The member's password is stored as it will be checked: blanks around it are not part of
+    // it, when adding and when changing; blanks only keep the stored password.
+    void memberPasswordIsTrimmed()
+    {
+        Fixture f;
+        MembersWindow w;
+        f.modals.on<MemberDialog>([&](MemberDialog *d) {
+            child<QLineEdit>(d, "edt1")->setText(QStringLiteral("2001"));
+            child<QLineEdit>(d, "edt2")->setText(QStringLiteral("赵六"));
+            child<QComboBox>(d, "cbb1")->setCurrentText(QStringLiteral("金卡"));
+            child<QLineEdit>(d, "edt4")->setText(QStringLiteral(" 1234 "));
+            child<QLineEdit>(d, "edt5")->setText(QStringLiteral("1234"));
+            QCOMPARE(child<QLineEdit>(d, "edt4")->displayText(), QStringLiteral("******"));
+            child<QPushButton>(d, "btn1")->click();
+        });
+        child<QPushButton>(&w, "btn4")->click();
+        QCOMPARE(f.shop.lastMessage(), QStringLiteral("会员信息保存成功。"));
+        auto stored = [&](const char *id) {
+            return f.shop.value(QStringLiteral("select mm from hyxx where id = :id"), {{QStringLiteral("id"), id}})
+                .toString();
+        };
+        for (const QString &entered : {QStringLiteral("1234"), QStringLiteral(" 1234 ")})
+            QVERIFY(CheckPassword(entered, stored("2001")).match);
+
+        selectMember(w, QStringLiteral("1001"));
+        f.modals.on<MemberDialog>([&](MemberDialog *d) {
+            child<QLineEdit>(d, "edt4")->setText(QStringLiteral("   "));
+            child<QLineEdit>(d, "edt5")->clear();
+            child<QPushButton>(d, "btn1")->click();
+        });
+        child<QPushButton>(&w, "btn3")->click();
+        QCOMPARE(stored("1001"), QStringLiteral("secret-hash"));
+        f.modals.on<MemberDialog>([&](MemberDialog *d) {
+            child<QLineEdit>(d, "edt4")->setText(QStringLiteral("5678 "));
+            child<QLineEdit>(d, "edt5")->setText(QStringLiteral(" 5678"));
+            child<QPushButton>(d, "btn1")->click();
+        });
+        child<QPushButton>(&w, "btn3")->click();
+        QVERIFY(CheckPassword(QStringLiteral("5678"), stored("1001")).match);
+    }
+
     void deletingAsksFirst()
     {
         Fixture f;

@@ -2,6 +2,7 @@
 // dialogs, driven headless through their controls.
 #include "backoffice/core/data_module.h"
 #include "backoffice/partners/customer_dialog.h"
+#include "backoffice/partners/customer_picker_dialog.h"
 #include "backoffice/partners/customers_window.h"
 #include "backoffice/partners/employee_dialog.h"
 #include "backoffice/partners/employees_window.h"
@@ -16,6 +17,7 @@
 #include "tests/support/testshop.h"
 #include "tests/support/widgets.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -791,32 +793,109 @@ class TestMasterLists : public QObject
         QCOMPARE(rowsOf(&w)->index(gridOf(&w)->currentRow(), 3).data().toString(), QStringLiteral("9.5"));
     }
 
-    // The modify dialogs offer a balance summed from payments as the grid shows it.
+    // The modify dialogs offer a stored balance as the grid shows it, in plain decimal
+    // notation, and saving it back stores what was shown.
     void balanceOfferedAsShown_data()
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("box");
-        QTest::newRow("suppliers") << int(Suppliers) << "edt5";
-        QTest::newRow("customers") << int(Customers) << "edt2";
+        QTest::addColumn<QString>("stored"); // SQL expression
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<double>("saved");
+        const struct {
+            const char *name;
+            int kind;
+            const char *box;
+        } lists[] = {{"suppliers", Suppliers, "edt5"}, {"customers", Customers, "edt2"}};
+        for (const auto &l : lists) {
+            const QByteArray n(l.name);
+            QTest::newRow(n + ": summed from payments") << l.kind << l.box << "10.1 + 20.2"
+                                                        << "30.3" << 30.3;
+            QTest::newRow(n + ": float residue") << l.kind << l.box << "0.1 + 0.2 - 0.3"
+                                                 << "0" << 0.0;
+            QTest::newRow(n + ": large") << l.kind << l.box << "1e17"
+                                         << "100000000000000000" << 1e17;
+            QTest::newRow(n + ": beyond the cent") << l.kind << l.box << "-2.675"
+                                                   << "-2.68" << -2.68;
+        }
     }
 
     void balanceOfferedAsShown()
     {
         QFETCH(int, kind);
         QFETCH(QString, box);
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        QFETCH(double, saved);
         TestShop shop;
         const qint64 id = addRow(shop, kind, QStringLiteral("王五"), QStringLiteral("WW"));
-        shop.exec(QStringLiteral("UPDATE %1 SET lwje = 10.1 + 20.2 WHERE id = :id").arg(tableOf(kind)),
+        shop.exec(QStringLiteral("UPDATE %1 SET lwje = %2 WHERE id = :id").arg(QLatin1String(tableOf(kind)), stored),
                   {{QStringLiteral("id"), id}});
         DataModule dm(&shop.db());
         auto w = openList(kind);
         const int row = rowOf(w.get(), kind, QStringLiteral("王五"));
         gridOf(w.get())->setCurrentRow(row);
-        QCOMPARE(rowsOf(w.get())->index(row, 3).data().toString(), QStringLiteral("30.3"));
+        QCOMPARE(rowsOf(w.get())->index(row, 3).data().toString(), shown);
         QString offered;
-        ui::setModalHook([&](QDialog *d) { offered = d->findChild<QLineEdit *>(box)->text(); });
+        ui::setModalHook([&](QDialog *d) {
+            offered = d->findChild<QLineEdit *>(box)->text();
+            d->findChild<QPushButton *>(QStringLiteral("btn1"))->click();
+            d->reject(); // the supplier dialog stays open after a save
+        });
         child<QPushButton>(w.get(), "btn5")->click();
-        QCOMPARE(offered, QStringLiteral("30.3"));
+        QCOMPARE(offered, shown);
+        QCOMPARE(shop.value(QStringLiteral("SELECT lwje FROM %1 WHERE id = :id").arg(QLatin1String(tableOf(kind))),
+                            {{QStringLiteral("id"), id}})
+                     .toDouble(),
+                 saved);
+    }
+
+    // The remark is one line of these dialogs: Enter in it moves on to the next box and adds
+    // no line break; Shift+Enter goes back.
+    void enterInTheRemarkMovesOn_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::newRow("Form52") << "Form52";
+        QTest::newRow("Form53") << "Form53";
+        QTest::newRow("Form127") << "Form127";
+        QTest::newRow("Form80") << "Form80";
+        QTest::newRow("Form79") << "Form79";
+    }
+
+    void enterInTheRemarkMovesOn()
+    {
+        QFETCH(QString, form);
+        TestShop shop;
+        DataModule dm(&shop.db());
+        std::unique_ptr<QDialog> d;
+        if (form == QLatin1String("Form52"))
+            d = std::make_unique<SupplierDialog>(SupplierDialog::Mode::ListAdd);
+        else if (form == QLatin1String("Form53"))
+            d = std::make_unique<SupplierDialog>(SupplierDialog::Mode::PickerModify);
+        else if (form == QLatin1String("Form127"))
+            d = std::make_unique<CustomerDialog>(CustomerDialog::Mode::Add);
+        else if (form == QLatin1String("Form80"))
+            d = std::make_unique<CustomerPickerDialog>(CustomerPickerDialog::Mode::Add);
+        else
+            d = std::make_unique<CustomerPickerDialog>(CustomerPickerDialog::Mode::Modify);
+        QCOMPARE(d->objectName(), form);
+        d->show();
+        QApplication::setActiveWindow(d.get());
+        QVERIFY(QTest::qWaitForWindowActive(d.get()));
+        auto *remark = child<QPlainTextEdit>(d.get(), "mmo1");
+        remark->setFocus();
+        QTest::keyClicks(remark, QStringLiteral("old"));
+        QTest::keyClick(remark, Qt::Key_Return);
+        QWidget *next = QApplication::focusWidget();
+        QVERIFY(next && next != remark && next->window() == d.get());
+        QCOMPARE(remark->toPlainText(), QStringLiteral("old"));
+        remark->setFocus();
+        QTest::keyClick(remark, Qt::Key_Return, Qt::ShiftModifier);
+        QWidget *previous = QApplication::focusWidget();
+        QVERIFY(previous && previous != remark && previous != next && previous->window() == d.get());
+        QCOMPARE(remark->toPlainText(), QStringLiteral("old"));
+        QVERIFY(d->isVisible()); // nothing saved or closed
+        QVERIFY(shop.shown.isEmpty());
     }
 
     // Modify and delete do nothing on an empty list.

@@ -343,6 +343,8 @@ class TestMasterdataSave : public QObject
         QTest::addColumn<bool>("ok");
         QTest::addColumn<double>("stored");
         QTest::newRow("decimal") << "12.5" << true << 12.5;
+        QTest::newRow("rounded to the cent") << "12.345" << true << 12.35;
+        QTest::newRow("negative rounded away from zero") << "-0.125" << true << -0.13;
         QTest::newRow("empty counts as 0") << "" << true << 0.0;
         QTest::newRow("letters") << "12abc" << false << 0.0;
         QTest::newRow("currency sign") << "￥0.00" << false << 0.0;
@@ -389,6 +391,12 @@ class TestMasterdataSave : public QObject
                                   << "-5.25";
         QTest::newRow("large") << "1234567.89"
                                << "1234567.89";
+        QTest::newRow("float residue") << "0.1 + 0.2 - 0.3"
+                                       << "0";
+        QTest::newRow("beyond the cent") << "1.005"
+                                         << "1.01";
+        QTest::newRow("exponent range") << "1e17"
+                                        << "100000000000000000";
         QTest::newRow("none") << "NULL"
                               << "";
     }
@@ -403,11 +411,11 @@ class TestMasterdataSave : public QObject
                   {{QStringLiteral("id"), id}});
         const QVariant lwje =
             shop.value(QStringLiteral("SELECT lwje FROM ghsxx WHERE id = :id"), {{QStringLiteral("id"), id}});
-        QCOMPARE(balanceText(lwje), shown);
+        QCOMPARE(shop::moneyText(lwje), shown);
 
         Supplier s;
         s.ghsmc = QStringLiteral("供货商甲");
-        s.lwje = balanceText(lwje);
+        s.lwje = shop::moneyText(lwje);
         QVERIFY(saveSupplier(shop.db(), id, s).ok());
         QCOMPARE(shop.value(QStringLiteral("SELECT lwje FROM ghsxx WHERE id = :id"), {{QStringLiteral("id"), id}})
                      .toDouble(),
@@ -558,6 +566,8 @@ class TestMasterdataSave : public QObject
             QTest::newRow(p + " taken") << path << QStringLiteral("Acme") << taken;
             QTest::newRow(p + " taken in other case") << path << QStringLiteral("acme") << taken;
             QTest::newRow(p + " free") << path << QStringLiteral("Zeta") << QString();
+            QTest::newRow(p + " blanks only") << path << QStringLiteral("  ") << empty;
+            QTest::newRow(p + " taken with blanks around") << path << QStringLiteral(" acme ") << taken;
         }
     }
 
@@ -685,12 +695,94 @@ class TestMasterdataSave : public QObject
 
     // ---------------------------------------------------------------- names
 
-    void namesAreStoredAsTypedAndMayRepeat()
+    // Every master list trims a name before it checks it: a name of blanks is refused with
+    // the dialog's own text, blanks around an existing name do not make it new, and a new
+    // name is stored without them.
+    void namesAreTrimmedBeforeTheyAreChecked_data()
+    {
+        QTest::addColumn<int>("kind"); // 0 employee, 1 warehouse, 2 supplier, 3 customer
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("refusal");
+        const char *kinds[] = {"employee", "warehouse", "supplier", "customer"};
+        const QString empty[] = {QStringLiteral("员工名称不能为空，请重新填写。"),
+                                 QStringLiteral("仓库名称不能为空，请重新填写。"), QStringLiteral("请输入供货商名称。"),
+                                 QStringLiteral("客户名称不能为空，请重新填写。")};
+        const QString taken[] = {
+            QStringLiteral("已存在相同的员工名称，请重新填写。"), QStringLiteral("已存在相同的仓库名称，请重新填写。"),
+            QStringLiteral("已存在相同的供货商名称，请重新填写。"), QStringLiteral("客户名称已存在，请重新填写。")};
+        for (int kind = 0; kind < 4; ++kind) {
+            const QByteArray k(kinds[kind]);
+            QTest::newRow(k + ": blanks only") << kind << QStringLiteral(" \t ") << empty[kind];
+            QTest::newRow(k + ": full-width blank") << kind << QStringLiteral("\u3000") << empty[kind];
+            QTest::newRow(k + ": existing name with blanks") << kind << QStringLiteral("  甲方 ") << taken[kind];
+            QTest::newRow(k + ": new name with blanks") << kind << QStringLiteral(" 乙方  ") << QString();
+        }
+    }
+    void namesAreTrimmedBeforeTheyAreChecked()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, name);
+        QFETCH(QString, refusal);
+        TestShop shop;
+        const QString tables[] = {QStringLiteral("ygxx"), QStringLiteral("ckxx"), QStringLiteral("ghsxx"),
+                                  QStringLiteral("khxx")};
+        const QString columns[] = {QStringLiteral("ygmc"), QStringLiteral("ckmc"), QStringLiteral("ghsmc"),
+                                   QStringLiteral("khmc")};
+        const QString existing = QStringLiteral("甲方");
+        if (kind == 0)
+            employee(shop, existing);
+        else if (kind == 1)
+            warehouse(shop, existing);
+        else if (kind == 2)
+            supplier(shop, existing);
+        else
+            customer(shop, existing);
+        const QStringList before = shop.dump(tables[kind]);
+        Saved s;
+        switch (kind) {
+        case 0: {
+            Employee e;
+            e.ygmc = name;
+            s = saveEmployee(shop.db(), -1, e);
+            break;
+        }
+        case 1: {
+            Warehouse w;
+            w.ckmc = name;
+            s = saveWarehouse(shop.db(), -1, w);
+            break;
+        }
+        case 2: {
+            Supplier p;
+            p.ghsmc = name;
+            s = saveSupplier(shop.db(), -1, p);
+            break;
+        }
+        default: {
+            Customer k;
+            k.khmc = name;
+            s = saveCustomer(shop.db(), -1, k);
+        }
+        }
+        QCOMPARE(s.refusal, refusal);
+        if (!refusal.isEmpty()) {
+            QCOMPARE(s.field, Saved::Name);
+            QCOMPARE(shop.dump(tables[kind]), before);
+        } else {
+            const auto row =
+                shop.rows(QStringLiteral("SELECT %1, jm FROM %2 WHERE id = :id").arg(columns[kind], tables[kind]),
+                          {{QStringLiteral("id"), s.id}});
+            QCOMPARE(row.value(0).value(0).toString(), QStringLiteral("乙方"));
+            QCOMPARE(row.value(0).value(1).toString(), QStringLiteral("YF"));
+        }
+    }
+
+    void namesAreStoredTrimmedAndMayRepeat()
     {
         TestShop shop;
         const qint64 a = addUnit(shop.db(), QStringLiteral(" 个 "));
-        addUnit(shop.db(), QStringLiteral(" 个 "));
-        QCOMPARE(shop.count(QStringLiteral("dw"), QStringLiteral("dwmc = ' 个 '")), 2);
+        addUnit(shop.db(), QStringLiteral("个"));
+        QCOMPARE(shop.count(QStringLiteral("dw"), QStringLiteral("dwmc = '个'")), 2);
         QCOMPARE(removeUnit(shop.db(), a), 1);
         QCOMPARE(shop.count(QStringLiteral("dw")), 1);
         addColour(shop.db(), QStringLiteral("红"));

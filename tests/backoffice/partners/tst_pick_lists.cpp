@@ -293,7 +293,12 @@ class TestPickLists : public QObject
                 QTest::keyClick(name, Qt::Key_Return); // empty
                 QVERIFY(add->isVisible());
                 QCOMPARE(shop.lastMessage(), emptyMessage);
-                name->setText(QStringLiteral("箱"));
+                shop.clearShown();
+                name->setText(QStringLiteral("   ")); // blanks only count as empty
+                QTest::keyClick(name, Qt::Key_Return);
+                QVERIFY(add->isVisible());
+                QCOMPARE(shop.lastMessage(), emptyMessage);
+                name->setText(QStringLiteral(" 箱 ")); // stored trimmed
                 QTest::keyClick(name, Qt::Key_Return);
                 QVERIFY(!add->isVisible());
                 return;
