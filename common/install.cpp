@@ -28,20 +28,11 @@ namespace
 class SettingsFile
 {
   public:
-    explicit SettingsFile(const QString &path) : m_previous(sys::Settings::path()), m_changed(!path.isEmpty())
-    {
-        if (m_changed)
-            sys::Settings::setPath(path);
-    }
-    ~SettingsFile()
-    {
-        if (m_changed)
-            sys::Settings::setPath(m_previous);
-    }
+    explicit SettingsFile(const QString &path) : m_previous(sys::Settings::setPath(path)) {}
+    ~SettingsFile() { sys::Settings::setPath(m_previous); }
 
   private:
     QString m_previous;
-    bool m_changed;
 };
 
 void removeDatabaseFiles(const QString &path)
@@ -66,7 +57,7 @@ CreateShopResult createShop(const QString &dir, const QString &iniPath, int demo
         return result;
     }
 
-    const SettingsFile settings(iniPath);
+    const SettingsFile settings(iniPath.isEmpty() ? shopDir.absoluteFilePath(QStringLiteral("shop.ini")) : iniPath);
     result.settingsPath = sys::Settings::path();
     QString key = sys::Settings::value(sys::Settings::DatabasePassword);
     if (key.isEmpty()) {

@@ -15,8 +15,9 @@ struct CreateShopResult {
 
 // The installation step: creates DIR/data/data.mdb (and DIR/data) with the schema and the
 // rows a new database holds, and with demoGoods > 0 also fills a demo shop of that many goods.
-// The database key comes from the settings file (iniPath, else shop.ini beside the program)
-// when it holds one; otherwise a fresh random key is made and written there (mode 0600).
+// The database key comes from the settings file (iniPath, else DIR/shop.ini, where the
+// programs started in DIR read it) when it holds one; otherwise a fresh random key is made
+// and written there (mode 0600).
 // Refuses to touch an existing database. A failed creation leaves no database file behind.
 CreateShopResult createShop(const QString &dir, const QString &iniPath = {}, int demoGoods = 0);
 

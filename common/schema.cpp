@@ -33,8 +33,16 @@ void createShopDatabase(db::Connection &connection)
 bool isShopDatabase(db::Connection &connection)
 {
     try {
-        if (db::scalar(connection, QStringLiteral("PRAGMA user_version")).toInt() != schemaVersion())
-            return false;
+        return db::scalar(connection, QStringLiteral("PRAGMA user_version")).toInt() == schemaVersion() &&
+               hasShopTables(connection);
+    } catch (const db::Error &) {
+        return false;
+    }
+}
+
+bool hasShopTables(db::Connection &connection)
+{
+    try {
         const int tables = db::scalar(connection, QStringLiteral(
             "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('spxx','kc','czy','qx','rz','xtcs')")).toInt();
         return tables == 6;

@@ -15,5 +15,7 @@ void createShopDatabase(db::Connection &connection);
 
 // Whether the open database is a shop database (has the schema's version and tables).
 bool isShopDatabase(db::Connection &connection);
+// Whether the open database holds the shop's main tables (whatever its schema version).
+bool hasShopTables(db::Connection &connection);
 
 } // namespace shop

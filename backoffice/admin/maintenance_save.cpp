@@ -76,47 +76,66 @@ bool isDatabaseFile(db::Connection &connection, const QString &path)
 namespace
 {
 
-db::Connection::Progress pagesToPercent(const PercentProgress &progress)
+db::CopyProgress pagesToPercent(const PercentProgress &progress)
 {
-    if (!progress)
-        return {};
-    return [progress](int done, int total) { progress(total > 0 ? int(qint64(done) * 100 / total) : 0); };
+    return [progress](qint64 done, qint64 total) {
+        if (progress)
+            progress(total > 0 ? int(done * 100 / total) : 0);
+        return true;
+    };
 }
 
 } // namespace
 
-void backupDatabase(db::Connection &connection, const QString &target, const PercentProgress &progress)
+db::CopyWork backupWork(db::Connection &connection, const QString &target)
 {
     if (target.isEmpty())
-        throw db::Error(QStringLiteral("未指定备份文件。"));
+        throw db::CopyError(db::CopyFailure::Refused, QStringLiteral("未指定备份文件"));
     if (isDatabaseFile(connection, target) || isDatabaseFile(connection, target + QStringLiteral(".part")))
-        throw db::Error(QStringLiteral("备份文件不能是当前数据库文件。"));
-    connection.backupTo(target, pagesToPercent(progress));
+        throw db::CopyError(db::CopyFailure::Refused, QStringLiteral("备份文件不能是当前数据库文件"));
+    const QString database = connection.path();
+    const QByteArray key = connection.key();
+    return
+        [database, key, target](const db::CopyProgress &progress) { db::backupFile(database, key, target, progress); };
 }
 
-void restoreDatabase(db::Connection &connection, const QString &source, const QByteArray &key,
-                     const PercentProgress &progress)
+db::CopyWork restoreWork(db::Connection &connection, const QString &source)
 {
-    if (source.isEmpty() || !QFileInfo(source).isFile())
-        throw db::Error(QStringLiteral("恢复文件不存在：%1").arg(source));
+    if (source.isEmpty())
+        throw db::CopyError(db::CopyFailure::Missing);
     if (isDatabaseFile(connection, source))
-        throw db::Error(QStringLiteral("恢复文件不能是当前数据库文件。"));
-    {
-        // Opening fails for a file that is not a database or has another key.
-        db::Connection candidate(source, key);
-        if (!shop::isShopDatabase(candidate))
-            throw db::Error(QStringLiteral("文件不是本系统的数据库：%1").arg(source));
-    }
+        throw db::CopyError(db::CopyFailure::Refused, QStringLiteral("恢复文件不能是当前数据库文件"));
     if (connection.inTransaction())
-        throw db::Error(QStringLiteral("数据库正在保存数据，请稍后再恢复。"));
-    connection.restoreFrom(source, key, pagesToPercent(progress));
+        throw db::CopyError(db::CopyFailure::Busy);
+    // Lists still being read would hold this program on the file as it was.
+    connection.suspendPendingReads();
+    const QString database = connection.path();
+    const QByteArray key = connection.key();
+    return [database, key, source](const db::CopyProgress &progress) {
+        db::restoreFile(
+            source, key, database,
+            [](db::Connection &backup) {
+                return shop::isShopDatabase(backup) ? QString() : QStringLiteral("文件不是本系统的数据库");
+            },
+            progress);
+    };
+}
+
+void backupDatabase(db::Connection &connection, const QString &target, const PercentProgress &progress)
+{
+    backupWork(connection, target)(pagesToPercent(progress));
+}
+
+void restoreDatabase(db::Connection &connection, const QString &source, const PercentProgress &progress)
+{
+    restoreWork(connection, source)(pagesToPercent(progress));
 }
 
 void compactDatabase(db::Connection &connection)
 {
     if (connection.inTransaction())
         throw db::Error(QStringLiteral("数据库正在保存数据，请稍后再压缩。"));
-    connection.vacuum();
+    db::compact(connection);
 }
 
 // ---- data initialization

@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 
+#include "platform/db/backup.h"
+
 namespace db
 {
 class Connection;
@@ -33,15 +35,17 @@ using PercentProgress = std::function<void(int percent)>;
 QString backupTarget(const QString &path);
 // Whether `path` is the open database file itself (or one of its journal files).
 bool isDatabaseFile(db::Connection &connection, const QString &path);
-// Copies the open database into `target` through the engine's online backup: written into a
-// temporary file beside it and renamed over it when complete, so a failure keeps an older
-// backup. Throws db::Error.
+// A backup of the open shop into `target`, checked here (never the database itself) and
+// ready to run on any thread (db::CopyJob): it reads the file through a connection of its
+// own, so this program and the till go on working meanwhile. Throws db::CopyError.
+db::CopyWork backupWork(db::Connection &connection, const QString &target);
+// A restore of the backup `source` into the open shop, checked here (not the database itself,
+// no save in progress on `connection`) and ready to run on any thread: it refuses a file that
+// is not a shop database of this key (see db::restoreFile). Throws db::CopyError.
+db::CopyWork restoreWork(db::Connection &connection, const QString &source);
+// The same, run here and now (tests, tools). Throw db::CopyError.
 void backupDatabase(db::Connection &connection, const QString &target, const PercentProgress &progress = {});
-// Opens `source` with `key`, checks that it is a shop database and copies it into the open
-// database. Anything else (missing file, wrong key, not a database, another kind of
-// database, the open database itself) throws db::Error and changes nothing.
-void restoreDatabase(db::Connection &connection, const QString &source, const QByteArray &key,
-                     const PercentProgress &progress = {});
+void restoreDatabase(db::Connection &connection, const QString &source, const PercentProgress &progress = {});
 // Rebuilds the open database file in place. Throws db::Error.
 void compactDatabase(db::Connection &connection);
 

@@ -337,8 +337,12 @@ void MaintenanceWindow::prepareFirstShow()
         m_databaseFile->setText(DataModule::instance()->connection().path());
     } catch (const db::Error &) {
     }
-    if (m_generalAllowed)
+    if (m_generalAllowed) {
         loadBackupSettings();
+        // What a backup that was interrupted (the program ended meanwhile) left beside its file.
+        if (m_loaded && !m_loaded->lj.isEmpty())
+            db::removeUnfinishedBackup(admin::backupTarget(m_loaded->lj));
+    }
     if (m_pages->currentWidget() != first)
         m_pages->setCurrentWidget(first); // runs onPageChanged
     else if (first != m_generalPage)
@@ -367,8 +371,15 @@ void MaintenanceWindow::setBackupPath(const QString &path)
     m_pathTyped = false;
 }
 
+bool MaintenanceWindow::isCopying() const
+{
+    return m_copy && m_copy->isRunning();
+}
+
 void MaintenanceWindow::done(int result)
 {
+    if (isCopying())
+        return;
     if (!m_closing) {
         m_closing = true;
         storeBackupSettings();
@@ -444,12 +455,43 @@ QString MaintenanceWindow::chooseFile(bool save, const QString &filter, const QS
 void MaintenanceWindow::showProgress(int percent)
 {
     m_progress->setValue(qBound(0, percent, 100));
-    m_progress->repaint();
+    m_progress->repaint(); // compaction and initialization run here, without the event loop
+}
+
+void MaintenanceWindow::runCopy(const QString &failed, const std::function<db::CopyWork()> &prepare,
+                                const std::function<void()> &succeeded)
+{
+    showProgress(0);
+    db::CopyWork work;
+    try {
+        work = prepare();
+    } catch (const db::CopyError &e) {
+        ui::warning(this, failed + e.reasonText());
+        return;
+    } catch (const db::Error &e) {
+        ui::warning(this, failed + e.message());
+        return;
+    }
+    delete m_copy;
+    m_copy = new db::CopyJob(work, this);
+    connect(m_copy, &db::CopyJob::progressed, this, &MaintenanceWindow::showProgress);
+    connect(m_copy, &db::CopyJob::finished, this, [this, failed, succeeded] {
+        m_pages->setEnabled(true);
+        if (m_copy->succeeded()) {
+            showProgress(100);
+            succeeded();
+        } else {
+            ui::warning(this, failed + m_copy->failureText());
+        }
+        showProgress(0);
+    });
+    m_pages->setEnabled(false);
+    m_copy->start();
 }
 
 void MaintenanceWindow::backUp()
 {
-    if (!m_generalAllowed)
+    if (!m_generalAllowed || isCopying())
         return;
     if (m_backupPath->text().isEmpty()) {
         const QString chosen = chooseFile(true, QStringLiteral("数据备份文件 (*.dbak);;所有文件 (*.*)"), QString());
@@ -467,15 +509,11 @@ void MaintenanceWindow::backUp()
         ui::message(this, ui::Icon::Warning, QStringLiteral("提示"), QStringLiteral("文件已存在，是否覆盖？"),
                     ui::Buttons::OkCancel) != ui::Answer::Ok)
         return;
-    showProgress(0);
-    try {
-        admin::backupDatabase(DataModule::instance()->connection(), target, [this](int p) { showProgress(p); });
-        showProgress(100);
-        ui::information(this, QStringLiteral("数据备份完成。"));
-    } catch (const db::Error &) {
-        ui::warning(this, QStringLiteral("备份文件失败。"));
-    }
-    showProgress(0);
+    // The old backup stays until the new one is complete and checked.
+    runCopy(
+        QStringLiteral("备份文件失败。"),
+        [&target] { return admin::backupWork(DataModule::instance()->connection(), target); },
+        [this] { ui::information(this, QStringLiteral("数据备份完成。")); });
 }
 
 void MaintenanceWindow::chooseBackupPathAndBackUp()
@@ -501,35 +539,27 @@ void MaintenanceWindow::chooseRestoreFile()
 
 void MaintenanceWindow::restore()
 {
-    if (!m_generalAllowed)
+    if (!m_generalAllowed || isCopying())
         return;
     if (m_restoreFile->text().isEmpty()) {
         ui::information(this, QStringLiteral("请选择恢复文件。"));
         return;
     }
-    showProgress(0);
-    bool restored = false;
-    try {
-        admin::restoreDatabase(DataModule::instance()->connection(), m_restoreFile->text(),
-                               sys::Settings::databaseKey(), [this](int p) { showProgress(p); });
-        restored = true;
-        showProgress(100);
-        ui::information(this, QStringLiteral("恢复成功。"));
-    } catch (const db::Error &) {
-        ui::warning(this, QStringLiteral("恢复失败。"));
-    }
-    showProgress(0);
-    if (restored) {
-        // The settings shown are those of the database just replaced.
-        loadBackupSettings();
-        if (m_pages->currentWidget() == m_logPage && m_logAllowed)
-            openLog(QString(), "460612");
-    }
+    runCopy(
+        QStringLiteral("恢复失败。"),
+        [this] { return admin::restoreWork(DataModule::instance()->connection(), m_restoreFile->text()); },
+        [this] {
+            ui::information(this, QStringLiteral("恢复成功。"));
+            // The settings shown are those of the database just replaced.
+            loadBackupSettings();
+            if (m_pages->currentWidget() == m_logPage && m_logAllowed)
+                openLog(QString(), "460612");
+        });
 }
 
 void MaintenanceWindow::compact()
 {
-    if (!m_generalAllowed)
+    if (!m_generalAllowed || isCopying())
         return;
     if (!ui::askOkCancel(this, QStringLiteral("确定压缩数据库吗？")))
         return;

@@ -44,10 +44,13 @@ class MaintenanceWindow : public QDialog
     ~MaintenanceWindow() override;
 
     QString operatorId() const { return m_operatorId; }
+    // A backup or restore is running (on a thread of its own; the window stays responsive).
+    bool isCopying() const;
     bool generalPagesAllowed() const { return m_generalAllowed; }
     bool logPageAllowed() const { return m_logAllowed; }
 
-    // Closing in any way stores the backup settings when they changed.
+    // Closing in any way stores the backup settings when they changed. While a backup or a
+    // restore runs the window stays open.
     void done(int result) override;
 
   protected:
@@ -66,6 +69,11 @@ class MaintenanceWindow : public QDialog
     void setBackupPath(const QString &path); // a path put there by the program, not typed
     QString chooseFile(bool save, const QString &filter, const QString &folder);
     void showProgress(int percent);
+    // Prepares a backup or restore with `prepare` (checks made here) and runs it on a thread
+    // of its own with the pages disabled; then `succeeded` runs here, or a failure shows
+    // `failed` followed by the reason.
+    void runCopy(const QString &failed, const std::function<db::CopyWork()> &prepare,
+                 const std::function<void()> &succeeded);
 
     // 常规
     void backUp();
@@ -127,6 +135,7 @@ class MaintenanceWindow : public QDialog
     QLineEdit *m_confirmPassword;        // edt7
     QPushButton *m_changePasswordButton; // btn10
 
+    db::CopyJob *m_copy = nullptr; // the backup or restore running
     std::unique_ptr<db::Query> m_logQuery;
     db::RowsModel *m_logRows = nullptr;
     QString m_operatorId;

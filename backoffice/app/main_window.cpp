@@ -1,4 +1,5 @@
 #include "backoffice/app/main_window.h"
+#include "backoffice/admin/maintenance_save.h"
 #include "backoffice/app/login_window.h"
 #include "backoffice/app/navigation.h"
 #include "backoffice/core/data_module.h"
@@ -6,6 +7,7 @@
 #include "common/about_box.h"
 #include "common/log.h"
 #include "common/webinfo.h"
+#include "platform/db/backup.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/sys/clock.h"
@@ -63,17 +65,6 @@ QString pageTitle(int page)
 {
     static const char *const titles[] = {"进货管理", "销售管理", "库存管理", "统计报表", "日常管理", "系统设置"};
     return QString::fromUtf8(titles[page - 1]);
-}
-
-// Whether two paths name the same file (the target may not exist yet).
-bool sameFile(const QString &a, const QString &b)
-{
-    auto canonical = [](const QString &path) {
-        const QFileInfo info(path);
-        const QString dir = QFileInfo(info.absolutePath()).canonicalFilePath();
-        return dir.isEmpty() ? info.absoluteFilePath() : QDir(dir).filePath(info.fileName());
-    };
-    return canonical(a) == canonical(b);
 }
 
 } // namespace
@@ -365,26 +356,44 @@ QString MainWindow::backupTarget() const
     return target;
 }
 
+bool MainWindow::isBackingUp() const
+{
+    return m_backupJob && m_backupJob->isRunning();
+}
+
 void MainWindow::backUpNow()
 {
+    // A backup that takes longer than the interval is not started twice.
+    if (isBackingUp())
+        return;
     const QString target = backupTarget();
-    db::Connection &c = DataModule::instance()->connection();
+    db::CopyWork work;
     try {
         // Never over the database itself or its companion files.
-        const QString database = c.path();
-        for (const QString &own : {database, database + QStringLiteral("-wal"), database + QStringLiteral("-shm"),
-                                   database + QStringLiteral("-journal")})
-            if (sameFile(target, own))
-                throw db::Error(QStringLiteral("备份文件不能是数据库文件本身"));
-        // A copy in a temporary file beside the target, renamed over the old backup when
-        // complete: a failure keeps the previous backup.
-        c.backupTo(target);
+        work = admin::backupWork(DataModule::instance()->connection(), target);
+    } catch (const db::CopyError &e) {
+        logBackupFailure(target, e.reasonText());
+        return;
+    } catch (const db::Error &e) {
+        logBackupFailure(target, e.message());
+        return;
+    }
+    delete m_backupJob;
+    m_backupJob = new db::CopyJob(work, this);
+    connect(m_backupJob, &db::CopyJob::finished, this, [this, target] {
+        if (!m_backupJob->succeeded())
+            logBackupFailure(target, m_backupJob->failureText());
+    });
+    m_backupJob->start();
+}
+
+void MainWindow::logBackupFailure(const QString &target, const QString &reason)
+{
+    try {
+        shop::writeLog(DataModule::instance()->connection(),
+                       QStringLiteral("自动备份失败：") + target + QStringLiteral("，") + reason, m_operatorName);
     } catch (const db::Error &) {
-        try {
-            shop::writeLog(c, QStringLiteral("自动备份失败：") + target, m_operatorName);
-        } catch (const db::Error &) {
-            // Nothing more to do: the next tick tries again.
-        }
+        // Nothing more to do: the next tick tries again.
     }
 }
 

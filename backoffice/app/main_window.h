@@ -9,6 +9,10 @@ class QPushButton;
 class QStackedLayout;
 class QTabWidget;
 class QTimer;
+namespace db
+{
+class CopyJob;
+}
 class QWebEngineView;
 
 namespace shop
@@ -46,6 +50,8 @@ class MainWindow : public QDialog
     qint64 backupIntervalMs() const { return m_backupInterval; }
     // The backup file the timer writes (".dbak" added to a path without extension).
     QString backupTarget() const;
+    // An automatic backup is running (on a thread of its own).
+    bool isBackingUp() const;
     // Whether the exit was confirmed (the window closes and the program ends).
     bool endRequested() const { return m_ending; }
     // Set by the program block: a confirmed exit of any main window, also of one stacked by a
@@ -72,8 +78,10 @@ class MainWindow : public QDialog
     void endProgram();
     void armBackup(qint64 hours);
     void onBackupTimer();
-    // The automatic backup: an online copy of the database into the backup file.
+    // The automatic backup: the maintenance window's backup of the database into the backup
+    // file, on a thread of its own; a failure is logged, not shown.
     void backUpNow();
+    void logBackupFailure(const QString &target, const QString &reason);
     void startWebInfo();
     void showBanner(const QImage &picture, const QString &link);
     void openBannerLink();
@@ -86,6 +94,7 @@ class MainWindow : public QDialog
     QLabel *m_datePanel;                  // status panel 0
     QLabel *m_operatorPanel;              // status panel 1
     QTimer *m_backupTimer;                // tmr1
+    db::CopyJob *m_backupJob = nullptr;   // the automatic backup running
     QVector<QStackedLayout *> m_tabSlots; // each tab button (btn1..btn6) over its selected twin
     QWebEngineView *m_web = nullptr;
     shop::WebInfo *m_webInfo = nullptr;

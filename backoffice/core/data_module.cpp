@@ -1,4 +1,5 @@
 #include "backoffice/core/data_module.h"
+#include "common/open_shop.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/db/rowsmodel.h"
@@ -43,7 +44,7 @@ db::Connection &DataModule::connection()
 {
     if (!m_conn) {
         const QString path = QDir::current().filePath(QStringLiteral("data/data.mdb"));
-        m_owned = std::make_unique<db::Connection>(path, sys::Settings::databaseKey());
+        m_owned = shop::openShopDatabase(path, sys::Settings::databaseKey());
         m_conn = m_owned.get();
     }
     return *m_conn;

@@ -25,8 +25,8 @@ public:
 
     static DataModule *instance();
 
-    // The connection; opens it on first use. Throws db::Error with the database layer's
-    // message when the file is missing or the key is wrong.
+    // The connection; opens it on first use. Throws db::Error with a message that says why
+    // when the file is missing, empty, not opened by the key or without the shop's tables.
     db::Connection &connection();
     bool isOpen() const { return m_conn != nullptr; }
 

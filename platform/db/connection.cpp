@@ -5,7 +5,7 @@
 #include <QCollator>
 #include <QFile>
 #include <QFileInfo>
-#include <cstdio>
+#include <QUrl>
 #include <sqlite3.h>
 
 namespace db {
@@ -61,12 +61,26 @@ void verifyReadable(sqlite3 *db)
 
 } // namespace
 
-Connection::Connection(const QString &path, const QByteArray &key) : m_path(path), m_key(key)
+Connection::Connection(const QString &path, const QByteArray &key, OpenMode mode)
+    : m_path(path), m_key(key), m_mode(mode)
 {
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile())
         throw Error(QStringLiteral("数据库文件不存在：%1").arg(path), SQLITE_CANTOPEN);
-    m_db = openRaw(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX);
+    switch (mode) {
+    case OpenMode::ReadWrite:
+        m_db = openRaw(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX);
+        break;
+    case OpenMode::ReadOnly:
+        m_db = openRaw(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX);
+        break;
+    case OpenMode::ReadOnlyImmutable:
+        // The path travels as a URI so that the engine takes the immutable flag.
+        m_db = openRaw(QString::fromLatin1(QUrl::fromLocalFile(info.absoluteFilePath()).toEncoded()) +
+                           QStringLiteral("?immutable=1"),
+                       SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX);
+        break;
+    }
     try {
         applyKey(m_db, key);
         verifyReadable(m_db);
@@ -102,7 +116,10 @@ Connection::~Connection()
 void Connection::configure()
 {
     check(m_db, sqlite3_busy_timeout(m_db, 5000), "busy_timeout");
-    execScript(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA foreign_keys=OFF;"));
+    // A read-only connection leaves the file's journal mode as it is.
+    if (m_mode == OpenMode::ReadWrite)
+        execScript(QStringLiteral("PRAGMA journal_mode=WAL"));
+    execScript(QStringLiteral("PRAGMA foreign_keys=OFF"));
     auto *collator = new QCollator(QLocale(QLocale::Chinese, QLocale::China));
     sqlite3_create_collation_v2(m_db, "ZH", SQLITE_UTF8, collator, collateChinese, destroyCollator);
 }
@@ -129,78 +146,6 @@ void Connection::suspendPendingReads(Query *except)
     for (Query *q : std::set<Query *>(m_queries))
         if (q != except)
             q->suspend();
-}
-
-namespace {
-
-void copyDatabase(sqlite3 *dest, sqlite3 *src, const Connection::Progress &progress)
-{
-    sqlite3_backup *b = sqlite3_backup_init(dest, "main", src, "main");
-    if (!b)
-        throw Error(engineMessage(dest), sqlite3_errcode(dest));
-    int rc;
-    do {
-        rc = sqlite3_backup_step(b, 64);
-        if (progress)
-            progress(sqlite3_backup_pagecount(b) - sqlite3_backup_remaining(b), sqlite3_backup_pagecount(b));
-        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
-            sqlite3_sleep(20);
-    } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
-    sqlite3_backup_finish(b);
-    if (rc != SQLITE_DONE)
-        throw Error(QStringLiteral("%1").arg(QString::fromUtf8(sqlite3_errstr(rc))), rc);
-}
-
-} // namespace
-
-void Connection::backupTo(const QString &target, const Progress &progress)
-{
-    const QString temp = target + QStringLiteral(".part");
-    QFile::remove(temp);
-    // A reader in progress would have the copy taken from the file as it was when it began.
-    if (!inTransaction())
-        suspendPendingReads();
-    sqlite3 *dest = nullptr;
-    try {
-        dest = openRaw(temp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-        applyKey(dest, m_key);
-        copyDatabase(dest, m_db, progress);
-        sqlite3_close(dest);
-        dest = nullptr;
-    } catch (...) {
-        if (dest)
-            sqlite3_close(dest);
-        QFile::remove(temp);
-        throw;
-    }
-    // rename() replaces an existing backup in one step.
-    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0) {
-        QFile::remove(temp);
-        throw Error(QStringLiteral("无法写入备份文件：%1").arg(target));
-    }
-}
-
-void Connection::restoreFrom(const QString &source, const QByteArray &key, const Progress &progress)
-{
-    if (!QFileInfo(source).isFile())
-        throw Error(QStringLiteral("文件不存在：%1").arg(source), SQLITE_CANTOPEN);
-    sqlite3 *src = openRaw(source, SQLITE_OPEN_READONLY);
-    try {
-        applyKey(src, key);
-        verifyReadable(src);
-        suspendPendingReads();
-        copyDatabase(m_db, src, progress);
-    } catch (...) {
-        sqlite3_close(src);
-        throw;
-    }
-    sqlite3_close(src);
-}
-
-void Connection::vacuum()
-{
-    suspendPendingReads();
-    execScript(QStringLiteral("VACUUM"));
 }
 
 } // namespace db

@@ -1,7 +1,6 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
-#include <functional>
 #include <memory>
 #include <set>
 
@@ -11,15 +10,23 @@ namespace db {
 
 class Query;
 
+// How a connection opens its file.
+enum class OpenMode {
+    ReadWrite,         // the shop as the programs use it (write-ahead log)
+    ReadOnly,          // reads a file that other connections may be writing (the source of a backup)
+    ReadOnlyImmutable, // reads a file that nothing writes (a backup): no locks and nothing created
+                       // beside it, so a write-protected file or folder opens; a file in
+                       // write-ahead-log mode is refused (SQLITE_CANTOPEN) by older engines
+                       // and read without its log by newer ones
+};
+
 // One open shop database file. Opening never creates a file: a missing file is an error.
 // The key is handed to the engine through its key call, never through SQL text.
 class Connection {
 public:
-    using Progress = std::function<void(int done, int total)>;
-
     // Opens an existing database file with its key; throws db::Error when the file is
     // missing, the key is wrong or the file is not a database.
-    Connection(const QString &path, const QByteArray &key);
+    Connection(const QString &path, const QByteArray &key, OpenMode mode = OpenMode::ReadWrite);
     ~Connection();
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
@@ -29,25 +36,18 @@ public:
 
     sqlite3 *handle() const { return m_db; }
     QString path() const { return m_path; }
+    // The key the file was opened with: a copy of the file (backup) carries the same key.
+    QByteArray key() const { return m_key; }
+    OpenMode mode() const { return m_mode; }
 
     // Runs statements without parameters (schema scripts, pragmas).
     void execScript(const QString &sql);
     qint64 lastInsertId() const;
     bool inTransaction() const;
 
-    // Copies the whole database into a file at `target` through the engine's online backup,
-    // so a copy is never taken in the middle of a write. The copy carries the same key.
-    // Writes into a temporary file beside the target and renames it over the target only
-    // when complete: a failure keeps whatever was there before.
-    void backupTo(const QString &target, const Progress &progress = {});
-    // Opens `source` with `key` (no file is created) and copies it into this database.
-    void restoreFrom(const QString &source, const QByteArray &key, const Progress &progress = {});
-    // Rebuilds the file in place (compaction).
-    void vacuum();
-
     // Suspends every query (but `except`) that is still being read (see Query::suspend), so
     // that the next statement sees what other programs have committed and may write, and so
-    // that VACUUM, backup and restore find no reader in progress. The queries keep their rows
+    // that VACUUM and restore find no reader in progress. The queries keep their rows
     // and fetch the rest later.
     void suspendPendingReads(Query *except = nullptr);
 
@@ -61,6 +61,7 @@ private:
     sqlite3 *m_db = nullptr;
     QString m_path;
     QByteArray m_key;
+    OpenMode m_mode = OpenMode::ReadWrite;
     std::set<Query *> m_queries;
 };
 

@@ -4,8 +4,18 @@
 
 namespace sys {
 
-// The settings kept outside the database, in shop.ini beside the programs (written at
-// installation by makedb, mode 0600). Nothing of it is built into the code.
+// Where a started program found its settings (Settings::useShopFolder).
+enum class SettingsSource {
+    ShopFolder,          // shop.ini in the shop folder
+    MovedIntoShopFolder, // an older shop.ini beside the programs, now moved into the shop folder
+    BesidePrograms,      // an older shop.ini beside the programs that could not be moved: read there
+    None,                // no shop.ini at all
+};
+
+// The settings kept outside the database, in shop.ini in the shop folder (beside data/, the
+// folder the programs start in), written at installation by makedb with mode 0600, so that
+// rebuilding or replacing the programs never separates a shop from its key. Nothing of it is
+// built into the code.
 class Settings {
 public:
     // Keys of the [shop] section.
@@ -17,8 +27,15 @@ public:
     static constexpr const char *WebSiteAddress = "WebSiteAddress";
     static constexpr const char *SupportAddress = "SupportAddress";
 
-    static QString path();                  // shop.ini beside the program unless set
-    static void setPath(const QString &path); // tests and makedb
+    static QString path();                    // the one set, else shop.ini in the current folder
+    // Points the settings at `path` (empty: the default); returns the path set before it
+    // (empty: the default). Program start, makedb and tests.
+    static QString setPath(const QString &path);
+    // At the start of a program: points the settings at shop.ini in `shopDir`. Installations
+    // made before the key moved to the shop kept shop.ini beside the programs (`programDir`):
+    // when the shop folder has none and holds the shop (data/data.mdb), that file is moved
+    // into the shop folder, owner-only (0600); when it cannot be moved it is read where it is.
+    static SettingsSource useShopFolder(const QString &shopDir, const QString &programDir);
     static QString value(const char *key);
     static void setValue(const char *key, const QString &value);
     static QByteArray databaseKey() { return value(DatabasePassword).toUtf8(); }

@@ -64,6 +64,7 @@ class tst_Makedb : public QObject
     Q_OBJECT
   private slots:
     void createsShopWithNewKey();
+    void keyLivesInTheShopFolder();
     void reusesExistingKey();
     void refusesToOverwrite();
     void unwritableSettingsCreateNothing();
@@ -106,6 +107,37 @@ void tst_Makedb::createsShopWithNewKey()
     QTemporaryDir other;
     QVERIFY(shop::createShop(other.filePath(QStringLiteral("shop")), other.filePath(QStringLiteral("shop.ini"))).ok);
     QVERIFY(storedKey(other.filePath(QStringLiteral("shop.ini"))) != key);
+}
+
+// Without --ini the key goes into DIR/shop.ini, where the programs started in DIR read it:
+// rebuilding or deleting the programs' folder never separates the shop from its key.
+void tst_Makedb::keyLivesInTheShopFolder()
+{
+    QTemporaryDir tmp;
+    const QString dir = tmp.filePath(QStringLiteral("shop"));
+    const QString ini = QDir(dir).filePath(QStringLiteral("shop.ini"));
+    const shop::CreateShopResult r = shop::createShop(dir);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(r.settingsPath, ini);
+    struct stat st {
+    };
+    QCOMPARE(::stat(QFile::encodeName(ini).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, mode_t(0600));
+    db::Connection c(r.databasePath, storedKey(ini).toUtf8());
+    QVERIFY(shop::isShopDatabase(c));
+
+    if (makedbProgram().isEmpty())
+        QSKIP("SHOP_BINARY_DIR is not set");
+    const QString second = tmp.filePath(QStringLiteral("second"));
+    const Run run = runMakedb({second});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    const QString secondIni = QDir(second).filePath(QStringLiteral("shop.ini"));
+    QVERIFY(run.out.contains(secondIni));
+    QCOMPARE(::stat(QFile::encodeName(secondIni).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, mode_t(0600));
+    QVERIFY(storedKey(secondIni) != storedKey(ini)); // each shop its own key
+    db::Connection c2(QDir(second).filePath(QStringLiteral("data/data.mdb")), storedKey(secondIni).toUtf8());
+    QVERIFY(shop::isShopDatabase(c2));
 }
 
 void tst_Makedb::reusesExistingKey()

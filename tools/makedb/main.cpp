@@ -4,8 +4,8 @@
 //   makedb [--ini PATH] [--demo N] DIR
 //
 // DIR/data/data.mdb is created (never overwritten); the key is taken from the settings file
-// (PATH, else shop.ini beside this program) or made afresh and written there. --demo N also
-// fills a demo shop of N goods.
+// (PATH, else DIR/shop.ini, which the programs started in DIR read) or made afresh and
+// written there, owner-only (0600). --demo N also fills a demo shop of N goods.
 #include "common/install.h"
 
 #include <QCoreApplication>

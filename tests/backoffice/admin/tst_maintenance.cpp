@@ -2,6 +2,7 @@
 #include "backoffice/admin/maintenance_window.h"
 #include "backoffice/app/main_window.h"
 #include "backoffice/core/data_module.h"
+#include "common/install.h"
 #include "common/password.h"
 #include "common/schema.h"
 #include "common/session.h"
@@ -11,6 +12,7 @@
 #include "platform/db/rowsmodel.h"
 #include "platform/grid/datagrid.h"
 #include "platform/ui/modal.h"
+#include "tests/support/files.h"
 #include "tests/support/testshop.h"
 #include "tests/support/widgets.h"
 
@@ -18,8 +20,8 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QCryptographicHash>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -27,23 +29,21 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
+#include <algorithm>
 
 using testing::child;
+using testing::fileHash;
+using testing::listing;
 using testing::TestShop;
 
 namespace
 {
-
-QByteArray fileHash(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
 
 // Log rows of some size, so that a copy of the database takes several steps.
 void fillLog(db::Connection &c, int rows)
@@ -81,6 +81,12 @@ struct Window {
     void choosePage(const char *name) { pages()->setCurrentWidget(page(name)); }
     bool offers(const char *name) { return pages()->isTabVisible(pages()->indexOf(page(name))); }
 };
+
+// Lets the backup or restore that a button started run to its end (the window goes on meanwhile).
+void finishCopy(MaintenanceWindow *w)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(!w->isCopying(), 60000);
+}
 
 // The log rows listed.
 db::RowsModel *logRows(MaintenanceWindow *w)
@@ -131,50 +137,75 @@ class TestAdminMaintenance : public QObject
         QCOMPARE(admin::backupTarget(path), target);
     }
 
-    void backupIsConsistentWhileTheTillWrites()
+    // A demo shop of 100,000 goods, made once for this test program.
+    void initTestCase()
     {
-        TestShop shop;
-        fillLog(shop.db(), 3000);
-        auto till = shop.openSecond();
-        db::exec(*till, QStringLiteral("INSERT INTO czy (id, mc, mm, pos, gz) VALUES ('T1', '收银', '', 1, 0)"));
-        const QString first = QDir(shop.dir()).filePath(QStringLiteral("bak/first.dbak"));
-        const QString second = QDir(shop.dir()).filePath(QStringLiteral("bak/second.dbak"));
-        QDir().mkpath(QFileInfo(first).absolutePath());
+        QVERIFY(m_demo.isValid());
+        const shop::CreateShopResult r = shop::createShop(m_demo.path(), QString(), 100000);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        m_demoDatabase = r.databasePath;
+        m_demoKey = QSettings(r.settingsPath, QSettings::IniFormat)
+                        .value(QStringLiteral("shop/DatabasePassword"))
+                        .toByteArray();
+    }
 
-        // The till has a sale in progress, not yet committed, while the backup runs.
-        till->execScript(QStringLiteral("BEGIN IMMEDIATE"));
-        db::exec(*till,
-                 QStringLiteral("INSERT INTO rz (sj, czy, nr) VALUES ('2026-03-15 10:00:00', '收银', '未提交')"));
-        admin::backupDatabase(shop.db(), first);
-        till->execScript(QStringLiteral("COMMIT"));
-
-        // The till commits a sale in the middle of the copy.
-        int steps = 0;
-        bool wroteDuring = false;
-        admin::backupDatabase(shop.db(), second, [&](int) {
-            if (++steps == 2) {
-                db::exec(*till,
-                         QStringLiteral("INSERT INTO czy (id, mc, mm, pos, gz) VALUES ('T2', '收银中途', '', 1, 0)"));
-                wroteDuring = true;
-            }
+    // The backup of a large shop finishes while the till commits a sale every 50 ms, and the
+    // window goes on meanwhile: the till's timer runs, the progress bar moves and the window
+    // stays open until the copy has ended.
+    void backupFinishesWhileTheTillWritesEvery50ms()
+    {
+        db::Connection pos(m_demoDatabase, m_demoKey);
+        db::Connection till(m_demoDatabase, m_demoKey);
+        DataModule dm(&pos);
+        QStringList shown;
+        ui::setMessageHook([&shown](const ui::Shown &m) {
+            shown << m.text;
+            return ui::Answer::Ok;
         });
-        QVERIFY(wroteDuring);
-        QVERIFY(steps > 2);
-
-        for (const QString &target : {first, second}) {
-            QVERIFY(!QFile::exists(target + QStringLiteral(".part")));
-            db::Connection copy(target, shop.key());
-            QVERIFY(shop::isShopDatabase(copy));
+        Window w;
+        const QString target = QDir(m_demo.path()).filePath(QStringLiteral("bak/demo.dbak"));
+        child<QLineEdit>(w.get(), "edt1")->setText(target);
+        QList<int> progress;
+        connect(child<QProgressBar>(w.get(), "pb1"), &QProgressBar::valueChanged, this,
+                [&progress](int v) { progress << v; });
+        int sales = 0;
+        int salesDuringCopy = 0;
+        QTimer register_;
+        register_.setInterval(50);
+        connect(&register_, &QTimer::timeout, this, [&] {
+            db::exec(till,
+                     QStringLiteral("INSERT INTO rz (sj, czy, nr) VALUES ('2026-03-15 10:00:00', '收银', '结账')"));
+            ++sales;
+            if (w->isCopying())
+                ++salesDuringCopy;
+        });
+        register_.start();
+        QElapsedTimer clock;
+        clock.start();
+        child<QPushButton>(w.get(), "btn1")->click();
+        QVERIFY(w->isCopying()); // the button returned at once
+        w->close();
+        QVERIFY(w->isVisible()); // no closing in the middle of a copy
+        finishCopy(w.get());
+        const qint64 took = clock.elapsed();
+        register_.stop();
+        ui::setMessageHook({});
+        qInfo("backup of the 100,000-goods shop beside a writer every 50 ms: %lld ms, %d sales meanwhile", took,
+              salesDuringCopy);
+        QCOMPARE(shown, QStringList{QStringLiteral("数据备份完成。")});
+        QVERIFY2(salesDuringCopy >= 2, qPrintable(QString::number(salesDuringCopy)));
+        QVERIFY(std::any_of(progress.begin(), progress.end(), [](int v) { return v > 0 && v < 100; }));
+        QCOMPARE(child<QProgressBar>(w.get(), "pb1")->value(), 0);
+        QCOMPARE(listing(QFileInfo(target).absolutePath()), QStringList{QStringLiteral("demo.dbak")});
+        {
+            db::Connection copy(target, m_demoKey, db::OpenMode::ReadOnlyImmutable);
             QCOMPARE(db::scalar(copy, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
-            QCOMPARE(db::scalar(copy, QStringLiteral("SELECT count(*) FROM rz WHERE czy = '填充'")).toInt(), 3000);
-            QCOMPARE(db::scalar(copy, QStringLiteral("SELECT count(*) FROM czy WHERE id = 'T1'")).toInt(), 1);
-            QCOMPARE(db::scalar(copy, QStringLiteral("SELECT count(*) FROM rz WHERE nr = '未提交'")).toInt(),
-                     target == first ? 0 : 1);
+            QCOMPARE(db::scalar(copy, QStringLiteral("SELECT count(*) FROM spxx")).toInt(), 100000);
+            QVERIFY(db::scalar(copy, QStringLiteral("SELECT count(*) FROM rz WHERE czy = '收银'")).toInt() <= sales);
         }
-        // The copy restarted after the till's write, so that write is in it.
-        db::Connection copy(second, shop.key());
-        QCOMPARE(db::scalar(copy, QStringLiteral("SELECT count(*) FROM czy WHERE id = 'T2'")).toInt(), 1);
-        QCOMPARE(shop.count(QStringLiteral("czy"), QStringLiteral("id IN ('T1', 'T2')")), 2);
+        QCOMPARE(db::scalar(pos, QStringLiteral("SELECT count(*) FROM rz WHERE czy = '收银'")).toInt(), sales);
+        w->close();
+        QVERIFY(!w->isVisible());
     }
 
     void backupButtonWritesACopyThatOpensWithTheKey()
@@ -185,6 +216,7 @@ class TestAdminMaintenance : public QObject
         const QString path = QDir(shop.dir()).filePath(QStringLiteral("new/folder/shop"));
         child<QLineEdit>(w.get(), "edt1")->setText(path);
         child<QPushButton>(w.get(), "btn1")->click();
+        finishCopy(w.get());
         QCOMPARE(shop.lastMessage(), QStringLiteral("数据备份完成。"));
         QCOMPARE(child<QProgressBar>(w.get(), "pb1")->value(), 0);
         QVERIFY(QFile::exists(path + QStringLiteral(".dbak")));
@@ -211,6 +243,7 @@ class TestAdminMaintenance : public QObject
         shop.clearShown();
         shop.answer = confirm ? ui::Answer::Ok : ui::Answer::Cancel;
         child<QPushButton>(w.get(), "btn1")->click();
+        finishCopy(w.get());
         QCOMPARE(shop.shown.value(0).text, QStringLiteral("文件已存在，是否覆盖？"));
         QCOMPARE(shop.shown.value(0).icon, ui::Icon::Warning);
         QCOMPARE(shop.shown.value(0).buttons, ui::Buttons::OkCancel);
@@ -223,27 +256,69 @@ class TestAdminMaintenance : public QObject
         }
     }
 
-    void failedBackupKeepsWhatWasThere()
+    // A failed backup keeps the old one, leaves no part file and says why.
+    void failedBackupSaysWhyAndKeepsWhatWasThere_data()
     {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("name taken by a folder")
+            << "folder" << QStringLiteral("备份文件失败。备份文件的名称已被文件夹占用。");
+        QTest::newRow("write-protected old backup") << "read-only" << QStringLiteral("备份文件失败。文件只读。");
+        QTest::newRow("the open database itself")
+            << "database" << QStringLiteral("备份文件失败。备份文件不能是当前数据库文件。");
+    }
+    void failedBackupSaysWhyAndKeepsWhatWasThere()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
         TestShop shop;
         DataModule dm(&shop.db());
-        // The target is taken by a folder that cannot be replaced by a file.
-        const QString target = QDir(shop.dir()).filePath(QStringLiteral("busy.dbak"));
-        QDir().mkpath(target);
-        QFile keep(QDir(target).filePath(QStringLiteral("keep.txt")));
-        QVERIFY(keep.open(QIODevice::WriteOnly));
-        keep.write("old");
-        keep.close();
+        QString target = QDir(shop.dir()).filePath(QStringLiteral("busy.dbak"));
+        if (kind == QLatin1String("folder")) {
+            QDir().mkpath(target);
+            QFile keep(QDir(target).filePath(QStringLiteral("keep.txt")));
+            QVERIFY(keep.open(QIODevice::WriteOnly));
+            keep.write("old");
+        } else if (kind == QLatin1String("read-only")) {
+            QFile old(target);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("previous backup");
+            old.close();
+            QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        } else {
+            target = shop.databasePath();
+        }
+        const QByteArray before =
+            fileHash(kind == QLatin1String("folder") ? target + QStringLiteral("/keep.txt") : target);
         Window w;
         child<QLineEdit>(w.get(), "edt1")->setText(target);
         shop.answer = ui::Answer::Ok;
         child<QPushButton>(w.get(), "btn1")->click();
-        QCOMPARE(shop.lastMessage(), QStringLiteral("备份文件失败。"));
-        QVERIFY(QFile::exists(QDir(target).filePath(QStringLiteral("keep.txt"))));
-        QVERIFY(!QFile::exists(target + QStringLiteral(".part")));
-        // The open database itself is never a backup target.
-        QVERIFY_THROWS_EXCEPTION(db::Error, admin::backupDatabase(shop.db(), shop.databasePath()));
+        finishCopy(w.get());
+        QCOMPARE(shop.lastMessage(), message);
+        QCOMPARE(shop.shown.last().caption, QStringLiteral("提示"));
+        QCOMPARE(fileHash(kind == QLatin1String("folder") ? target + QStringLiteral("/keep.txt") : target), before);
+        QCOMPARE(listing(shop.dir()).filter(QStringLiteral(".part")), QStringList());
         QCOMPARE(shop.count(QStringLiteral("czy")), 1);
+        QCOMPARE(child<QProgressBar>(w.get(), "pb1")->value(), 0);
+    }
+
+    // What a backup that was interrupted (the program ended in the middle) left beside the
+    // backup file is gone when the page starts again.
+    void unfinishedBackupIsClearedWhenThePageStarts()
+    {
+        TestShop shop;
+        const QString path = QDir(shop.dir()).filePath(QStringLiteral("bak/shop"));
+        QVERIFY(QDir().mkpath(QDir(shop.dir()).filePath(QStringLiteral("bak"))));
+        shop.exec(QStringLiteral("UPDATE bf SET zdbf = 1, sj = 2, lj = :lj"), {{QStringLiteral("lj"), path}});
+        for (const char *left : {"shop.dbak.part", "shop.dbak.part-journal"}) {
+            QFile f(QDir(shop.dir()).filePath(QStringLiteral("bak/") + QLatin1String(left)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("interrupted");
+        }
+        DataModule dm(&shop.db());
+        Window w;
+        QCOMPARE(listing(QDir(shop.dir()).filePath(QStringLiteral("bak"))), QStringList());
     }
 
     void backupWithoutPathAsksForOne()
@@ -255,6 +330,7 @@ class TestAdminMaintenance : public QObject
         answerFileDialog(chosen);
         child<QLineEdit>(w.get(), "edt1")->clear();
         child<QPushButton>(w.get(), "btn1")->click();
+        finishCopy(w.get());
         QCOMPARE(shop.lastMessage(), QStringLiteral("数据备份完成。"));
         QCOMPARE(child<QLineEdit>(w.get(), "edt1")->text(), chosen);
         QVERIFY(QFile::exists(chosen));
@@ -269,16 +345,21 @@ class TestAdminMaintenance : public QObject
     void restoreRefusesAnythingButAShopDatabase_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("text file") << "text";
-        QTest::newRow("empty file") << "empty";
-        QTest::newRow("database of another key") << "otherkey";
-        QTest::newRow("database without the shop tables") << "foreign";
-        QTest::newRow("missing file") << "missing";
-        QTest::newRow("the open database itself") << "self";
+        QTest::addColumn<QString>("message");
+        QTest::newRow("text file") << "text" << QStringLiteral("恢复失败。口令错误或不是数据库文件。");
+        QTest::newRow("empty file") << "empty" << QStringLiteral("恢复失败。文件是空的（0 字节），不是数据库文件。");
+        QTest::newRow("database of another key")
+            << "otherkey" << QStringLiteral("恢复失败。口令错误或不是数据库文件。");
+        QTest::newRow("database without the shop tables")
+            << "foreign" << QStringLiteral("恢复失败。文件不是本系统的数据库。");
+        QTest::newRow("missing file") << "missing" << QStringLiteral("恢复失败。文件不存在。");
+        QTest::newRow("the open database itself")
+            << "self" << QStringLiteral("恢复失败。恢复文件不能是当前数据库文件。");
     }
     void restoreRefusesAnythingButAShopDatabase()
     {
         QFETCH(QString, kind);
+        QFETCH(QString, message);
         TestShop shop;
         shop.addOperator(QStringLiteral("05"), QStringLiteral("小赵"), QStringLiteral("x"));
         DataModule dm(&shop.db());
@@ -305,22 +386,32 @@ class TestAdminMaintenance : public QObject
         Window w;
         child<QLineEdit>(w.get(), "edt3")->setText(source);
         child<QPushButton>(w.get(), "btn3")->click();
-        QCOMPARE(shop.lastMessage(), QStringLiteral("恢复失败。"));
+        finishCopy(w.get());
+        QCOMPARE(shop.lastMessage(), message);
         QCOMPARE(child<QProgressBar>(w.get(), "pb1")->value(), 0);
         QCOMPARE(shop.dump(QStringLiteral("czy")), czy);
         QCOMPARE(shop.dump(QStringLiteral("qx")), qx);
         QVERIFY(shop::isShopDatabase(shop.db()));
-        if (kind == QLatin1String("text"))
+        if (kind != QLatin1String("self"))
             QCOMPARE(fileHash(source), sourceBefore);
     }
 
+    // The backup lies on a write-protected medium (a 0555 folder, a 0444 file): it restores,
+    // and nothing is written to it or beside it.
     void restoreBringsBackABackupWhileTheTillIsOpen()
     {
         TestShop shop;
         shop.exec(QStringLiteral("UPDATE bf SET zdbf = 1, sj = 6, lj = 'D:/backup/a.dbak'"));
         shop.addOperator(QStringLiteral("05"), QStringLiteral("小赵"), QStringLiteral("x"));
-        const QString backup = QDir(shop.dir()).filePath(QStringLiteral("good.dbak"));
+        const QString stick = QDir(shop.dir()).filePath(QStringLiteral("stick"));
+        QVERIFY(QDir().mkpath(stick));
+        const QString backup = QDir(stick).filePath(QStringLiteral("good.dbak"));
         admin::backupDatabase(shop.db(), backup);
+        QVERIFY(
+            QFile::setPermissions(backup, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        QVERIFY(QFile::setPermissions(stick, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        const QStringList onTheStick = listing(stick);
+        const QByteArray backupHash = fileHash(backup);
         // Later changes that the restore undoes.
         shop.exec(QStringLiteral("DELETE FROM czy WHERE id = '05'"));
         shop.addOperator(QStringLiteral("06"), QStringLiteral("小钱"), QStringLiteral("x"));
@@ -335,7 +426,11 @@ class TestAdminMaintenance : public QObject
         child<QPushButton>(w.get(), "btn2")->click();
         QCOMPARE(child<QLineEdit>(w.get(), "edt3")->text(), backup);
         child<QPushButton>(w.get(), "btn3")->click();
+        finishCopy(w.get());
+        QFile::setPermissions(stick, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QCOMPARE(shop.lastMessage(), QStringLiteral("恢复成功。"));
+        QCOMPARE(listing(stick), onTheStick);
+        QCOMPARE(fileHash(backup), backupHash);
         QCOMPARE(shop.count(QStringLiteral("czy"), QStringLiteral("id = '05'")), 1);
         QCOMPARE(shop.count(QStringLiteral("czy"), QStringLiteral("id = '06'")), 0);
         // The till's connection reads the restored data too.
@@ -428,6 +523,7 @@ class TestAdminMaintenance : public QObject
             stored[2] = chosen;
             answerFileDialog(chosen);
             child<QPushButton>(w.get(), "btn4")->click(); // chooses and backs up at once
+            finishCopy(w.get());
             QCOMPARE(shop.lastMessage(), QStringLiteral("数据备份完成。"));
             QVERIFY(QFile::exists(chosen));
         }
@@ -658,6 +754,11 @@ class TestAdminMaintenance : public QObject
                               shop.value(QStringLiteral("SELECT mm FROM czy WHERE id = '01'")).toString())
                     .match);
     }
+
+  private:
+    QTemporaryDir m_demo;
+    QString m_demoDatabase;
+    QByteArray m_demoKey;
 };
 
 QTEST_MAIN(TestAdminMaintenance)

@@ -440,26 +440,44 @@ class TestLogin : public QObject
         QCOMPARE(finished.size(), 1); // the program block ends the program on it
     }
 
-    // Started where there is no shop database, or with the wrong key: the database layer's
-    // error is shown, no file is created or changed, and nobody can log in.
+    // Started where there is no shop database, with the wrong key, or on a file that is not
+    // the shop: the reason is shown, no file is created or changed, and nobody can log in.
     void unusableDatabase_data()
     {
-        QTest::addColumn<bool>("missing");
-        QTest::newRow("missing file") << true;
-        QTest::newRow("wrong key") << false;
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing file") << "missing" << QStringLiteral("不存在");
+        QTest::newRow("wrong key") << "key" << QStringLiteral("无法读取");
+        QTest::newRow("zero bytes") << "empty" << QStringLiteral("数据库文件是空的");
+        QTest::newRow("no shop tables") << "foreign" << QStringLiteral("没有本系统的数据表");
     }
     void unusableDatabase()
     {
-        QFETCH(bool, missing);
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
         TestShop shop;
         shop.db().execScript(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         const QString elsewhere = QDir(shop.dir()).filePath(QStringLiteral("elsewhere"));
         QDir().mkpath(elsewhere);
-        if (missing)
+        QString database = shop.databasePath();
+        if (kind == QLatin1String("missing")) {
             QDir::setCurrent(elsewhere);
-        else
+        } else if (kind == QLatin1String("key")) {
             sys::Settings::setValue(sys::Settings::DatabasePassword, QStringLiteral("not the key"));
-        const QByteArray before = fileHash(shop.databasePath());
+        } else {
+            // Another shop folder whose data.mdb is not the shop.
+            QDir().mkpath(QDir(elsewhere).filePath(QStringLiteral("data")));
+            database = QDir(elsewhere).filePath(QStringLiteral("data/data.mdb"));
+            if (kind == QLatin1String("empty")) {
+                QFile f(database);
+                QVERIFY(f.open(QIODevice::WriteOnly));
+            } else {
+                auto other = db::Connection::create(database, shop.key());
+                other->execScript(QStringLiteral("PRAGMA journal_mode=DELETE; CREATE TABLE notes (t TEXT)"));
+            }
+            QDir::setCurrent(elsewhere);
+        }
+        const QByteArray before = fileHash(database);
 
         DataModule dm; // opens data/data.mdb under the current directory
         LoginWindow login;
@@ -467,17 +485,22 @@ class TestLogin : public QObject
         QCOMPARE(child<QComboBox>(&login, "cbb1")->count(), 0);
         QCOMPARE(shop.shown.size(), 1);
         QCOMPARE(shop.shown[0].caption, QStringLiteral("错误"));
-        QVERIFY2(shop.shown[0].text.contains(missing ? QStringLiteral("不存在") : QStringLiteral("无法读取")),
-                 qPrintable(shop.shown[0].text));
+        QVERIFY2(shop.shown[0].text.contains(reason), qPrintable(shop.shown[0].text));
         QVERIFY(!shop.shown[0].text.contains(QStringLiteral("not the key")));
         shop.clearShown();
         QTest::mouseClick(child<QPushButton>(&login, "btn1"), Qt::LeftButton);
         QCOMPARE(shop.shown.size(), 1);
         QCOMPARE(shop.shown[0].caption, QStringLiteral("错误"));
 
-        QVERIFY(!QFile::exists(QDir(elsewhere).filePath(QStringLiteral("data/data.mdb"))));
-        QVERIFY(!QDir(elsewhere).exists(QStringLiteral("data")));
-        QCOMPARE(fileHash(shop.databasePath()), before);
+        if (kind == QLatin1String("missing")) {
+            QVERIFY(!QFile::exists(QDir(elsewhere).filePath(QStringLiteral("data/data.mdb"))));
+            QVERIFY(!QDir(elsewhere).exists(QStringLiteral("data")));
+        } else {
+            QCOMPARE(fileHash(database), before);
+        }
+        if (kind == QLatin1String("empty") || kind == QLatin1String("foreign"))
+            QCOMPARE(QDir(QDir(elsewhere).filePath(QStringLiteral("data"))).entryList(QDir::Files | QDir::Hidden),
+                     QStringList{QStringLiteral("data.mdb")}); // nothing written beside it
     }
 };
 

@@ -67,12 +67,14 @@ QByteArray readAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Lets the automatic backup's timer run out (the tests arm it for one hour, a single run).
+// Lets the automatic backup's timer run out (the tests arm it for one hour, a single run),
+// and the backup it starts run to its end.
 void runBackupTimer(MainWindow &w)
 {
     auto *timer = child<QTimer>(&w, "tmr1");
     QVERIFY(timer->isActive());
     QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
+    QTRY_VERIFY_WITH_TIMEOUT(!w.isBackingUp(), 60000);
 }
 
 QByteArray pngPicture()
@@ -437,12 +439,13 @@ class TestMainWindow : public QObject
         auto *timer = child<QTimer>(&w, "tmr1");
         qint64 elapsed = 0;
         int ticks = 0;
-        while (!QFile::exists(target) && ticks < 100) {
+        while (!w.isBackingUp() && ticks < 100) {
             QVERIFY(timer->isActive());
             elapsed += timer->interval();
             QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
             ++ticks;
         }
+        QTRY_VERIFY_WITH_TIMEOUT(!w.isBackingUp(), 60000);
         QVERIFY(QFile::exists(target));
         QCOMPARE(elapsed, qint64(1000) * 3600 * 1000);
         QCOMPARE(ticks, 42); // 41 whole days and the rest
@@ -531,9 +534,13 @@ class TestMainWindow : public QObject
         w.show();
         runBackupTimer(w);
         QCOMPARE(readAll(target), QByteArray("previous backup"));
-        QCOMPARE(shop.rows(QStringLiteral("SELECT sj, czy, nr FROM rz WHERE nr <> '登录'")),
-                 (QVector<QVariantList>{{QStringLiteral("2026-03-15 10:20:30"), QStringLiteral("系统管理员"),
-                                         QStringLiteral("自动备份失败：") + target}}));
+        // The log row names the file and says why.
+        const QVector<QVariantList> logged = shop.rows(QStringLiteral("SELECT sj, czy, nr FROM rz WHERE nr <> '登录'"));
+        QCOMPARE(logged.size(), 1);
+        QCOMPARE(logged[0].mid(0, 2),
+                 (QVariantList{QStringLiteral("2026-03-15 10:20:30"), QStringLiteral("系统管理员")}));
+        QVERIFY2(logged[0][2].toString().startsWith(QStringLiteral("自动备份失败：") + target + QStringLiteral("，")),
+                 qPrintable(logged[0][2].toString()));
         QVERIFY(shop.shown.isEmpty()); // nothing is shown
     }
 

@@ -1,0 +1,25 @@
+#include "common/open_shop.h"
+#include "common/schema.h"
+#include "platform/db/connection.h"
+#include "platform/db/error.h"
+
+#include <QFileInfo>
+
+namespace shop
+{
+
+std::unique_ptr<db::Connection> openShopDatabase(const QString &path, const QByteArray &key)
+{
+    const QFileInfo file(path);
+    if (file.isFile() && file.size() == 0)
+        throw db::Error(QStringLiteral("数据库文件是空的（0 字节），不是本系统的数据库：%1").arg(path));
+    {
+        // Looked at read-only first: opening for the programs sets the file's journal mode.
+        db::Connection probe(path, key, db::OpenMode::ReadOnly);
+        if (!hasShopTables(probe))
+            throw db::Error(QStringLiteral("数据库文件中没有本系统的数据表：%1").arg(path));
+    }
+    return std::make_unique<db::Connection>(path, key);
+}
+
+} // namespace shop
