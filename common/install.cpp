@@ -106,4 +106,10 @@ CreateShopResult createShop(const QString &dir, const QString &iniPath, int demo
     return result;
 }
 
+std::unique_ptr<db::Connection> openShopDatabase()
+{
+    return std::make_unique<db::Connection>(QDir::current().filePath(QStringLiteral("data/data.mdb")),
+                                            sys::Settings::databaseKey());
+}
+
 } // namespace shop

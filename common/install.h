@@ -1,5 +1,11 @@
 #pragma once
 #include <QString>
+#include <memory>
+
+namespace db
+{
+class Connection;
+}
 
 namespace shop
 {
@@ -19,6 +25,11 @@ struct CreateShopResult {
 // when it holds one; otherwise a fresh random key is made and written there (mode 0600).
 // Refuses to touch an existing database. A failed creation leaves no database file behind.
 CreateShopResult createShop(const QString &dir, const QString &iniPath = {}, int demoGoods = 0);
+
+// The shop database of a running program: data/data.mdb under the current directory, opened
+// with the database key of the settings. Throws db::Error when the file is missing or the
+// key is wrong.
+std::unique_ptr<db::Connection> openShopDatabase();
 
 // A fresh random database key: 32 hex digits from the system's random source.
 QString newDatabaseKey();

@@ -53,6 +53,42 @@ std::optional<qint64> parseInteger(const QString &text)
     return v;
 }
 
+double roundHalfAway(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return value;
+    const QString text = QString::number(value, 'g', 15);
+    if (text.contains(QLatin1Char('e'), Qt::CaseInsensitive)) {
+        const double scale = std::pow(10.0, decimals);
+        return std::round(value * scale) / scale;
+    }
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    const QString body = negative ? text.mid(1) : text;
+    const int dot = int(body.indexOf(QLatin1Char('.')));
+    const QString whole = dot < 0 ? body : body.left(dot);
+    const QString fraction = dot < 0 ? QString() : body.mid(dot + 1);
+    if (fraction.size() <= decimals)
+        return value;
+    // Digits kept, as one decimal integer, rounded up in magnitude when the next digit is 5 or more.
+    QString digits = whole + fraction.left(decimals);
+    if (fraction.at(decimals) >= QLatin1Char('5')) {
+        int i = int(digits.size()) - 1;
+        while (i >= 0 && digits.at(i) == QLatin1Char('9')) {
+            digits[i] = QLatin1Char('0');
+            --i;
+        }
+        if (i < 0)
+            digits.prepend(QLatin1Char('1'));
+        else
+            digits[i] = QChar(digits.at(i).unicode() + 1);
+    }
+    QString result =
+        decimals > 0 ? digits.left(digits.size() - decimals) + QLatin1Char('.') + digits.right(decimals) : digits;
+    if (negative)
+        result.prepend(QLatin1Char('-'));
+    return result.toDouble();
+}
+
 QString notANumberText(const QString &fieldLabel)
 {
     return QStringLiteral("“") + fieldLabel + QStringLiteral("”必须是数字，请重新输入。");

@@ -56,6 +56,9 @@ public:
     WebInfo(const QString &key, QWidget *promptParent, QObject *parent = nullptr);
     ~WebInfo() override;
 
+    // The user agent of the banner download (bannerUserAgent() unless a program sets its own).
+    void setBannerUserAgent(const QString &userAgent) { m_bannerAgent = userAgent; }
+
     void start();
     bool isRunning() const { return m_reply != nullptr; }
 
@@ -75,6 +78,7 @@ private:
     QNetworkAccessManager *m_net;
     QNetworkReply *m_reply = nullptr;
     QString m_link;
+    QString m_bannerAgent;
     bool m_done = false;
 };
 

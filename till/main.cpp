@@ -1,10 +1,21 @@
-#include <QApplication>
-#include <QLabel>
+#include "platform/ui/style.h"
+#include "till/data_module.h"
+#include "till/sale_window.h"
 
+#include <QApplication>
+
+// tillfront, the cashier program: the style, the sale window (hidden until a cashier is
+// admitted), the data module with its connection to data/data.mdb under the current
+// directory, then the start of the sale window: single copy, login, the bill.
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QLabel label(QStringLiteral("tillfront"));
-    label.show();
+    app.setApplicationName(QStringLiteral("tillfront"));
+    ui::applyStyle(app);
+
+    till::SaleWindow window;
+    till::DataModule dataModule;
+    if (!window.start())
+        return 0;
     return app.exec();
 }

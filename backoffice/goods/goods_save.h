@@ -6,6 +6,9 @@
 #include <QVector>
 #include <optional>
 
+#include "common/like_pattern.h"
+#include "common/numbers.h"
+
 namespace db
 {
 class Connection;
@@ -89,7 +92,7 @@ QString goodsColumns();
 QString allGoodsSql(const QString &columns = goodsColumns());
 QString categoryGoodsSql(const QString &columns = goodsColumns()); // parameter :lbid
 QString searchGoodsSql(const QString &columns = goodsColumns());   // parameter :pattern, escape '\'
-QString likePattern(const QString &typed);
+using shop::likePattern;
 // Number of goods a search finds (searchCountSql takes the same :pattern).
 QString searchCountSql();
 qint64 countSearch(db::Connection &c, const QString &typed);
@@ -98,9 +101,7 @@ qint64 countRows(db::Connection &c, const QString &selectSql, const QVector<QPai
 
 // ---- Prices ----
 
-// Rounds to `decimals` places, halves away from zero, on the decimal value of `value`
-// written with 15 significant digits (so 12.5 x 0.85 = 10.625 gives 10.63).
-double roundHalfAway(double value, int decimals);
+using shop::roundHalfAway;
 // A number in the general form: no trailing zeros ("10.63", "0.8", "12").
 QString generalNumber(double value);
 

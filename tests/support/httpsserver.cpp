@@ -1,6 +1,8 @@
 #include "tests/support/httpsserver.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
@@ -164,6 +166,17 @@ void HttpsServer::incomingConnection(qintptr socketDescriptor)
         socket->disconnectFromHost();
     });
     socket->startServerEncryption();
+}
+
+QByteArray pngPicture(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return data;
 }
 
 } // namespace testing

@@ -57,4 +57,7 @@ private:
     QString m_failure;
 };
 
+// A picture in PNG format for the server to serve (a banner).
+QByteArray pngPicture(int width, int height);
+
 } // namespace testing

@@ -75,17 +75,6 @@ void runBackupTimer(MainWindow &w)
     QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
 }
 
-QByteArray pngPicture()
-{
-    QImage image(600, 158, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return data;
-}
-
 } // namespace
 
 class TestMainWindow : public QObject
@@ -632,7 +621,7 @@ class TestMainWindow : public QObject
                                           "{posver}2.1{/posver}")
                                .arg(server.url(QStringLiteral("b.png")))
                                .toUtf8());
-        server.setResponse(QStringLiteral("b.png"), pngPicture(), 200, "image/png");
+        server.setResponse(QStringLiteral("b.png"), testing::pngPicture(600, 158), 200, "image/png");
         sys::Settings::setValue(sys::Settings::InfoFileAddress, server.url(QStringLiteral("update.txt")));
         DataModule dm(&shop.db());
         MainWindow w(QStringLiteral("01"), QStringLiteral("系统管理员"));
