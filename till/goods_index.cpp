@@ -49,9 +49,8 @@ void GoodsIndex::add(const QString &id, const QString &tm, const QString &jm, co
     }
     m_start.push_back(std::uint32_t(m_text.size()));
     const auto item = std::uint32_t(m_start.size() - 2);
-    std::vector<Key> keys;
-    keysOf(item, keys);
-    for (const Key key : keys)
+    keysOf(item, m_keys);
+    for (const Key key : m_keys)
         m_building[key].push_back(item);
 }
 

@@ -46,6 +46,7 @@ class GoodsIndex
     std::u16string m_text;                                          // every item's fields, each followed by a NUL
     std::vector<std::uint32_t> m_start;                             // item i: m_text[m_start[i] .. m_start[i + 1])
     std::unordered_map<Key, std::vector<std::uint32_t>> m_building; // while adding
+    std::vector<Key> m_keys;                                        // the keys of the item added
     std::unordered_map<Key, List> m_lists;                          // after finish(): where each key's items stand
     std::vector<std::uint32_t> m_items;                             // the items of every key, key after key
     bool m_finished = false;

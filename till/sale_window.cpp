@@ -103,11 +103,14 @@ bool isDigit(QChar c)
 }
 
 // The filter of the quantity and rate boxes: digits and Backspace pass, a "." only when the
-// box holds none; every other typed character is dropped. Keys that type nothing pass.
+// box holds none; every other typed character, and pasting, is dropped. Keys that type
+// nothing (arrows, Delete, Home, End) pass.
 bool dropsNumberKey(const QLineEdit *box, const QKeyEvent *key)
 {
+    if (key->matches(QKeySequence::Paste))
+        return true;
     const QChar c = typedChar(key);
-    if (key->text().isEmpty() || key->key() == Qt::Key_Backspace || isDigit(c))
+    if (key->text().isEmpty() || !c.isPrint() || isDigit(c))
         return false;
     if (c == QLatin1Char('.'))
         return box->text().contains(QLatin1Char('.')) && !box->selectedText().contains(QLatin1Char('.'));
@@ -733,7 +736,8 @@ bool SaleWindow::windowKey(QKeyEvent *key)
 
 bool SaleWindow::typedKey(QWidget *focus, QKeyEvent *key)
 {
-    if (key->text().isEmpty())
+    // Keys that type a character (Enter and Esc included; Delete types none).
+    if (key->text().isEmpty() || key->key() == Qt::Key_Delete)
         return false;
     const bool pickerShown = !m_picker->isHidden();
     if (key->key() == Qt::Key_Escape && !pickerShown) {

@@ -168,6 +168,16 @@ void HttpsServer::incomingConnection(qintptr socketDescriptor)
     socket->startServerEncryption();
 }
 
+QString HttpsServer::serveBanner(const QByteArray &picture, const QString &link, const QString &version)
+{
+    setResponse(QStringLiteral("update.txt"),
+                QStringLiteral("{posbanner}%1{/posbanner}{posadurl}%2{/posadurl}{posver}%3{/posver}")
+                    .arg(url(QStringLiteral("b.png")), link, version)
+                    .toUtf8());
+    setResponse(QStringLiteral("b.png"), picture, 200, "image/png");
+    return url(QStringLiteral("update.txt"));
+}
+
 QByteArray pngPicture(int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB32);

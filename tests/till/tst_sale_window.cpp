@@ -197,6 +197,15 @@ class TestSaleWindow : public QObject
         QCOMPARE(QApplication::focusWidget(), t.quantity());
         type(QStringLiteral("1a,5.,"));
         QCOMPARE(t.quantity()->text(), QStringLiteral("1.5"));
+        // Editing keys work in the box (X11 hands Delete a character of its own; Home is
+        // the window's key).
+        for (int i = 0; i < 3; ++i)
+            press(Qt::Key_Left);
+        press(Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
+        QCOMPARE(t.quantity()->text(), QStringLiteral(".5"));
+        press(Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+        type(QStringLiteral("1"));
+        QCOMPARE(t.quantity()->text(), QStringLiteral("1.5"));
         press(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
         QCOMPARE(QApplication::focusWidget(), t.code());
         t.rate()->setFocus();
@@ -680,14 +689,10 @@ class TestSaleWindow : public QObject
         if (!server.ready())
             QSKIP("no local HTTPS server");
         server.trust();
-        server.setResponse(QStringLiteral("update.txt"),
-                           QStringLiteral("{posbanner}%1{/posbanner}{posadurl}https://example.com/ad{/posadurl}"
-                                          "{posver}1.0{/posver}")
-                               .arg(server.url(QStringLiteral("b.png")))
-                               .toUtf8());
-        server.setResponse(QStringLiteral("b.png"), testing::pngPicture(30, 6), 200, "image/png");
+        const QString info = server.serveBanner(testing::pngPicture(30, 6), QStringLiteral("https://example.com/ad"),
+                                                QStringLiteral("1.0"));
         Till t;
-        sys::Settings::setValue(sys::Settings::InfoFileAddress, server.url(QStringLiteral("update.txt")));
+        sys::Settings::setValue(sys::Settings::InfoFileAddress, info);
         t.window.reset();
         t.window = std::make_unique<till::SaleWindow>();
         QVERIFY(testing::startAs(*t.window, QStringLiteral("张三"), QStringLiteral("pw")));
