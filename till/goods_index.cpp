@@ -1,6 +1,9 @@
 #include "till/goods_index.h"
 
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace till
 {
@@ -81,9 +84,15 @@ void GoodsIndex::finish()
         m_items.insert(m_items.end(), entry.second.begin(), entry.second.end());
     }
     std::unordered_map<Key, std::vector<std::uint32_t>>().swap(m_building);
+    std::vector<Key>().swap(m_keys);
     m_text.shrink_to_fit();
     m_start.shrink_to_fit();
     m_finished = true;
+#ifdef __GLIBC__
+    // The lists built item by item leave the heap full of freed small blocks: hand them back,
+    // so that the till's resident memory is what it holds.
+    malloc_trim(0);
+#endif
 }
 
 qint64 GoodsIndex::memoryBytes() const
