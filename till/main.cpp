@@ -15,7 +15,10 @@ int main(int argc, char *argv[])
 
     till::SaleWindow window;
     till::DataModule dataModule;
+    // The login window closes before the sale window shows: that is not the program's end.
+    QApplication::setQuitOnLastWindowClosed(false);
     if (!window.start())
         return 0;
+    QApplication::setQuitOnLastWindowClosed(true);
     return app.exec();
 }
