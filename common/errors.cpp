@@ -30,4 +30,9 @@ QString retryOrSendText(const QString &head)
     return withSupport(head, TwoLineBreaks, QStringLiteral("请重试或将错误号发送至: "));
 }
 
+QString notAvailableText(const QString &caption)
+{
+    return QStringLiteral("“%1”窗口在本版本中尚未提供，暂时无法打开。").arg(caption);
+}
+
 } // namespace shop

@@ -35,4 +35,7 @@ QString withSupport(const QString &head, const char *breaks, const QString &requ
 // The most common request: head, two line breaks, "请重试或将错误号发送至: " and the address.
 QString retryOrSendText(const QString &head);
 
+// What a key, button or menu entry says while the window it opens is not in this version.
+QString notAvailableText(const QString &caption);
+
 } // namespace shop

@@ -1,5 +1,11 @@
 #pragma once
 #include <QString>
+#include <memory>
+
+namespace db
+{
+class Connection;
+}
 
 namespace shop
 {

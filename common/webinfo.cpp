@@ -88,7 +88,8 @@ bool isNewerVersion(const QString &announced, const QString &own)
 void OpenViewURL(const QString &address) { sys::Shell::openSafe(address); }
 
 WebInfo::WebInfo(const QString &key, QWidget *promptParent, QObject *parent)
-    : QObject(parent), m_key(key), m_promptParent(promptParent), m_net(new QNetworkAccessManager(this))
+    : QObject(parent), m_key(key), m_promptParent(promptParent), m_net(new QNetworkAccessManager(this)),
+      m_bannerAgent(bannerUserAgent())
 {
 }
 
@@ -172,7 +173,7 @@ void WebInfo::infoFinished()
         return;
     }
     m_link = sys::Shell::isWebAddress(info.link) ? info.link : QString();
-    m_reply = get(info.banner, bannerUserAgent(), true);
+    m_reply = get(info.banner, m_bannerAgent, true);
     connect(m_reply, &QNetworkReply::finished, this, &WebInfo::bannerFinished);
 }
 

@@ -59,6 +59,9 @@ public:
     WebInfo(const QString &key, QWidget *promptParent, QObject *parent = nullptr);
     ~WebInfo() override;
 
+    // The user agent of the banner download (bannerUserAgent() unless a program sets its own).
+    void setBannerUserAgent(const QString &userAgent) { m_bannerAgent = userAgent; }
+
     void start();
     bool isRunning() const { return m_reply != nullptr; }
     // The time limit of each request (WebRequestTimeLimitMs unless set; tests shorten it).
@@ -81,6 +84,7 @@ private:
     QNetworkReply *m_reply = nullptr;
     QString m_link;
     int m_timeLimit = WebRequestTimeLimitMs;
+    QString m_bannerAgent;
     bool m_done = false;
 };
 

@@ -3,16 +3,28 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QLabel>
 
-// tillfront, the cashier program: the shop is the current folder (data/data.mdb and shop.ini).
+#include "platform/ui/style.h"
+#include "till/data_module.h"
+#include "till/sale_window.h"
+
+// tillfront, the cashier program: the style, the sale window (hidden until a cashier is
+// admitted), the data module with its connection to data/data.mdb under the current
+// directory, then the start of the sale window: single copy, login, the bill.
 int main(int argc, char *argv[])
 {
     sys::disableCoreDumps(); // the database key will be in memory
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("tillfront"));
     sys::Settings::useShopFolder(QDir::currentPath(), QCoreApplication::applicationDirPath());
-    QLabel label(QStringLiteral("tillfront"));
-    label.show();
+    ui::applyStyle(app);
+
+    till::SaleWindow window;
+    till::DataModule dataModule;
+    // The login window closes before the sale window shows: that is not the program's end.
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (!window.start())
+        return 0;
+    QApplication::setQuitOnLastWindowClosed(true);
     return app.exec();
 }

@@ -109,11 +109,6 @@ bool hasWindow(const QString &button)
     return openers().contains(button);
 }
 
-QString notAvailableText(const QString &caption)
-{
-    return QStringLiteral("“%1”窗口在本版本中尚未提供，暂时无法打开。").arg(caption);
-}
-
 void openTask(QWidget *mainWindow, const QString &button)
 {
     const rights::Task *task = rights::taskForButton(button);

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/errors.h"
 #include <QString>
 
 class QWidget;
@@ -15,6 +16,6 @@ void openTask(QWidget *mainWindow, const QString &button);
 bool hasWindow(const QString &button);
 
 // The hint shown for a button whose window is not part of this build yet.
-QString notAvailableText(const QString &caption);
+using shop::notAvailableText;
 
 } // namespace nav

@@ -3,9 +3,6 @@
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/db/rowsmodel.h"
-#include "platform/sys/settings.h"
-
-#include <QDir>
 
 namespace
 {
@@ -43,8 +40,7 @@ DataModule *DataModule::instance() { return s_instance; }
 db::Connection &DataModule::connection()
 {
     if (!m_conn) {
-        const QString path = QDir::current().filePath(QStringLiteral("data/data.mdb"));
-        m_owned = shop::openShopDatabase(path, sys::Settings::databaseKey());
+        m_owned = shop::openShopDatabase();
         m_conn = m_owned.get();
     }
     return *m_conn;

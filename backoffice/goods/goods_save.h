@@ -6,6 +6,9 @@
 #include <QVector>
 #include <optional>
 
+#include "common/search_text.h"
+#include "common/numbers.h"
+
 namespace db
 {
 class Connection;
@@ -97,6 +100,7 @@ qint64 countRows(db::Connection &c, const QString &selectSql, const QVector<QPai
 
 // ---- Prices ----
 
+using shop::roundHalfAway;
 // A number in the general form: no trailing zeros ("10.63", "0.8", "12").
 QString generalNumber(double value);
 

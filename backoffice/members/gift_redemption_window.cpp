@@ -12,11 +12,11 @@
 #include "platform/db/query.h"
 #include "platform/db/rowsmodel.h"
 #include "platform/grid/datagrid.h"
+#include "platform/grid/numbered_rows.h"
 #include "platform/sys/clock.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/msg.h"
 
-#include <QAbstractProxyModel>
 #include <QAction>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -33,80 +33,6 @@
 
 
 namespace {
-
-// The gift list with a first column "序号" that numbers the rows.
-class NumberedRows : public QAbstractProxyModel {
-public:
-    NumberedRows(QAbstractItemModel *source, QObject *parent) : QAbstractProxyModel(parent)
-    {
-        setSourceModel(source);
-        connect(source, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
-        connect(source, &QAbstractItemModel::modelReset, this, [this] { endResetModel(); });
-        connect(source, &QAbstractItemModel::rowsAboutToBeInserted, this,
-                [this](const QModelIndex &, int first, int last) { beginInsertRows({}, first, last); });
-        connect(source, &QAbstractItemModel::rowsInserted, this, [this] { endInsertRows(); });
-        connect(source, &QAbstractItemModel::headerDataChanged, this, [this](Qt::Orientation o, int, int) {
-            emit headerDataChanged(o, 0, qMax(0, columnCount() - 1));
-        });
-    }
-    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override
-    {
-        if (parent.isValid() || row < 0 || column < 0 || row >= rowCount() || column >= columnCount())
-            return {};
-        return createIndex(row, column);
-    }
-    QModelIndex parent(const QModelIndex &) const override { return {}; }
-    int rowCount(const QModelIndex &parent = {}) const override
-    {
-        return parent.isValid() ? 0 : sourceModel()->rowCount();
-    }
-    int columnCount(const QModelIndex &parent = {}) const override
-    {
-        return parent.isValid() ? 0 : sourceModel()->columnCount() + 1;
-    }
-    QModelIndex mapToSource(const QModelIndex &index) const override
-    {
-        return index.isValid() && index.column() > 0 ? sourceModel()->index(index.row(), index.column() - 1)
-                                                     : QModelIndex();
-    }
-    QModelIndex mapFromSource(const QModelIndex &source) const override
-    {
-        return source.isValid() ? index(source.row(), source.column() + 1) : QModelIndex();
-    }
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (index.isValid() && index.column() == 0) {
-            if (role == Qt::DisplayRole || role == Qt::EditRole)
-                return index.row() + 1;
-            if (role == Qt::TextAlignmentRole)
-                return int(Qt::AlignCenter);
-            return {};
-        }
-        return QAbstractProxyModel::data(index, role);
-    }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (orientation == Qt::Horizontal) {
-            if (section == 0)
-                return role == Qt::DisplayRole ? QVariant(QStringLiteral("序号")) : QVariant();
-            return sourceModel()->headerData(section - 1, orientation, role);
-        }
-        return QAbstractProxyModel::headerData(section, orientation, role);
-    }
-    Qt::ItemFlags flags(const QModelIndex &index) const override
-    {
-        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
-    }
-    bool canFetchMore(const QModelIndex &parent) const override
-    {
-        return !parent.isValid() && sourceModel()->canFetchMore({});
-    }
-    void fetchMore(const QModelIndex &parent) override
-    {
-        if (!parent.isValid())
-            sourceModel()->fetchMore({});
-    }
-};
 
 const char *const GiftsInStock = "select *,zpsl as zpssl from zpxx where zpsl > 0";
 const char *const AllGifts = "select *,zpsl as zpssl from zpxx";
@@ -216,7 +142,7 @@ GiftRedemptionWindow::GiftRedemptionWindow(QWidget *parent) : QDialog(parent)
     m_gifts->setVisibleColumns(columns);
     for (int i = 0; i < columns.size(); ++i)
         m_gifts->setTitle(columns[i], titles[i]);
-    m_giftGrid->setModel(new NumberedRows(m_gifts, this));
+    m_giftGrid->setModel(new grid::NumberedRows(m_gifts, this));
 }
 
 GiftRedemptionWindow::~GiftRedemptionWindow() = default;

@@ -23,6 +23,16 @@ void RowsModel::setVisibleColumns(const QStringList &columns)
     endResetModel();
 }
 
+void RowsModel::setColumns(const QList<QPair<QString, QString>> &columnsAndTitles)
+{
+    QStringList columns;
+    for (const auto &[column, title] : columnsAndTitles) {
+        columns << column;
+        m_titles.insert(column.toLower(), title);
+    }
+    setVisibleColumns(columns);
+}
+
 QStringList RowsModel::visibleColumns() const { return m_visible.isEmpty() ? m_query->columns() : m_visible; }
 
 void RowsModel::setFormat(const QString &column, const QString &format)
@@ -42,6 +52,14 @@ void RowsModel::refresh()
         throw;
     }
     m_rows = m_query->fetchedRows();
+    endResetModel();
+}
+
+void RowsModel::close()
+{
+    beginResetModel();
+    m_query->close();
+    m_rows = 0;
     endResetModel();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <QAbstractTableModel>
 #include <QHash>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -21,11 +23,15 @@ public:
     // Columns shown, in order; empty = all columns of the query.
     void setVisibleColumns(const QStringList &columns);
     QStringList visibleColumns() const;
+    // Columns shown, in order, each with its title.
+    void setColumns(const QList<QPair<QString, QString>> &columnsAndTitles);
     // Display format for numbers: "0.##" (up to two decimals), "0.00", "0" and the like.
     void setFormat(const QString &column, const QString &format);
 
     // Runs the query again (same parameters) and resets the model.
     void refresh();
+    // Closes the query: the model has no rows until the next refresh.
+    void close();
     // Refresh and return to the row with the same value in `keyColumn` as `row` had;
     // when that row is gone, the nearest row by position. Returns the row (-1 when empty).
     int refreshKeepRow(const QString &keyColumn, int row);

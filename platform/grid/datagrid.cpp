@@ -32,6 +32,11 @@ public:
         m_alignments = alignments;
         update();
     }
+    void setFill(const QColor &fill)
+    {
+        m_fill = fill;
+        update();
+    }
     QSize sizeHint() const override { return {0, fontMetrics().height() + 8}; }
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -40,7 +45,7 @@ protected:
     {
         QPainter p(this);
         const QColor line = palette().color(QPalette::Mid);
-        p.fillRect(rect(), palette().color(QPalette::Window).darker(104));
+        p.fillRect(rect(), m_fill.isValid() ? m_fill : palette().color(QPalette::Window).darker(104));
         p.setPen(line);
         p.drawLine(0, 0, width(), 0);
         const QHeaderView *header = m_view->horizontalHeader();
@@ -66,6 +71,7 @@ private:
     QTableView *m_view;
     QStringList m_texts;
     QVector<Qt::Alignment> m_alignments;
+    QColor m_fill;
 };
 
 QString applyPattern(const QString &pattern, const QString &value)
@@ -151,6 +157,8 @@ void DataGrid::setModel(QAbstractItemModel *model)
     sizeColumns();
     keepARow();
 }
+
+void DataGrid::setFooterColor(const QColor &color) { static_cast<FooterBar *>(m_footer)->setFill(color); }
 
 void DataGrid::keepARow()
 {

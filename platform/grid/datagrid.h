@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QAbstractItemModel;
+class QColor;
 class QSortFilterProxyModel;
 class QTableView;
 
@@ -55,6 +56,8 @@ public:
     void setFooter(const QString &column, Footer kind, const QString &text = {});
     void setFooter(int column, Footer kind, const QString &text = {});
     void clearFooter();
+    // The footer row's ground (the window colour, a little darker, by default).
+    void setFooterColor(const QColor &color);
     bool hasFooter() const { return !m_footerCells.isEmpty(); }
     QString footerText(const QString &column) const;
     QString footerText(int column) const;

@@ -36,6 +36,12 @@ Answer message(QWidget *parent, Icon icon, const QString &caption, const QString
         box.setButtonText(QMessageBox::Yes, QStringLiteral("是"));
         box.setButtonText(QMessageBox::No, QStringLiteral("否"));
         break;
+    case Buttons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setButtonText(QMessageBox::Yes, QStringLiteral("是"));
+        box.setButtonText(QMessageBox::No, QStringLiteral("否"));
+        box.setButtonText(QMessageBox::Cancel, QStringLiteral("取消"));
+        break;
     case Buttons::OkCancel:
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
         box.setButtonText(QMessageBox::Ok, QStringLiteral("确定"));
@@ -48,7 +54,15 @@ Answer message(QWidget *parent, Icon icon, const QString &caption, const QString
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;
     case QMessageBox::Cancel: return Answer::Cancel;
-    default: return buttons == Buttons::YesNo ? Answer::No : (buttons == Buttons::OkCancel ? Answer::Cancel : Answer::Ok);
+    default:
+        // Closed without a button: the answer that changes nothing.
+        switch (buttons) {
+        case Buttons::YesNo: return Answer::No;
+        case Buttons::OkCancel:
+        case Buttons::YesNoCancel: return Answer::Cancel;
+        case Buttons::Ok: return Answer::Ok;
+        }
+        return Answer::Ok;
     }
 }
 

@@ -9,7 +9,7 @@ namespace ui {
 // Message boxes. Every box of the programs goes through here, so tests can read what
 // was shown and script the answer instead of blocking on a real box.
 enum class Icon { Information, Warning, Error, Question };
-enum class Buttons { Ok, YesNo, OkCancel };
+enum class Buttons { Ok, YesNo, OkCancel, YesNoCancel };
 enum class Answer { Ok, Yes, No, Cancel };
 
 struct Shown {

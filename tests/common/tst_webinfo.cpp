@@ -33,17 +33,6 @@ QByteArray largePngPicture()
     return data;
 }
 
-QByteArray pngPicture(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return data;
-}
-
 // One run of the web information against the local server, with what it showed and opened.
 struct Run {
     QVector<ui::Shown> shown;
@@ -183,7 +172,7 @@ private Q_SLOTS:
         server->setResponse(QStringLiteral("update.txt"),
                             infoFile(server->url(QStringLiteral("banner.png")), QStringLiteral("https://example.com/ad"),
                                      QStringLiteral("2.1")));
-        server->setResponse(QStringLiteral("banner.png"), pngPicture(300, 79), 200, "image/png");
+        server->setResponse(QStringLiteral("banner.png"), testing::pngPicture(300, 79), 200, "image/png");
         sys::Settings::setValue(sys::Settings::InfoFileAddress, server->url(QStringLiteral("update.txt")));
 
         const Run run = fetch(shop);
@@ -218,7 +207,7 @@ private Q_SLOTS:
         server->trust();
         server->setResponse(QStringLiteral("update.txt"),
                             infoFile(server->url(QStringLiteral("banner.png")), QString(), QStringLiteral("2.2")));
-        server->setResponse(QStringLiteral("banner.png"), pngPicture(10, 10), 200, "image/png");
+        server->setResponse(QStringLiteral("banner.png"), testing::pngPicture(10, 10), 200, "image/png");
         sys::Settings::setValue(sys::Settings::InfoFileAddress, server->url(QStringLiteral("update.txt")));
         sys::Settings::setValue(sys::Settings::DownloadPageAddress, QStringLiteral("https://example.com/posxs.html"));
 
@@ -242,7 +231,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("bannerPath");
         QTest::addColumn<QByteArray>("bannerBody");
         QTest::addColumn<bool>("bannerRequested");
-        const QByteArray png = pngPicture(20, 20);
+        const QByteArray png = testing::pngPicture(20, 20);
         auto file = [](const QString &banner, const QString &version) {
             return QStringLiteral("{posbanner}%1{/posbanner}{posadurl}https://e.com/{/posadurl}{posver}%2{/posver}")
                 .arg(banner, version)
@@ -294,7 +283,7 @@ private Q_SLOTS:
         startServer(); // not trusted
         server->setResponse(QStringLiteral("update.txt"),
                             infoFile(server->url(QStringLiteral("banner.png")), QString(), QStringLiteral("9.9")));
-        server->setResponse(QStringLiteral("banner.png"), pngPicture(10, 10), 200, "image/png");
+        server->setResponse(QStringLiteral("banner.png"), testing::pngPicture(10, 10), 200, "image/png");
         sys::Settings::setValue(sys::Settings::InfoFileAddress, server->url(QStringLiteral("update.txt")));
 
         const Run run = fetch(shop);
@@ -338,7 +327,7 @@ private Q_SLOTS:
         server->trust();
         const QByteArray info = infoFile(server->url(QStringLiteral("banner.png")),
                                          QStringLiteral("https://example.com/ad"), QStringLiteral("2.1"));
-        const QByteArray png = pngPicture(300, 79);
+        const QByteArray png = testing::pngPicture(300, 79);
         if (bannerTrickles) {
             server->setResponse(QStringLiteral("update.txt"), info);
             server->setTrickle(QStringLiteral("banner.png"), png + QByteArray(1000, '\0'), 50, "image/png");

@@ -1,6 +1,8 @@
 #include "tests/support/httpsserver.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
@@ -190,6 +192,27 @@ void HttpsServer::incomingConnection(qintptr socketDescriptor)
         timer->start(m_trickleIntervals.value(request.path));
     });
     socket->startServerEncryption();
+}
+
+QString HttpsServer::serveBanner(const QByteArray &picture, const QString &link, const QString &version)
+{
+    setResponse(QStringLiteral("update.txt"),
+                QStringLiteral("{posbanner}%1{/posbanner}{posadurl}%2{/posadurl}{posver}%3{/posver}")
+                    .arg(url(QStringLiteral("b.png")), link, version)
+                    .toUtf8());
+    setResponse(QStringLiteral("b.png"), picture, 200, "image/png");
+    return url(QStringLiteral("update.txt"));
+}
+
+QByteArray pngPicture(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return data;
 }
 
 } // namespace testing

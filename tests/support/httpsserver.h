@@ -28,6 +28,9 @@ public:
 
     void setResponse(const QString &path, const QByteArray &body, int status = 200,
                      const QByteArray &contentType = "text/plain; charset=utf-8");
+    // Serves a web information text at "update.txt" that names the banner picture "b.png"
+    // (served as well), the banner link and the latest version; returns the text's address.
+    QString serveBanner(const QByteArray &picture, const QString &link, const QString &version);
     // Accepts the request and never answers it (a slow or dead server).
     void setNoAnswer(const QString &path) { m_silent.insert(path); }
     // Answers with the headers at once, then the body one byte every `intervalMs`.
@@ -62,5 +65,8 @@ private:
     bool m_ready = false;
     QString m_failure;
 };
+
+// A picture in PNG format for the server to serve (a banner).
+QByteArray pngPicture(int width, int height);
 
 } // namespace testing

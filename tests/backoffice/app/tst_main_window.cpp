@@ -77,17 +77,6 @@ void runBackupTimer(MainWindow &w)
     QTRY_VERIFY_WITH_TIMEOUT(!w.isBackingUp(), 60000);
 }
 
-QByteArray pngPicture()
-{
-    QImage image(600, 158, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return data;
-}
-
 } // namespace
 
 class TestMainWindow : public QObject
@@ -638,13 +627,9 @@ class TestMainWindow : public QObject
         if (!server.ready())
             QSKIP("no local HTTPS server");
         server.trust();
-        server.setResponse(QStringLiteral("update.txt"),
-                           QStringLiteral("{posbanner}%1{/posbanner}{posadurl}https://example.com/ad{/posadurl}"
-                                          "{posver}2.1{/posver}")
-                               .arg(server.url(QStringLiteral("b.png")))
-                               .toUtf8());
-        server.setResponse(QStringLiteral("b.png"), pngPicture(), 200, "image/png");
-        sys::Settings::setValue(sys::Settings::InfoFileAddress, server.url(QStringLiteral("update.txt")));
+        const QString info = server.serveBanner(testing::pngPicture(600, 158),
+                                                QStringLiteral("https://example.com/ad"), QStringLiteral("2.1"));
+        sys::Settings::setValue(sys::Settings::InfoFileAddress, info);
         DataModule dm(&shop.db());
         MainWindow w(QStringLiteral("01"), QStringLiteral("系统管理员"));
         QStringList opened;

@@ -1,0 +1,29 @@
+#include "platform/ui/keypreview.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace ui
+{
+
+KeyPreview::KeyPreview(QWidget *window, Handler handler)
+    : QObject(window), m_window(window), m_handler(std::move(handler))
+{
+    // Key events go to the focused control, not to the window.
+    qApp->installEventFilter(this);
+}
+
+bool KeyPreview::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return false;
+    // Only the first delivery, to the focused control itself: a key that the control
+    // ignored and passed on to its parents was seen already.
+    auto *focus = qobject_cast<QWidget *>(watched);
+    if (!focus || focus != QApplication::focusWidget() || focus->window() != m_window)
+        return false;
+    return m_handler(focus, static_cast<QKeyEvent *>(event));
+}
+
+} // namespace ui

@@ -1,0 +1,57 @@
+#pragma once
+#include <QString>
+#include <optional>
+
+namespace db
+{
+class Connection;
+}
+
+// The statements of the bill in progress and of the suspended bills. The functions take
+// values, not widgets; a refusal or a failure writes nothing.
+namespace till
+{
+
+// A new bill number: "XS" + "yymmddhhnnssz", never one given before.
+QString newBillNumber(db::Connection &c);
+
+// The bill's lines (showmain), parameter :xsid, in the order they were written. The windows
+// of the till read exactly these columns: DID (the line's posxssp.id), spid, spmc, dj, dzl,
+// sl, zhje, rebate (price after the rate), jj, jm, dw, ggxh, ys.
+QString billLinesSql();
+
+// One line as a goods lookup writes it.
+struct NewLine {
+    QString billNumber;
+    QString goodsId;      // spxx.id of the hit
+    double retailPrice;   // spxx.sj
+    QString quantityText; // the quantity box as typed
+    double rate;          // the rate box as a number (1 when it is not one)
+    QString cashier;      // the cashier's name
+};
+// Writes one posxssp row in its own transaction: dj = the retail price, sl = the quantity,
+// dzl = the rate, zhje = zje = rate × price × quantity rounded to the cent. A quantity that
+// is not a number is refused: returns the text to show and writes nothing. Throws db::Error.
+std::optional<QString> writeLine(db::Connection &c, const NewLine &line);
+
+void deleteLine(db::Connection &c, qint64 lineId);
+void deleteBillLines(db::Connection &c, const QString &billNumber);
+
+// Suspends a bill: its header posxsd (id, the time, bz "gd", the cashier); the lines stay.
+void suspendBill(db::Connection &c, const QString &billNumber, const QString &cashier);
+
+// A suspended bill is a posxsd row with bz "gd" whose id no sale (lsxsd) has taken.
+// The suspended bills, id and xsrq, of every cashier.
+QString suspendedBillsSql();
+// The goods names of one bill's lines, parameter :xsid.
+QString suspendedGoodsSql();
+// Whether the cashier has a suspended bill.
+bool hasSuspendedBills(db::Connection &c, const QString &cashier);
+// Takes a suspended bill back: removes its header in a transaction. False when it is no
+// longer suspended (nothing changed).
+bool resumeBill(db::Connection &c, const QString &billNumber);
+// Deletes a suspended bill, header and lines, in one transaction. False when it is no longer
+// suspended (nothing changed).
+bool deleteSuspendedBill(db::Connection &c, const QString &billNumber);
+
+} // namespace till

@@ -1,0 +1,36 @@
+#pragma once
+#include <QString>
+#include <optional>
+
+namespace db
+{
+class Connection;
+}
+
+namespace till
+{
+
+// An operator row of czy as the till's checks find it.
+struct Operator {
+    QString id;
+    QString name;         // czy.mc as stored
+    bool cashier = false; // pos ("POS收银员")
+    bool head = false;    // gz ("POS柜长")
+};
+
+// What a check asks of the row besides its name and password.
+enum class Requirement {
+    None,    // the signed-in cashier's own row (lock, password change)
+    Cashier, // pos (login, shift change)
+    Head,    // pos and gz (manager check)
+};
+
+// The operator check of the till's login, shift change, manager check, lock and password
+// change: the name and the typed password are trimmed; every czy row of that name that meets
+// `required` is tried, and the first whose stored credential accepts the password is the
+// result. When that credential is in an older form, its replacement is written into that row
+// (by its id). An empty name or password matches no row. Throws db::Error.
+std::optional<Operator> checkOperator(db::Connection &c, const QString &name, const QString &password,
+                                      Requirement required);
+
+} // namespace till

@@ -1,0 +1,883 @@
+#include "till/sale_window.h"
+#include "common/about_box.h"
+#include "common/errors.h"
+#include "common/numbers.h"
+#include "common/webinfo.h"
+#include "platform/db/error.h"
+#include "platform/db/query.h"
+#include "platform/db/rowsmodel.h"
+#include "platform/grid/datagrid.h"
+#include "platform/grid/numbered_rows.h"
+#include "platform/sys/beep.h"
+#include "platform/sys/settings.h"
+#include "platform/sys/shell.h"
+#include "platform/sys/single_instance.h"
+#include "platform/ui/keypreview.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/msg.h"
+#include "till/bill_save.h"
+#include "till/data_module.h"
+#include "till/goods_lookup.h"
+#include "till/login_window.h"
+#include "till/suspended_bills_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFontDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPainter>
+#include <QStatusBar>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace till
+{
+
+namespace
+{
+
+QLabel *label(QWidget *parent, const char *name, const QString &text = {})
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    return l;
+}
+
+// The fixed pictures of the right-hand panel.
+QPixmap panelPicture(const QString &text, const QSize &size, const QColor &from, const QColor &to)
+{
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient gradient(0, 0, size.width(), size.height());
+    gradient.setColorAt(0, from);
+    gradient.setColorAt(1, to);
+    p.setBrush(gradient);
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(QRectF(QPointF(0, 0), size), 10, 10);
+    p.setPen(Qt::white);
+    QFont f = p.font();
+    f.setPixelSize(size.height() / 3);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(pixmap.rect(), Qt::AlignCenter, text);
+    return pixmap;
+}
+
+const char *const KeyHelp = "付款：*小键盘\n付款：F5\n\n"
+                            "数量加：＋小键盘\n\n"
+                            "钱箱：－小键盘\n\n"
+                            "挂单：Page Up\n\n"
+                            "解挂：Home\n\n"
+                            "删除：Delete\n\n"
+                            "全删：End\n\n"
+                            "修改已\n选商品：F4\n\n"
+                            "会员：F2\n锁机：F3\n换班：F6\n\n"
+                            "退出：ESC";
+
+bool isEnter(const QKeyEvent *key)
+{
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
+// A character typed into a box (what a key press hands to the focused control as text).
+QChar typedChar(const QKeyEvent *key)
+{
+    return key->text().size() == 1 ? key->text().at(0) : QChar();
+}
+
+bool isDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// The filter of the quantity and rate boxes: digits and Backspace pass, a "." only when the
+// box holds none; every other typed character, and pasting, is dropped. Keys that type
+// nothing (arrows, Delete, Home, End) pass.
+bool dropsNumberKey(const QLineEdit *box, const QKeyEvent *key)
+{
+    if (key->matches(QKeySequence::Paste))
+        return true;
+    const QChar c = typedChar(key);
+    if (key->text().isEmpty() || !c.isPrint() || isDigit(c))
+        return false;
+    if (c == QLatin1Char('.'))
+        return box->text().contains(QLatin1Char('.')) && !box->selectedText().contains(QLatin1Char('.'));
+    return true;
+}
+
+} // namespace
+
+SaleWindow::SaleWindow(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("栖禾前台POS销售系统"));
+    setWindowFlag(Qt::FramelessWindowHint, true);
+
+    m_menu = new QMenuBar(this);
+    m_menu->setObjectName(QStringLiteral("mm1"));
+    buildMenu();
+
+    // Top panel: the bill, the cashier, employee, warehouse and rate, then the member.
+    auto *top = new QWidget(this);
+    top->setObjectName(QStringLiteral("pnl2"));
+    auto *topLayout = new QGridLayout(top);
+    topLayout->setContentsMargins(10, 6, 10, 6);
+    topLayout->setHorizontalSpacing(6);
+    m_number = label(top, "lbl2");
+    m_number->setCursor(Qt::PointingHandCursor);
+    m_number->setToolTip(QStringLiteral("单击复制单号"));
+    m_number->installEventFilter(this);
+    m_cashier = label(top, "lbl4");
+    m_employees = new QComboBox(top);
+    m_employees->setObjectName(QStringLiteral("cbb1"));
+    m_employees->setMinimumWidth(120);
+    m_warehouses = new QComboBox(top);
+    m_warehouses->setObjectName(QStringLiteral("cbb2"));
+    m_warehouses->setMinimumWidth(120);
+    m_rate = new QLineEdit(QStringLiteral("1"), top);
+    m_rate->setObjectName(QStringLiteral("edt3"));
+    m_rate->setFixedWidth(70);
+    m_memberNumber = label(top, "lbl14");
+    m_memberName = label(top, "lbl16");
+    m_memberLevel = label(top, "lbl20");
+    m_memberPoints = label(top, "lbl21");
+    m_memberDiscount = label(top, "lbl22");
+    int column = 0;
+    for (QWidget *w :
+         {static_cast<QWidget *>(label(top, "lbl1", QStringLiteral("单号："))), static_cast<QWidget *>(m_number),
+          static_cast<QWidget *>(label(top, "lbl3", QStringLiteral("收银员："))), static_cast<QWidget *>(m_cashier),
+          static_cast<QWidget *>(label(top, "lbl5", QStringLiteral("经办人："))), static_cast<QWidget *>(m_employees),
+          static_cast<QWidget *>(label(top, "lbl6", QStringLiteral("选择仓库："))),
+          static_cast<QWidget *>(m_warehouses)})
+        topLayout->addWidget(w, 0, column++);
+    topLayout->setColumnStretch(column++, 1);
+    topLayout->addWidget(label(top, "lbl11", QStringLiteral("打拆率：")), 0, column++);
+    topLayout->addWidget(m_rate, 0, column++);
+    column = 0;
+    const std::pair<const char *, QLabel *> memberFields[] = {{"会员编号：", m_memberNumber},
+                                                              {"会员名称：", m_memberName},
+                                                              {"会员级别：", m_memberLevel},
+                                                              {"会员积分：", m_memberPoints},
+                                                              {"会员折扣：", m_memberDiscount}};
+    const char *const memberCaptions[] = {"lbl13", "lbl15", "lbl17", "lbl18", "lbl19"};
+    for (int i = 0; i < 5; ++i) {
+        topLayout->addWidget(label(top, memberCaptions[i], QString::fromUtf8(memberFields[i].first)), 1, column++);
+        memberFields[i].second->setMinimumWidth(80);
+        topLayout->addWidget(memberFields[i].second, 1, column++);
+    }
+
+    // The bill grid and the goods picker, shown under it when a code finds several goods.
+    m_lineGrid = new grid::DataGrid(this);
+    m_lineGrid->setObjectName(QStringLiteral("dbgrdh1"));
+    m_lineGrid->setFooterColor(QColor(Qt::yellow));
+    // The code box keeps the focus: a click only chooses the current line.
+    m_lineGrid->view()->setFocusPolicy(Qt::NoFocus);
+    m_lineGrid->view()->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_picker = new grid::DataGrid(this);
+    m_picker->setObjectName(QStringLiteral("dbgrdh2"));
+    m_picker->view()->setAlternatingRowColors(false);
+    m_picker->view()->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_picker->view()->horizontalHeader()->setStretchLastSection(true);
+    m_picker->hide();
+
+    // Right-hand panel: the key help and the pictures.
+    auto *right = new QWidget(this);
+    right->setObjectName(QStringLiteral("pnl1"));
+    right->setFixedWidth(170);
+    m_keyHelp = label(right, "lbl12", QString::fromUtf8(KeyHelp));
+    m_keyHelp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_logo = label(right, "img1");
+    m_logo->setPixmap(
+        panelPicture(QStringLiteral("栖禾"), QSize(150, 60), QColor(0x2f, 0x4f, 0x6f), QColor(0x4f, 0xb0, 0xc6)));
+    m_logo->setCursor(Qt::PointingHandCursor);
+    m_logo->installEventFilter(this);
+    auto *image1 = label(right, "Image1");
+    image1->setPixmap(
+        panelPicture(QStringLiteral("POS"), QSize(150, 40), QColor(0x5a, 0x7d, 0x9a), QColor(0x8c, 0xc8, 0xd6)));
+    auto *image2 = label(right, "Image2");
+    image2->setPixmap(
+        panelPicture(QStringLiteral("收银"), QSize(150, 40), QColor(0x5a, 0x7d, 0x9a), QColor(0x8c, 0xc8, 0xd6)));
+    auto *rightLayout = new QVBoxLayout(right);
+    rightLayout->addWidget(image1);
+    rightLayout->addWidget(m_keyHelp, 1);
+    rightLayout->addWidget(image2);
+    rightLayout->addWidget(m_logo);
+
+    // Bottom panel: the code and quantity boxes, the total, the hints and the banner.
+    auto *bottom = new QWidget(this);
+    bottom->setObjectName(QStringLiteral("pnl3"));
+    auto *bottomLayout = new QGridLayout(bottom);
+    bottomLayout->setContentsMargins(10, 6, 10, 6);
+    m_code = new QLineEdit(bottom);
+    m_code->setObjectName(QStringLiteral("edt1"));
+    m_code->setMinimumWidth(260);
+    QFont big = m_code->font();
+    big.setPointSize(big.pointSize() + 6);
+    m_code->setFont(big);
+    m_quantity = new QLineEdit(QStringLiteral("1"), bottom);
+    m_quantity->setObjectName(QStringLiteral("edt2"));
+    m_quantity->setFixedWidth(90);
+    m_quantity->setFont(big);
+    m_beepCheck = new QCheckBox(QStringLiteral("商品不为1时发声警告"), bottom);
+    m_beepCheck->setObjectName(QStringLiteral("chk1"));
+    m_beepCheck->setChecked(true);
+    m_total = label(bottom, "lbl10", QStringLiteral("0"));
+    QFont totalFont = big;
+    totalFont.setPointSize(totalFont.pointSize() + 8);
+    totalFont.setBold(true);
+    m_total->setFont(totalFont);
+    m_total->setStyleSheet(QStringLiteral("color: red;"));
+    m_banner = label(bottom, "ImgAD");
+    m_banner->setFixedSize(300, 60);
+    m_banner->setScaledContents(true);
+    m_banner->setAlignment(Qt::AlignCenter);
+    m_banner->installEventFilter(this);
+    bottomLayout->addWidget(label(bottom, "lbl7", QStringLiteral("请输入商品编号：")), 0, 0);
+    bottomLayout->addWidget(m_code, 0, 1);
+    bottomLayout->addWidget(label(bottom, "lbl8", QStringLiteral("数量：")), 0, 2);
+    bottomLayout->addWidget(m_quantity, 0, 3);
+    bottomLayout->addWidget(m_beepCheck, 0, 4);
+    bottomLayout->setColumnStretch(5, 1);
+    bottomLayout->addWidget(label(bottom, "lbl9", QStringLiteral("金额合计：")), 0, 6);
+    bottomLayout->addWidget(m_total, 0, 7);
+    bottomLayout->addWidget(m_banner, 0, 8, 2, 1);
+    bottomLayout->addWidget(
+        label(bottom, "lbl23", QStringLiteral("支持商品条码、拼音简拼、商品名称、商品编码等多类型查找。")), 1, 0, 1, 5);
+    bottomLayout->addWidget(label(bottom, "lbl24", QStringLiteral("1为不打折\r\n0.9为9折")), 1, 6, 1, 2);
+
+    m_status = new QStatusBar(this);
+    m_status->setObjectName(QStringLiteral("stat1"));
+    m_status->setSizeGripEnabled(false);
+
+    auto *middle = new QHBoxLayout;
+    auto *grids = new QVBoxLayout;
+    grids->addWidget(m_lineGrid, 3);
+    grids->addWidget(m_picker, 2);
+    middle->addLayout(grids, 1);
+    middle->addWidget(right);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->setMenuBar(m_menu);
+    outer->addWidget(top);
+    outer->addLayout(middle, 1);
+    outer->addWidget(bottom);
+    outer->addWidget(m_status);
+
+    connect(&m_bill, &Bill::changed, this, &SaleWindow::showBill);
+    connect(m_employees, &QComboBox::currentTextChanged, &m_bill, &Bill::setEmployee);
+    connect(m_warehouses, &QComboBox::currentTextChanged, &m_bill, &Bill::setWarehouse);
+    connect(m_rate, &QLineEdit::textChanged, &m_bill, &Bill::setRateText);
+    for (QComboBox *box : {m_employees, m_warehouses})
+        connect(box, &QComboBox::activated, this, [this] {
+            m_code->setFocus();
+            m_code->selectAll();
+        });
+    connect(m_beepCheck, &QCheckBox::clicked, this, [this] { m_code->setFocus(); });
+    showBill();
+    resize(1024, 700);
+    // The window's keys are seen before the focused control.
+    new ui::KeyPreview(this, [this](QWidget *focus, QKeyEvent *key) { return previewKey(focus, key); });
+}
+
+SaleWindow::~SaleWindow() = default;
+
+void SaleWindow::buildMenu()
+{
+    auto add = [this](QMenu *menu, const char *name, const QString &text, auto handler) {
+        QAction *action = menu->addAction(text);
+        action->setObjectName(QLatin1String(name));
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    QMenu *functions = m_menu->addMenu(QStringLiteral("系统功能"));
+    functions->setObjectName(QStringLiteral("N1"));
+    add(functions, "N8", QStringLiteral("入款"), [this] { notAvailable(QStringLiteral("入款验证")); });
+    add(functions, "N9", QStringLiteral("出款"), [this] { notAvailable(QStringLiteral("出款验证")); });
+    add(functions, "N10", QStringLiteral("退货"), [this] { notAvailable(QStringLiteral("退货验证")); });
+    add(functions, "N7", QStringLiteral("兑换赠品"), [this] { notAvailable(QStringLiteral("赠品兑换")); });
+    functions->addSeparator();
+    add(functions, "N6", QStringLiteral("修改密码"), [this] { notAvailable(QStringLiteral("修改密码")); });
+    add(functions, "N5", QStringLiteral("打印设置"), [this] { notAvailable(QStringLiteral("打印设置")); });
+    add(functions, "N3", QStringLiteral("打印当前收银员明细"), [] {});
+    functions->addSeparator();
+    add(functions, "N11", QStringLiteral("退出"), [this] { close(); });
+    QMenu *settings = m_menu->addMenu(QStringLiteral("系统设置"));
+    settings->setObjectName(QStringLiteral("N12"));
+    add(settings, "N2", QStringLiteral("商品列表字体设置"), [this] { chooseGridFont(); });
+    add(settings, "N4", QStringLiteral("快捷键设置"), [] {});
+    QMenu *help = m_menu->addMenu(QStringLiteral("帮助"));
+    help->setObjectName(QStringLiteral("N14"));
+    add(help, "N13", QStringLiteral("关于"), [this] { ui::showModal(new AboutBox(this)); });
+}
+
+bool SaleWindow::start()
+{
+    m_instance = std::make_unique<sys::SingleInstance>(QDir::current().filePath(QStringLiteral("data/tillfront.lock")));
+    if (!m_instance->claim()) {
+        ui::message(nullptr, ui::Icon::Error, QStringLiteral("系统提示"),
+                    QStringLiteral("程序正在运行，请勿重复开启！"));
+        return false;
+    }
+    std::optional<Operator> cashier;
+    auto *login = new LoginWindow;
+    connect(login, &LoginWindow::admitted, this, [&cashier](const Operator &admitted) { cashier = admitted; });
+    ui::showModal(login);
+    if (!cashier)
+        return false;
+    m_bill.setCashier(cashier->id, cashier->name);
+
+    try {
+        db::Connection &c = connection();
+        m_lineQuery = std::make_unique<db::Query>(c, billLinesSql());
+        m_lineRows = new db::RowsModel(m_lineQuery.get(), this);
+        m_lineRows->setColumns({{"spid", "商品编号"},
+                                {"spmc", "商品名称"},
+                                {"dj", "原单价"},
+                                {"dzl", "折扣率"},
+                                {"rebate", "折后单价"},
+                                {"sl", "数量"},
+                                {"zhje", "金额"}});
+        m_lineGrid->setModel(new grid::NumberedRows(m_lineRows, this));
+        m_lineGrid->setFooter(QStringLiteral("折后单价"), grid::Footer::Text, QStringLiteral("合计："));
+        m_lineGrid->setFooter(QStringLiteral("数量"), grid::Footer::Sum);
+        m_lineGrid->setFooter(QStringLiteral("金额"), grid::Footer::Sum);
+
+        m_hitQuery = std::make_unique<db::Query>(c);
+        m_hitRows = new db::RowsModel(m_hitQuery.get(), this);
+        m_hitRows->setColumns({{"id", "商品编号"},
+                               {"spmc", "商品名称"},
+                               {"tm", "商品条码"},
+                               {"dw", "单位"},
+                               {"ggxh", "规格型号"},
+                               {"ys", "颜色"},
+                               {"tjsp", "特价商品"}});
+        m_picker->setModel(m_hitRows);
+
+        m_bill.setUnsavedLines(false);
+        startNewBill();
+        fillLists();
+    } catch (const db::Error &e) {
+        ui::error(nullptr, e.message());
+        return false;
+    }
+    updateTotal();
+    showFullScreen();
+    m_code->setFocus();
+    startWebInfo();
+    goodsLookup().startIndexing();
+    return true;
+}
+
+GoodsLookup &SaleWindow::goodsLookup()
+{
+    if (!m_lookup)
+        m_lookup = new GoodsLookup(connection(), this);
+    return *m_lookup;
+}
+
+void SaleWindow::fillLists()
+{
+    const std::pair<QComboBox *, const char *> lists[] = {
+        {m_employees, "SELECT ygmc AS mc FROM ygxx WHERE ygmc IS NOT NULL ORDER BY rowid"},
+        {m_warehouses, "SELECT ckmc AS mc FROM ckxx WHERE ckmc IS NOT NULL ORDER BY rowid"}};
+    for (const auto &[box, sql] : lists) {
+        box->clear();
+        db::Query q(connection(), QLatin1String(sql));
+        q.open();
+        while (q.next())
+            box->addItem(q.text(QStringLiteral("mc")));
+        if (box->count() > 0)
+            box->setCurrentIndex(0);
+    }
+}
+
+void SaleWindow::showBill()
+{
+    m_number->setText(m_bill.number());
+    m_cashier->setText(m_bill.cashierName());
+    if (m_rate->text() != m_bill.rateText())
+        m_rate->setText(m_bill.rateText());
+    const Member member = m_bill.member();
+    m_memberNumber->setText(member.number);
+    m_memberName->setText(member.name);
+    m_memberLevel->setText(member.level);
+    m_memberPoints->setText(member.points);
+    m_memberDiscount->setText(member.discount);
+}
+
+// ---- the bill's lines ----
+
+int SaleWindow::lineCount() const
+{
+    return m_lineQuery && m_lineQuery->isOpen() ? m_lineRows->rowCount() : 0;
+}
+
+int SaleWindow::currentLine() const
+{
+    return lineCount() > 0 ? m_lineGrid->currentRow() : -1;
+}
+
+void SaleWindow::reloadLines()
+{
+    m_lineQuery->bind(QStringLiteral("xsid"), m_bill.number());
+    try {
+        m_lineRows->refresh();
+        grid::fetchAllRows(m_lineRows);
+    } catch (const db::Error &) {
+        updateTotal();
+        throw;
+    }
+    m_lineGrid->refreshFooter();
+    m_lineGrid->setCurrentRow(m_lineRows->rowCount() - 1);
+    updateTotal();
+}
+
+void SaleWindow::closeLines()
+{
+    m_lineRows->close();
+    m_lineGrid->refreshFooter();
+    updateTotal();
+}
+
+void SaleWindow::startNewBill()
+{
+    m_bill.setNumber(newBillNumber(connection()));
+}
+
+QString SaleWindow::totalText() const
+{
+    return m_lineGrid->footerText(QStringLiteral("金额"));
+}
+
+QString SaleWindow::quantityText() const
+{
+    return m_lineGrid->footerText(QStringLiteral("数量"));
+}
+
+void SaleWindow::updateTotal()
+{
+    const bool open = m_lineQuery && m_lineQuery->isOpen();
+    m_total->setText(open ? totalText() + QStringLiteral("元") : QStringLiteral("0"));
+}
+
+void SaleWindow::moveLine(int step)
+{
+    const int row = m_lineGrid->currentRow() + step;
+    if (row >= 0 && row < m_lineRows->rowCount())
+        m_lineGrid->setCurrentRow(row);
+}
+
+// ---- goods lookup ----
+
+void SaleWindow::enterCode()
+{
+    const QString code = m_code->text();
+    if (code.isEmpty() || m_quantity->text().isEmpty())
+        return;
+    if (code.contains(QLatin1Char('\'')) || code.contains(QLatin1Char('['))) {
+        ui::message(this, ui::Icon::Error, QStringLiteral("提示"),
+                    QStringLiteral("产品名称包含非法字符，请重新输入。"));
+        return;
+    }
+    try {
+        lookUp(code);
+        reloadLines();
+    } catch (const db::Error &e) {
+        ui::error(this, e.message());
+    }
+}
+
+void SaleWindow::lookUp(const QString &code)
+{
+    goodsLookup().prepare(*m_hitQuery, code, m_bill.warehouse());
+    m_hitRows->refresh();
+    grid::fetchAllRows(m_hitRows);
+    const int hits = m_hitRows->rowCount();
+    if (hits >= 2) {
+        m_picker->show();
+        m_picker->setCurrentRow(0);
+        m_picker->view()->setFocus();
+        if (m_beepCheck->isChecked())
+            sys::beep();
+        return;
+    }
+    if (hits == 1) {
+        writeHit(0);
+    } else {
+        if (m_beepCheck->isChecked())
+            sys::beep();
+        ui::information(this, QStringLiteral("商品 %1 未入 %2 库。").arg(code, m_bill.warehouse()));
+    }
+    m_code->selectAll();
+}
+
+bool SaleWindow::writeHit(int row)
+{
+    NewLine line{m_bill.number(),
+                 m_hitRows->rawValue(row, QStringLiteral("id")).toString(),
+                 m_hitRows->rawValue(row, QStringLiteral("sj")).toDouble(),
+                 m_quantity->text(),
+                 m_bill.rate(),
+                 m_bill.cashierName()};
+    if (const std::optional<QString> refusal = writeLine(connection(), line)) {
+        ui::warning(this, *refusal);
+        return false;
+    }
+    m_bill.setUnsavedLines(true);
+    m_quantity->setText(QStringLiteral("1"));
+    m_code->clear();
+    return true;
+}
+
+void SaleWindow::pickHit()
+{
+    const int row = m_picker->currentRow();
+    hidePicker();
+    if (row < 0)
+        return;
+    try {
+        writeHit(row);
+        reloadLines();
+    } catch (const db::Error &e) {
+        ui::error(this, e.message());
+    }
+}
+
+void SaleWindow::hidePicker()
+{
+    if (!m_picker->isHidden()) {
+        m_picker->hide();
+        m_code->setFocus();
+    }
+}
+
+// ---- deleting, suspending and resuming ----
+
+void SaleWindow::deleteCurrentLine()
+{
+    m_code->clear();
+    const int row = currentLine();
+    if (row < 0)
+        return;
+    try {
+        deleteLine(connection(), m_lineRows->rawValue(row, QStringLiteral("DID")).toLongLong());
+        reloadLines();
+    } catch (const db::Error &e) {
+        ui::error(this, e.message());
+    }
+}
+
+void SaleWindow::clearBill()
+{
+    if (ui::message(this, ui::Icon::Information, QStringLiteral("提示"), QStringLiteral("数据将被全清，请确认！"),
+                    ui::Buttons::OkCancel) != ui::Answer::Ok)
+        return;
+    try {
+        deleteBillLines(connection(), m_bill.number());
+        reloadLines();
+    } catch (const db::Error &e) {
+        ui::error(this, e.message());
+    }
+}
+
+void SaleWindow::suspend()
+{
+    hidePicker();
+    if (!ui::askYesNo(this, QStringLiteral("确认需要挂单吗？")))
+        return;
+    try {
+        suspendBill(connection(), m_bill.number(), m_bill.cashierName());
+        closeLines();
+        startNewBill();
+    } catch (const db::Error &e) {
+        ui::error(this, e.message());
+    }
+}
+
+void SaleWindow::resume()
+{
+    if (lineCount() > 0) {
+        ui::message(this, ui::Icon::Error, QStringLiteral("提示"), QStringLiteral("正在销售，不能解挂。"));
+        return;
+    }
+    hidePicker();
+    try {
+        if (!hasSuspendedBills(connection(), m_bill.cashierName())) {
+            ui::information(this, QStringLiteral("系统后台没有当前操作员的挂单。"));
+        } else {
+            auto *window = new SuspendedBillsWindow(m_bill, this);
+            connect(window, &SuspendedBillsWindow::resumed, this, &SaleWindow::takeBill);
+            ui::showModal(window);
+        }
+    } catch (const db::Error &e) {
+        ui::error(this, e.message());
+    }
+    m_code->setFocus();
+}
+
+void SaleWindow::takeBill(const QString &number)
+{
+    m_bill.setNumber(number);
+    try {
+        reloadLines();
+    } catch (const db::Error &e) {
+        ui::error(this, e.message());
+    }
+}
+
+// ---- keys ----
+
+// Clicks on the bill number, the logo and the banner.
+bool SaleWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::MouseButtonRelease)
+        return false;
+    if (watched == m_number) {
+        copyNumber();
+        return true;
+    }
+    if (watched == m_logo) {
+        sys::Shell::open(sys::Settings::value(sys::Settings::WebSiteAddress));
+        return true;
+    }
+    if (watched == m_banner) {
+        if (!m_banner->pixmap().isNull())
+            shop::OpenViewURL(m_bannerLink);
+        return true;
+    }
+    return false;
+}
+
+bool SaleWindow::previewKey(QWidget *focus, QKeyEvent *key)
+{
+    if (key->type() == QEvent::KeyRelease) {
+        // The keypad's minus types nothing into the code box.
+        if (key->key() == Qt::Key_Minus && (key->modifiers() & Qt::KeypadModifier) &&
+            m_code->text().contains(QLatin1Char('-'))) {
+            m_code->setText(m_code->text().remove(QLatin1Char('-')));
+            m_code->end(false);
+        }
+        return false;
+    }
+    if (windowKey(key) || typedKey(focus, key))
+        return true;
+    if (focus == m_code)
+        return codeKey(key);
+    if (focus == m_quantity)
+        return quantityKey(key);
+    if (focus == m_rate)
+        return rateKey(key);
+    return false;
+}
+
+bool SaleWindow::windowKey(QKeyEvent *key)
+{
+    const bool hasLines = lineCount() > 0;
+    switch (key->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        // The bill's current line moves wherever the focus is; the focused control (the
+        // picker, say) still gets the key.
+        if (hasLines)
+            moveLine(key->key() == Qt::Key_Up ? -1 : 1);
+        return false;
+    case Qt::Key_Delete:
+        if (!hasLines)
+            return false;
+        deleteCurrentLine();
+        return true;
+    case Qt::Key_End:
+        if (!hasLines)
+            return false;
+        clearBill();
+        return true;
+    case Qt::Key_PageUp:
+        if (!hasLines)
+            return false;
+        suspend();
+        return true;
+    case Qt::Key_Home:
+        resume();
+        return true;
+    case Qt::Key_F4:
+        if (hasLines)
+            notAvailable(QStringLiteral("商品修改"));
+        return true;
+    case Qt::Key_F5:
+        if (hasLines)
+            notAvailable(QStringLiteral("结帐"));
+        return true;
+    case Qt::Key_F2:
+        notAvailable(QStringLiteral("会员选择"));
+        return true;
+    case Qt::Key_F3:
+        notAvailable(QStringLiteral("锁机"));
+        return true;
+    case Qt::Key_F6:
+        notAvailable(QStringLiteral("换班"));
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool SaleWindow::typedKey(QWidget *focus, QKeyEvent *key)
+{
+    // Keys that type a character (Enter and Esc included; Delete types none).
+    if (key->text().isEmpty() || key->key() == Qt::Key_Delete)
+        return false;
+    const bool pickerShown = !m_picker->isHidden();
+    if (key->key() == Qt::Key_Escape && !pickerShown) {
+        close();
+        return true;
+    }
+    if (pickerShown) {
+        if (focus == m_picker->view() && isEnter(key)) {
+            pickHit();
+            return true;
+        }
+        if (!isEnter(key)) {
+            hidePicker();
+            return true;
+        }
+    }
+    // "*" of either keyboard opens the checkout.
+    if (typedChar(key) == QLatin1Char('*')) {
+        if (lineCount() > 0)
+            notAvailable(QStringLiteral("结帐"));
+        return true;
+    }
+    return false;
+}
+
+bool SaleWindow::codeKey(QKeyEvent *key)
+{
+    const QChar c = typedChar(key);
+    if (c == QLatin1Char('\'') || c == QLatin1Char('['))
+        return true;
+    if (isEnter(key)) {
+        enterCode();
+        return true;
+    }
+    if (c == QLatin1Char(' ')) {
+        m_quantity->setFocus();
+        m_quantity->selectAll();
+        return true;
+    }
+    if (c == QLatin1Char('+') || c == QLatin1Char('=')) {
+        const double quantity = shop::parseNumber(m_quantity->text()).value_or(1.0) + 1;
+        m_quantity->setText(QString::number(quantity, 'g', 15));
+        return true;
+    }
+    return false;
+}
+
+bool SaleWindow::quantityKey(QKeyEvent *key)
+{
+    if (isEnter(key)) {
+        m_code->setFocus();
+        return true;
+    }
+    if (typedChar(key) == QLatin1Char(',')) {
+        if (!m_quantity->text().contains(QLatin1Char('.')))
+            m_quantity->insert(QStringLiteral("."));
+        return true;
+    }
+    return dropsNumberKey(m_quantity, key);
+}
+
+bool SaleWindow::rateKey(QKeyEvent *key)
+{
+    if (isEnter(key)) {
+        m_code->setFocus();
+        return true;
+    }
+    return dropsNumberKey(m_rate, key);
+}
+
+// ---- small handlers ----
+
+void SaleWindow::copyNumber()
+{
+    QGuiApplication::clipboard()->setText(m_bill.number());
+}
+
+void SaleWindow::chooseGridFont()
+{
+    auto *dialog = new QFontDialog(m_lineGrid->view()->font(), this);
+    connect(dialog, &QFontDialog::fontSelected, this, [this](const QFont &font) { m_lineGrid->view()->setFont(font); });
+    ui::showModal(dialog);
+}
+
+void SaleWindow::notAvailable(const QString &caption)
+{
+    ui::information(this, shop::notAvailableText(caption));
+}
+
+void SaleWindow::startWebInfo()
+{
+    if (m_webInfo)
+        return;
+    m_webInfo = new shop::WebInfo(QStringLiteral("Quickring"), this, this);
+    m_webInfo->setBannerUserAgent(QStringLiteral("tessaro tillfront for PC/") + shop::GetAppVersion());
+    connect(m_webInfo, &shop::WebInfo::bannerReady, this, &SaleWindow::showBanner);
+    m_webInfo->start();
+}
+
+void SaleWindow::showBanner(const QImage &picture, const QString &link)
+{
+    m_bannerLink = link;
+    m_banner->setPixmap(QPixmap::fromImage(picture));
+    m_banner->setCursor(m_banner->pixmap().isNull() ? Qt::ArrowCursor : Qt::PointingHandCursor);
+}
+
+// ---- closing ----
+
+void SaleWindow::closeEvent(QCloseEvent *event)
+{
+    if (confirmClose())
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool SaleWindow::confirmClose()
+{
+    if (ui::message(this, ui::Icon::Information, QStringLiteral("提示"),
+                    QStringLiteral("确定要退出栖禾前台POS系统吗？"), ui::Buttons::OkCancel) != ui::Answer::Ok)
+        return false;
+    if (!m_bill.hasUnsavedLines() || lineCount() == 0)
+        return true;
+    switch (ui::message(this, ui::Icon::Information, QStringLiteral("提示"), QStringLiteral("已添加新商品，是否保存？"),
+                        ui::Buttons::YesNoCancel)) {
+    case ui::Answer::Yes:
+        // Saving the bill on the way out belongs to the checkout.
+        notAvailable(QStringLiteral("结帐"));
+        return false;
+    case ui::Answer::No:
+        try {
+            deleteBillLines(connection(), m_bill.number());
+        } catch (const db::Error &e) {
+            ui::error(this, e.message());
+            return false;
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace till
