@@ -5,6 +5,7 @@
 #include "common/schema.h"
 #include "common/session.h"
 #include "platform/db/connection.h"
+#include "platform/db/convert.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -94,21 +95,24 @@ void backupDatabase(db::Connection &connection, const QString &target, const Per
 }
 
 void restoreDatabase(db::Connection &connection, const QString &source, const QByteArray &key,
-                     const PercentProgress &progress)
+                     const PercentProgress &progress, const QByteArray &oldPassphrase)
 {
     if (source.isEmpty() || !QFileInfo(source).isFile())
         throw db::Error(QStringLiteral("恢复文件不存在：%1").arg(source));
     if (isDatabaseFile(connection, source))
         throw db::Error(QStringLiteral("恢复文件不能是当前数据库文件。"));
+    // A backup of the old format is converted on the way, into a file beside the database.
+    const db::RestorableFile restorable(source, key, oldPassphrase, QFileInfo(connection.path()).absolutePath());
+    if (restorable.path().isEmpty())
+        throw db::Error(QStringLiteral("数据库文件无法读取（口令错误或不是数据库文件）：%1").arg(source));
     {
-        // Opening fails for a file that is not a database or has another key.
-        db::Connection candidate(source, key);
+        db::Connection candidate(restorable.path(), key);
         if (!shop::isShopDatabase(candidate))
             throw db::Error(QStringLiteral("文件不是本系统的数据库：%1").arg(source));
     }
     if (connection.inTransaction())
         throw db::Error(QStringLiteral("数据库正在保存数据，请稍后再恢复。"));
-    connection.restoreFrom(source, key, pagesToPercent(progress));
+    connection.restoreFrom(restorable.path(), key, pagesToPercent(progress));
 }
 
 void compactDatabase(db::Connection &connection)

@@ -38,10 +38,12 @@ bool isDatabaseFile(db::Connection &connection, const QString &path);
 // backup. Throws db::Error.
 void backupDatabase(db::Connection &connection, const QString &target, const PercentProgress &progress = {});
 // Opens `source` with `key`, checks that it is a shop database and copies it into the open
-// database. Anything else (missing file, wrong key, not a database, another kind of
-// database, the open database itself) throws db::Error and changes nothing.
+// database. A backup of the old format that opens with `oldPassphrase` (the passphrase shop.ini
+// kept when the shop was converted) is converted on the way. Anything else (missing file, wrong
+// key, not a database, another kind of database, the open database itself) throws db::Error
+// and changes nothing.
 void restoreDatabase(db::Connection &connection, const QString &source, const QByteArray &key,
-                     const PercentProgress &progress = {});
+                     const PercentProgress &progress = {}, const QByteArray &oldPassphrase = {});
 // Rebuilds the open database file in place. Throws db::Error.
 void compactDatabase(db::Connection &connection);
 

@@ -515,7 +515,8 @@ void MaintenanceWindow::restore()
     bool restored = false;
     try {
         admin::restoreDatabase(DataModule::instance()->connection(), m_restoreFile->text(),
-                               sys::Settings::databaseKey(), [this](int p) { showProgress(p); });
+                               sys::Settings::databaseKey(), [this](int p) { showProgress(p); },
+                               sys::Settings::value(sys::Settings::OldDatabasePassword).toUtf8());
         restored = true;
         showProgress(100);
         ui::information(this, QStringLiteral("恢复成功。"));

@@ -1,8 +1,9 @@
 #include "backoffice/core/data_module.h"
+#include "common/shop_file.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/db/rowsmodel.h"
-#include "platform/sys/settings.h"
+#include "platform/ui/msg.h"
 
 #include <QDir>
 
@@ -43,8 +44,11 @@ db::Connection &DataModule::connection()
 {
     if (!m_conn) {
         const QString path = QDir::current().filePath(QStringLiteral("data/data.mdb"));
-        m_owned = std::make_unique<db::Connection>(path, sys::Settings::databaseKey());
+        shop::OpenedShop opened = shop::openShopDatabase(path);
+        m_owned = std::move(opened.connection);
         m_conn = m_owned.get();
+        if (opened.converted)
+            ui::information(nullptr, shop::conversionNotice(path));
     }
     return *m_conn;
 }
