@@ -3,9 +3,6 @@
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 
-#include "platform/sys/settings.h"
-
-#include <QDir>
 #include <QFileInfo>
 
 namespace shop
@@ -23,11 +20,6 @@ std::unique_ptr<db::Connection> openShopDatabase(const QString &path, const QByt
             throw db::Error(QStringLiteral("数据库文件中没有本系统的数据表：%1").arg(path));
     }
     return std::make_unique<db::Connection>(path, key);
-}
-
-std::unique_ptr<db::Connection> openShopDatabase()
-{
-    return openShopDatabase(QDir::current().filePath(QStringLiteral("data/data.mdb")), sys::Settings::databaseKey());
 }
 
 } // namespace shop

@@ -16,8 +16,5 @@ namespace shop
 // empty database of it), a file the key does not open, and a database without the shop's
 // tables; nothing is written to a refused file.
 std::unique_ptr<db::Connection> openShopDatabase(const QString &path, const QByteArray &key);
-// The shop of a running program: data/data.mdb under the current directory, opened with the
-// database key of the settings, refused as above.
-std::unique_ptr<db::Connection> openShopDatabase();
 
 } // namespace shop

@@ -99,7 +99,7 @@ db::CopyWork backupWork(db::Connection &connection, const QString &target)
         [database, key, target](const db::CopyProgress &progress) { db::backupFile(database, key, target, progress); };
 }
 
-db::CopyWork restoreWork(db::Connection &connection, const QString &source)
+db::CopyWork restoreWork(db::Connection &connection, const QString &source, const QByteArray &oldPassphrase)
 {
     if (source.isEmpty())
         throw db::CopyError(db::CopyFailure::Missing);
@@ -111,13 +111,13 @@ db::CopyWork restoreWork(db::Connection &connection, const QString &source)
     connection.suspendPendingReads();
     const QString database = connection.path();
     const QByteArray key = connection.key();
-    return [database, key, source](const db::CopyProgress &progress) {
+    return [database, key, source, oldPassphrase](const db::CopyProgress &progress) {
         db::restoreFile(
             source, key, database,
             [](db::Connection &backup) {
                 return shop::isShopDatabase(backup) ? QString() : QStringLiteral("文件不是本系统的数据库");
             },
-            progress);
+            progress, oldPassphrase);
     };
 }
 
@@ -126,9 +126,10 @@ void backupDatabase(db::Connection &connection, const QString &target, const Per
     backupWork(connection, target)(pagesToPercent(progress));
 }
 
-void restoreDatabase(db::Connection &connection, const QString &source, const PercentProgress &progress)
+void restoreDatabase(db::Connection &connection, const QString &source, const PercentProgress &progress,
+                     const QByteArray &oldPassphrase)
 {
-    restoreWork(connection, source)(pagesToPercent(progress));
+    restoreWork(connection, source, oldPassphrase)(pagesToPercent(progress));
 }
 
 void compactDatabase(db::Connection &connection)

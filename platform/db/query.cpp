@@ -7,7 +7,7 @@
 
 namespace db {
 
-Query::Query(Connection &connection, const QString &sql) : m_conn(&connection), m_sql(sql)
+Query::Query(Connection &connection, const QString &sql) : m_conn(&connection), m_sql(sql), m_text(sql.toUtf8())
 {
     m_conn->attach(this);
 }
@@ -22,6 +22,7 @@ void Query::setSql(const QString &sql)
 {
     close();
     m_sql = sql;
+    m_text = sql.toUtf8();
     m_bindings.clear();
 }
 
@@ -67,16 +68,15 @@ void Query::prepare()
 
 void Query::compile()
 {
-    const QByteArray text = m_sql.toUtf8();
-    const char *tail = nullptr;
-    const int rc = sqlite3_prepare_v2(m_conn->handle(), text.constData(), text.size(), &m_stmt, &tail);
-    if (rc != SQLITE_OK) {
-        m_stmt = nullptr;
-        throw Error(engineMessage(m_conn->handle()), rc);
+    // The connection keeps prepared statements by their text: a statement run again (a save's
+    // statement for each of its lines, a list refreshed) is not prepared again.
+    m_stmt = m_conn->takeStatement(m_text);
+    try {
+        bindAll();
+    } catch (...) {
+        releaseStatement();
+        throw;
     }
-    if (!m_stmt)
-        throw Error(QStringLiteral("empty statement"));
-    bindAll();
 }
 
 void Query::bindAll()
@@ -147,8 +147,7 @@ int Query::exec()
     while ((rc = sqlite3_step(m_stmt)) == SQLITE_ROW) {
     }
     const QString msg = engineMessage(m_conn->handle());
-    sqlite3_finalize(m_stmt);
-    m_stmt = nullptr;
+    releaseStatement();
     if (rc != SQLITE_DONE)
         throw Error(msg, rc);
     return sqlite3_changes(m_conn->handle());
@@ -179,8 +178,13 @@ void Query::close()
 void Query::finishReading()
 {
     m_suspended = false;
+    releaseStatement();
+}
+
+void Query::releaseStatement()
+{
     if (m_stmt) {
-        sqlite3_finalize(m_stmt);
+        m_conn->giveBackStatement(m_text, m_stmt);
         m_stmt = nullptr;
     }
 }
@@ -199,8 +203,7 @@ void Query::suspend()
         // The statement failed: the rows held so far are what there is.
     }
     if (m_stmt) {
-        sqlite3_finalize(m_stmt);
-        m_stmt = nullptr;
+        releaseStatement();
         m_suspended = true;
     }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -86,9 +87,11 @@ private:
     void compile();
     void bindAll();
     void resume();
+    void releaseStatement(); // gives the statement back to the connection's cache
     void requireColumn(int index, const QString &name) const;
     Connection *m_conn;
     QString m_sql;
+    QByteArray m_text; // m_sql in UTF-8, the key of the connection's statement cache
     sqlite3_stmt *m_stmt = nullptr;
     QVector<QPair<QString, QVariant>> m_bindings;
     QStringList m_columns;

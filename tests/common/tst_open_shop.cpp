@@ -37,7 +37,7 @@ class TestOpenShop : public QObject
         const QString folder = tmp.filePath(QStringLiteral("data"));
         QVERIFY(QDir().mkpath(folder));
         const QString path = QDir(folder).filePath(QStringLiteral("data.mdb"));
-        const QByteArray key("shop-key");
+        const QByteArray key(64, 'a');
         if (kind == QLatin1String("empty")) {
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
@@ -45,7 +45,7 @@ class TestOpenShop : public QObject
             auto c = db::Connection::create(path, key);
             c->execScript(QStringLiteral("PRAGMA journal_mode=DELETE; CREATE TABLE notes (t TEXT);"));
         } else if (kind == QLatin1String("other key")) {
-            auto c = db::Connection::create(path, "another key");
+            auto c = db::Connection::create(path, QByteArray(64, 'b'));
             shop::createShopDatabase(*c);
         }
         const QStringList files = listing(folder);

@@ -1,4 +1,5 @@
 #include "platform/db/connection.h"
+#include "platform/db/convert.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/db/rowsmodel.h"
@@ -10,6 +11,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sqlite3.h>
 
 using testing::TestShop;
 
@@ -53,7 +55,8 @@ private Q_SLOTS:
     }
 
     // Readers and a writer side by side (write-ahead log), a writer waits for another instead
-    // of failing at once, and no foreign keys.
+    // of failing at once, no foreign keys, temporary tables in memory, a 64 MB page cache,
+    // and the file in the SQLCipher 4 scheme (4096-byte pages).
     void connectionSettings()
     {
         TestShop shop;
@@ -62,7 +65,174 @@ private Q_SLOTS:
             QCOMPARE(db::scalar(*c, QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
             QCOMPARE(db::scalar(*c, QStringLiteral("PRAGMA busy_timeout")).toInt(), 5000);
             QCOMPARE(db::scalar(*c, QStringLiteral("PRAGMA foreign_keys")).toInt(), 0);
+            QCOMPARE(db::scalar(*c, QStringLiteral("PRAGMA temp_store")).toInt(), 2);
+            QCOMPARE(db::scalar(*c, QStringLiteral("PRAGMA cache_size")).toInt(), -65536);
+            QCOMPARE(db::scalar(*c, QStringLiteral("PRAGMA page_size")).toInt(), 4096);
         }
+        second->setCacheSize(8);
+        QCOMPARE(db::scalar(*second, QStringLiteral("PRAGMA cache_size")).toInt(), -8192);
+    }
+
+    // The engine as the build promises it: the version, the compile options, and the SQL
+    // that the ledgers and reports use.
+    void engineBuild()
+    {
+        TestShop shop;
+        QCOMPARE(db::scalar(shop.db(), QStringLiteral("SELECT sqlite_version()")).toString(), QStringLiteral("3.53.4"));
+        QStringList options;
+        for (const QVariantList &row : shop.rows(QStringLiteral("PRAGMA compile_options")))
+            options << row.value(0).toString();
+        for (const char *option : {"THREADSAFE=1", "ENABLE_FTS5", "ENABLE_MATH_FUNCTIONS", "TEMP_STORE=2",
+                                   "DEFAULT_MEMSTATUS=0"})
+            QVERIFY2(options.contains(QLatin1String(option)), option);
+        shop.db().execScript(QStringLiteral("CREATE TABLE d (rq TEXT PRIMARY KEY, je REAL DEFAULT 0)"));
+        for (double je : {2.5, 4.0})
+            shop.exec(QStringLiteral("INSERT INTO d (rq, je) VALUES ('2026-03-15', :je) "
+                                     "ON CONFLICT(rq) DO UPDATE SET je = je + excluded.je"),
+                      {{QStringLiteral("je"), je}});
+        QCOMPARE(shop.value(QStringLiteral("SELECT je FROM d")).toDouble(), 6.5);
+        QCOMPARE(shop.value(QStringLiteral("UPDATE d SET je = je * 2 RETURNING je")).toDouble(), 13.0);
+        QCOMPARE(shop.value(QStringLiteral("SELECT sum(x) OVER (ORDER BY x) FROM (SELECT 1 AS x UNION SELECT 2) "
+                                           "ORDER BY 1 DESC LIMIT 1"))
+                     .toInt(),
+                 3);
+        QCOMPARE(shop.value(QStringLiteral("SELECT floor(pow(2, 10))")).toInt(), 1024);
+        shop.db().execScript(QStringLiteral("CREATE VIRTUAL TABLE names USING fts5(spmc, tokenize='trigram')"));
+        shop.exec(QStringLiteral("INSERT INTO names VALUES ('红星矿泉水大包'), ('金龙饼干')"));
+        QCOMPARE(shop.value(QStringLiteral("SELECT spmc FROM names WHERE spmc MATCH '矿泉水'")).toString(),
+                 QStringLiteral("红星矿泉水大包"));
+    }
+
+    // Standard SQLCipher 4 settings open a shop file with its key written x'...' (the raw key,
+    // no derivation); the settings of SQLCipher 3 do not.
+    void fileIsInTheSqlCipher4Scheme_data()
+    {
+        QTest::addColumn<int>("legacy");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("SQLCipher 4") << 4 << true;
+        QTest::newRow("SQLCipher 3") << 3 << false;
+    }
+    void fileIsInTheSqlCipher4Scheme()
+    {
+        QFETCH(int, legacy);
+        QFETCH(bool, opens);
+        TestShop shop;
+        shop.db().execScript(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        sqlite3 *handle = nullptr;
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(shop.databasePath()).constData(), &handle, SQLITE_OPEN_READONLY,
+                                 nullptr),
+                 SQLITE_OK);
+        const QByteArray pragmas = "PRAGMA cipher = 'sqlcipher'; PRAGMA legacy = " + QByteArray::number(legacy) +
+                                   "; PRAGMA key = \"x'" + shop.key() + "'\";";
+        QCOMPARE(sqlite3_exec(handle, pragmas.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        const int rc = sqlite3_exec(handle, "SELECT count(*) FROM czy", nullptr, nullptr, nullptr);
+        sqlite3_close(handle);
+        QCOMPARE(rc == SQLITE_OK, opens);
+    }
+
+    // The key is a raw key of 64 hex digits; anything else is refused before the file is read
+    // or made.
+    void onlyARawKeyIsAccepted_data()
+    {
+        QTest::addColumn<QByteArray>("key");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("a passphrase") << QByteArray("0123456789abcdef0123456789abcdef");
+        QTest::newRow("63 digits") << QByteArray(63, 'a');
+        QTest::newRow("not hex") << QByteArray(64, 'g');
+    }
+    void onlyARawKeyIsAccepted()
+    {
+        QFETCH(QByteArray, key);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("new.mdb"));
+        QVERIFY_THROWS_EXCEPTION(db::Error, db::Connection::create(path, key));
+        QVERIFY(!QFile::exists(path));
+        db::Connection::create(path, QByteArray(64, 'A')).reset();
+        QVERIFY_THROWS_EXCEPTION(db::Error, db::Connection(path, key));
+        db::Connection(path, QByteArray(64, 'a')); // hex digits in either case
+    }
+
+    // A statement run again is taken from the connection's cache, not prepared again; the
+    // cache stays bounded; two queries of one text read apart; a cached statement follows a
+    // change of its table.
+    void preparedStatementsAreKeptByTheirText()
+    {
+        TestShop shop;
+        db::Connection &c = shop.db();
+        c.execScript(QStringLiteral("CREATE TABLE n (v INTEGER)"));
+        const auto statements = [&] {
+            int n = 0;
+            for (sqlite3_stmt *s = sqlite3_next_stmt(c.handle(), nullptr); s; s = sqlite3_next_stmt(c.handle(), s))
+                ++n;
+            return n;
+        };
+        db::exec(c, QStringLiteral("INSERT INTO n VALUES (:v)"), {{QStringLiteral("v"), 0}});
+        QCOMPARE(statements(), 1);
+        sqlite3_stmt *const kept = sqlite3_next_stmt(c.handle(), nullptr);
+        {
+            db::Transaction tr(c);
+            for (int i = 1; i < 100; ++i)
+                db::exec(c, QStringLiteral("INSERT INTO n VALUES (:v)"), {{QStringLiteral("v"), i}});
+            tr.commit();
+        }
+        QCOMPARE(statements(), 1);
+        QCOMPARE(sqlite3_next_stmt(c.handle(), nullptr), kept);
+        QCOMPARE(shop.count(QStringLiteral("n")), 100);
+
+        for (int i = 0; i < 1000; ++i)
+            db::scalar(c, QStringLiteral("SELECT %1").arg(i));
+        QVERIFY2(statements() <= 210, qPrintable(QString::number(statements())));
+
+        db::Query a(c, QStringLiteral("SELECT v FROM n WHERE v < :max ORDER BY v"));
+        db::Query b(c, QStringLiteral("SELECT v FROM n WHERE v < :max ORDER BY v"));
+        a.bind(QStringLiteral("max"), 1000).open();
+        b.bind(QStringLiteral("max"), 3).open();
+        QCOMPARE(b.fetchAll(), 3);
+        QCOMPARE(a.fetchAll(), 100);
+        QCOMPARE(a.value(99, 0).toInt(), 99);
+
+        c.execScript(QStringLiteral("DROP TABLE n; CREATE TABLE n (v INTEGER, w TEXT); INSERT INTO n VALUES (5, 'x')"));
+        a.open();
+        QCOMPARE(a.fetchAll(), 1);
+        QCOMPARE(a.value(0, 0).toInt(), 5);
+    }
+
+    // A copy between two ciphers (the engine's backup refuses it): every row, the indexes and
+    // the counters; the plain copy is an ordinary SQLite file. A copy over an existing file
+    // or from a file that does not open with its key is refused and leaves nothing.
+    void copyBetweenCiphers()
+    {
+        TestShop shop;
+        shop.addGoods(QStringLiteral("G1"), QStringLiteral("矿泉水"), 2.5, 1.2, -1, QStringLiteral("690123"));
+        shop.exec(QStringLiteral("INSERT INTO ckxx (ckmc) VALUES ('临时'); DELETE FROM ckxx WHERE ckmc = '临时'"));
+        const QString plain = QDir(shop.dir()).filePath(QStringLiteral("plain.db"));
+        db::copyDatabaseFile(shop.databasePath(), db::Cipher::rawKey(shop.key()), plain, db::Cipher::plain(),
+                             db::CopyCheck::RowCounts);
+        QFile f(plain);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.read(16).startsWith("SQLite format 3"));
+        f.close();
+        {
+            db::Connection copy(plain, db::Cipher::plain());
+            QCOMPARE(db::scalar(copy, QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+            QCOMPARE(db::scalar(copy, QStringLiteral("SELECT spmc FROM spxx WHERE tm = '690123'")).toString(),
+                     QStringLiteral("矿泉水"));
+            QVERIFY(db::scalar(copy, QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM spxx WHERE tm = '690123'"))
+                        .isValid());
+            for (const QString &sql : {QStringLiteral("SELECT group_concat(name, ',') FROM (SELECT name FROM "
+                                                      "sqlite_master ORDER BY name)"),
+                                       QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'ckxx'"),
+                                       QStringLiteral("PRAGMA user_version")})
+                QCOMPARE(db::scalar(copy, sql), shop.value(sql));
+        }
+        QVERIFY_THROWS_EXCEPTION(db::Error, db::copyDatabaseFile(shop.databasePath(), db::Cipher::rawKey(shop.key()),
+                                                                 plain, db::Cipher::plain()));
+        QVERIFY(QFile::exists(plain));
+        const QString other = QDir(shop.dir()).filePath(QStringLiteral("other.db"));
+        QVERIFY_THROWS_EXCEPTION(db::Error, db::copyDatabaseFile(shop.databasePath(),
+                                                                 db::Cipher::rawKey(QByteArray(64, 'd')), other,
+                                                                 db::Cipher::plain()));
+        QVERIFY(!QFile::exists(other));
     }
 
     void namedParametersBindByNameAndType()

@@ -11,7 +11,8 @@
 
 namespace testing {
 
-TestShop::TestShop() : m_key("test-key-0123")
+// A raw key of the current format (64 hex digits), as makedb writes into shop.ini.
+TestShop::TestShop() : m_key("7e3c1a9f5b2d8e4c6a0f1b3d5e7c9a2b4d6f8e0a1c3b5d7f9e2a4c6b8d0f1e3a")
 {
     m_oldCwd = QDir::currentPath();
     QDir(m_dir.path()).mkpath(QStringLiteral("data"));
