@@ -263,14 +263,27 @@ sqlite3_stmt *Connection::takeStatement(const QByteArray &sql)
     if (sqlite3_stmt *cached = m_statements->take(sql))
         return cached;
     sqlite3_stmt *statement = nullptr;
+    const char *tail = nullptr;
     const int rc =
-        sqlite3_prepare_v3(m_db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+        sqlite3_prepare_v3(m_db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement, &tail);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(statement);
         throw Error(engineMessage(m_db), rc);
     }
     if (!statement)
         throw Error(QStringLiteral("empty statement"));
+    // One statement per text: what follows the first may only be blanks, ';' and comments
+    // (the engine would otherwise run the first and drop the rest without a word).
+    const int rest = tail ? int(sql.constData() + sql.size() - tail) : 0;
+    if (rest > 0 && !QByteArray(tail, rest).trimmed().isEmpty()) {
+        sqlite3_stmt *second = nullptr;
+        const int secondRc = sqlite3_prepare_v2(m_db, tail, rest, &second, nullptr);
+        sqlite3_finalize(second);
+        if (secondRc != SQLITE_OK || second) {
+            sqlite3_finalize(statement);
+            throw Error(QStringLiteral("SQL 文本中有第二条语句：%1").arg(QString::fromUtf8(sql)));
+        }
+    }
     return statement;
 }
 
@@ -283,8 +296,29 @@ void Connection::giveBackStatement(const QByteArray &sql, sqlite3_stmt *statemen
     m_statements->put(sql, statement);
 }
 
+QString brokenConnectionText()
+{
+    return QStringLiteral("数据库连接已失效：一次回滚没有成功，数据可能处于未完成的事务中。请关闭程序后重新打开。");
+}
+
+QString transactionLostText()
+{
+    return QStringLiteral("transaction lost：数据库引擎已回滚本次保存（磁盘已满或读写出错），本次保存的内容均未写入。");
+}
+
+void Connection::requireUsable() const
+{
+    if (m_broken)
+        throw Error(brokenConnectionText());
+    if (m_transactions > 0 && !inTransaction())
+        throw Error(transactionLostText());
+}
+
+bool Connection::inWriteTransaction() const { return m_transactions > 0 && inTransaction(); }
+
 void Connection::execScript(const QString &sql)
 {
+    requireUsable();
     if (!inTransaction())
         suspendPendingReads();
     char *err = nullptr;

@@ -82,10 +82,23 @@ public:
     // The page cache of this connection, in megabytes.
     void setCacheSize(int megabytes);
 
-    // Runs statements without parameters (schema scripts, pragmas).
+    // Runs statements without parameters (schema scripts, pragmas). Never BEGIN, COMMIT or
+    // ROLLBACK on a shop connection: transactions belong to Transaction objects.
     void execScript(const QString &sql);
     qint64 lastInsertId() const;
+    // Whether the engine has a transaction open (whoever began it).
     bool inTransaction() const;
+    // Whether a Transaction object holds the write lock now: document numbers and line keys
+    // are drawn only then (see common/docno.h).
+    bool inWriteTransaction() const;
+
+    // Throws db::Error when no statement may run: the connection is broken (a rollback failed,
+    // so the file may hold a transaction that nothing will end: the program must be restarted)
+    // or the engine rolled back the transaction of a Transaction object by itself (disk full,
+    // I/O error) while that object is still alive ("transaction lost": the statements that
+    // follow would otherwise run one by one outside it). Query and execScript call it first.
+    void requireUsable() const;
+    bool isBroken() const { return m_broken; }
 
     // Suspends every query (but `except`) that is still being read (see Query::suspend), so
     // that the next statement sees what other programs have committed and may write, and so
@@ -104,6 +117,7 @@ public:
     void giveBackStatement(const QByteArray &sql, sqlite3_stmt *statement);
 
 private:
+    friend class Transaction;
     Connection() = default;
     void open(const QString &path, const Cipher &cipher, OpenMode mode, bool create);
     void configure();
@@ -113,7 +127,13 @@ private:
     OpenMode m_mode = OpenMode::ReadWrite;
     std::set<Query *> m_queries;
     std::unique_ptr<StatementCache> m_statements;
+    int m_transactions = 0; // Transaction objects alive on this connection
+    bool m_broken = false;
 };
+
+// The texts of the two states in which a connection refuses statements.
+QString brokenConnectionText();
+QString transactionLostText();
 
 QString engineMessage(sqlite3 *db);
 

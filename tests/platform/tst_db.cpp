@@ -204,7 +204,8 @@ private Q_SLOTS:
     {
         TestShop shop;
         shop.addGoods(QStringLiteral("G1"), QStringLiteral("矿泉水"), 2.5, 1.2, -1, QStringLiteral("690123"));
-        shop.exec(QStringLiteral("INSERT INTO ckxx (ckmc) VALUES ('临时'); DELETE FROM ckxx WHERE ckmc = '临时'"));
+        shop.exec(QStringLiteral("INSERT INTO ckxx (ckmc) VALUES ('临时')"));
+        shop.exec(QStringLiteral("DELETE FROM ckxx WHERE ckmc = '临时'"));
         const QString plain = QDir(shop.dir()).filePath(QStringLiteral("plain.db"));
         db::copyDatabaseFile(shop.databasePath(), db::Cipher::rawKey(shop.key()), plain, db::Cipher::plain(),
                              db::CopyCheck::RowCounts);
