@@ -118,6 +118,9 @@ db::CopyWork restoreWork(db::Connection &connection, const QString &source, cons
                 return shop::isShopDatabase(backup) ? QString() : QStringLiteral("文件不是本系统的数据库");
             },
             progress, oldPassphrase);
+        // A backup made by an older build gets the current schema at once.
+        db::Connection restored(database, key);
+        shop::upgradeShopDatabase(restored);
     };
 }
 

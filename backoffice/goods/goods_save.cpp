@@ -1,4 +1,5 @@
 #include "backoffice/goods/goods_save.h"
+#include "common/docno.h"
 
 #include "common/numbers.h"
 #include "common/pinyin.h"
@@ -11,7 +12,6 @@
 
 #include <QHash>
 #include <cmath>
-#include <limits>
 
 namespace goods
 {
@@ -203,24 +203,7 @@ Outcome deleteCategory(db::Connection &c, qint64 id)
 
 QString nextGoodsCode(db::Connection &c)
 {
-    // Codes made only of digits; leading zeros do not count. Codes whose value plus one
-    // would not fit a 64-bit number are left out.
-    const QString max = QString::number(std::numeric_limits<qint64>::max());
-    db::Query q(c, QStringLiteral(
-                       "SELECT ltrim(id, '0') AS v FROM spxx "
-                       "WHERE id <> '' AND id NOT GLOB '*[^0-9]*' "
-                       "AND (length(ltrim(id, '0')) < 19 OR (length(ltrim(id, '0')) = 19 AND ltrim(id, '0') < :max)) "
-                       "ORDER BY length(ltrim(id, '0')) DESC, ltrim(id, '0') DESC LIMIT 1"));
-    q.bind(QStringLiteral("max"), max);
-    q.open();
-    if (!q.next())
-        return QStringLiteral("1000001");
-    const QString digits = q.text(QStringLiteral("v"));
-    bool ok = true;
-    const qint64 value = digits.isEmpty() ? 0 : digits.toLongLong(&ok);
-    if (!ok)
-        return QStringLiteral("1000001");
-    return QString::number(value + 1);
+    return shop::nextDigitKey(c, QStringLiteral("spxx"), QStringLiteral("id"), QStringLiteral("1000001"));
 }
 
 Outcome addGoods(db::Connection &c, const GoodsEntry &e)
