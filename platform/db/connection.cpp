@@ -113,12 +113,28 @@ sqlite3 *openRaw(const QString &path, int flags)
     return db;
 }
 
-// Reads the schema once: with a wrong key or a file that is not a database this fails.
-void verifyReadable(sqlite3 *db)
+// Why a file could not be read at opening. Only SQLITE_NOTADB means a wrong key (or no
+// database at all); a file that another program holds past the busy wait is in use.
+Error openingError(sqlite3 *db, int rc, const QString &path)
+{
+    switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+        return Error(QStringLiteral("数据库文件无法读取（口令错误或不是数据库文件）：%1").arg(engineMessage(db)), rc);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return Error(QStringLiteral("数据库文件正被其他程序使用，请稍后再试：%1").arg(path), rc);
+    default:
+        return Error(QStringLiteral("数据库文件无法读取：%1（%2）").arg(engineMessage(db), path), rc);
+    }
+}
+
+// Reads the schema once (after the busy wait is set): with a wrong key or a file that is not
+// a database this fails.
+void verifyReadable(sqlite3 *db, const QString &path)
 {
     const int rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
-        throw Error(QStringLiteral("数据库文件无法读取（口令错误或不是数据库文件）：%1").arg(engineMessage(db)), rc);
+        throw openingError(db, rc, path);
 }
 
 // The one text value of a pragma that returns one row.
@@ -216,7 +232,7 @@ void Connection::open(const QString &path, const Cipher &cipher, OpenMode mode, 
         check(m_db, sqlite3_busy_timeout(m_db, 5000), "busy_timeout");
         applyCipher(m_db, cipher);
         if (!create)
-            verifyReadable(m_db);
+            verifyReadable(m_db, m_path);
         configure();
     } catch (...) {
         sqlite3_close(m_db);
@@ -244,9 +260,16 @@ void Connection::configure()
     // Readers and a writer side by side (the back office and the till): without the
     // write-ahead log one program would wait for the other's every save. A read-only
     // connection leaves the file's journal mode as it is.
-    if (m_mode == OpenMode::ReadWrite &&
-        pragmaText(m_db, "PRAGMA journal_mode=WAL").compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
-        throw Error(QStringLiteral("数据库引擎未能启用预写日志（WAL）模式：%1").arg(m_path));
+    if (m_mode == OpenMode::ReadWrite) {
+        QString mode;
+        try {
+            mode = pragmaText(m_db, "PRAGMA journal_mode=WAL");
+        } catch (const Error &e) {
+            throw openingError(m_db, e.code(), m_path);
+        }
+        if (mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+            throw Error(QStringLiteral("数据库引擎未能启用预写日志（WAL）模式：%1").arg(m_path));
+    }
     execScript(QStringLiteral("PRAGMA foreign_keys=OFF; PRAGMA temp_store=MEMORY;"));
     setCacheSize(64);
     sqlite3_create_collation_v2(m_db, "ZH", SQLITE_UTF8, new ChineseCollation, collateChinese, destroyCollation);

@@ -11,7 +11,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <chrono>
+#include <cmath>
+#include <limits>
 #include <sqlite3.h>
+#include <thread>
 
 using testing::TestShop;
 
@@ -30,6 +34,56 @@ private:
             "CREATE TABLE g (id TEXT COLLATE NOCASE PRIMARY KEY, kc REAL DEFAULT 0, n INTEGER DEFAULT 0);"
             "CREATE TABLE t (dh TEXT COLLATE NOCASE, spid TEXT COLLATE NOCASE, sl REAL);"
             "INSERT INTO g (id, kc) VALUES ('A', 10), ('B', 10), ('C', 10);"));
+    }
+
+
+    // n (id INTEGER PRIMARY KEY, name, grp): `count` rows from `first`, names in mixed case
+    // with some NULLs, three groups.
+    static void fillNumbers(TestShop &shop, int count, int first = 1)
+    {
+        shop.db().execScript(QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS n (id INTEGER PRIMARY KEY, name TEXT COLLATE NOCASE, grp INTEGER)"));
+        db::Transaction tr(shop.db());
+        db::Query ins(shop.db(), QStringLiteral("INSERT INTO n (id, name, grp) VALUES (:id, :name, :grp)"));
+        for (int i = first; i < first + count; ++i) {
+            const QString name = i % 11 == 0 ? QString()
+                                             : QString(QChar(QLatin1Char(i % 2 ? 'a' : 'A').unicode() + (i * 7) % 26)) +
+                                                   QString::number(i % 17);
+            ins.bind(QStringLiteral("id"), i)
+                .bind(QStringLiteral("name"), name.isNull() ? QVariant() : QVariant(name))
+                .bind(QStringLiteral("grp"), i % 3)
+                .exec();
+        }
+        tr.commit();
+    }
+
+    // Runs a script as another program of the shop (this test program started again, see
+    // otherProgram below); returns "ok" or what failed.
+    static QString otherProgram(TestShop &shop, const QString &script)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("SHOP_TEST_OTHER_DB"), shop.databasePath());
+        env.insert(QStringLiteral("SHOP_TEST_OTHER_KEY"), QString::fromUtf8(shop.key()));
+        env.insert(QStringLiteral("SHOP_TEST_OTHER_SCRIPT"), script);
+        p.setProcessEnvironment(env);
+        p.start(QCoreApplication::applicationFilePath(), {});
+        if (!p.waitForFinished(60000) || p.exitCode() != 0)
+            return QStringLiteral("failed: ") + QString::fromUtf8(p.readAllStandardError());
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+
+    // Another connection holding the file exclusively (rollback journal, exclusive locking),
+    // as a program in the middle of changing it does. Close it with COMMIT and sqlite3_close.
+    static sqlite3 *lockExclusively(TestShop &shop)
+    {
+        shop.db().execScript(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        sqlite3 *holder = nullptr;
+        sqlite3_open_v2(QFile::encodeName(shop.databasePath()).constData(), &holder, SQLITE_OPEN_READWRITE, nullptr);
+        db::applyCipher(holder, db::Cipher::rawKey(shop.key()));
+        if (sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            qFatal("could not lock the file: %s", sqlite3_errmsg(holder));
+        return holder;
     }
 
 private Q_SLOTS:
@@ -499,6 +553,384 @@ private Q_SLOTS:
         QCOMPARE(model.refreshKeepRow(QStringLiteral("id"), 3), -1);
     }
 
+    // ---- transactions
+
+    // A transaction that no Transaction object owns (begun by hand, or left open by a failed
+    // ending) would turn every later save into a savepoint of it that is never committed:
+    // the next Transaction throws instead, after ending it, and the save after that commits.
+    void strayTransactionIsRefused()
+    {
+        TestShop shop;
+        makeStockTables(shop.db());
+        shop.db().execScript(QStringLiteral("BEGIN IMMEDIATE"));
+        shop.exec(QStringLiteral("UPDATE g SET kc = 0 WHERE id = 'A'"));
+        QVERIFY_THROWS_EXCEPTION(db::Error, db::Transaction(shop.db()));
+        QVERIFY(!shop.db().inTransaction());
+        {
+            db::Transaction t(shop.db());
+            shop.exec(QStringLiteral("UPDATE g SET kc = 5 WHERE id = 'B'"));
+            t.commit();
+        }
+        auto other = shop.openSecond();
+        QCOMPARE(db::scalar(*other, QStringLiteral("SELECT group_concat(kc, ',') FROM g ORDER BY id")).toString(),
+                 QStringLiteral("10.0,5.0,10.0"));
+    }
+
+    // The engine rolls a transaction back by itself on some failures (disk full, I/O error,
+    // an interrupted write): a caller that goes on must not run its next statements one by
+    // one outside the transaction. They throw "transaction lost" and nothing of the save stays.
+    void transactionRolledBackByTheEngineIsLost()
+    {
+        TestShop shop;
+        makeStockTables(shop.db());
+        db::Connection &c = shop.db();
+        {
+            db::Transaction t(c);
+            shop.exec(QStringLiteral("UPDATE g SET kc = 1 WHERE id = 'A'"));
+            sqlite3_progress_handler(c.handle(), 1, [](void *) { return 1; }, nullptr);
+            QVERIFY_THROWS_EXCEPTION(db::Error, shop.exec(QStringLiteral("UPDATE g SET kc = 2 WHERE id = 'B'")));
+            sqlite3_progress_handler(c.handle(), 0, nullptr, nullptr);
+            QVERIFY(!c.inTransaction());
+            try {
+                shop.exec(QStringLiteral("UPDATE g SET kc = 3 WHERE id = 'C'"));
+                QFAIL("ran outside the transaction");
+            } catch (const db::Error &e) {
+                QCOMPARE(e.message(), db::transactionLostText());
+            }
+            QVERIFY_THROWS_EXCEPTION(db::Error, t.commit());
+        }
+        QCOMPARE(shop.dump(QStringLiteral("g")),
+                 (QStringList{QStringLiteral("A|10|0"), QStringLiteral("B|10|0"), QStringLiteral("C|10|0")}));
+        // The next save works as usual.
+        db::Transaction t(c);
+        shop.exec(QStringLiteral("UPDATE g SET kc = 4 WHERE id = 'C'"));
+        t.commit();
+        QCOMPARE(shop.value(QStringLiteral("SELECT kc FROM g WHERE id = 'C'")).toDouble(), 4.0);
+    }
+
+    // A rollback that fails leaves a transaction open that nothing will end: the connection
+    // is broken and says so at every later statement, instead of saving into it.
+    void failedRollbackBreaksTheConnection()
+    {
+        TestShop shop;
+        makeStockTables(shop.db());
+        db::Connection &c = shop.db();
+        {
+            db::Transaction t(c);
+            shop.exec(QStringLiteral("UPDATE g SET kc = 1 WHERE id = 'A'"));
+            sqlite3_progress_handler(c.handle(), 1, [](void *) { return 1; }, nullptr);
+        } // the rollback is interrupted
+        sqlite3_progress_handler(c.handle(), 0, nullptr, nullptr);
+        QVERIFY(c.isBroken());
+        for (const auto &statement : QVector<std::function<void()>>{
+                 [&] { shop.exec(QStringLiteral("UPDATE g SET kc = 2 WHERE id = 'B'")); },
+                 [&] { shop.value(QStringLiteral("SELECT kc FROM g WHERE id = 'A'")); },
+                 [&] { db::Transaction again(c); }, [&] { c.execScript(QStringLiteral("DELETE FROM g")); }}) {
+            try {
+                statement();
+                QFAIL("a broken connection ran a statement");
+            } catch (const db::Error &e) {
+                QCOMPARE(e.message(), db::brokenConnectionText());
+            }
+        }
+        auto other = shop.openSecond();
+        QCOMPARE(db::scalar(*other, QStringLiteral("SELECT total(kc) FROM g")).toDouble(), 30.0);
+    }
+
+    // ---- binding
+
+    // What the engine would run silently: a parameter left unbound (NULL), a second statement
+    // after the first (dropped). Both are errors, and nothing runs.
+    void bindingIsStrict_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QStringList>("bound"); // names bound (to 7)
+        QTest::newRow("unbound parameter") << "UPDATE g SET kc = :price WHERE id = 'A' OR n = :id"
+                                           << QStringList{"id"};
+        QTest::newRow("second statement") << "UPDATE g SET kc = :v WHERE id = 'A'; DELETE FROM g"
+                                          << QStringList{"v"};
+        QTest::newRow("second statement after a comment")
+            << "UPDATE g SET kc = :v WHERE id = 'A'; -- clean up\nDELETE FROM g" << QStringList{"v"};
+        QTest::newRow("name the statement does not use") << "UPDATE g SET kc = :v" << QStringList{"v", "w"};
+        QTest::newRow("positional parameter") << "UPDATE g SET kc = ? WHERE id = :v" << QStringList{"v"};
+    }
+    void bindingIsStrict()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QStringList, bound);
+        TestShop shop;
+        makeStockTables(shop.db());
+        const QStringList before = shop.dump(QStringLiteral("g"));
+        db::Query q(shop.db(), sql);
+        for (const QString &name : bound)
+            q.bind(name, 7);
+        QVERIFY_THROWS_EXCEPTION(db::Error, q.exec());
+        QCOMPARE(shop.dump(QStringLiteral("g")), before);
+        // A statement followed by blanks, ';' and comments is one statement.
+        QCOMPARE(shop.exec(QStringLiteral("UPDATE g SET n = 1 WHERE id = 'A'; -- done\n ;")), 1);
+    }
+
+    // Money and quantities are finite numbers: NaN and infinity are refused when bound.
+    void nonFiniteNumbersAreRefused_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN();
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity();
+        QTest::newRow("minus infinity") << -std::numeric_limits<double>::infinity();
+    }
+    void nonFiniteNumbersAreRefused()
+    {
+        QFETCH(double, value);
+        TestShop shop;
+        makeStockTables(shop.db());
+        db::Query q(shop.db(), QStringLiteral("UPDATE g SET kc = :kc"));
+        QVERIFY_THROWS_EXCEPTION(db::Error, q.bindNumber(QStringLiteral("kc"), value));
+        QVERIFY_THROWS_EXCEPTION(db::Error, q.bind(QStringLiteral("kc"), value));
+        QVERIFY_THROWS_EXCEPTION(db::Error, shop.exec(QStringLiteral("UPDATE g SET kc = :kc"), {{"kc", value}}));
+        QCOMPARE(shop.value(QStringLiteral("SELECT total(kc) FROM g")).toDouble(), 30.0);
+        q.bindNumber(QStringLiteral("kc"), 2.5).exec();
+        QCOMPARE(shop.value(QStringLiteral("SELECT total(kc) FROM g")).toDouble(), 7.5);
+    }
+
+    // A date box left empty gives an invalid date: it binds NULL, never an empty text that
+    // compares below every date.
+    void invalidDatesBindNull()
+    {
+        TestShop shop;
+        for (const QVariant &v : {QVariant(QDate()), QVariant(QDateTime()), QVariant(QTime())})
+            QCOMPARE(db::scalar(shop.db(), QStringLiteral("SELECT typeof(:d)"), {{QStringLiteral("d"), v}}).toString(),
+                     QStringLiteral("null"));
+    }
+
+    // The number columns of the shop refuse a text that is not a number (a typed "1,234.50"
+    // would otherwise be stored, and compare above every number); a number given as text is
+    // stored as the number.
+    void numberColumnsRefuseText_data()
+    {
+        QTest::addColumn<QString>("insert");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("gift stock") << "INSERT INTO zpxx (zpid, zpsl) VALUES ('Z1', :v)" << "SELECT zpsl FROM zpxx";
+        QTest::newRow("goods stock") << "INSERT INTO spxx (id, kc) VALUES ('G1', :v)" << "SELECT kc FROM spxx";
+        QTest::newRow("warehouse stock") << "INSERT INTO kc (spid, ck, sl) VALUES ('G1', 1, :v)" << "SELECT sl FROM kc";
+        QTest::newRow("member points") << "INSERT INTO hyxx (id, jf) VALUES ('1', :v)" << "SELECT jf FROM hyxx";
+        QTest::newRow("working line") << "INSERT INTO tmp (idate, sl) VALUES ('k', :v)" << "SELECT sl FROM tmp";
+    }
+    void numberColumnsRefuseText()
+    {
+        QFETCH(QString, insert);
+        QFETCH(QString, column);
+        TestShop shop;
+        QVERIFY_THROWS_EXCEPTION(db::Error, shop.exec(insert, {{"v", QStringLiteral("1,234.50")}}));
+        QVERIFY_THROWS_EXCEPTION(db::Error, shop.exec(insert, {{"v", QByteArray("\x01\x02")}}));
+        shop.exec(insert, {{"v", QStringLiteral("12.5")}});
+        const QVariant stored = shop.value(column);
+        QCOMPARE(stored.typeId(), QMetaType::Double);
+        QCOMPARE(stored.toDouble(), 12.5);
+    }
+
+    // ---- lists
+
+    // A new parameter value closes the list: its rows are never a mix of two values.
+    void bindClosesAnOpenList()
+    {
+        TestShop shop;
+        fillNumbers(shop, 3000);
+        db::Query list(shop.db(), QStringLiteral("SELECT id FROM n WHERE id <= :max ORDER BY id"));
+        list.setParkingOrder({QStringLiteral("id")});
+        list.bind(QStringLiteral("max"), 3000).open();
+        QVERIFY(list.canFetchMore());
+        list.suspend();
+        list.bind(QStringLiteral("max"), 10);
+        QVERIFY(!list.isOpen());
+        QCOMPARE(list.fetchedRows(), 0);
+        QVERIFY(!list.canFetchMore());
+        list.open();
+        QCOMPARE(list.fetchAll(), 10);
+    }
+
+    // A save that loops over a list opened before its transactions (here one transaction per
+    // row, each moving the row) sees every row: the list is parked at each transaction and
+    // goes on after the row it holds last, or was read to its end when it has no order to
+    // go on by.
+    void saveLoopingOverAnOpenListSeesEveryRow_data()
+    {
+        QTest::addColumn<bool>("ordered");
+        QTest::newRow("parking order") << true;
+        QTest::newRow("no parking order") << false;
+    }
+    void saveLoopingOverAnOpenListSeesEveryRow()
+    {
+        QFETCH(bool, ordered);
+        TestShop shop;
+        fillNumbers(shop, 3000);
+        shop.db().execScript(QStringLiteral("CREATE TABLE moved (id INTEGER PRIMARY KEY)"));
+        db::Query list(shop.db(), QStringLiteral("SELECT id FROM n ORDER BY id"));
+        if (ordered)
+            list.setParkingOrder({QStringLiteral("id")});
+        list.open();
+        int seen = 0;
+        while (list.next()) {
+            db::Transaction t(shop.db());
+            shop.exec(QStringLiteral("INSERT INTO moved (id) VALUES (:id)"), {{"id", list.integer(QStringLiteral("id"))}});
+            shop.exec(QStringLiteral("DELETE FROM n WHERE id = :id"), {{"id", list.integer(QStringLiteral("id"))}});
+            t.commit();
+            ++seen;
+        }
+        QCOMPARE(seen, 3000);
+        QCOMPARE(shop.count(QStringLiteral("moved")), 3000);
+        QCOMPARE(shop.count(QStringLiteral("n")), 0);
+        // readAll reads to the end before the first write.
+        fillNumbers(shop, 500, 10000);
+        int written = 0;
+        for (const db::Row &row : db::readAll(shop.db(), QStringLiteral("SELECT id FROM n ORDER BY id"))) {
+            shop.exec(QStringLiteral("DELETE FROM n WHERE id = :id"), {{"id", row.integer(QStringLiteral("id"))}});
+            shop.exec(QStringLiteral("INSERT INTO n (id, name) VALUES (:id, 'again')"),
+                      {{"id", row.integer(QStringLiteral("id")) + 100000}});
+            ++written;
+        }
+        QCOMPARE(written, 500);
+    }
+
+    // A list parked while the other program inserts and deletes rows goes on after the last
+    // row it holds: no row twice, none that exists and sorts after it missing, in its order,
+    // with NULLs, letter case, and either direction.
+    void parkedListGoesOnAfterItsLastRow_data()
+    {
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("key") << QStringList{"id"};
+        QTest::newRow("name, key") << QStringList{"name", "id"};
+        QTest::newRow("name down, key") << QStringList{"name DESC", "id"};
+        QTest::newRow("group, name down without case, key down")
+            << QStringList{"grp", "name COLLATE NOCASE DESC", "id DESC"};
+    }
+    void parkedListGoesOnAfterItsLastRow()
+    {
+        QFETCH(QStringList, order);
+        TestShop shop;
+        fillNumbers(shop, 5000);
+        const QString sql = QStringLiteral("SELECT id, name, grp FROM n WHERE id > :min ORDER BY ") + order.join(", ");
+        db::Query list(shop.db(), sql);
+        list.setParkingOrder(order);
+        list.bind(QStringLiteral("min"), 0).open();
+        list.fetchMore(100);
+        // Another statement of this program parks the list.
+        QCOMPARE(shop.count(QStringLiteral("n")), 5000);
+        QVERIFY(list.isSuspended());
+        const int held = list.fetchedRows();
+        QVERIFY(held < 5000);
+        const qint64 last = list.value(held - 1, QStringLiteral("id")).toLongLong();
+
+        // The other program: rows that sort everywhere, before and after the place, some with
+        // the name of the last row held; and rows deleted everywhere but that one.
+        const QString lastName = list.value(held - 1, QStringLiteral("name")).toString();
+        QCOMPARE(otherProgram(shop, QStringLiteral(
+                     "INSERT INTO n (id, name, grp) SELECT id + 10000, CASE WHEN id % 5 = 0 THEN '%1' "
+                     "WHEN id % 13 = 0 THEN NULL ELSE upper(name) END, grp FROM n WHERE id % 4 = 1;"
+                     "DELETE FROM n WHERE id % 7 = 3 AND id <> %2;").arg(lastName).arg(last)),
+                 QStringLiteral("ok"));
+
+        list.fetchAll();
+        QVector<qint64> after;
+        for (int r = held; r < list.fetchedRows(); ++r)
+            after << list.value(r, QStringLiteral("id")).toLongLong();
+        // What a fresh read gives after that row.
+        QVector<qint64> expected;
+        bool past = false;
+        for (const QVariantList &row : shop.rows(sql, {{"min", 0}})) {
+            if (past)
+                expected << row[0].toLongLong();
+            past = past || row[0].toLongLong() == last;
+        }
+        QVERIFY(past);
+        QCOMPARE(after.size(), expected.size());
+        QCOMPARE(after, expected);
+    }
+
+    // A read error while a list is parked or fetched is kept and thrown at the next fetch (the
+    // grid shows it), never a list ending short in silence.
+    void readErrorIsKeptAndShown_data()
+    {
+        QTest::addColumn<bool>("ordered");
+        QTest::newRow("parking order") << true;
+        QTest::newRow("no parking order") << false;
+    }
+    void readErrorIsKeptAndShown()
+    {
+        QFETCH(bool, ordered);
+        TestShop shop;
+        fillNumbers(shop, 3000);
+        // Row 500 cannot be computed (the absolute value of the least integer overflows).
+        db::Query list(shop.db(), QStringLiteral("SELECT id, CASE WHEN id = 500 THEN abs(-9223372036854775807 - 1) "
+                                                 "ELSE id END AS v FROM n ORDER BY id"));
+        if (ordered)
+            list.setParkingOrder({QStringLiteral("id")});
+        list.open();
+        db::RowsModel model(&list);
+        QCOMPARE(model.rowCount(), 64);
+        shop.count(QStringLiteral("n")); // parks the list: its read-ahead meets the error
+        QVERIFY(model.canFetchMore({}));
+        QVERIFY_THROWS_EXCEPTION(db::Error, list.fetchMore());
+        QVERIFY_THROWS_EXCEPTION(db::Error, list.fetchMore());
+        // The grid scrolls to the rows read before the error, then is told.
+        for (int i = 0; i < 10 && model.canFetchMore({}); ++i)
+            model.fetchMore({});
+        QCOMPARE(shop.shown.size(), 1);
+        QCOMPARE(shop.shown[0].caption, QStringLiteral("错误"));
+        QVERIFY2(shop.lastMessage().startsWith(db::RowsModel::readFailureText(QString())), qPrintable(shop.lastMessage()));
+        QCOMPARE(model.rowCount(), 499);
+        QVERIFY(!model.canFetchMore({}));
+        model.fetchMore({});
+        QCOMPARE(shop.shown.size(), 1);
+    }
+
+    // ---- opening
+
+    // Two programs starting together: the second waits for the first's lock before its first
+    // read, instead of taking a busy file for a wrong key.
+    void openingWaitsForAnotherProgramsLock()
+    {
+        TestShop shop;
+        sqlite3 *holder = lockExclusively(shop);
+        std::thread release([holder] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close(holder);
+        });
+        try {
+            db::Connection c(shop.databasePath(), shop.key());
+            QCOMPARE(db::scalar(c, QStringLiteral("SELECT count(*) FROM czy")).toInt(), 1);
+        } catch (const db::Error &e) {
+            release.join();
+            QFAIL(qPrintable(e.message()));
+        }
+        release.join();
+    }
+
+    // Only a file the key does not decrypt is "wrong key or not a database"; a file held by
+    // another program past the busy wait says it is in use.
+    void busyFileIsNotAWrongKey()
+    {
+        TestShop shop;
+        sqlite3 *holder = lockExclusively(shop);
+        try {
+            db::Connection c(shop.databasePath(), shop.key());
+            QFAIL("opened a locked file");
+        } catch (const db::Error &e) {
+            QCOMPARE(e.code() & 0xff, SQLITE_BUSY);
+            QVERIFY2(e.message().contains(QStringLiteral("正被其他程序使用")), qPrintable(e.message()));
+            QVERIFY2(!e.message().contains(QStringLiteral("口令错误")), qPrintable(e.message()));
+        }
+        sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(holder);
+        try {
+            db::Connection c(shop.databasePath(), QByteArray(64, 'f'));
+            QFAIL("opened with a wrong key");
+        } catch (const db::Error &e) {
+            QCOMPARE(e.code() & 0xff, SQLITE_NOTADB);
+            QVERIFY2(e.message().contains(QStringLiteral("口令错误")), qPrintable(e.message()));
+        }
+    }
+
     void numberFormats_data()
     {
         QTest::addColumn<double>("value");
@@ -522,11 +954,17 @@ private Q_SLOTS:
 
 // Run with SHOP_TEST_OTHER_DB set, this program plays the other program of the shop: it
 // opens that file with SHOP_TEST_OTHER_KEY, runs SHOP_TEST_OTHER_SQL and prints the first
-// value of a SELECT, or the rows changed by any other statement.
+// value of a SELECT, or the rows changed by any other statement; or runs the statements of
+// SHOP_TEST_OTHER_SCRIPT and prints "ok".
 static int otherProgram()
 {
     try {
         db::Connection c(qEnvironmentVariable("SHOP_TEST_OTHER_DB"), qgetenv("SHOP_TEST_OTHER_KEY"));
+        if (qEnvironmentVariableIsSet("SHOP_TEST_OTHER_SCRIPT")) {
+            c.execScript(qEnvironmentVariable("SHOP_TEST_OTHER_SCRIPT"));
+            std::fputs("ok", stdout);
+            return 0;
+        }
         const QString sql = qEnvironmentVariable("SHOP_TEST_OTHER_SQL");
         const QString out = sql.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)
                                 ? db::scalar(c, sql).toString()
