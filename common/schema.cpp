@@ -112,7 +112,7 @@ QString quoted(const QString &name)
 // Version 2: the working lines' key tmp.idate is unique (two lines that shared one get
 // distinct keys first), and every REAL column refuses text. SQLite adds a CHECK only by
 // rebuilding the table: each table is copied into a new one of the current definition with
-// every row and value, its indexes made again and its AUTOINCREMENT counter kept. A table
+// every row, value and rowid, its indexes made again and its AUTOINCREMENT counter kept. A table
 // that holds a text or blob in a number column, or a column the current definition does not
 // have, is left as it is (it could not be copied whole); the rows of every table stay.
 QStringList upgradeToVersion2(db::Connection &c)
@@ -151,7 +151,15 @@ QStringList upgradeToVersion2(db::Connection &c)
             leftAsTheyWere << name;
             continue;
         }
+        // The rows keep their rowids (lists are ordered by them), also where no column holds it.
+        const bool rowidColumn =
+            db::scalar(c, QStringLiteral("SELECT count(*) = 1 AND max(pk = 1 AND upper(type) = 'INTEGER') "
+                                         "FROM pragma_table_info(:t) WHERE pk > 0"),
+                       {{QStringLiteral("t"), name}})
+                .toInt() != 0;
         QStringList columns;
+        if (!rowidColumn)
+            columns << QStringLiteral("rowid");
         for (const QString &column : old)
             columns << quoted(column);
         const QString list = columns.join(QStringLiteral(", "));
@@ -165,10 +173,12 @@ QStringList upgradeToVersion2(db::Connection &c)
         c.execScript(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoted(staging), quoted(name)));
         for (const QString &index : it.value().indexes)
             c.execScript(index);
-        if (counter.isValid() && !counter.isNull()) {
+        // The counter as it was (the copy made one even for a table without rows).
+        if (db::scalar(c, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'sqlite_sequence'")).toInt()) {
             db::exec(c, QStringLiteral("DELETE FROM sqlite_sequence WHERE name = :t"), {{QStringLiteral("t"), name}});
-            db::exec(c, QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (:t, :seq)"),
-                     {{QStringLiteral("t"), name}, {QStringLiteral("seq"), counter}});
+            if (counter.isValid() && !counter.isNull())
+                db::exec(c, QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (:t, :seq)"),
+                         {{QStringLiteral("t"), name}, {QStringLiteral("seq"), counter}});
         }
     }
     // tmp kept its old definition: its key becomes unique all the same.

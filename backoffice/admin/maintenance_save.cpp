@@ -302,13 +302,15 @@ void initializeData(db::Connection &connection, const InitRequest &request, cons
 
 void prepareLogQuery(db::Query &query, const QDate &from, const QDate &to, const QString &text)
 {
-    QString sql = QStringLiteral("SELECT sj, czy, nr FROM rz WHERE sj BETWEEN :D1 AND :D2");
+    QString sql = QStringLiteral("SELECT sj, czy, nr, rowid AS row_key FROM rz WHERE sj BETWEEN :D1 AND :D2");
     if (!text.isEmpty())
         sql += QStringLiteral(" AND (") + shop::likeCondition(QStringLiteral("czy"), QStringLiteral("s")) +
                QStringLiteral(" OR ") + shop::likeCondition(QStringLiteral("nr"), QStringLiteral("s")) +
                QLatin1Char(')');
     sql += QStringLiteral(" ORDER BY sj, rowid");
     query.setSql(sql);
+    // A long log scrolls on after the other program's saves from the row where it was.
+    query.setParkingOrder({QStringLiteral("sj"), QStringLiteral("row_key")});
     query.bind(QStringLiteral("D1"), shop::dayStart(from));
     query.bind(QStringLiteral("D2"), shop::dayEnd(to));
     if (!text.isEmpty())

@@ -325,7 +325,8 @@ QString goodsColumns()
 
 QString allGoodsSql(const QString &columns)
 {
-    return QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM spxx");
+    return QStringLiteral("SELECT ") + columns + QStringLiteral(", rowid AS ") + QLatin1String(GoodsListKey) +
+           QStringLiteral(" FROM spxx ORDER BY rowid");
 }
 
 QString categoryGoodsSql(const QString &columns)
@@ -334,7 +335,8 @@ QString categoryGoodsSql(const QString &columns)
     return QStringLiteral(
                "WITH RECURSIVE sub(id) AS (SELECT :lbid UNION SELECT lb.id FROM lb JOIN sub ON lb.parentid = "
                "sub.id) SELECT ") +
-           columns + QStringLiteral(" FROM spxx WHERE lbid IN (SELECT id FROM sub)");
+           columns + QStringLiteral(", rowid AS ") + QLatin1String(GoodsListKey) +
+           QStringLiteral(" FROM spxx WHERE lbid IN (SELECT id FROM sub) ORDER BY rowid");
 }
 
 static QString searchCondition(const QString &table)
@@ -354,9 +356,9 @@ QString searchGoodsSql(const QString &columns)
     QStringList qualified;
     for (const QString &c : columns.split(QLatin1Char(',')))
         qualified << QStringLiteral("s.") + c.trimmed();
-    return QStringLiteral("SELECT ") + qualified.join(QStringLiteral(", ")) +
-           QStringLiteral(" FROM spxx m JOIN spxx s ON s.rowid = m.rowid WHERE ") +
-           searchCondition(QStringLiteral("m"));
+    return QStringLiteral("SELECT ") + qualified.join(QStringLiteral(", ")) + QStringLiteral(", s.rowid AS ") +
+           QLatin1String(GoodsListKey) + QStringLiteral(" FROM spxx m JOIN spxx s ON s.rowid = m.rowid WHERE ") +
+           searchCondition(QStringLiteral("m")) + QStringLiteral(" ORDER BY s.rowid");
 }
 
 QString searchCountSql()

@@ -89,6 +89,9 @@ Outcome deleteGoods(db::Connection &c, const QString &goodsId);
 // whose code, name, barcode or short code contain a text.
 // `columns` is the select list (the goods management list by default).
 QString goodsColumns();
+// The goods lists, in the order the goods were entered, with the columns asked for and the
+// row's key GoodsListKey last: the parking order of a long list (db::Query::setParkingOrder).
+inline constexpr const char *GoodsListKey = "row_key";
 QString allGoodsSql(const QString &columns = goodsColumns());
 QString categoryGoodsSql(const QString &columns = goodsColumns()); // parameter :lbid
 QString searchGoodsSql(const QString &columns = goodsColumns());   // parameter :pattern (shop::likePattern)

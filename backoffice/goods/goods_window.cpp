@@ -296,6 +296,7 @@ bool GoodsWindow::runGoods(const QString &sql, const QVector<QPair<QString, QVar
     m_goodsParams = params;
     try {
         m_goodsQuery->setSql(sql);
+        m_goodsQuery->setParkingOrder({QLatin1String(goods::GoodsListKey)});
         for (const auto &p : params)
             m_goodsQuery->bind(p.first, p.second);
         m_goodsRows->refresh();

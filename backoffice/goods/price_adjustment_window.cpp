@@ -258,6 +258,7 @@ bool PriceAdjustmentWindow::runGoods(const QString &sql, const QVector<QPair<QSt
 {
     try {
         m_goodsQuery->setSql(sql);
+        m_goodsQuery->setParkingOrder({QLatin1String(goods::GoodsListKey)});
         for (const auto &p : params)
             m_goodsQuery->bind(p.first, p.second);
         m_goodsRows->refresh();
