@@ -336,7 +336,20 @@ QString categoryGoodsSql(const QString &columns)
                "WITH RECURSIVE sub(id) AS (SELECT :lbid UNION SELECT lb.id FROM lb JOIN sub ON lb.parentid = "
                "sub.id) SELECT ") +
            columns + QStringLiteral(", rowid AS ") + QLatin1String(GoodsListKey) +
-           QStringLiteral(" FROM spxx WHERE lbid IN (SELECT id FROM sub) ORDER BY rowid");
+           QStringLiteral(" FROM spxx WHERE lbid IN (SELECT id FROM sub) ORDER BY lbid, rowid");
+}
+
+QStringList goodsListOrder(GoodsList list)
+{
+    switch (list) {
+    case GoodsList::All:
+        return {QLatin1String(GoodsListKey)};
+    case GoodsList::Category:
+        return {QStringLiteral("lbid"), QLatin1String(GoodsListKey)};
+    case GoodsList::Search:
+        return {QStringLiteral("spmc"), QStringLiteral("id")};
+    }
+    return {};
 }
 
 static QString searchCondition(const QString &table)
@@ -352,13 +365,13 @@ QString searchGoodsSql(const QString &columns)
 {
     // The four searched columns are read from the index idx_spxx_spmc, which holds them and
     // is much smaller than the table; only the rows found are read from the table (m and s
-    // are the same row).
+    // are the same row). The rows come in the index's order, which is the list's order.
     QStringList qualified;
     for (const QString &c : columns.split(QLatin1Char(',')))
         qualified << QStringLiteral("s.") + c.trimmed();
     return QStringLiteral("SELECT ") + qualified.join(QStringLiteral(", ")) + QStringLiteral(", s.rowid AS ") +
            QLatin1String(GoodsListKey) + QStringLiteral(" FROM spxx m JOIN spxx s ON s.rowid = m.rowid WHERE ") +
-           searchCondition(QStringLiteral("m")) + QStringLiteral(" ORDER BY s.rowid");
+           searchCondition(QStringLiteral("m")) + QStringLiteral(" ORDER BY m.spmc, m.id");
 }
 
 QString searchCountSql()

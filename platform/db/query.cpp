@@ -345,6 +345,21 @@ QByteArray Query::resumeText() const
         after << (equalSoFar + QStringList{past}).join(QStringLiteral(" AND "));
         equalSoFar << (isNull ? column + QStringLiteral(" IS NULL") : column + QStringLiteral(" = ") + parkName(i));
     }
+    // All going up, no collation of their own and no NULL held last: one row-value comparison,
+    // which the engine answers with a range of the list's index.
+    bool plain = true;
+    for (const OrderItem &o : m_order)
+        plain = plain && !o.descending && o.collation.isEmpty() && !last[columnIndex(o.column)].isNull();
+    if (plain) {
+        QStringList columns;
+        QStringList values;
+        for (int i = 0; i < m_order.size(); ++i) {
+            columns << quotedName(m_order[i].column);
+            values << parkName(i);
+        }
+        after = QStringList{QStringLiteral("(%1) > (%2)").arg(columns.join(QStringLiteral(", ")),
+                                                              values.join(QStringLiteral(", ")))};
+    }
     QString inner = m_sql.trimmed();
     while (inner.endsWith(QLatin1Char(';')))
         inner.chop(1);
