@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -104,18 +103,8 @@ class TestOpenShop : public QObject
         qint64 counter = 0;
         {
             auto c = db::Connection::create(path, fresh.key());
-            QFile tables(QStringLiteral(":/schema/tables.sql"));
-            QVERIFY(tables.open(QIODevice::ReadOnly));
-            QString firstSchema = QString::fromUtf8(tables.readAll());
-            firstSchema.remove(QRegularExpression(QStringLiteral(" CHECK \\(typeof\\(\\w+\\) IN \\('integer', 'real', 'null'\\)\\)")));
-            firstSchema.replace(QStringLiteral("CREATE UNIQUE INDEX idx_tmp_idate"), QStringLiteral("CREATE INDEX idx_tmp_idate"));
-            QVERIFY(!firstSchema.contains(QStringLiteral("CHECK")));
-            c->execScript(firstSchema);
-            QFile rows(QStringLiteral(":/schema/rows.sql"));
-            QVERIFY(rows.open(QIODevice::ReadOnly));
-            c->execScript(QString::fromUtf8(rows.readAll()));
+            testing::createFirstSchemaShop(*c);
             c->execScript(QStringLiteral(
-                "PRAGMA user_version = 1;"
                 "INSERT INTO spxx (id, spmc, kc, sj) VALUES ('G1', '矿泉水', 5, 2.5), ('G2', NULL, NULL, -1);"
                 "INSERT INTO lb (name) VALUES ('临时'); DELETE FROM lb WHERE name = '临时';"
                 "INSERT INTO zpxx (zpid, zpmc, zpsl) VALUES ('Z1', '杯子', '');"

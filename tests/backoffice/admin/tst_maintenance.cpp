@@ -432,6 +432,29 @@ class TestAdminMaintenance : public QObject
         QVERIFY(!QFile::exists(backup + QStringLiteral("-journal")));
     }
 
+    // A backup made by an older build (the first schema) restores, and the shop has the
+    // current schema afterwards.
+    void restoreUpgradesABackupOfTheFirstSchema()
+    {
+        TestShop shop;
+        const QString backup = QDir(shop.dir()).filePath(QStringLiteral("first.dbak"));
+        {
+            auto old = db::Connection::create(backup, shop.key());
+            testing::createFirstSchemaShop(*old);
+            db::exec(*old, QStringLiteral("INSERT INTO czy (id, mc, mm, pos, gz) VALUES ('07', '老店员', '', 0, 0)"));
+            old->execScript(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        }
+        DataModule dm(&shop.db());
+        Window w;
+        child<QLineEdit>(w.get(), "edt3")->setText(backup);
+        child<QPushButton>(w.get(), "btn3")->click();
+        finishCopy(w.get());
+        QCOMPARE(shop.lastMessage(), QStringLiteral("恢复成功。"));
+        QCOMPARE(shop.value(QStringLiteral("SELECT mc FROM czy WHERE id = '07'")).toString(), QStringLiteral("老店员"));
+        QCOMPARE(shop.value(QStringLiteral("PRAGMA user_version")).toInt(), shop::schemaVersion());
+        QVERIFY_THROWS_EXCEPTION(db::Error, shop.exec(QStringLiteral("INSERT INTO spxx (id, kc) VALUES ('T1', 'x')")));
+    }
+
     // The backup lies on a write-protected medium (a 0555 folder, a 0444 file): it restores,
     // and nothing is written to it or beside it.
     void restoreBringsBackABackupWhileTheTillIsOpen()
