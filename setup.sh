@@ -5,7 +5,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 BUILD="${ROOT}/build"
 PACKAGES=(build-essential cmake pkg-config qt6-base-dev qt6-charts-dev qt6-serialport-dev
-          qt6-webengine-dev libsqlcipher-dev libxlsxwriter-dev libssl-dev fonts-noto-cjk)
+          qt6-webengine-dev libxlsxwriter-dev libssl-dev fonts-noto-cjk)
 
 install_missing() {
   local missing=()

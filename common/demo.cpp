@@ -13,7 +13,6 @@
 #include <QString>
 #include <QVector>
 #include <cmath>
-#include <sqlite3.h>
 
 namespace shop
 {
@@ -21,67 +20,21 @@ namespace shop
 namespace
 {
 
-// One prepared statement run many times with new values: the demo writes hundreds of
-// thousands of rows, and preparing each of them again would cost more than the writes.
+// One statement run many times with new values (the connection keeps it prepared).
 class Statement
 {
   public:
-    Statement(db::Connection &c, const char *sql) : m_db(c.handle())
+    Statement(db::Connection &c, const char *sql) : m_query(c, QString::fromUtf8(sql)) {}
+    template <typename T> Statement &bind(const char *name, const T &v)
     {
-        if (sqlite3_prepare_v2(m_db, sql, -1, &m_stmt, nullptr) != SQLITE_OK)
-            throw db::Error(db::engineMessage(m_db));
-    }
-    ~Statement() { sqlite3_finalize(m_stmt); }
-    Statement(const Statement &) = delete;
-    Statement &operator=(const Statement &) = delete;
-
-    Statement &bind(const char *name, const QString &v)
-    {
-        const QByteArray text = v.toUtf8();
-        check(sqlite3_bind_text(m_stmt, index(name), text.constData(), text.size(), SQLITE_TRANSIENT));
+        m_query.bind(QString::fromLatin1(name), QVariant::fromValue(v));
         return *this;
     }
     Statement &bind(const char *name, const char *v) { return bind(name, QString::fromUtf8(v)); }
-    Statement &bind(const char *name, double v)
-    {
-        check(sqlite3_bind_double(m_stmt, index(name), v));
-        return *this;
-    }
-    Statement &bind(const char *name, qint64 v)
-    {
-        check(sqlite3_bind_int64(m_stmt, index(name), v));
-        return *this;
-    }
-    Statement &bind(const char *name, int v) { return bind(name, qint64(v)); }
-    Statement &bindNull(const char *name)
-    {
-        check(sqlite3_bind_null(m_stmt, index(name)));
-        return *this;
-    }
-    void run()
-    {
-        const int rc = sqlite3_step(m_stmt);
-        sqlite3_reset(m_stmt);
-        if (rc != SQLITE_DONE)
-            throw db::Error(db::engineMessage(m_db), rc);
-        sqlite3_clear_bindings(m_stmt);
-    }
+    void run() { m_query.exec(); }
 
   private:
-    int index(const char *name)
-    {
-        const int i = sqlite3_bind_parameter_index(m_stmt, name);
-        if (i == 0)
-            throw db::Error(QStringLiteral("unknown parameter %1").arg(QLatin1String(name)));
-        return i;
-    }
-    void check(int rc)
-    {
-        if (rc != SQLITE_OK)
-            throw db::Error(db::engineMessage(m_db), rc);
-    }
-    sqlite3 *m_db;
-    sqlite3_stmt *m_stmt = nullptr;
+    db::Query m_query;
 };
 
 using Word = const char *;

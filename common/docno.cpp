@@ -10,6 +10,8 @@
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
+#include <QVector>
+#include <limits>
 
 namespace shop {
 
@@ -49,8 +51,36 @@ bool existsIn(db::Connection &c, const Check &check, const QString &value)
     return db::scalar(c, sql, {{QStringLiteral("v"), value}}).toInt() != 0;
 }
 
+void requireWriteTransaction(db::Connection &c)
+{
+    if (!c.inWriteTransaction())
+        throw db::Error(QStringLiteral("单号和明细行号只能在保存它们的写事务中取得。"));
+}
+
+// The checks of a number of `prefix`: the table of every kind of that prefix, `table` too.
+QVector<Check> documentChecks(const QString &prefix, const QString &table, const QString &keyColumn)
+{
+    QVector<Check> checks;
+    const auto add = [&](const QString &t, const QString &k) {
+        requireName(t);
+        requireName(k);
+        for (const Check &existing : std::as_const(checks))
+            if (existing.table == t && existing.column == k)
+                return;
+        checks.append({t, k});
+    };
+    if (!table.isEmpty())
+        add(table, keyColumn);
+    for (const DocumentKind &kind : AllKinds)
+        if (prefix.compare(QLatin1String(kind.prefix), Qt::CaseInsensitive) == 0)
+            add(QLatin1String(kind.table), QLatin1String(kind.keyColumn));
+    return checks;
+}
+
+enum class Reserve { Yes, No };
+
 QString draw(db::Connection &c, const QString &memoryKey, const QString &prefix, const QString &pattern,
-             const QVector<Check> &checks)
+             const QVector<Check> &checks, Reserve reserve)
 {
     Given &g = given();
     QMutexLocker lock(&g.mutex);
@@ -72,10 +102,16 @@ QString draw(db::Connection &c, const QString &memoryKey, const QString &prefix,
             rejected = candidate;
             continue;
         }
-        mine.insert(candidate);
+        if (reserve == Reserve::Yes)
+            mine.insert(candidate);
         return candidate;
     }
     throw db::Error(QStringLiteral("no free number for \"%1\" with pattern \"%2\"").arg(prefix, pattern));
+}
+
+QString numberMemory(const QString &prefix)
+{
+    return QStringLiteral("number:") + prefix.toUpper();
 }
 
 } // namespace
@@ -83,14 +119,10 @@ QString draw(db::Connection &c, const QString &memoryKey, const QString &prefix,
 QString newDocumentNumber(db::Connection &c, const QString &prefix, const QString &pattern, const QString &table,
                           const QString &keyColumn)
 {
-    QVector<Check> checks;
-    if (!table.isEmpty()) {
-        requireName(table);
-        requireName(keyColumn);
-        checks.append({table, keyColumn});
-    }
+    QVector<Check> checks = documentChecks(prefix, table, keyColumn);
+    requireWriteTransaction(c);
     checks.append({QStringLiteral("tmp"), QStringLiteral("dh")});
-    return draw(c, QStringLiteral("number:") + prefix.toUpper(), prefix, pattern, checks);
+    return draw(c, numberMemory(prefix), prefix, pattern, checks, Reserve::Yes);
 }
 
 QString newDocumentNumber(db::Connection &c, const DocumentKind &kind)
@@ -99,10 +131,53 @@ QString newDocumentNumber(db::Connection &c, const DocumentKind &kind)
                              QLatin1String(kind.keyColumn));
 }
 
+QString previewDocumentNumber(db::Connection &c, const DocumentKind &kind)
+{
+    const QString prefix = QLatin1String(kind.prefix);
+    QVector<Check> checks = documentChecks(prefix, QLatin1String(kind.table), QLatin1String(kind.keyColumn));
+    checks.append({QStringLiteral("tmp"), QStringLiteral("dh")});
+    return draw(c, numberMemory(prefix), prefix, QLatin1String(kind.pattern), checks, Reserve::No);
+}
+
+QString keepOrDrawDocumentNumber(db::Connection &c, const DocumentKind &kind, const QString &preview)
+{
+    requireWriteTransaction(c);
+    const QString prefix = QLatin1String(kind.prefix);
+    if (!preview.isEmpty() && preview.startsWith(prefix, Qt::CaseInsensitive)) {
+        bool taken = false;
+        for (const Check &check : documentChecks(prefix, QLatin1String(kind.table), QLatin1String(kind.keyColumn)))
+            taken = taken || existsIn(c, check, preview);
+        if (!taken)
+            return preview;
+    }
+    return newDocumentNumber(c, kind);
+}
+
+QString nextDigitKey(db::Connection &c, const QString &table, const QString &column, const QString &first)
+{
+    requireName(table);
+    requireName(column);
+    // The longest value first, then the greatest text of that length: the greatest number.
+    const QString digits = QStringLiteral("ltrim(%1, '0')").arg(column);
+    db::Query q(c, QStringLiteral("SELECT %1 AS v FROM %2 WHERE %3 <> '' AND %3 NOT GLOB '*[^0-9]*' "
+                                  "AND (length(%1) < 19 OR (length(%1) = 19 AND %1 < :max)) "
+                                  "ORDER BY length(%1) DESC, %1 COLLATE BINARY DESC LIMIT 1")
+                       .arg(digits, table, column));
+    q.bind(QStringLiteral("max"), QString::number(std::numeric_limits<qint64>::max()));
+    q.open();
+    if (!q.next())
+        return first;
+    const QString value = q.text(QStringLiteral("v"));
+    bool ok = true;
+    const qint64 number = value.isEmpty() ? 0 : value.toLongLong(&ok);
+    return ok ? QString::number(number + 1) : first;
+}
+
 QString newLineKey(db::Connection &c)
 {
+    requireWriteTransaction(c);
     return draw(c, QStringLiteral("line"), QString(), QStringLiteral("yymmddhhnnssz"),
-                {{QStringLiteral("tmp"), QStringLiteral("idate")}});
+                {{QStringLiteral("tmp"), QStringLiteral("idate")}}, Reserve::Yes);
 }
 
 } // namespace shop

@@ -47,19 +47,56 @@ inline constexpr DocumentKind LoanReturn{"HH", "yymmddhns", "jhgl", "jhid"};
 inline constexpr DocumentKind LoanSale{"LS", "yymdhns", "lsxsd", "id"};
 } // namespace documents
 
+// Every kind above: a number is checked against the tables of every kind of its prefix.
+inline constexpr DocumentKind AllKinds[] = {
+    documents::PurchaseReceipt, documents::PurchaseReturn, documents::SupplierPayment, documents::RetailSale,
+    documents::WholesaleSale,   documents::RetailReturn,   documents::WholesaleReturn, documents::CustomerReceipt,
+    documents::GiftRedemption,  documents::CounterBill,    documents::CounterReturn,   documents::CashIn,
+    documents::CashOut,         documents::TransferOnOpen, documents::TransferAfterSave, documents::Loss,
+    documents::Overflow,        documents::Split,          documents::Bundle,          documents::Loan,
+    documents::LoanReturn,      documents::LoanSale,
+};
+
+// Document numbers and line keys are drawn inside the write transaction that inserts them
+// (a db::Transaction is alive on the connection): the write lock keeps the other program
+// from drawing between the check and the insert, so two programs never keep the same
+// number. Drawing outside one throws db::Error.
+//
+// A window shows a preview when it opens (previewDocumentNumber: nothing is reserved); its
+// save keeps that number when it is still free and draws a new one otherwise
+// (keepOrDrawDocumentNumber), and the window then shows the number the save kept.
+
 // Draws a document number: `prefix` + the clock's time formatted with `pattern`. A number is
 // never handed out twice: while the candidate equals a number this program already gave for
-// the prefix (on this database), exists as a key of `table`.`keyColumn`, or exists as a
-// working-line document number tmp.dh, the candidate time moves on by one millisecond and the
-// number is formed again. `table` and `keyColumn` are names fixed in code (lower-case letters
-// and '_' only; anything else throws db::Error); an empty `table` skips that check.
-// Throws db::Error when the database cannot be read.
+// the prefix (on this database), exists as a key of `table`.`keyColumn` or of the table of any
+// kind of document with the same prefix (retail and counter returns both begin "XT"), or
+// exists as a working-line document number tmp.dh, the candidate time moves on by one
+// millisecond and the number is formed again. `table` and `keyColumn` are names fixed in code
+// (lower-case letters and '_' only; anything else throws db::Error); an empty `table` skips
+// that check. Throws db::Error outside a write transaction or when the database cannot be read.
 QString newDocumentNumber(db::Connection &c, const QString &prefix, const QString &pattern, const QString &table,
                           const QString &keyColumn = QStringLiteral("id"));
 QString newDocumentNumber(db::Connection &c, const DocumentKind &kind);
 
-// The key of a new working line (tmp.idate): the clock's time as "yymmddhhnnssz", never one
-// this program already gave on this database nor one that tmp.idate holds.
+// The number newDocumentNumber would draw now, checked the same way but not reserved and
+// needing no transaction: what a window shows when it opens.
+QString previewDocumentNumber(db::Connection &c, const DocumentKind &kind);
+
+// The number a save keeps: `preview` when it is not empty and no saved document of its prefix
+// holds it, else a newly drawn one. The working lines of the window (tmp.dh) may hold the
+// preview: they are the save's own. Inside the save's write transaction only.
+QString keepOrDrawDocumentNumber(db::Connection &c, const DocumentKind &kind, const QString &preview);
+
+// The key of a new working line (tmp.idate, unique): the clock's time as "yymmddhhnnssz",
+// never one this program already gave on this database nor one that tmp.idate holds. Inside
+// the write transaction that inserts the line only.
 QString newLineKey(db::Connection &c);
+
+// The next of the keys made only of digits but kept as text (goods codes, member numbers) in
+// `table`.`column`, compared as numbers ('10' after '9'; leading zeros do not count): the
+// greatest plus one, or `first` when there is none. Keys whose value plus one would not fit a
+// 64-bit number are left out; keys with any other character are ignored. `table` and
+// `column` are names fixed in code (lower-case letters and '_' only).
+QString nextDigitKey(db::Connection &c, const QString &table, const QString &column, const QString &first);
 
 } // namespace shop

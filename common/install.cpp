@@ -15,7 +15,7 @@ namespace shop
 
 QString newDatabaseKey()
 {
-    quint32 words[4];
+    quint32 words[8];
     QRandomGenerator::system()->fillRange(words);
     QByteArray bytes(reinterpret_cast<const char *>(words), sizeof words);
     return QString::fromLatin1(bytes.toHex());
@@ -74,6 +74,13 @@ CreateShopResult createShop(const QString &dir, const QString &iniPath, int demo
             return result;
         }
         result.newKey = true;
+    } else if (!db::isRawKey(key.toLatin1())) {
+        // The passphrase of a shop of the old format, which the programs convert when they
+        // first open it: a new shop cannot share it, and a new key here would cut that shop off.
+        result.error = QStringLiteral("设置文件 %1 中的数据库密钥是旧格式：请先用 POS 打开原有的店铺（它会转换数据库并"
+                                      "写入新密钥），再创建新的店铺。")
+                           .arg(result.settingsPath);
+        return result;
     } else {
         // The file holds the key: keep it owner-only whoever wrote it.
         QFile::setPermissions(result.settingsPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);

@@ -23,11 +23,12 @@ struct CreateShopResult {
 // rows a new database holds, and with demoGoods > 0 also fills a demo shop of that many goods.
 // The database key comes from the settings file (iniPath, else DIR/shop.ini, where the
 // programs started in DIR read it) when it holds one; otherwise a fresh random key is made
-// and written there (mode 0600).
+// and written there (mode 0600). A key of the old format there (a shop that was not opened
+// since the format changed) is refused.
 // Refuses to touch an existing database. A failed creation leaves no database file behind.
 CreateShopResult createShop(const QString &dir, const QString &iniPath = {}, int demoGoods = 0);
 
-// A fresh random database key: 32 hex digits from the system's random source.
+// A fresh random database key: a raw 256-bit key, 64 hex digits from the system's random source.
 QString newDatabaseKey();
 
 } // namespace shop

@@ -3,9 +3,6 @@
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 
-#include "platform/sys/settings.h"
-
-#include <QDir>
 #include <QFileInfo>
 
 namespace shop
@@ -22,12 +19,13 @@ std::unique_ptr<db::Connection> openShopDatabase(const QString &path, const QByt
         if (!hasShopTables(probe))
             throw db::Error(QStringLiteral("数据库文件中没有本系统的数据表：%1").arg(path));
     }
-    return std::make_unique<db::Connection>(path, key);
-}
-
-std::unique_ptr<db::Connection> openShopDatabase()
-{
-    return openShopDatabase(QDir::current().filePath(QStringLiteral("data/data.mdb")), sys::Settings::databaseKey());
+    auto connection = std::make_unique<db::Connection>(path, key);
+    // A shop made by an older build gets the current schema (once, whichever program opens it first).
+    const QStringList kept = upgradeShopDatabase(*connection);
+    if (!kept.isEmpty())
+        qWarning("upgrading %s left these tables as they were (text in a number column): %s", qPrintable(path),
+                 qPrintable(kept.join(QStringLiteral(", "))));
+    return connection;
 }
 
 } // namespace shop

@@ -5,12 +5,15 @@
 #include "platform/db/transaction.h"
 
 #include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QStringList>
 
 static void initSchemaResources() { Q_INIT_RESOURCE(schema); }
 
 namespace shop {
 
-int schemaVersion() { return 1; }
+int schemaVersion() { return 2; }
 
 static QString resourceText(const QString &path)
 {
@@ -33,8 +36,8 @@ void createShopDatabase(db::Connection &connection)
 bool isShopDatabase(db::Connection &connection)
 {
     try {
-        return db::scalar(connection, QStringLiteral("PRAGMA user_version")).toInt() == schemaVersion() &&
-               hasShopTables(connection);
+        const int version = db::scalar(connection, QStringLiteral("PRAGMA user_version")).toInt();
+        return version >= 1 && version <= schemaVersion() && hasShopTables(connection);
     } catch (const db::Error &) {
         return false;
     }
@@ -49,6 +52,161 @@ bool hasShopTables(db::Connection &connection)
     } catch (const db::Error &) {
         return false;
     }
+}
+
+// ---- upgrades
+
+namespace {
+
+struct TableDefinition {
+    QString create;     // CREATE TABLE name (...)
+    QStringList indexes; // CREATE [UNIQUE] INDEX ... ON name (...)
+};
+
+// The tables and indexes of the schema script by table name (the script has whole-line
+// comments only, and CREATE TABLE and CREATE INDEX statements).
+QHash<QString, TableDefinition> definitions()
+{
+    QStringList lines;
+    for (const QString &line : resourceText(QStringLiteral(":/schema/tables.sql")).split(QLatin1Char('\n')))
+        if (!line.trimmed().startsWith(QLatin1String("--")))
+            lines << line;
+    static const QRegularExpression table(QStringLiteral("^CREATE TABLE (\\w+) \\("));
+    static const QRegularExpression index(QStringLiteral("^CREATE (?:UNIQUE )?INDEX \\w+ ON (\\w+) "));
+    QHash<QString, TableDefinition> out;
+    for (QString statement : lines.join(QLatin1Char('\n')).split(QLatin1Char(';'))) {
+        statement = statement.trimmed();
+        if (const QRegularExpressionMatch m = table.match(statement); m.hasMatch())
+            out[m.captured(1)].create = statement;
+        else if (const QRegularExpressionMatch i = index.match(statement); i.hasMatch())
+            out[i.captured(1)].indexes << statement;
+    }
+    return out;
+}
+
+QStringList columnsOf(db::Connection &c, const QString &table)
+{
+    QStringList columns;
+    db::Query q(c, QStringLiteral("SELECT name FROM pragma_table_info(:t) ORDER BY cid"));
+    q.bind(QStringLiteral("t"), table);
+    for (const db::Row &row : q.rows())
+        columns << row.text(QStringLiteral("name"));
+    return columns;
+}
+
+QStringList realColumnsOf(db::Connection &c, const QString &table)
+{
+    QStringList columns;
+    db::Query q(c, QStringLiteral("SELECT name FROM pragma_table_info(:t) WHERE upper(type) = 'REAL' ORDER BY cid"));
+    q.bind(QStringLiteral("t"), table);
+    for (const db::Row &row : q.rows())
+        columns << row.text(QStringLiteral("name"));
+    return columns;
+}
+
+QString quoted(const QString &name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+// Version 2: the working lines' key tmp.idate is unique (two lines that shared one get
+// distinct keys first), and every REAL column refuses text. SQLite adds a CHECK only by
+// rebuilding the table: each table is copied into a new one of the current definition with
+// every row, value and rowid, its indexes made again and its AUTOINCREMENT counter kept. A table
+// that holds a text or blob in a number column, or a column the current definition does not
+// have, is left as it is (it could not be copied whole); the rows of every table stay.
+QStringList upgradeToVersion2(db::Connection &c)
+{
+    QStringList leftAsTheyWere;
+    db::exec(c, QStringLiteral("UPDATE tmp SET idate = idate || '-' || rowid WHERE idate IS NOT NULL AND rowid NOT IN "
+                               "(SELECT min(rowid) FROM tmp WHERE idate IS NOT NULL GROUP BY idate)"));
+    const QHash<QString, TableDefinition> defs = definitions();
+    for (auto it = defs.cbegin(); it != defs.cend(); ++it) {
+        const QString &name = it.key();
+        if (!it.value().create.contains(QLatin1String(" REAL")))
+            continue;
+        const QStringList old = columnsOf(c, name);
+        if (old.isEmpty())
+            continue; // not in this file: made by nobody yet, nothing to keep
+        const QString staging = name + QStringLiteral("__upgrade");
+        c.execScript(QStringLiteral("DROP TABLE IF EXISTS %1").arg(quoted(staging)));
+        QString create = it.value().create;
+        create.replace(0, QStringLiteral("CREATE TABLE %1 (").arg(name).size(),
+                       QStringLiteral("CREATE TABLE %1 (").arg(quoted(staging)));
+        c.execScript(create);
+        const QStringList current = columnsOf(c, staging);
+        bool whole = true;
+        for (const QString &column : old)
+            whole = whole && current.contains(column, Qt::CaseInsensitive);
+        for (const QString &column : realColumnsOf(c, staging)) {
+            if (!whole || !old.contains(column, Qt::CaseInsensitive))
+                continue;
+            whole = db::scalar(c, QStringLiteral("SELECT NOT EXISTS (SELECT 1 FROM %1 WHERE typeof(%2) IN "
+                                                 "('text', 'blob'))")
+                                      .arg(quoted(name), quoted(column)))
+                        .toInt() != 0;
+        }
+        if (!whole) {
+            c.execScript(QStringLiteral("DROP TABLE %1").arg(quoted(staging)));
+            leftAsTheyWere << name;
+            continue;
+        }
+        // The rows keep their rowids (lists are ordered by them), also where no column holds it.
+        const bool rowidColumn =
+            db::scalar(c, QStringLiteral("SELECT count(*) = 1 AND max(pk = 1 AND upper(type) = 'INTEGER') "
+                                         "FROM pragma_table_info(:t) WHERE pk > 0"),
+                       {{QStringLiteral("t"), name}})
+                .toInt() != 0;
+        QStringList columns;
+        if (!rowidColumn)
+            columns << QStringLiteral("rowid");
+        for (const QString &column : old)
+            columns << quoted(column);
+        const QString list = columns.join(QStringLiteral(", "));
+        const QVariant counter =
+            db::scalar(c, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = :t"), {{QStringLiteral("t"), name}});
+        const qint64 rows = db::scalar(c, QStringLiteral("SELECT count(*) FROM %1").arg(quoted(name))).toLongLong();
+        c.execScript(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(quoted(staging), list, quoted(name)));
+        if (db::scalar(c, QStringLiteral("SELECT count(*) FROM %1").arg(quoted(staging))).toLongLong() != rows)
+            throw db::Error(QStringLiteral("升级数据库时表 %1 的行数不符。").arg(name));
+        c.execScript(QStringLiteral("DROP TABLE %1").arg(quoted(name)));
+        c.execScript(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoted(staging), quoted(name)));
+        for (const QString &index : it.value().indexes)
+            c.execScript(index);
+        // The counter as it was (the copy made one even for a table without rows).
+        if (db::scalar(c, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'sqlite_sequence'")).toInt()) {
+            db::exec(c, QStringLiteral("DELETE FROM sqlite_sequence WHERE name = :t"), {{QStringLiteral("t"), name}});
+            if (counter.isValid() && !counter.isNull())
+                db::exec(c, QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (:t, :seq)"),
+                         {{QStringLiteral("t"), name}, {QStringLiteral("seq"), counter}});
+        }
+    }
+    // tmp kept its old definition: its key becomes unique all the same.
+    if (leftAsTheyWere.contains(QStringLiteral("tmp")))
+        c.execScript(QStringLiteral("DROP INDEX IF EXISTS idx_tmp_idate; "
+                                    "CREATE UNIQUE INDEX idx_tmp_idate ON tmp (idate)"));
+    return leftAsTheyWere;
+}
+
+} // namespace
+
+QStringList upgradeShopDatabase(db::Connection &connection)
+{
+    QStringList leftAsTheyWere;
+    if (db::scalar(connection, QStringLiteral("PRAGMA user_version")).toInt() >= schemaVersion())
+        return leftAsTheyWere;
+    db::Transaction t(connection);
+    // Read again under the write lock: the other program may have upgraded meanwhile.
+    const int version = db::scalar(connection, QStringLiteral("PRAGMA user_version")).toInt();
+    if (version >= schemaVersion())
+        return leftAsTheyWere;
+    if (version < 1)
+        throw db::Error(QStringLiteral("数据库的版本 %1 无法升级。").arg(version));
+    if (version < 2)
+        leftAsTheyWere << upgradeToVersion2(connection);
+    connection.execScript(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion()));
+    t.commit();
+    return leftAsTheyWere;
 }
 
 } // namespace shop

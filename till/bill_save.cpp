@@ -24,7 +24,13 @@ QString suspended(const QString &head)
 
 QString newBillNumber(db::Connection &c)
 {
-    return shop::newDocumentNumber(c, shop::documents::CounterBill);
+    // The bill's lines are written under this number as they are entered; the till is the one
+    // program that draws "XS" numbers (one till per shop), and this program's memory of the
+    // numbers it gave keeps the next bill from drawing it again before its first line.
+    db::Transaction t(c);
+    const QString number = shop::newDocumentNumber(c, shop::documents::CounterBill);
+    t.commit();
+    return number;
 }
 
 QString billLinesSql()

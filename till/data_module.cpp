@@ -1,5 +1,6 @@
 #include "till/data_module.h"
-#include "common/open_shop.h"
+#include "common/shop_file.h"
+#include "platform/ui/msg.h"
 
 namespace till
 {
@@ -34,8 +35,11 @@ DataModule *DataModule::instance()
 db::Connection &DataModule::connection()
 {
     if (!m_connection) {
-        m_owned = shop::openShopDatabase();
+        shop::OpenedShop opened = shop::openShopDatabase();
+        m_owned = std::move(opened.connection);
         m_connection = m_owned.get();
+        if (opened.converted)
+            ui::information(nullptr, shop::conversionNotice(m_connection->path()));
     }
     return *m_connection;
 }

@@ -99,7 +99,7 @@ db::CopyWork backupWork(db::Connection &connection, const QString &target)
         [database, key, target](const db::CopyProgress &progress) { db::backupFile(database, key, target, progress); };
 }
 
-db::CopyWork restoreWork(db::Connection &connection, const QString &source)
+db::CopyWork restoreWork(db::Connection &connection, const QString &source, const QByteArray &oldPassphrase)
 {
     if (source.isEmpty())
         throw db::CopyError(db::CopyFailure::Missing);
@@ -111,13 +111,16 @@ db::CopyWork restoreWork(db::Connection &connection, const QString &source)
     connection.suspendPendingReads();
     const QString database = connection.path();
     const QByteArray key = connection.key();
-    return [database, key, source](const db::CopyProgress &progress) {
+    return [database, key, source, oldPassphrase](const db::CopyProgress &progress) {
         db::restoreFile(
             source, key, database,
             [](db::Connection &backup) {
                 return shop::isShopDatabase(backup) ? QString() : QStringLiteral("文件不是本系统的数据库");
             },
-            progress);
+            progress, oldPassphrase);
+        // A backup made by an older build gets the current schema at once.
+        db::Connection restored(database, key);
+        shop::upgradeShopDatabase(restored);
     };
 }
 
@@ -126,9 +129,10 @@ void backupDatabase(db::Connection &connection, const QString &target, const Per
     backupWork(connection, target)(pagesToPercent(progress));
 }
 
-void restoreDatabase(db::Connection &connection, const QString &source, const PercentProgress &progress)
+void restoreDatabase(db::Connection &connection, const QString &source, const PercentProgress &progress,
+                     const QByteArray &oldPassphrase)
 {
-    restoreWork(connection, source)(pagesToPercent(progress));
+    restoreWork(connection, source, oldPassphrase)(pagesToPercent(progress));
 }
 
 void compactDatabase(db::Connection &connection)
@@ -298,13 +302,15 @@ void initializeData(db::Connection &connection, const InitRequest &request, cons
 
 void prepareLogQuery(db::Query &query, const QDate &from, const QDate &to, const QString &text)
 {
-    QString sql = QStringLiteral("SELECT sj, czy, nr FROM rz WHERE sj BETWEEN :D1 AND :D2");
+    QString sql = QStringLiteral("SELECT sj, czy, nr, rowid AS row_key FROM rz WHERE sj BETWEEN :D1 AND :D2");
     if (!text.isEmpty())
         sql += QStringLiteral(" AND (") + shop::likeCondition(QStringLiteral("czy"), QStringLiteral("s")) +
                QStringLiteral(" OR ") + shop::likeCondition(QStringLiteral("nr"), QStringLiteral("s")) +
                QLatin1Char(')');
     sql += QStringLiteral(" ORDER BY sj, rowid");
     query.setSql(sql);
+    // A long log scrolls on after the other program's saves from the row where it was.
+    query.setParkingOrder({QStringLiteral("sj"), QStringLiteral("row_key")});
     query.bind(QStringLiteral("D1"), shop::dayStart(from));
     query.bind(QStringLiteral("D2"), shop::dayEnd(to));
     if (!text.isEmpty())

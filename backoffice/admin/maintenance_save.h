@@ -41,11 +41,14 @@ bool isDatabaseFile(db::Connection &connection, const QString &path);
 db::CopyWork backupWork(db::Connection &connection, const QString &target);
 // A restore of the backup `source` into the open shop, checked here (not the database itself,
 // no save in progress on `connection`) and ready to run on any thread: it refuses a file that
-// is not a shop database of this key (see db::restoreFile). Throws db::CopyError.
-db::CopyWork restoreWork(db::Connection &connection, const QString &source);
+// is not a shop database of this key (see db::restoreFile). A backup of the old format that
+// opens with `oldPassphrase` (the passphrase shop.ini kept when the shop was converted) is
+// converted on the way. Throws db::CopyError.
+db::CopyWork restoreWork(db::Connection &connection, const QString &source, const QByteArray &oldPassphrase = {});
 // The same, run here and now (tests, tools). Throw db::CopyError.
 void backupDatabase(db::Connection &connection, const QString &target, const PercentProgress &progress = {});
-void restoreDatabase(db::Connection &connection, const QString &source, const PercentProgress &progress = {});
+void restoreDatabase(db::Connection &connection, const QString &source, const PercentProgress &progress = {},
+                     const QByteArray &oldPassphrase = {});
 // Rebuilds the open database file in place. Throws db::Error.
 void compactDatabase(db::Connection &connection);
 

@@ -547,7 +547,10 @@ void MaintenanceWindow::restore()
     }
     runCopy(
         QStringLiteral("恢复失败。"),
-        [this] { return admin::restoreWork(DataModule::instance()->connection(), m_restoreFile->text()); },
+        [this] {
+            return admin::restoreWork(DataModule::instance()->connection(), m_restoreFile->text(),
+                                      sys::Settings::value(sys::Settings::OldDatabasePassword).toUtf8());
+        },
         [this] {
             ui::information(this, QStringLiteral("恢复成功。"));
             // The settings shown are those of the database just replaced.

@@ -1,8 +1,9 @@
 #include "backoffice/core/data_module.h"
-#include "common/open_shop.h"
+#include "common/shop_file.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/db/rowsmodel.h"
+#include "platform/ui/msg.h"
 
 namespace
 {
@@ -40,8 +41,11 @@ DataModule *DataModule::instance() { return s_instance; }
 db::Connection &DataModule::connection()
 {
     if (!m_conn) {
-        m_owned = shop::openShopDatabase();
+        shop::OpenedShop opened = shop::openShopDatabase();
+        m_owned = std::move(opened.connection);
         m_conn = m_owned.get();
+        if (opened.converted)
+            ui::information(nullptr, shop::conversionNotice(m_conn->path()));
     }
     return *m_conn;
 }

@@ -1,4 +1,5 @@
 #include "backoffice/goods/goods_save.h"
+#include "common/docno.h"
 
 #include "common/numbers.h"
 #include "common/pinyin.h"
@@ -11,7 +12,6 @@
 
 #include <QHash>
 #include <cmath>
-#include <limits>
 
 namespace goods
 {
@@ -203,24 +203,7 @@ Outcome deleteCategory(db::Connection &c, qint64 id)
 
 QString nextGoodsCode(db::Connection &c)
 {
-    // Codes made only of digits; leading zeros do not count. Codes whose value plus one
-    // would not fit a 64-bit number are left out.
-    const QString max = QString::number(std::numeric_limits<qint64>::max());
-    db::Query q(c, QStringLiteral(
-                       "SELECT ltrim(id, '0') AS v FROM spxx "
-                       "WHERE id <> '' AND id NOT GLOB '*[^0-9]*' "
-                       "AND (length(ltrim(id, '0')) < 19 OR (length(ltrim(id, '0')) = 19 AND ltrim(id, '0') < :max)) "
-                       "ORDER BY length(ltrim(id, '0')) DESC, ltrim(id, '0') DESC LIMIT 1"));
-    q.bind(QStringLiteral("max"), max);
-    q.open();
-    if (!q.next())
-        return QStringLiteral("1000001");
-    const QString digits = q.text(QStringLiteral("v"));
-    bool ok = true;
-    const qint64 value = digits.isEmpty() ? 0 : digits.toLongLong(&ok);
-    if (!ok)
-        return QStringLiteral("1000001");
-    return QString::number(value + 1);
+    return shop::nextDigitKey(c, QStringLiteral("spxx"), QStringLiteral("id"), QStringLiteral("1000001"));
 }
 
 Outcome addGoods(db::Connection &c, const GoodsEntry &e)
@@ -342,7 +325,8 @@ QString goodsColumns()
 
 QString allGoodsSql(const QString &columns)
 {
-    return QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM spxx");
+    return QStringLiteral("SELECT ") + columns + QStringLiteral(", rowid AS ") + QLatin1String(GoodsListKey) +
+           QStringLiteral(" FROM spxx ORDER BY rowid");
 }
 
 QString categoryGoodsSql(const QString &columns)
@@ -351,7 +335,21 @@ QString categoryGoodsSql(const QString &columns)
     return QStringLiteral(
                "WITH RECURSIVE sub(id) AS (SELECT :lbid UNION SELECT lb.id FROM lb JOIN sub ON lb.parentid = "
                "sub.id) SELECT ") +
-           columns + QStringLiteral(" FROM spxx WHERE lbid IN (SELECT id FROM sub)");
+           columns + QStringLiteral(", rowid AS ") + QLatin1String(GoodsListKey) +
+           QStringLiteral(" FROM spxx WHERE lbid IN (SELECT id FROM sub) ORDER BY lbid, rowid");
+}
+
+QStringList goodsListOrder(GoodsList list)
+{
+    switch (list) {
+    case GoodsList::All:
+        return {QLatin1String(GoodsListKey)};
+    case GoodsList::Category:
+        return {QStringLiteral("lbid"), QLatin1String(GoodsListKey)};
+    case GoodsList::Search:
+        return {QStringLiteral("spmc"), QStringLiteral("id")};
+    }
+    return {};
 }
 
 static QString searchCondition(const QString &table)
@@ -367,13 +365,13 @@ QString searchGoodsSql(const QString &columns)
 {
     // The four searched columns are read from the index idx_spxx_spmc, which holds them and
     // is much smaller than the table; only the rows found are read from the table (m and s
-    // are the same row).
+    // are the same row). The rows come in the index's order, which is the list's order.
     QStringList qualified;
     for (const QString &c : columns.split(QLatin1Char(',')))
         qualified << QStringLiteral("s.") + c.trimmed();
-    return QStringLiteral("SELECT ") + qualified.join(QStringLiteral(", ")) +
-           QStringLiteral(" FROM spxx m JOIN spxx s ON s.rowid = m.rowid WHERE ") +
-           searchCondition(QStringLiteral("m"));
+    return QStringLiteral("SELECT ") + qualified.join(QStringLiteral(", ")) + QStringLiteral(", s.rowid AS ") +
+           QLatin1String(GoodsListKey) + QStringLiteral(" FROM spxx m JOIN spxx s ON s.rowid = m.rowid WHERE ") +
+           searchCondition(QStringLiteral("m")) + QStringLiteral(" ORDER BY m.spmc, m.id");
 }
 
 QString searchCountSql()

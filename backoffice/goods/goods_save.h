@@ -89,9 +89,15 @@ Outcome deleteGoods(db::Connection &c, const QString &goodsId);
 // whose code, name, barcode or short code contain a text.
 // `columns` is the select list (the goods management list by default).
 QString goodsColumns();
-QString allGoodsSql(const QString &columns = goodsColumns());
-QString categoryGoodsSql(const QString &columns = goodsColumns()); // parameter :lbid
-QString searchGoodsSql(const QString &columns = goodsColumns());   // parameter :pattern (shop::likePattern)
+// The goods lists, with the columns asked for (which hold id and, for a category, lbid) and
+// the row's key GoodsListKey, each in the order its index gives at no cost; that order is
+// the parking order of the long list (db::Query::setParkingOrder, see goodsListOrder).
+inline constexpr const char *GoodsListKey = "row_key";
+QString allGoodsSql(const QString &columns = goodsColumns());      // in the order the goods were entered
+QString categoryGoodsSql(const QString &columns = goodsColumns()); // parameter :lbid; by category, then entered
+QString searchGoodsSql(const QString &columns = goodsColumns());   // parameter :pattern (shop::likePattern); by name
+enum class GoodsList { All, Category, Search };
+QStringList goodsListOrder(GoodsList list);
 // Number of goods a search finds (searchCountSql takes the same :pattern).
 QString searchCountSql();
 qint64 countSearch(db::Connection &c, const QString &typed);

@@ -126,7 +126,7 @@ GoodsWindow::GoodsWindow(QWidget *parent) : QDialog(parent)
     } catch (const db::Error &e) {
         ui::error(this, e.message());
     }
-    runGoods(goods::allGoodsSql(), {});
+    runGoods(goods::GoodsList::All, goods::allGoodsSql(), {});
 }
 
 GoodsWindow::~GoodsWindow()
@@ -290,12 +290,13 @@ void GoodsWindow::refreshGoodsKeepRow()
     }
 }
 
-bool GoodsWindow::runGoods(const QString &sql, const QVector<QPair<QString, QVariant>> &params)
+bool GoodsWindow::runGoods(goods::GoodsList list, const QString &sql, const QVector<QPair<QString, QVariant>> &params)
 {
     m_goodsSql = sql;
     m_goodsParams = params;
     try {
         m_goodsQuery->setSql(sql);
+        m_goodsQuery->setParkingOrder(goods::goodsListOrder(list));
         for (const auto &p : params)
             m_goodsQuery->bind(p.first, p.second);
         m_goodsRows->refresh();
@@ -308,7 +309,7 @@ bool GoodsWindow::runGoods(const QString &sql, const QVector<QPair<QString, QVar
 
 void GoodsWindow::onSearchEdited()
 {
-    if (runGoods(goods::searchGoodsSql(), {{QStringLiteral("pattern"), shop::likePattern(m_search->text())}})) {
+    if (runGoods(goods::GoodsList::Search, goods::searchGoodsSql(), {{QStringLiteral("pattern"), shop::likePattern(m_search->text())}})) {
         // The count follows once typing pauses, after the first rows are shown.
         m_countedText = m_search->text();
         m_countTimer->start();
@@ -328,13 +329,13 @@ void GoodsWindow::searchOnEnter()
 {
     const QString text = m_search->text();
     if (text.isEmpty()) {
-        runGoods(goods::allGoodsSql(), {});
+        runGoods(goods::GoodsList::All, goods::allGoodsSql(), {});
         return;
     }
     if (text.trimmed().isEmpty())
         return;
     m_search->selectAll();
-    runGoods(goods::searchGoodsSql(), {{QStringLiteral("pattern"), shop::likePattern(text)}});
+    runGoods(goods::GoodsList::Search, goods::searchGoodsSql(), {{QStringLiteral("pattern"), shop::likePattern(text)}});
 }
 
 void GoodsWindow::showCategoryGoods()
@@ -345,9 +346,9 @@ void GoodsWindow::showCategoryGoods()
     if (!index.isValid())
         return;
     if (goods::CategoryModel::isMainRoot(index))
-        runGoods(goods::allGoodsSql(), {});
+        runGoods(goods::GoodsList::All, goods::allGoodsSql(), {});
     else
-        runGoods(goods::categoryGoodsSql(), {{QStringLiteral("lbid"), m_categories->idOf(index)}});
+        runGoods(goods::GoodsList::Category, goods::categoryGoodsSql(), {{QStringLiteral("lbid"), m_categories->idOf(index)}});
 }
 
 void GoodsWindow::showGoodsSummary()

@@ -7,6 +7,11 @@
 #include <QVector>
 #include <memory>
 
+namespace goods
+{
+enum class GoodsList; // goods_save.h
+}
+
 class QAction;
 class QCheckBox;
 class QLineEdit;
@@ -53,7 +58,7 @@ class GoodsWindow : public QDialog, public goods::CategoryOpener
     // The goods item of the list's current row (empty when none).
     QString currentGoodsId() const;
     // Runs a statement of the goods list; failures are shown, the list stays usable.
-    bool runGoods(const QString &sql, const QVector<QPair<QString, QVariant>> &params);
+    bool runGoods(goods::GoodsList list, const QString &sql, const QVector<QPair<QString, QVariant>> &params);
     // Runs the goods list again and returns to the goods item that was current.
     void refreshGoodsKeepRow();
 

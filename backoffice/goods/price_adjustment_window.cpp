@@ -106,7 +106,7 @@ PriceAdjustmentWindow::PriceAdjustmentWindow(QWidget *parent) : QDialog(parent)
     } catch (const db::Error &) {
         ui::error(this, QStringLiteral("Error Code: 0x45077"));
     }
-    runGoods(goods::allGoodsSql(kAll), {}, kCountAll, QStringLiteral("Error Code: 0x45088"));
+    runGoods(goods::GoodsList::All, goods::allGoodsSql(kAll), {}, kCountAll, QStringLiteral("Error Code: 0x45088"));
     m_categoryTree->setFocus();
 }
 
@@ -253,11 +253,12 @@ QString PriceAdjustmentWindow::currentGoodsId() const
     return row < 0 ? QString() : m_goodsRows->rawValue(row, QStringLiteral("id")).toString();
 }
 
-bool PriceAdjustmentWindow::runGoods(const QString &sql, const QVector<QPair<QString, QVariant>> &params,
+bool PriceAdjustmentWindow::runGoods(goods::GoodsList list, const QString &sql, const QVector<QPair<QString, QVariant>> &params,
                                      const QString &countSql, const QString &errorCode)
 {
     try {
         m_goodsQuery->setSql(sql);
+        m_goodsQuery->setParkingOrder(goods::goodsListOrder(list));
         for (const auto &p : params)
             m_goodsQuery->bind(p.first, p.second);
         m_goodsRows->refresh();
@@ -298,9 +299,9 @@ void PriceAdjustmentWindow::showCategoryGoods()
     if (!index.isValid())
         return;
     if (goods::CategoryModel::isMainRoot(index))
-        runGoods(goods::allGoodsSql(kAll), {}, kCountAll, QStringLiteral("Error Code: 0x430103"));
+        runGoods(goods::GoodsList::All, goods::allGoodsSql(kAll), {}, kCountAll, QStringLiteral("Error Code: 0x430103"));
     else
-        runGoods(goods::categoryGoodsSql(kAll), {{QStringLiteral("lbid"), m_categories->idOf(index)}},
+        runGoods(goods::GoodsList::Category, goods::categoryGoodsSql(kAll), {{QStringLiteral("lbid"), m_categories->idOf(index)}},
                  QStringLiteral("SELECT count(*) FROM (") + goods::categoryGoodsSql(QStringLiteral("id")) +
                      QLatin1Char(')'),
                  QStringLiteral("Error Code: 0x43089"));
@@ -308,7 +309,7 @@ void PriceAdjustmentWindow::showCategoryGoods()
 
 void PriceAdjustmentWindow::searchGoods()
 {
-    runGoods(goods::searchGoodsSql(kAll), {{QStringLiteral("pattern"), shop::likePattern(m_search->text())}},
+    runGoods(goods::GoodsList::Search, goods::searchGoodsSql(kAll), {{QStringLiteral("pattern"), shop::likePattern(m_search->text())}},
              goods::searchCountSql(), QStringLiteral("Error Code: 0x45062"));
 }
 

@@ -5,6 +5,11 @@
 #include <QVector>
 #include <memory>
 
+namespace goods
+{
+enum class GoodsList; // goods_save.h
+}
+
 class QDateTimeEdit;
 class QLineEdit;
 class QPushButton;
@@ -51,7 +56,7 @@ class PriceAdjustmentWindow : public QDialog
     void connectControls();
     QString currentGoodsId() const;
     // Runs a goods list; `countSql` counts its rows for the footer.
-    bool runGoods(const QString &sql, const QVector<QPair<QString, QVariant>> &params, const QString &countSql,
+    bool runGoods(goods::GoodsList list, const QString &sql, const QVector<QPair<QString, QVariant>> &params, const QString &countSql,
                   const QString &errorCode);
     void showGoodsCount();
     void showPriceView(const QString &goodsId);

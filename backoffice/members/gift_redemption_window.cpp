@@ -162,7 +162,7 @@ void GiftRedemptionWindow::showNextNumber()
 {
     try {
         m_documentNumber->setText(
-            shop::newDocumentNumber(DataModule::instance()->connection(), shop::documents::GiftRedemption));
+            shop::previewDocumentNumber(DataModule::instance()->connection(), shop::documents::GiftRedemption));
     } catch (const db::Error &e) {
         ui::error(this, e.message());
     }

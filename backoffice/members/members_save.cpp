@@ -411,15 +411,9 @@ RedeemResult redeem(db::Connection &c, const Redemption &r)
             throw Refused(pointsNeededText(result.points, available), {}, QStringLiteral("会员客户"), true);
     }
 
-    result.number = r.number;
+    // The number the window showed, unless another save took it meanwhile.
     steps.run(QStringLiteral("zpdh0155"), [&] {
-        const bool taken = result.number.isEmpty() ||
-                           db::scalar(c, QStringLiteral("select count(*) from dhd where id = :id"),
-                                      {{QStringLiteral("id"), result.number}})
-                                   .toInt() > 0;
-        if (taken)
-            result.number = shop::newDocumentNumber(c, QStringLiteral("DH"), QStringLiteral("yymmddhhnnsszzzz"),
-                                                    QStringLiteral("dhd"), QStringLiteral("id"));
+        result.number = shop::keepOrDrawDocumentNumber(c, shop::documents::GiftRedemption, r.number);
     });
 
     for (const shop::GiftLine &line : r.lines) {

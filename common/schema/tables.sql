@@ -6,6 +6,8 @@
 --   * yes/no columns are INTEGER 0/1, NOT NULL DEFAULT 0;
 --   * money, prices, rates and quantities are REAL; dates are TEXT ("yyyy-mm-dd",
 --     "yyyy-mm-dd hh:nn:ss" or "yyyy-mm");
+--   * every REAL column refuses text and blobs: CHECK (typeof(x) IN ('integer', 'real', 'null'))
+--     (a text that reads as a number is stored as that number; "1,234.50" is refused);
 --   * columns that later statements add to after an insert that does not name them
 --     (stock, counts, balances, statistics figures) are DEFAULT 0;
 --   * tables without a key of their own keep SQLite's implicit rowid.
@@ -105,24 +107,24 @@ CREATE TABLE spxx (
     dw TEXT COLLATE NOCASE,
     ggxh TEXT COLLATE NOCASE,
     ys TEXT COLLATE NOCASE,
-    jj REAL,
-    sj REAL,
-    pf REAL,
-    zdkc REAL,
+    jj REAL CHECK (typeof(jj) IN ('integer', 'real', 'null')),
+    sj REAL CHECK (typeof(sj) IN ('integer', 'real', 'null')),
+    pf REAL CHECK (typeof(pf) IN ('integer', 'real', 'null')),
+    zdkc REAL CHECK (typeof(zdkc) IN ('integer', 'real', 'null')),
     sccs TEXT COLLATE NOCASE,
     bz TEXT COLLATE NOCASE,
-    kc REAL DEFAULT 0,
-    scjj REAL DEFAULT 0,
+    kc REAL DEFAULT 0 CHECK (typeof(kc) IN ('integer', 'real', 'null')),
+    scjj REAL DEFAULT 0 CHECK (typeof(scjj) IN ('integer', 'real', 'null')),
     zhghs INTEGER,
     xspl INTEGER DEFAULT 0,
     cgpl INTEGER DEFAULT 0,
     tjsp INTEGER NOT NULL DEFAULT 0,
-    tj REAL,
-    hyj REAL,
+    tj REAL CHECK (typeof(tj) IN ('integer', 'real', 'null')),
+    hyj REAL CHECK (typeof(hyj) IN ('integer', 'real', 'null')),
     tjqx INTEGER NOT NULL DEFAULT 0,
     ks TEXT COLLATE NOCASE,
     js TEXT COLLATE NOCASE,
-    dzll REAL,
+    dzll REAL CHECK (typeof(dzll) IN ('integer', 'real', 'null')),
     sy INTEGER NOT NULL DEFAULT 0,
     dxdz INTEGER NOT NULL DEFAULT 0
 );
@@ -170,7 +172,7 @@ CREATE TABLE ghsxx (
     lxdh TEXT COLLATE NOCASE,
     lxdz TEXT COLLATE NOCASE,
     bz TEXT COLLATE NOCASE,
-    lwje REAL DEFAULT 0,
+    lwje REAL DEFAULT 0 CHECK (typeof(lwje) IN ('integer', 'real', 'null')),
     mrghs INTEGER NOT NULL DEFAULT 0,
     pl INTEGER DEFAULT 0
 );
@@ -185,7 +187,7 @@ CREATE TABLE khxx (
     lxdh TEXT COLLATE NOCASE,
     lxdz TEXT COLLATE NOCASE,
     bz TEXT COLLATE NOCASE,
-    lwje REAL DEFAULT 0,
+    lwje REAL DEFAULT 0 CHECK (typeof(lwje) IN ('integer', 'real', 'null')),
     mrkh INTEGER NOT NULL DEFAULT 0,
     pl INTEGER DEFAULT 0
 );
@@ -212,7 +214,7 @@ CREATE INDEX idx_ygxx_ygmc ON ygxx (ygmc);
 CREATE TABLE hyjbxx (
     jbid TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
     jbmc TEXT COLLATE NOCASE,
-    zkl REAL,
+    zkl REAL CHECK (typeof(zkl) IN ('integer', 'real', 'null')),
     jfxx INTEGER,
     jfsx INTEGER
 );
@@ -223,7 +225,7 @@ CREATE TABLE hyxx (
     mc TEXT COLLATE NOCASE,
     jb TEXT COLLATE NOCASE,
     zt INTEGER NOT NULL DEFAULT 0,
-    jf REAL DEFAULT 0,
+    jf REAL DEFAULT 0 CHECK (typeof(jf) IN ('integer', 'real', 'null')),
     mm TEXT COLLATE NOCASE,
     dh TEXT COLLATE NOCASE,
     jrrq TEXT COLLATE NOCASE,
@@ -231,9 +233,9 @@ CREATE TABLE hyxx (
     qx INTEGER NOT NULL DEFAULT 0,
     sj INTEGER NOT NULL DEFAULT 0,
     sr TEXT COLLATE NOCASE,
-    zhje REAL DEFAULT 0,
-    zje REAL DEFAULT 0,
-    ye REAL DEFAULT 0,
+    zhje REAL DEFAULT 0 CHECK (typeof(zhje) IN ('integer', 'real', 'null')),
+    zje REAL DEFAULT 0 CHECK (typeof(zje) IN ('integer', 'real', 'null')),
+    ye REAL DEFAULT 0 CHECK (typeof(ye) IN ('integer', 'real', 'null')),
     cs INTEGER DEFAULT 0,
     cg INTEGER DEFAULT 0,
     bz TEXT COLLATE NOCASE
@@ -242,7 +244,7 @@ CREATE INDEX idx_hyxx_mc ON hyxx (mc);
 
 -- Points rule (exactly one row).
 CREATE TABLE jfsz (
-    mfje REAL DEFAULT 1,
+    mfje REAL DEFAULT 1 CHECK (typeof(mfje) IN ('integer', 'real', 'null')),
     yelj INTEGER NOT NULL DEFAULT 0
 );
 
@@ -250,7 +252,7 @@ CREATE TABLE jfsz (
 CREATE TABLE czxf (
     id INTEGER PRIMARY KEY AUTOINCREMENT,
     hy TEXT COLLATE NOCASE,
-    je REAL,
+    je REAL CHECK (typeof(je) IN ('integer', 'real', 'null')),
     rq TEXT COLLATE NOCASE,
     czy TEXT COLLATE NOCASE,
     bz TEXT COLLATE NOCASE
@@ -262,8 +264,8 @@ CREATE TABLE zpxx (
     zpid TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
     zpmc TEXT COLLATE NOCASE,
     jm TEXT COLLATE NOCASE,
-    zpjf REAL,
-    zpsl REAL DEFAULT 0
+    zpjf REAL CHECK (typeof(zpjf) IN ('integer', 'real', 'null')),
+    zpsl REAL DEFAULT 0 CHECK (typeof(zpsl) IN ('integer', 'real', 'null'))
 );
 
 -- Gift stock-ins.
@@ -271,7 +273,7 @@ CREATE TABLE zpjh (
     jhrq TEXT COLLATE NOCASE,
     zpid TEXT COLLATE NOCASE,
     zpmc TEXT COLLATE NOCASE,
-    sl REAL,
+    sl REAL CHECK (typeof(sl) IN ('integer', 'real', 'null')),
     czy TEXT COLLATE NOCASE
 );
 
@@ -280,8 +282,8 @@ CREATE TABLE dhd (
     id TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
     hy TEXT COLLATE NOCASE,
     dhrq TEXT COLLATE NOCASE,
-    sl REAL,
-    jf REAL,
+    sl REAL CHECK (typeof(sl) IN ('integer', 'real', 'null')),
+    jf REAL CHECK (typeof(jf) IN ('integer', 'real', 'null')),
     bz TEXT COLLATE NOCASE,
     czy TEXT COLLATE NOCASE
 );
@@ -289,9 +291,9 @@ CREATE INDEX idx_dhd_hy ON dhd (hy);
 CREATE TABLE dhzp (
     dhid TEXT COLLATE NOCASE,
     zpid TEXT COLLATE NOCASE,
-    zpjf REAL,
-    sl REAL,
-    jf REAL,
+    zpjf REAL CHECK (typeof(zpjf) IN ('integer', 'real', 'null')),
+    sl REAL CHECK (typeof(sl) IN ('integer', 'real', 'null')),
+    jf REAL CHECK (typeof(jf) IN ('integer', 'real', 'null')),
     czy TEXT COLLATE NOCASE
 );
 CREATE INDEX idx_dhzp_dhid ON dhzp (dhid);
@@ -309,7 +311,7 @@ CREATE INDEX idx_spdjb_spid ON spdjb (spid);
 CREATE TABLE dxdz (
     spid TEXT COLLATE NOCASE NOT NULL,
     jbid TEXT COLLATE NOCASE NOT NULL,
-    dxdz REAL,
+    dxdz REAL CHECK (typeof(dxdz) IN ('integer', 'real', 'null')),
     PRIMARY KEY (spid, jbid)
 );
 
@@ -317,7 +319,7 @@ CREATE TABLE dxdz (
 -- Documents: purchases, sales, till
 -- ---------------------------------------------------------------------------------------
 
--- Lines of documents being edited.
+-- Lines of documents being edited; idate is the line's key (unique, drawn by shop::newLineKey).
 CREATE TABLE tmp (
     dh TEXT COLLATE NOCASE,
     idate TEXT COLLATE NOCASE,
@@ -330,16 +332,16 @@ CREATE TABLE tmp (
     ggxh TEXT COLLATE NOCASE,
     ys TEXT COLLATE NOCASE,
     sccs TEXT COLLATE NOCASE,
-    sl REAL,
-    jj REAL,
-    sj REAL,
-    cbj REAL,
-    zje REAL,
+    sl REAL CHECK (typeof(sl) IN ('integer', 'real', 'null')),
+    jj REAL CHECK (typeof(jj) IN ('integer', 'real', 'null')),
+    sj REAL CHECK (typeof(sj) IN ('integer', 'real', 'null')),
+    cbj REAL CHECK (typeof(cbj) IN ('integer', 'real', 'null')),
+    zje REAL CHECK (typeof(zje) IN ('integer', 'real', 'null')),
     rq TEXT COLLATE NOCASE,
     czy TEXT COLLATE NOCASE
 );
 CREATE INDEX idx_tmp_dh ON tmp (dh);
-CREATE INDEX idx_tmp_idate ON tmp (idate);
+CREATE UNIQUE INDEX idx_tmp_idate ON tmp (idate);
 
 -- Purchase receipts.
 CREATE TABLE jhd (
@@ -347,9 +349,9 @@ CREATE TABLE jhd (
     ghs INTEGER,
     ck INTEGER,
     jhrq TEXT COLLATE NOCASE,
-    yfje REAL,
-    sfje REAL,
-    yhje REAL,
+    yfje REAL CHECK (typeof(yfje) IN ('integer', 'real', 'null')),
+    sfje REAL CHECK (typeof(sfje) IN ('integer', 'real', 'null')),
+    yhje REAL CHECK (typeof(yhje) IN ('integer', 'real', 'null')),
     jbr INTEGER,
     bz TEXT COLLATE NOCASE,
     czy TEXT COLLATE NOCASE,
@@ -361,9 +363,9 @@ CREATE TABLE jhsp (
     id INTEGER PRIMARY KEY AUTOINCREMENT,
     jhid TEXT COLLATE NOCASE,
     spid TEXT COLLATE NOCASE,
-    dj REAL,
-    sl REAL,
-    zje REAL,
+    dj REAL CHECK (typeof(dj) IN ('integer', 'real', 'null')),
+    sl REAL CHECK (typeof(sl) IN ('integer', 'real', 'null')),
+    zje REAL CHECK (typeof(zje) IN ('integer', 'real', 'null')),
     czy TEXT COLLATE NOCASE
 );
 CREATE INDEX idx_jhsp_jhid ON jhsp (jhid);
@@ -375,8 +377,8 @@ CREATE TABLE thd (
     ghs INTEGER,
     ck INTEGER,
     thrq TEXT COLLATE NOCASE,
-    yfje REAL,
-    sfje REAL,
+    yfje REAL CHECK (typeof(yfje) IN ('integer', 'real', 'null')),
+    sfje REAL CHECK (typeof(sfje) IN ('integer', 'real', 'null')),
     jbr INTEGER,
     bz TEXT COLLATE NOCASE,
     czy TEXT COLLATE NOCASE
@@ -387,9 +389,9 @@ CREATE TABLE thsp (
     id INTEGER PRIMARY KEY AUTOINCREMENT,
     thid TEXT COLLATE NOCASE,
     spid TEXT COLLATE NOCASE,
-    dj REAL,
-    sl REAL,
-    zje REAL,
+    dj REAL CHECK (typeof(dj) IN ('integer', 'real', 'null')),
+    sl REAL CHECK (typeof(sl) IN ('integer', 'real', 'null')),
+    zje REAL CHECK (typeof(zje) IN ('integer', 'real', 'null')),
     czy TEXT COLLATE NOCASE
 );
 CREATE INDEX idx_thsp_thid ON thsp (thid);
@@ -399,7 +401,7 @@ CREATE TABLE ghsfk (
     id TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
     ghs INTEGER,
     fkrq TEXT COLLATE NOCASE,
-    fkje REAL,
+    fkje REAL CHECK (typeof(fkje) IN ('integer', 'real', 'null')),
     fkfs TEXT COLLATE NOCASE,
     jbr INTEGER,
     bz TEXT COLLATE NOCASE,
@@ -412,7 +414,7 @@ CREATE INDEX idx_ghsfk_ghs ON ghsfk (ghs);
 CREATE TABLE ckjth (
     spid TEXT COLLATE NOCASE NOT NULL,
     jt TEXT COLLATE NOCASE NOT NULL,
-    cksl REAL,
+    cksl REAL CHECK (typeof(cksl) IN ('integer', 'real', 'null')),
     PRIMARY KEY (spid, jt)
 );
 
@@ -422,9 +424,9 @@ CREATE TABLE lsxsd (
     kh INTEGER,
     ck INTEGER,
     xsrq TEXT COLLATE NOCASE,
-    yfje REAL,
-    sfje REAL,
-    yhje REAL,
+    yfje REAL CHECK (typeof(yfje) IN ('integer', 'real', 'null')),
+    sfje REAL CHECK (typeof(sfje) IN ('integer', 'real', 'null')),
+    yhje REAL CHECK (typeof(yhje) IN ('integer', 'real', 'null')),
     jbr INTEGER,
     bz TEXT COLLATE NOCASE,
     czy TEXT COLLATE NOCASE,
@@ -437,11 +439,11 @@ CREATE INDEX idx_lsxsd_kh ON lsxsd (kh);
 CREATE TABLE lsxssp (
     xsid TEXT COLLATE NOCASE,
     spid TEXT COLLATE NOCASE,
-    dj REAL,
-    sl REAL,
-    zje REAL,
-    dzl REAL DEFAULT 1,
-    zhje REAL,
+    dj REAL CHECK (typeof(dj) IN ('integer', 'real', 'null')),
+    sl REAL CHECK (typeof(sl) IN ('integer', 'real', 'null')),
+    zje REAL CHECK (typeof(zje) IN ('integer', 'real', 'null')),
+    dzl REAL DEFAULT 1 CHECK (typeof(dzl) IN ('integer', 'real', 'null')),
+    zhje REAL CHECK (typeof(zhje) IN ('integer', 'real', 'null')),
     czy TEXT COLLATE NOCASE
 );
 CREATE INDEX idx_lsxssp_xsid ON lsxssp (xsid);
@@ -453,8 +455,8 @@ CREATE TABLE pfxsd (
     kh INTEGER,
     ck INTEGER,
     xsrq TEXT COLLATE NOCASE,
-    yfje REAL,
-    sfje REAL,
+    yfje REAL CHECK (typeof(yfje) IN ('integer', 'real', 'null')),
+    sfje REAL CHECK (typeof(sfje) IN ('integer', 'real', 'null')),
     jbr INTEGER,
     bz TEXT COLLATE NOCASE,
     czy TEXT COLLATE NOCASE
@@ -464,11 +466,11 @@ CREATE INDEX idx_pfxsd_kh ON pfxsd (kh);
 CREATE TABLE pfxssp (
     xsid TEXT COLLATE NOCASE,
     spid TEXT COLLATE NOCASE,
-    dj REAL,
-    sl REAL,
-    zje REAL,
-    dzl REAL DEFAULT 1,
-    zhje REAL,
+    dj REAL CHECK (typeof(dj) IN ('integer', 'real', 'null')),
+    sl REAL CHECK (typeof(sl) IN ('integer', 'real', 'null')),
+    zje REAL CHECK (typeof(zje) IN ('integer', 'real', 'null')),
+    dzl REAL DEFAULT 1 CHECK (typeof(dzl) IN ('integer', 'real', 'null')),
+    zhje REAL CHECK (typeof(zhje) IN ('integer', 'real', 'null')),
     czy TEXT COLLATE NOCASE
 );
 CREATE INDEX idx_pfxssp_xsid ON pfxssp (xsid);
@@ -479,8 +481,8 @@ CREATE TABLE xsthd (
     kh INTEGER,
     ck INTEGER,
     xsrq TEXT COLLATE NOCASE,
-    yfje REAL,
-    sfje REAL,
+    yfje REAL CHECK (typeof(yfje) IN ('integer', 'real', 'null')),
+    sfje REAL CHECK (typeof(sfje) IN ('integer', 'real', 'null')),
     jbr INTEGER,
     bz TEXT COLLATE NOCASE,
     czy TEXT COLLATE NOCASE
@@ -490,11 +492,11 @@ CREATE INDEX idx_xsthd_kh ON xsthd (kh);
 CREATE TABLE xsthsp (
     xsid TEXT COLLATE NOCASE,
     spid TEXT COLLATE NOCASE,
-    dj REAL,
-    sl REAL,
-    zje REAL,
-    dzl REAL DEFAULT 1,
-    zhje REAL,
+    dj REAL CHECK (typeof(dj) IN ('integer', 'real', 'null')),
+    sl REAL CHECK (typeof(sl) IN ('integer', 'real', 'null')),
+    zje REAL CHECK (typeof(zje) IN ('integer', 'real', 'null')),
+    dzl REAL DEFAULT 1 CHECK (typeof(dzl) IN ('integer', 'real', 'null')),
+    zhje REAL CHECK (typeof(zhje) IN ('integer', 'real', 'null')),
     czy TEXT COLLATE NOCASE
 );
 CREATE INDEX idx_xsthsp_xsid ON xsthsp (xsid);
@@ -504,7 +506,7 @@ CREATE TABLE khfk (
     id TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
     kh INTEGER,
     fkrq TEXT COLLATE NOCASE,
-    fkje REAL,
+    fkje REAL CHECK (typeof(fkje) IN ('integer', 'real', 'null')),
     fkfs TEXT COLLATE NOCASE,
     jbr INTEGER,
     bz TEXT COLLATE NOCASE,
@@ -518,8 +520,8 @@ CREATE TABLE posxsd (
     id TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
     hy TEXT COLLATE NOCASE,
     xsrq TEXT COLLATE NOCASE,
-    yfje REAL,
-    sfje REAL,
+    yfje REAL CHECK (typeof(yfje) IN ('integer', 'real', 'null')),
+    sfje REAL CHECK (typeof(sfje) IN ('integer', 'real', 'null')),
     bz TEXT COLLATE NOCASE,
     czy TEXT COLLATE NOCASE,
     jbr TEXT COLLATE NOCASE,
@@ -530,11 +532,11 @@ CREATE TABLE posxssp (
     id INTEGER PRIMARY KEY AUTOINCREMENT,
     xsid TEXT COLLATE NOCASE,
     spid TEXT COLLATE NOCASE,
-    dj REAL,
-    sl REAL,
-    dzl REAL DEFAULT 1,
-    zhje REAL,
-    zje REAL,
+    dj REAL CHECK (typeof(dj) IN ('integer', 'real', 'null')),
+    sl REAL CHECK (typeof(sl) IN ('integer', 'real', 'null')),
+    dzl REAL DEFAULT 1 CHECK (typeof(dzl) IN ('integer', 'real', 'null')),
+    zhje REAL CHECK (typeof(zhje) IN ('integer', 'real', 'null')),
+    zje REAL CHECK (typeof(zje) IN ('integer', 'real', 'null')),
     czy TEXT COLLATE NOCASE
 );
 CREATE INDEX idx_posxssp_xsid ON posxssp (xsid);
@@ -544,8 +546,8 @@ CREATE TABLE posthd (
     id TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
     hy TEXT COLLATE NOCASE,
     xsrq TEXT COLLATE NOCASE,
-    yfje REAL,
-    sfje REAL,
+    yfje REAL CHECK (typeof(yfje) IN ('integer', 'real', 'null')),
+    sfje REAL CHECK (typeof(sfje) IN ('integer', 'real', 'null')),
     bz TEXT COLLATE NOCASE,
     czy TEXT COLLATE NOCASE,
     rjid TEXT COLLATE NOCASE,
@@ -555,12 +557,12 @@ CREATE INDEX idx_posthd_xsrq ON posthd (xsrq);
 CREATE TABLE posthsp (
     xsid TEXT COLLATE NOCASE,
     spid TEXT COLLATE NOCASE,
-    dj REAL,
-    xssl REAL,
-    sl REAL,
-    zje REAL,
-    dzl REAL,
-    zhje REAL,
+    dj REAL CHECK (typeof(dj) IN ('integer', 'real', 'null')),
+    xssl REAL CHECK (typeof(xssl) IN ('integer', 'real', 'null')),
+    sl REAL CHECK (typeof(sl) IN ('integer', 'real', 'null')),
+    zje REAL CHECK (typeof(zje) IN ('integer', 'real', 'null')),
+    dzl REAL CHECK (typeof(dzl) IN ('integer', 'real', 'null')),
+    zhje REAL CHECK (typeof(zhje) IN ('integer', 'real', 'null')),
     czy TEXT COLLATE NOCASE
 );
 CREATE INDEX idx_posthsp_xsid ON posthsp (xsid);
@@ -570,11 +572,11 @@ CREATE TABLE hyxsd (
     id TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
     hy TEXT COLLATE NOCASE,
     xsrq TEXT COLLATE NOCASE,
-    je REAL,
-    zh REAL,
-    ew REAL,
-    jf REAL,
-    ye REAL,
+    je REAL CHECK (typeof(je) IN ('integer', 'real', 'null')),
+    zh REAL CHECK (typeof(zh) IN ('integer', 'real', 'null')),
+    ew REAL CHECK (typeof(ew) IN ('integer', 'real', 'null')),
+    jf REAL CHECK (typeof(jf) IN ('integer', 'real', 'null')),
+    ye REAL CHECK (typeof(ye) IN ('integer', 'real', 'null')),
     bz TEXT COLLATE NOCASE,
     czy TEXT COLLATE NOCASE
 );
@@ -584,11 +586,11 @@ CREATE TABLE hyxssp (
     id INTEGER,
     xsid TEXT COLLATE NOCASE,
     spid TEXT COLLATE NOCASE,
-    dj REAL,
-    sl REAL,
-    zje REAL,
-    dzl REAL,
-    zhje REAL,
+    dj REAL CHECK (typeof(dj) IN ('integer', 'real', 'null')),
+    sl REAL CHECK (typeof(sl) IN ('integer', 'real', 'null')),
+    zje REAL CHECK (typeof(zje) IN ('integer', 'real', 'null')),
+    dzl REAL CHECK (typeof(dzl) IN ('integer', 'real', 'null')),
+    zhje REAL CHECK (typeof(zhje) IN ('integer', 'real', 'null')),
     czy TEXT COLLATE NOCASE
 );
 CREATE INDEX idx_hyxssp_xsid ON hyxssp (xsid);
@@ -597,7 +599,7 @@ CREATE INDEX idx_hyxssp_xsid ON hyxssp (xsid);
 CREATE TABLE crk (
     id TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
     rq TEXT COLLATE NOCASE,
-    je REAL,
+    je REAL CHECK (typeof(je) IN ('integer', 'real', 'null')),
     cr TEXT COLLATE NOCASE,
     syy TEXT COLLATE NOCASE,
     czy TEXT COLLATE NOCASE
@@ -613,9 +615,9 @@ CREATE TABLE kc (
     id INTEGER PRIMARY KEY AUTOINCREMENT,
     spid TEXT COLLATE NOCASE,
     ck INTEGER,
-    sl REAL DEFAULT 0,
-    cbj REAL DEFAULT 0,
-    xssl REAL DEFAULT 0,
+    sl REAL DEFAULT 0 CHECK (typeof(sl) IN ('integer', 'real', 'null')),
+    cbj REAL DEFAULT 0 CHECK (typeof(cbj) IN ('integer', 'real', 'null')),
+    xssl REAL DEFAULT 0 CHECK (typeof(xssl) IN ('integer', 'real', 'null')),
     UNIQUE (spid, ck)
 );
 CREATE INDEX idx_kc_ck ON kc (ck);
@@ -624,14 +626,14 @@ CREATE INDEX idx_kc_ck ON kc (ck);
 CREATE TABLE kcjs (
     rq TEXT COLLATE NOCASE NOT NULL,
     ck INTEGER NOT NULL,
-    sl REAL DEFAULT 0,
-    zje REAL DEFAULT 0,
-    cgsl REAL DEFAULT 0,
-    cgje REAL DEFAULT 0,
-    xssl REAL DEFAULT 0,
-    xsje REAL DEFAULT 0,
-    xscb REAL DEFAULT 0,
-    xslr REAL DEFAULT 0,
+    sl REAL DEFAULT 0 CHECK (typeof(sl) IN ('integer', 'real', 'null')),
+    zje REAL DEFAULT 0 CHECK (typeof(zje) IN ('integer', 'real', 'null')),
+    cgsl REAL DEFAULT 0 CHECK (typeof(cgsl) IN ('integer', 'real', 'null')),
+    cgje REAL DEFAULT 0 CHECK (typeof(cgje) IN ('integer', 'real', 'null')),
+    xssl REAL DEFAULT 0 CHECK (typeof(xssl) IN ('integer', 'real', 'null')),
+    xsje REAL DEFAULT 0 CHECK (typeof(xsje) IN ('integer', 'real', 'null')),
+    xscb REAL DEFAULT 0 CHECK (typeof(xscb) IN ('integer', 'real', 'null')),
+    xslr REAL DEFAULT 0 CHECK (typeof(xslr) IN ('integer', 'real', 'null')),
     PRIMARY KEY (rq, ck)
 );
 
@@ -649,7 +651,7 @@ CREATE INDEX idx_kcdbd_dbrq ON kcdbd (dbrq);
 CREATE TABLE dbsp (
     dbid TEXT COLLATE NOCASE,
     spid TEXT COLLATE NOCASE,
-    sl REAL DEFAULT 0,
+    sl REAL DEFAULT 0 CHECK (typeof(sl) IN ('integer', 'real', 'null')),
     czy TEXT COLLATE NOCASE
 );
 CREATE INDEX idx_dbsp_dbid ON dbsp (dbid);
@@ -660,8 +662,8 @@ CREATE TABLE cfd (
     ck INTEGER,
     cfrq TEXT COLLATE NOCASE,
     spid TEXT COLLATE NOCASE,
-    cbj REAL,
-    sl REAL,
+    cbj REAL CHECK (typeof(cbj) IN ('integer', 'real', 'null')),
+    sl REAL CHECK (typeof(sl) IN ('integer', 'real', 'null')),
     jbr INTEGER,
     czy TEXT COLLATE NOCASE,
     bz TEXT COLLATE NOCASE
@@ -670,9 +672,9 @@ CREATE INDEX idx_cfd_cfrq ON cfd (cfrq);
 CREATE TABLE cfsp (
     cfid TEXT COLLATE NOCASE,
     spid TEXT COLLATE NOCASE,
-    dj REAL,
-    sl REAL,
-    zje REAL,
+    dj REAL CHECK (typeof(dj) IN ('integer', 'real', 'null')),
+    sl REAL CHECK (typeof(sl) IN ('integer', 'real', 'null')),
+    zje REAL CHECK (typeof(zje) IN ('integer', 'real', 'null')),
     czy TEXT COLLATE NOCASE
 );
 CREATE INDEX idx_cfsp_cfid ON cfsp (cfid);
@@ -683,8 +685,8 @@ CREATE TABLE kbd (
     ck INTEGER,
     kbrq TEXT COLLATE NOCASE,
     spid TEXT COLLATE NOCASE,
-    cbj REAL,
-    sl REAL,
+    cbj REAL CHECK (typeof(cbj) IN ('integer', 'real', 'null')),
+    sl REAL CHECK (typeof(sl) IN ('integer', 'real', 'null')),
     jbr INTEGER,
     czy TEXT COLLATE NOCASE,
     bz TEXT COLLATE NOCASE
@@ -693,9 +695,9 @@ CREATE INDEX idx_kbd_kbrq ON kbd (kbrq);
 CREATE TABLE kbsp (
     kbid TEXT COLLATE NOCASE,
     spid TEXT COLLATE NOCASE,
-    dj REAL,
-    sl REAL,
-    zje REAL,
+    dj REAL CHECK (typeof(dj) IN ('integer', 'real', 'null')),
+    sl REAL CHECK (typeof(sl) IN ('integer', 'real', 'null')),
+    zje REAL CHECK (typeof(zje) IN ('integer', 'real', 'null')),
     czy TEXT COLLATE NOCASE
 );
 CREATE INDEX idx_kbsp_kbid ON kbsp (kbid);
@@ -713,11 +715,11 @@ CREATE INDEX idx_bsd_bsrq ON bsd (bsrq);
 CREATE TABLE bssp (
     bsid TEXT COLLATE NOCASE,
     spid TEXT COLLATE NOCASE,
-    sl REAL,
+    sl REAL CHECK (typeof(sl) IN ('integer', 'real', 'null')),
     bz TEXT COLLATE NOCASE,
     czy TEXT COLLATE NOCASE,
-    dj REAL,
-    zje REAL
+    dj REAL CHECK (typeof(dj) IN ('integer', 'real', 'null')),
+    zje REAL CHECK (typeof(zje) IN ('integer', 'real', 'null'))
 );
 CREATE INDEX idx_bssp_bsid ON bssp (bsid);
 
@@ -734,11 +736,11 @@ CREATE INDEX idx_byd_byrq ON byd (byrq);
 CREATE TABLE bysp (
     byid TEXT COLLATE NOCASE,
     spid TEXT COLLATE NOCASE,
-    sl REAL,
+    sl REAL CHECK (typeof(sl) IN ('integer', 'real', 'null')),
     bz TEXT COLLATE NOCASE,
     czy TEXT COLLATE NOCASE,
-    dj REAL,
-    zje REAL
+    dj REAL CHECK (typeof(dj) IN ('integer', 'real', 'null')),
+    zje REAL CHECK (typeof(zje) IN ('integer', 'real', 'null'))
 );
 CREATE INDEX idx_bysp_byid ON bysp (byid);
 
@@ -746,7 +748,7 @@ CREATE INDEX idx_bysp_byid ON bysp (byid);
 CREATE TABLE kcpd (
     spid TEXT COLLATE NOCASE NOT NULL,
     ck INTEGER NOT NULL,
-    pdsl REAL,
+    pdsl REAL CHECK (typeof(pdsl) IN ('integer', 'real', 'null')),
     czy TEXT COLLATE NOCASE,
     PRIMARY KEY (spid, ck)
 );
@@ -756,10 +758,10 @@ CREATE TABLE tempspbd (
     rq TEXT COLLATE NOCASE,
     spid TEXT COLLATE NOCASE,
     spmc TEXT COLLATE NOCASE,
-    cg REAL DEFAULT 0,
-    ct REAL DEFAULT 0,
-    xs REAL DEFAULT 0,
-    xt REAL DEFAULT 0,
+    cg REAL DEFAULT 0 CHECK (typeof(cg) IN ('integer', 'real', 'null')),
+    ct REAL DEFAULT 0 CHECK (typeof(ct) IN ('integer', 'real', 'null')),
+    xs REAL DEFAULT 0 CHECK (typeof(xs) IN ('integer', 'real', 'null')),
+    xt REAL DEFAULT 0 CHECK (typeof(xt) IN ('integer', 'real', 'null')),
     czy TEXT COLLATE NOCASE
 );
 CREATE INDEX idx_tempspbd_rq ON tempspbd (rq);
@@ -776,10 +778,10 @@ CREATE TABLE tempxsph (
     dw TEXT COLLATE NOCASE,
     ggxh TEXT COLLATE NOCASE,
     ys TEXT COLLATE NOCASE,
-    dj REAL DEFAULT 0,
-    sl REAL DEFAULT 0,
-    zje REAL DEFAULT 0,
-    lr REAL DEFAULT 0,
+    dj REAL DEFAULT 0 CHECK (typeof(dj) IN ('integer', 'real', 'null')),
+    sl REAL DEFAULT 0 CHECK (typeof(sl) IN ('integer', 'real', 'null')),
+    zje REAL DEFAULT 0 CHECK (typeof(zje) IN ('integer', 'real', 'null')),
+    lr REAL DEFAULT 0 CHECK (typeof(lr) IN ('integer', 'real', 'null')),
     jbr TEXT COLLATE NOCASE,
     czy TEXT COLLATE NOCASE,
     ck TEXT COLLATE NOCASE,
@@ -793,12 +795,12 @@ CREATE INDEX idx_tempxsph_djh ON tempxsph (djh);
 -- Business totals by day.
 CREATE TABLE tempyyfx (
     rq TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
-    cgsl REAL DEFAULT 0,
-    cgje REAL DEFAULT 0,
-    xssl REAL DEFAULT 0,
-    xsje REAL DEFAULT 0,
-    xscb REAL DEFAULT 0,
-    xslr REAL DEFAULT 0,
+    cgsl REAL DEFAULT 0 CHECK (typeof(cgsl) IN ('integer', 'real', 'null')),
+    cgje REAL DEFAULT 0 CHECK (typeof(cgje) IN ('integer', 'real', 'null')),
+    xssl REAL DEFAULT 0 CHECK (typeof(xssl) IN ('integer', 'real', 'null')),
+    xsje REAL DEFAULT 0 CHECK (typeof(xsje) IN ('integer', 'real', 'null')),
+    xscb REAL DEFAULT 0 CHECK (typeof(xscb) IN ('integer', 'real', 'null')),
+    xslr REAL DEFAULT 0 CHECK (typeof(xslr) IN ('integer', 'real', 'null')),
     czy TEXT COLLATE NOCASE
 );
 
@@ -806,17 +808,17 @@ CREATE TABLE tempyyfx (
 CREATE TABLE tempjbr (
     khid INTEGER,
     ygid INTEGER,
-    xsje REAL DEFAULT 0,
-    thje REAL DEFAULT 0,
+    xsje REAL DEFAULT 0 CHECK (typeof(xsje) IN ('integer', 'real', 'null')),
+    thje REAL DEFAULT 0 CHECK (typeof(thje) IN ('integer', 'real', 'null')),
     czy TEXT COLLATE NOCASE
 );
 CREATE TABLE tj (
     ghs TEXT COLLATE NOCASE,
-    jhsl REAL DEFAULT 0,
-    jhje REAL DEFAULT 0,
-    xssl REAL DEFAULT 0,
-    xsje REAL DEFAULT 0,
-    lr REAL DEFAULT 0,
+    jhsl REAL DEFAULT 0 CHECK (typeof(jhsl) IN ('integer', 'real', 'null')),
+    jhje REAL DEFAULT 0 CHECK (typeof(jhje) IN ('integer', 'real', 'null')),
+    xssl REAL DEFAULT 0 CHECK (typeof(xssl) IN ('integer', 'real', 'null')),
+    xsje REAL DEFAULT 0 CHECK (typeof(xsje) IN ('integer', 'real', 'null')),
+    lr REAL DEFAULT 0 CHECK (typeof(lr) IN ('integer', 'real', 'null')),
     tag INTEGER DEFAULT 0
 );
 
@@ -825,7 +827,7 @@ CREATE TABLE xjyh (
     rq TEXT COLLATE NOCASE,
     did TEXT COLLATE NOCASE,
     dlx TEXT COLLATE NOCASE,
-    je REAL DEFAULT 0,
+    je REAL DEFAULT 0 CHECK (typeof(je) IN ('integer', 'real', 'null')),
     jbr TEXT COLLATE NOCASE,
     gkmc TEXT COLLATE NOCASE,
     ckmc TEXT COLLATE NOCASE,
@@ -840,7 +842,7 @@ CREATE TABLE yhzh (
     id INTEGER PRIMARY KEY AUTOINCREMENT,
     kmlb TEXT COLLATE NOCASE,
     kmmc TEXT COLLATE NOCASE,
-    zje REAL DEFAULT 0,
+    zje REAL DEFAULT 0 CHECK (typeof(zje) IN ('integer', 'real', 'null')),
     bz TEXT COLLATE NOCASE
 );
 
@@ -848,7 +850,7 @@ CREATE TABLE yhzh (
 CREATE TABLE yyfy (
     rq TEXT COLLATE NOCASE,
     lx TEXT COLLATE NOCASE,
-    je REAL DEFAULT 0,
+    je REAL DEFAULT 0 CHECK (typeof(je) IN ('integer', 'real', 'null')),
     jbr INTEGER,
     bz TEXT COLLATE NOCASE,
     czy TEXT COLLATE NOCASE,
@@ -866,14 +868,14 @@ CREATE TABLE fylx (
 CREATE TABLE zcmx (
     rq TEXT COLLATE NOCASE,
     bz TEXT COLLATE NOCASE,
-    je REAL DEFAULT 0,
+    je REAL DEFAULT 0 CHECK (typeof(je) IN ('integer', 'real', 'null')),
     jbr TEXT COLLATE NOCASE,
     lx TEXT COLLATE NOCASE
 );
 CREATE TABLE gdzc (
     id INTEGER NOT NULL PRIMARY KEY,
-    qcje REAL DEFAULT 0,
-    ljje REAL DEFAULT 0
+    qcje REAL DEFAULT 0 CHECK (typeof(qcje) IN ('integer', 'real', 'null')),
+    ljje REAL DEFAULT 0 CHECK (typeof(ljje) IN ('integer', 'real', 'null'))
 );
 
 -- Goods lent to customers.
@@ -884,8 +886,8 @@ CREATE TABLE jhgl (
     khid INTEGER,
     rq TEXT COLLATE NOCASE,
     spid TEXT COLLATE NOCASE,
-    dj REAL,
-    sl REAL DEFAULT 0,
+    dj REAL CHECK (typeof(dj) IN ('integer', 'real', 'null')),
+    sl REAL DEFAULT 0 CHECK (typeof(sl) IN ('integer', 'real', 'null')),
     ckid INTEGER,
     jbr INTEGER,
     czy TEXT COLLATE NOCASE,
@@ -936,7 +938,7 @@ CREATE INDEX idx_khlx_kh ON khlx (kh);
 CREATE TABLE ghsbj (
     id INTEGER PRIMARY KEY AUTOINCREMENT,
     spid TEXT COLLATE NOCASE,
-    bj REAL,
+    bj REAL CHECK (typeof(bj) IN ('integer', 'real', 'null')),
     ghs INTEGER,
     bjrq TEXT COLLATE NOCASE,
     jbr INTEGER,
@@ -946,7 +948,7 @@ CREATE TABLE ghsbj (
 CREATE TABLE khbj (
     id INTEGER PRIMARY KEY AUTOINCREMENT,
     spid TEXT COLLATE NOCASE,
-    bj REAL,
+    bj REAL CHECK (typeof(bj) IN ('integer', 'real', 'null')),
     kh INTEGER,
     bjrq TEXT COLLATE NOCASE,
     jbr INTEGER,

@@ -1,5 +1,6 @@
 #include "platform/db/backup.h"
 #include "platform/db/connection.h"
+#include "platform/db/convert.h"
 #include "platform/db/query.h"
 
 #include <QDir>
@@ -381,34 +382,57 @@ void removeUnfinishedBackup(const QString &target)
 namespace
 {
 
-// Opens the backup without writing anything beside it. A backup in write-ahead-log mode
-// cannot be read that way: it is copied (with its log, when there is one) into `privateFolder`
-// and read there.
-std::unique_ptr<Connection> openBackup(const QString &source, const QByteArray &key,
-                                       std::unique_ptr<QTemporaryDir> &privateFolder)
+// A backup opened for reading, with what it needs while it is read.
+struct OpenedBackup {
+    std::unique_ptr<QTemporaryDir> privateFolder;
+    std::unique_ptr<RestorableFile> converted;
+    std::unique_ptr<Connection> connection;
+};
+
+QTemporaryDir &makePrivateFolder(OpenedBackup &opened)
 {
+    opened.privateFolder =
+        std::make_unique<QTemporaryDir>(QDir(QDir::tempPath()).filePath(QStringLiteral("shop-restore-XXXXXX")));
+    if (!opened.privateFolder->isValid())
+        throw CopyError(CopyFailure::FolderNotWritable, opened.privateFolder->errorString());
+    return *opened.privateFolder;
+}
+
+// Opens the backup without writing anything beside it. A backup in write-ahead-log mode
+// cannot be read that way: it is copied (with its log, when there is one) into a private
+// folder and read there. A backup of the old format that opens with `oldPassphrase` is
+// converted from such a private copy into the current format with `key`.
+OpenedBackup openBackup(const QString &source, const QByteArray &key, const QByteArray &oldPassphrase)
+{
+    OpenedBackup opened;
     try {
-        return std::make_unique<Connection>(source, key, OpenMode::ReadOnlyImmutable);
+        opened.connection = std::make_unique<Connection>(source, key, OpenMode::ReadOnlyImmutable);
+        return opened;
     } catch (const Error &e) {
-        if ((e.code() & 0xff) != SQLITE_CANTOPEN)
+        const int code = e.code() & 0xff;
+        if (code != SQLITE_CANTOPEN && !(code == SQLITE_NOTADB && !oldPassphrase.isEmpty()))
             throw CopyError(failureOfEngineCode(e.code(), CopyFailure::WrongKeyOrNotDatabase), e.message(), e.code());
     }
-    privateFolder =
-        std::make_unique<QTemporaryDir>(QDir(QDir::tempPath()).filePath(QStringLiteral("shop-restore-XXXXXX")));
-    if (!privateFolder->isValid())
-        throw CopyError(CopyFailure::FolderNotWritable, privateFolder->errorString());
-    const QString copy = privateFolder->filePath(QStringLiteral("backup.mdb"));
+    QTemporaryDir &folder = makePrivateFolder(opened);
+    const QString copy = folder.filePath(QStringLiteral("backup.mdb"));
     copyFile(source, copy);
     if (QFileInfo(source + QStringLiteral("-wal")).isFile())
         copyFile(source + QStringLiteral("-wal"), copy + QStringLiteral("-wal"));
-    return mapped(CopyFailure::WrongKeyOrNotDatabase,
-                  [&] { return std::make_unique<Connection>(copy, key, OpenMode::ReadOnly); });
+    opened.converted = mapped(CopyFailure::Other,
+                              [&] { return std::make_unique<RestorableFile>(copy, key, oldPassphrase, folder.path()); });
+    if (opened.converted->path().isEmpty())
+        throw CopyError(CopyFailure::WrongKeyOrNotDatabase);
+    opened.connection = mapped(CopyFailure::WrongKeyOrNotDatabase, [&] {
+        return std::make_unique<Connection>(opened.converted->path(), key, OpenMode::ReadOnly);
+    });
+    return opened;
 }
 
 } // namespace
 
 void restoreFile(const QString &source, const QByteArray &key, const QString &database,
-                 const std::function<QString(Connection &)> &accept, const CopyProgress &progress)
+                 const std::function<QString(Connection &)> &accept, const CopyProgress &progress,
+                 const QByteArray &oldPassphrase)
 {
     const QFileInfo info(source);
     if (!info.exists())
@@ -418,8 +442,8 @@ void restoreFile(const QString &source, const QByteArray &key, const QString &da
     if (info.size() == 0)
         throw CopyError(CopyFailure::Empty);
 
-    std::unique_ptr<QTemporaryDir> privateFolder;
-    const std::unique_ptr<Connection> backup = openBackup(source, key, privateFolder);
+    const OpenedBackup opened = openBackup(source, key, oldPassphrase);
+    Connection *const backup = opened.connection.get();
     requireIntact(*backup);
     if (accept) {
         const QString refusal = mapped(CopyFailure::Other, [&] { return accept(*backup); });

@@ -66,9 +66,11 @@ void backupFile(const QString &database, const QByteArray &key, const QString &t
 // A file of zero bytes, one that the key does not open, one that fails the integrity check,
 // or one that `accept` refuses (it returns why, or an empty text to accept) changes nothing.
 // The copy goes through the engine's backup, so connections that have the database open see
-// the restored data. Throws CopyError.
+// the restored data. A backup of the old format (SQLCipher 3) that opens with `oldPassphrase`
+// is converted on the way, in the temporary folder (see convert.h). Throws CopyError.
 void restoreFile(const QString &source, const QByteArray &key, const QString &database,
-                 const std::function<QString(Connection &)> &accept, const CopyProgress &progress = {});
+                 const std::function<QString(Connection &)> &accept, const CopyProgress &progress = {},
+                 const QByteArray &oldPassphrase = {});
 
 // Removes what an interrupted backup into `target` left beside it (the part file and its
 // journal), unless a backup into `target` is running in this program.

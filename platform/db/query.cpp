@@ -3,11 +3,48 @@
 #include "platform/db/error.h"
 
 #include <QDateTime>
+#include <cmath>
 #include <sqlite3.h>
 
 namespace db {
 
-Query::Query(Connection &connection, const QString &sql) : m_conn(&connection), m_sql(sql)
+namespace {
+
+QString normalName(const QString &name)
+{
+    return name.startsWith(QLatin1Char(':')) ? name : QLatin1Char(':') + name;
+}
+
+bool isNonFiniteDouble(const QVariant &v)
+{
+    return (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) && !std::isfinite(v.toDouble());
+}
+
+QString quotedName(const QString &name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+// The parameter names of the resume statement: not a name a statement of ours uses.
+QString parkName(int i)
+{
+    return QStringLiteral(":park_after_%1").arg(i);
+}
+
+} // namespace
+
+QVariant Row::value(const QString &column) const
+{
+    if (m_columns) {
+        for (int i = 0; i < m_columns->size(); ++i)
+            if (m_columns->at(i).compare(column, Qt::CaseInsensitive) == 0)
+                return m_values.value(i);
+    }
+    throw Error(QStringLiteral("no column %1").arg(column));
+}
+
+Query::Query(Connection &connection, const QString &sql)
+    : m_conn(&connection), m_sql(sql), m_text(sql.toUtf8()), m_columns(std::make_shared<QStringList>())
 {
     m_conn->attach(this);
 }
@@ -22,16 +59,17 @@ void Query::setSql(const QString &sql)
 {
     close();
     m_sql = sql;
+    m_text = sql.toUtf8();
     m_bindings.clear();
-}
-
-static QString normalName(const QString &name)
-{
-    return name.startsWith(QLatin1Char(':')) ? name : QLatin1Char(':') + name;
+    m_order.clear();
 }
 
 Query &Query::bind(const QString &name, const QVariant &value)
 {
+    if (isNonFiniteDouble(value))
+        throw Error(QStringLiteral("参数 %1 的数值无效（%2）。").arg(normalName(name), value.toString()));
+    if (m_open || m_suspended)
+        close();
     const QString n = normalName(name);
     for (auto &b : m_bindings) {
         if (b.first == n) {
@@ -43,6 +81,11 @@ Query &Query::bind(const QString &name, const QVariant &value)
     return *this;
 }
 
+Query &Query::bindNumber(const QString &name, double value)
+{
+    return bind(name, QVariant(value));
+}
+
 QVariant Query::boundValue(const QString &name) const
 {
     const QString n = normalName(name);
@@ -52,91 +95,142 @@ QVariant Query::boundValue(const QString &name) const
     return {};
 }
 
+void Query::setParkingOrder(const QStringList &order)
+{
+    close();
+    m_order.clear();
+    for (const QString &item : order) {
+        QStringList words = item.simplified().split(QLatin1Char(' '));
+        OrderItem o;
+        if (words.size() > 1 && words.last().compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0) {
+            o.descending = true;
+            words.removeLast();
+        } else if (words.size() > 1 && words.last().compare(QLatin1String("ASC"), Qt::CaseInsensitive) == 0) {
+            words.removeLast();
+        }
+        if (words.size() == 3 && words[1].compare(QLatin1String("COLLATE"), Qt::CaseInsensitive) == 0) {
+            o.collation = words[2];
+            words = words.mid(0, 1);
+        }
+        if (words.size() != 1 || words[0].isEmpty())
+            throw Error(QStringLiteral("invalid parking order item \"%1\"").arg(item));
+        o.column = words[0];
+        m_order.append(o);
+    }
+}
+
 void Query::prepare()
 {
     finishReading();
     m_rows.clear();
-    m_columns.clear();
+    m_columns = std::make_shared<QStringList>();
+    m_error.reset();
     m_pos = -1;
-    // Outside a transaction a statement must see the file as it is now: end the reads that
+    m_conn->requireUsable();
+    // Outside a transaction a statement must see the file as it is now: park the reads that
     // still hold an older view (inside one, the transaction already holds the current view).
     if (!m_conn->inTransaction())
         m_conn->suspendPendingReads(this);
-    compile();
+    compile(m_text);
 }
 
-void Query::compile()
+void Query::compile(const QByteArray &text, const Params &extra)
 {
-    const QByteArray text = m_sql.toUtf8();
-    const char *tail = nullptr;
-    const int rc = sqlite3_prepare_v2(m_conn->handle(), text.constData(), text.size(), &m_stmt, &tail);
-    if (rc != SQLITE_OK) {
-        m_stmt = nullptr;
-        throw Error(engineMessage(m_conn->handle()), rc);
+    // The connection keeps prepared statements by their text: a statement run again (a save's
+    // statement for each of its lines, a list refreshed) is not prepared again.
+    m_stmt = m_conn->takeStatement(text);
+    m_runText = text;
+    try {
+        bindAll(extra);
+    } catch (...) {
+        releaseStatement();
+        throw;
     }
-    if (!m_stmt)
-        throw Error(QStringLiteral("empty statement"));
-    bindAll();
 }
 
-void Query::bindAll()
+void Query::bindAll(const Params &extra)
 {
-    for (const auto &b : m_bindings) {
-        const QByteArray name = b.first.toUtf8();
-        const int index = sqlite3_bind_parameter_index(m_stmt, name.constData());
-        if (index == 0)
-            throw Error(QStringLiteral("unknown parameter %1").arg(b.first));
-        const QVariant &v = b.second;
-        int rc = SQLITE_OK;
-        if (v.isNull() || !v.isValid()) {
-            rc = sqlite3_bind_null(m_stmt, index);
-        } else {
-            switch (v.typeId()) {
-            case QMetaType::Bool:
-                rc = sqlite3_bind_int(m_stmt, index, v.toBool() ? 1 : 0);
-                break;
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-            case QMetaType::Long:
-            case QMetaType::Short:
-                rc = sqlite3_bind_int64(m_stmt, index, v.toLongLong());
-                break;
-            case QMetaType::Double:
-            case QMetaType::Float:
-                rc = sqlite3_bind_double(m_stmt, index, v.toDouble());
-                break;
-            case QMetaType::QDate:
-            case QMetaType::QDateTime:
-            case QMetaType::QTime: {
-                // Dates travel as the texts the tables hold ("yyyy-mm-dd", "yyyy-mm-dd
-                // hh:nn:ss"), never as Qt's ISO form with its "T", which sorts apart from them.
-                const QString format = v.typeId() == QMetaType::QDate       ? QStringLiteral("yyyy-MM-dd")
-                                       : v.typeId() == QMetaType::QDateTime ? QStringLiteral("yyyy-MM-dd HH:mm:ss")
-                                                                            : QStringLiteral("HH:mm:ss");
-                const QString text = v.typeId() == QMetaType::QDate       ? v.toDate().toString(format)
-                                     : v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString(format)
-                                                                          : v.toTime().toString(format);
-                const QByteArray data = text.toUtf8();
-                rc = sqlite3_bind_text(m_stmt, index, data.constData(), data.size(), SQLITE_TRANSIENT);
-                break;
-            }
-            case QMetaType::QByteArray: {
-                const QByteArray data = v.toByteArray();
-                rc = sqlite3_bind_blob(m_stmt, index, data.constData(), data.size(), SQLITE_TRANSIENT);
-                break;
-            }
-            default: {
-                const QByteArray data = v.toString().toUtf8();
-                rc = sqlite3_bind_text(m_stmt, index, data.constData(), data.size(), SQLITE_TRANSIENT);
-                break;
-            }
-            }
+    for (const auto &b : m_bindings)
+        bindValue(b.first, b.second);
+    for (const auto &b : extra)
+        bindValue(b.first, b.second);
+    // Every parameter the statement names must have a value: an unbound one would be NULL.
+    const int count = sqlite3_bind_parameter_count(m_stmt);
+    for (int i = 1; i <= count; ++i) {
+        const char *raw = sqlite3_bind_parameter_name(m_stmt, i);
+        if (!raw)
+            throw Error(QStringLiteral("parameter %1 has no name: %2").arg(i).arg(m_sql));
+        const QString name = QString::fromUtf8(raw);
+        const auto bound = [&](const Params &params) {
+            for (const auto &b : params)
+                if (b.first == name)
+                    return true;
+            return false;
+        };
+        if (!bound(m_bindings) && !bound(extra))
+            throw Error(QStringLiteral("parameter %1 is not bound: %2").arg(name, m_sql));
+    }
+}
+
+void Query::bindValue(const QString &name, const QVariant &v)
+{
+    const QByteArray utf8 = name.toUtf8();
+    const int index = sqlite3_bind_parameter_index(m_stmt, utf8.constData());
+    if (index == 0)
+        throw Error(QStringLiteral("unknown parameter %1").arg(name));
+    int rc = SQLITE_OK;
+    const auto bindText = [&](const QString &text) {
+        const QByteArray data = text.toUtf8();
+        return sqlite3_bind_text(m_stmt, index, data.constData(), int(data.size()), SQLITE_TRANSIENT);
+    };
+    if (v.isNull() || !v.isValid()) {
+        rc = sqlite3_bind_null(m_stmt, index);
+    } else {
+        switch (v.typeId()) {
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int(m_stmt, index, v.toBool() ? 1 : 0);
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Long:
+        case QMetaType::Short:
+            rc = sqlite3_bind_int64(m_stmt, index, v.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            if (!std::isfinite(v.toDouble()))
+                throw Error(QStringLiteral("参数 %1 的数值无效（%2）。").arg(name, v.toString()));
+            rc = sqlite3_bind_double(m_stmt, index, v.toDouble());
+            break;
+        // Dates travel as the texts the tables hold ("yyyy-mm-dd", "yyyy-mm-dd hh:nn:ss"),
+        // never as Qt's ISO form with its "T", which sorts apart from them; an invalid one
+        // (a date box left empty) is NULL, not an empty text.
+        case QMetaType::QDate:
+            rc = v.toDate().isValid() ? bindText(v.toDate().toString(QStringLiteral("yyyy-MM-dd")))
+                                      : sqlite3_bind_null(m_stmt, index);
+            break;
+        case QMetaType::QDateTime:
+            rc = v.toDateTime().isValid() ? bindText(v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+                                          : sqlite3_bind_null(m_stmt, index);
+            break;
+        case QMetaType::QTime:
+            rc = v.toTime().isValid() ? bindText(v.toTime().toString(QStringLiteral("HH:mm:ss")))
+                                      : sqlite3_bind_null(m_stmt, index);
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray data = v.toByteArray();
+            rc = sqlite3_bind_blob(m_stmt, index, data.constData(), int(data.size()), SQLITE_TRANSIENT);
+            break;
         }
-        if (rc != SQLITE_OK)
-            throw Error(engineMessage(m_conn->handle()), rc);
+        default:
+            rc = bindText(v.toString());
+            break;
+        }
     }
+    if (rc != SQLITE_OK)
+        throw Error(engineMessage(m_conn->handle()), rc);
 }
 
 int Query::exec()
@@ -147,8 +241,7 @@ int Query::exec()
     while ((rc = sqlite3_step(m_stmt)) == SQLITE_ROW) {
     }
     const QString msg = engineMessage(m_conn->handle());
-    sqlite3_finalize(m_stmt);
-    m_stmt = nullptr;
+    releaseStatement();
     if (rc != SQLITE_DONE)
         throw Error(msg, rc);
     return sqlite3_changes(m_conn->handle());
@@ -160,7 +253,13 @@ void Query::open()
     prepare();
     const int n = sqlite3_column_count(m_stmt);
     for (int i = 0; i < n; ++i)
-        m_columns << QString::fromUtf8(sqlite3_column_name(m_stmt, i));
+        m_columns->append(QString::fromUtf8(sqlite3_column_name(m_stmt, i)));
+    for (const OrderItem &o : std::as_const(m_order)) {
+        if (columnIndex(o.column) < 0) {
+            releaseStatement();
+            throw Error(QStringLiteral("parking order column %1 is not a result column: %2").arg(o.column, m_sql));
+        }
+    }
     m_open = true;
     fetchMore(64);
 }
@@ -171,7 +270,8 @@ void Query::close()
 {
     finishReading();
     m_rows.clear();
-    m_columns.clear();
+    m_columns = std::make_shared<QStringList>();
+    m_error.reset();
     m_open = false;
     m_pos = -1;
 }
@@ -179,57 +279,130 @@ void Query::close()
 void Query::finishReading()
 {
     m_suspended = false;
+    releaseStatement();
+}
+
+void Query::releaseStatement()
+{
     if (m_stmt) {
-        sqlite3_finalize(m_stmt);
+        m_conn->giveBackStatement(m_runText, m_stmt);
         m_stmt = nullptr;
     }
+}
+
+void Query::keep(const Error &error)
+{
+    m_error = std::make_shared<Error>(error);
 }
 
 void Query::suspend()
 {
     if (!m_stmt)
         return;
-    // Read ahead a fixed number of rows: a small list is read to its end and needs no second
-    // run; a long one stays as long as the user has scrolled (a list of many goods must not be
-    // pulled into memory by the statements other handlers run), and is run again when more
-    // rows are wanted.
     try {
-        fetchMore(1024);
+        if (m_order.isEmpty()) {
+            // No order to resume by: the rest is read now.
+            fetchAll();
+        } else {
+            // Read ahead a fixed number of rows: a small list is read to its end and needs no
+            // second run; a long one stays as long as the user has scrolled (a list of many
+            // goods must not be pulled into memory by the statements other handlers run), and
+            // goes on after its last row when more rows are wanted.
+            fetchMore(1024);
+        }
     } catch (const Error &) {
-        // The statement failed: the rows held so far are what there is.
+        // Kept by fetchMore: the next fetch reports it.
+        return;
     }
     if (m_stmt) {
-        sqlite3_finalize(m_stmt);
-        m_stmt = nullptr;
+        releaseStatement();
         m_suspended = true;
     }
+}
+
+QByteArray Query::resumeText() const
+{
+    // (o1, o2, ..., key) after the last row held, column by column: for each position, the
+    // columns before it equal and this one past it. In SQLite's order NULL comes first going
+    // up and last going down.
+    const QVector<QVariant> &last = m_rows.last();
+    QStringList after;
+    QStringList equalSoFar;
+    QStringList orderBy;
+    for (int i = 0; i < m_order.size(); ++i) {
+        const OrderItem &o = m_order[i];
+        QString column = quotedName(o.column);
+        if (!o.collation.isEmpty())
+            column += QStringLiteral(" COLLATE ") + o.collation;
+        orderBy << column + (o.descending ? QStringLiteral(" DESC") : QString());
+        const bool isNull = last[columnIndex(o.column)].isNull();
+        QString past;
+        if (!o.descending)
+            past = isNull ? column + QStringLiteral(" IS NOT NULL") : column + QStringLiteral(" > ") + parkName(i);
+        else
+            past = isNull ? QStringLiteral("0")
+                          : QStringLiteral("(%1 < %2 OR %1 IS NULL)").arg(column, parkName(i));
+        after << (equalSoFar + QStringList{past}).join(QStringLiteral(" AND "));
+        equalSoFar << (isNull ? column + QStringLiteral(" IS NULL") : column + QStringLiteral(" = ") + parkName(i));
+    }
+    // All going up, no collation of their own and no NULL held last: one row-value comparison,
+    // which the engine answers with a range of the list's index.
+    bool plain = true;
+    for (const OrderItem &o : m_order)
+        plain = plain && !o.descending && o.collation.isEmpty() && !last[columnIndex(o.column)].isNull();
+    if (plain) {
+        QStringList columns;
+        QStringList values;
+        for (int i = 0; i < m_order.size(); ++i) {
+            columns << quotedName(m_order[i].column);
+            values << parkName(i);
+        }
+        after = QStringList{QStringLiteral("(%1) > (%2)").arg(columns.join(QStringLiteral(", ")),
+                                                              values.join(QStringLiteral(", ")))};
+    }
+    QString inner = m_sql.trimmed();
+    while (inner.endsWith(QLatin1Char(';')))
+        inner.chop(1);
+    return QStringLiteral("SELECT * FROM (%1) WHERE (%2) ORDER BY %3")
+        .arg(inner, after.join(QStringLiteral(") OR (")), orderBy.join(QStringLiteral(", ")))
+        .toUtf8();
 }
 
 void Query::resume()
 {
     m_suspended = false;
-    compile();
-    // Step over the rows already held.
-    for (qsizetype skipped = 0; skipped < m_rows.size(); ++skipped) {
-        const int rc = sqlite3_step(m_stmt);
-        if (rc == SQLITE_ROW)
-            continue;
-        const QString msg = engineMessage(m_conn->handle());
-        finishReading();
-        if (rc != SQLITE_DONE)
-            throw Error(msg, rc);
+    if (m_rows.isEmpty() || m_order.isEmpty()) {
+        // Nothing held (or nothing to resume by, which suspend() does not leave): from the start.
+        compile(m_text);
         return;
     }
+    const QVector<QVariant> &last = m_rows.last();
+    Params after;
+    for (int i = 0; i < m_order.size(); ++i) {
+        const QVariant &value = last[columnIndex(m_order[i].column)];
+        if (!value.isNull())
+            after.append({parkName(i), value});
+    }
+    compile(resumeText(), after);
 }
 
 int Query::fetchMore(int count)
 {
-    if (!m_stmt && m_suspended)
-        resume();
+    if (m_error)
+        throw *m_error;
+    try {
+        if (!m_stmt && m_suspended) {
+            m_conn->requireUsable();
+            resume();
+        }
+    } catch (const Error &e) {
+        keep(e);
+        throw;
+    }
     if (!m_stmt)
         return 0;
     int added = 0;
-    const int n = int(m_columns.size());
+    const int n = int(m_columns->size());
     while (added < count) {
         const int rc = sqlite3_step(m_stmt);
         if (rc == SQLITE_DONE) {
@@ -237,9 +410,10 @@ int Query::fetchMore(int count)
             break;
         }
         if (rc != SQLITE_ROW) {
-            const QString msg = engineMessage(m_conn->handle());
+            const Error error(engineMessage(m_conn->handle()), rc);
             finishReading();
-            throw Error(msg, rc);
+            keep(error);
+            throw error;
         }
         QVector<QVariant> row(n);
         for (int i = 0; i < n; ++i) {
@@ -284,8 +458,8 @@ bool Query::isEmpty()
 
 int Query::columnIndex(const QString &name) const
 {
-    for (int i = 0; i < m_columns.size(); ++i)
-        if (m_columns[i].compare(name, Qt::CaseInsensitive) == 0)
+    for (int i = 0; i < m_columns->size(); ++i)
+        if (m_columns->at(i).compare(name, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }
@@ -300,7 +474,7 @@ QVariant Query::value(int row, int column)
 {
     while (row >= m_rows.size() && canFetchMore())
         fetchMore(256);
-    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_columns.size())
+    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_columns->size())
         return {};
     return m_rows[row][column];
 }
@@ -336,7 +510,23 @@ double Query::number(const QString &column) { return value(column).toDouble(); }
 qint64 Query::integer(const QString &column) { return value(column).toLongLong(); }
 bool Query::flag(const QString &column) { return value(column).toLongLong() != 0; }
 
-QVariant scalar(Connection &c, const QString &sql, const QVector<QPair<QString, QVariant>> &params)
+Rows Query::rows()
+{
+    if (!m_open)
+        open();
+    fetchAll();
+    Rows out;
+    out.reserve(m_rows.size());
+    for (const QVector<QVariant> &values : std::as_const(m_rows)) {
+        Row row;
+        row.m_columns = m_columns;
+        row.m_values = values;
+        out.append(std::move(row));
+    }
+    return out;
+}
+
+QVariant scalar(Connection &c, const QString &sql, const Params &params)
 {
     Query q(c, sql);
     for (const auto &p : params)
@@ -345,12 +535,25 @@ QVariant scalar(Connection &c, const QString &sql, const QVector<QPair<QString, 
     return q.isEmpty() ? QVariant() : q.value(0, 0);
 }
 
-int exec(Connection &c, const QString &sql, const QVector<QPair<QString, QVariant>> &params)
+int exec(Connection &c, const QString &sql, const Params &params)
 {
     Query q(c, sql);
     for (const auto &p : params)
         q.bind(p.first, p.second);
     return q.exec();
+}
+
+Rows readAll(Connection &c, const QString &sql, const Params &params)
+{
+    Query q(c, sql);
+    for (const auto &p : params)
+        q.bind(p.first, p.second);
+    return q.rows();
+}
+
+Rows readAll(Query &query)
+{
+    return query.rows();
 }
 
 } // namespace db

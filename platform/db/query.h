@@ -1,28 +1,67 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <memory>
+#include <optional>
 
 struct sqlite3_stmt;
 
 namespace db {
 
 class Connection;
+class Error;
 
-// SQL text with named parameters written :name, bound by name. Values from outside are
-// always bound, never pasted into the text.
+// Parameters by name (with or without the leading ':').
+using Params = QVector<QPair<QString, QVariant>>;
+
+// One row of a result read to its end (see readAll): values by column name.
+class Row {
+public:
+    QVariant value(const QString &column) const;
+    QVariant value(int column) const { return m_values.value(column); }
+    QString text(const QString &column) const { return value(column).toString(); }
+    double number(const QString &column) const { return value(column).toDouble(); }
+    qint64 integer(const QString &column) const { return value(column).toLongLong(); }
+    bool flag(const QString &column) const { return value(column).toLongLong() != 0; }
+
+private:
+    friend class Query;
+    std::shared_ptr<const QStringList> m_columns;
+    QVector<QVariant> m_values;
+};
+using Rows = QVector<Row>;
+
+// One SQL statement with named parameters written :name, bound by name. Values from outside
+// are always bound, never pasted into the text.
+//
+// Binding is strict: every parameter the statement names must be bound (an unbound one is
+// an error, never NULL), a name the statement does not use is an error, and SQL text with a
+// second statement after the first is an error. Doubles must be finite (NaN and infinity are
+// refused when bound); money and quantities go through bindNumber(), which takes a C++
+// double only, so text never reaches a number column from a save (the tables refuse text in
+// those columns as well). An invalid QDate / QDateTime / QTime binds NULL.
 //
 // open() runs a SELECT and fetches its first rows; further rows are fetched as they are
 // asked for (value(), next(), fetchMore()), so a list of many rows opens at once.
 //
-// A statement that is still being read holds the connection's view of the file as it was
-// when the reading began: while it does, the connection would neither see what another
-// program commits nor be able to write after such a commit. So before any other statement
-// runs outside a transaction, the connection suspends the queries that are still being
-// read (see suspend()); a suspended query runs its statement again when more rows are asked
-// for and carries on after the rows it already holds.
+// Parking. A statement that is still being read holds the connection's view of the file as
+// it was when the reading began: while it does, the connection would neither see what
+// another program commits nor be able to write after such a commit. So before any other
+// statement runs outside a transaction (and when a Transaction begins), the connection parks
+// the queries that are still being read (see suspend()):
+// - a query with a parking order (setParkingOrder(): a unique order, its key last) reads a
+//   few rows ahead and releases its statement; the next fetch runs the statement again for
+//   the rows after the last one it holds (WHERE (order) > (last values)), so rows that
+//   another program inserted or deleted meanwhile neither show twice nor go missing;
+// - a query without one reads to its end first.
+// A read error while parking or fetching is kept and thrown at every later fetch until the
+// query is opened again: a list never ends short in silence.
+//
+// A save reads the lines it works on completely before its first write: readAll().
 class Query {
 public:
     explicit Query(Connection &connection, const QString &sql = {});
@@ -31,14 +70,23 @@ public:
     Query &operator=(const Query &) = delete;
 
     Connection &connection() const { return *m_conn; }
-    void setSql(const QString &sql); // closes the query and forgets its bindings
+    void setSql(const QString &sql); // closes the query and forgets its bindings and parking order
     QString sql() const { return m_sql; }
 
     // Binds a value by name (with or without the leading ':'). Supported: null, bool,
-    // whole numbers, doubles, text, byte arrays, and QDate / QDateTime / QTime as the texts
-    // "yyyy-mm-dd", "yyyy-mm-dd hh:nn:ss", "hh:nn:ss". A name the SQL does not use is an error.
+    // whole numbers, finite doubles, text, byte arrays, and QDate / QDateTime / QTime as the
+    // texts "yyyy-mm-dd", "yyyy-mm-dd hh:nn:ss", "hh:nn:ss" (NULL when invalid). Binding
+    // closes the query when it is open or parked: a list never mixes two parameter values.
+    // Throws db::Error for a double that is not finite.
     Query &bind(const QString &name, const QVariant &value);
+    // Binds a money or quantity value: a finite double, nothing else. Throws db::Error.
+    Query &bindNumber(const QString &name, double value);
     QVariant boundValue(const QString &name) const;
+
+    // The order that lets this list be parked and resumed: result column names, each
+    // optionally followed by COLLATE <name> and/or DESC, the same order as the statement's
+    // ORDER BY, and unique (a key last). Set before open().
+    void setParkingOrder(const QStringList &order);
 
     // Runs a statement that returns no rows; returns the number of rows it changed.
     int exec();
@@ -49,15 +97,15 @@ public:
     void close();
     bool isOpen() const { return m_open; }
 
-    // Rows fetched so far, and whether the statement has more.
+    // Rows fetched so far, and whether the statement has more (or a kept error to report).
     int fetchedRows() const { return int(m_rows.size()); }
-    bool canFetchMore() const { return m_stmt != nullptr || m_suspended; }
-    int fetchMore(int count = 256); // returns how many were added
+    bool canFetchMore() const { return m_stmt != nullptr || m_suspended || m_error != nullptr; }
+    int fetchMore(int count = 256); // returns how many were added; throws a kept read error
     int fetchAll();                 // fetches everything; returns the row count
     bool isEmpty();                 // no row at all
 
-    int columnCount() const { return int(m_columns.size()); }
-    QStringList columns() const { return m_columns; }
+    int columnCount() const { return int(m_columns->size()); }
+    QStringList columns() const { return *m_columns; }
     int columnIndex(const QString &name) const; // -1 when absent (case-insensitive)
     QVariant value(int row, int column);
     QVariant value(int row, const QString &column);
@@ -73,34 +121,53 @@ public:
     qint64 integer(const QString &column);
     bool flag(const QString &column);
 
+    // Every row (opening the query when it is not open), as rows that stay valid after the
+    // query is closed or run again.
+    Rows rows();
+
     // Stops fetching and releases the statement; rows already fetched stay.
     void finishReading();
-    // Releases the statement but keeps the place: reads a few rows ahead (all of them when
-    // few are left), and when rows remain, the next fetch runs the statement again and skips
-    // the rows already held. Rows inserted or removed meanwhile by a commit show from there on.
+    // Parks the query (see the class comment).
     void suspend();
     bool isSuspended() const { return m_suspended; }
 
 private:
+    struct OrderItem {
+        QString column;
+        QString collation;
+        bool descending = false;
+    };
     void prepare();
-    void compile();
-    void bindAll();
+    void compile(const QByteArray &text, const Params &extra = {});
+    void bindAll(const Params &extra);
+    void bindValue(const QString &name, const QVariant &value);
     void resume();
+    QByteArray resumeText() const;
+    void keep(const Error &error);
+    void releaseStatement(); // gives the statement back to the connection's cache
     void requireColumn(int index, const QString &name) const;
     Connection *m_conn;
     QString m_sql;
+    QByteArray m_text;      // m_sql in UTF-8, the key of the connection's statement cache
+    QByteArray m_runText;   // the text of the statement now held (m_text, or the resume text)
     sqlite3_stmt *m_stmt = nullptr;
-    QVector<QPair<QString, QVariant>> m_bindings;
-    QStringList m_columns;
+    Params m_bindings;
+    QVector<OrderItem> m_order;
+    std::shared_ptr<QStringList> m_columns;
     QVector<QVector<QVariant>> m_rows;
+    std::shared_ptr<Error> m_error; // a read error kept for the next fetch
     bool m_open = false;
     bool m_suspended = false;
     int m_pos = -1;
 };
 
 // One value of a one-row query (0 / empty / null when it returns no row).
-QVariant scalar(Connection &c, const QString &sql, const QVector<QPair<QString, QVariant>> &params = {});
+QVariant scalar(Connection &c, const QString &sql, const Params &params = {});
 // Runs one statement with parameters; returns the rows changed.
-int exec(Connection &c, const QString &sql, const QVector<QPair<QString, QVariant>> &params = {});
+int exec(Connection &c, const QString &sql, const Params &params = {});
+// Every row of a query, read to its end before anything else runs: what a save loops over
+// when it writes as it goes.
+Rows readAll(Connection &c, const QString &sql, const Params &params = {});
+Rows readAll(Query &query);
 
 } // namespace db

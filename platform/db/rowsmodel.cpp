@@ -1,5 +1,9 @@
 #include "platform/db/rowsmodel.h"
+#include "platform/db/error.h"
 #include "platform/db/query.h"
+#include "platform/ui/msg.h"
+
+#include <QApplication>
 
 #include <cmath>
 
@@ -8,6 +12,11 @@ namespace db {
 RowsModel::RowsModel(Query *query, QObject *parent) : QAbstractTableModel(parent), m_query(query)
 {
     m_rows = m_query->isOpen() ? m_query->fetchedRows() : 0;
+}
+
+QString RowsModel::readFailureText(const QString &engineMessage)
+{
+    return QStringLiteral("读取数据失败，列表没有读完：%1").arg(engineMessage);
 }
 
 void RowsModel::setTitle(const QString &column, const QString &title)
@@ -43,6 +52,7 @@ void RowsModel::setFormat(const QString &column, const QString &format)
 void RowsModel::refresh()
 {
     beginResetModel();
+    m_failed = false;
     try {
         m_query->refresh();
     } catch (...) {
@@ -59,6 +69,7 @@ void RowsModel::close()
 {
     beginResetModel();
     m_query->close();
+    m_failed = false;
     m_rows = 0;
     endResetModel();
 }
@@ -175,18 +186,20 @@ QVariant RowsModel::headerData(int section, Qt::Orientation orientation, int rol
 
 bool RowsModel::canFetchMore(const QModelIndex &parent) const
 {
-    return !parent.isValid() && (m_query->canFetchMore() || m_query->fetchedRows() > m_rows);
+    return !parent.isValid() && !m_failed && (m_query->canFetchMore() || m_query->fetchedRows() > m_rows);
 }
 
 void RowsModel::fetchMore(const QModelIndex &parent)
 {
     if (parent.isValid())
         return;
-    if (m_query->fetchedRows() <= m_rows) {
+    if (m_query->fetchedRows() <= m_rows && !m_failed) {
         try {
             m_query->fetchMore(256);
-        } catch (...) {
-            // The statement was ended under us (a rollback or maintenance); keep what we have.
+        } catch (const Error &e) {
+            // The list stops here, and says so once (the box's own event loop may ask again).
+            m_failed = true;
+            ui::error(QApplication::activeWindow(), readFailureText(e.message()));
         }
     }
     const int have = m_query->fetchedRows();

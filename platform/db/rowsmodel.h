@@ -11,7 +11,9 @@ namespace db {
 
 class Query;
 
-// A read-only table model over an opened query. Rows are fetched as the view scrolls.
+// A read-only table model over an opened query. Rows are fetched as the view scrolls; a long
+// list gives its query a parking order (Query::setParkingOrder) so that it scrolls on after
+// another program's saves from the row where it was.
 // Column titles and display formats are set by column name.
 class RowsModel : public QAbstractTableModel {
     Q_OBJECT
@@ -45,7 +47,11 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     bool canFetchMore(const QModelIndex &parent) const override;
+    // Fetches the next rows. A read error (kept by the query, see Query) is shown in a box
+    // captioned "错误" with readFailureText(), and the list fetches nothing more until it is
+    // refreshed.
     void fetchMore(const QModelIndex &parent) override;
+    static QString readFailureText(const QString &engineMessage);
 
     static QString formatNumber(double value, const QString &format);
 
@@ -56,6 +62,7 @@ private:
     QHash<QString, QString> m_titles;
     QHash<QString, QString> m_formats;
     int m_rows = 0;
+    bool m_failed = false;
 };
 
 } // namespace db

@@ -3,20 +3,33 @@
 #include "platform/db/error.h"
 
 #include <atomic>
+#include <sqlite3.h>
 
 namespace db {
 
 Transaction::Transaction(Connection &connection) : m_conn(connection)
 {
-    if (m_conn.inTransaction()) {
+    m_conn.requireUsable();
+    if (m_conn.m_transactions > 0) {
         static std::atomic<int> counter{0};
         m_savepoint = QStringLiteral("sp%1").arg(++counter);
-        m_conn.execScript(QStringLiteral("SAVEPOINT ") + m_savepoint);
+        run(QStringLiteral("SAVEPOINT ") + m_savepoint);
     } else {
-        // IMMEDIATE takes the write lock at once, so two programs saving together wait for
-        // each other instead of failing half-way.
-        m_conn.execScript(QStringLiteral("BEGIN IMMEDIATE"));
+        if (m_conn.inTransaction()) {
+            // Nothing owns this transaction: a save run inside it would never be committed.
+            try {
+                run(QStringLiteral("ROLLBACK"));
+            } catch (const Error &) {
+                m_conn.m_broken = true;
+                throw Error(brokenConnectionText());
+            }
+            throw Error(QStringLiteral("数据库中有一个不属于任何保存的事务，它已被回滚。请重新保存。"));
+        }
+        // Lists still being read hold the file as it was: they carry on after the write.
+        m_conn.suspendPendingReads();
+        run(QStringLiteral("BEGIN IMMEDIATE"));
     }
+    ++m_conn.m_transactions;
 }
 
 Transaction::~Transaction()
@@ -24,8 +37,20 @@ Transaction::~Transaction()
     if (!m_done) {
         try {
             rollback();
-        } catch (...) {
+        } catch (const Error &) {
+            // rollback() marked the connection broken: its next statement says so.
         }
+    }
+}
+
+void Transaction::run(const QString &sql)
+{
+    char *err = nullptr;
+    const int rc = sqlite3_exec(m_conn.handle(), sql.toUtf8().constData(), nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        const QString msg = err ? QString::fromUtf8(err) : engineMessage(m_conn.handle());
+        sqlite3_free(err);
+        throw Error(msg, rc);
     }
 }
 
@@ -33,8 +58,10 @@ void Transaction::commit()
 {
     if (m_done)
         return;
-    m_conn.execScript(m_savepoint.isEmpty() ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + m_savepoint);
+    m_conn.requireUsable();
+    run(m_savepoint.isEmpty() ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + m_savepoint);
     m_done = true;
+    --m_conn.m_transactions;
 }
 
 void Transaction::rollback()
@@ -42,11 +69,18 @@ void Transaction::rollback()
     if (m_done)
         return;
     m_done = true;
-    if (m_savepoint.isEmpty()) {
-        if (m_conn.inTransaction())
-            m_conn.execScript(QStringLiteral("ROLLBACK"));
-    } else {
-        m_conn.execScript(QStringLiteral("ROLLBACK TO ") + m_savepoint + QStringLiteral("; RELEASE ") + m_savepoint);
+    --m_conn.m_transactions;
+    // The engine may have rolled back already (disk full, I/O error): nothing is left to end.
+    if (!m_conn.inTransaction() || m_conn.m_broken)
+        return;
+    try {
+        if (m_savepoint.isEmpty())
+            run(QStringLiteral("ROLLBACK"));
+        else
+            run(QStringLiteral("ROLLBACK TO ") + m_savepoint + QStringLiteral("; RELEASE ") + m_savepoint);
+    } catch (const Error &) {
+        m_conn.m_broken = true;
+        throw Error(brokenConnectionText());
     }
 }
 

@@ -85,4 +85,15 @@ void Settings::setValue(const char *key, const QString &value)
     QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
+void Settings::remove(const char *key)
+{
+    const QString file = path();
+    {
+        QSettings s(file, QSettings::IniFormat);
+        s.remove(QStringLiteral("shop/") + QLatin1String(key));
+        s.sync();
+    }
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
 } // namespace sys

@@ -1,9 +1,14 @@
 #include "common/docno.h"
+#include "platform/db/connection.h"
 #include "platform/db/error.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
 #include "platform/sys/clock.h"
 #include "tests/support/testshop.h"
 
+#include <QProcess>
 #include <QtTest>
+#include <cstdio>
 
 using testing::TestShop;
 
@@ -21,6 +26,30 @@ void ensureTables(TestShop &shop)
 }
 
 QDateTime at(int y, int mo, int d, int h, int mi, int s, int ms = 0) { return {QDate(y, mo, d), QTime(h, mi, s, ms)}; }
+
+// Draws as a save does: inside a write transaction.
+QString drawn(db::Connection &c, const QString &prefix, const QString &pattern, const QString &table,
+              const QString &key = QStringLiteral("id"))
+{
+    db::Transaction t(c);
+    const QString number = shop::newDocumentNumber(c, prefix, pattern, table, key);
+    t.commit();
+    return number;
+}
+QString drawn(db::Connection &c, const shop::DocumentKind &kind)
+{
+    db::Transaction t(c);
+    const QString number = shop::newDocumentNumber(c, kind);
+    t.commit();
+    return number;
+}
+QString lineKey(db::Connection &c)
+{
+    db::Transaction t(c);
+    const QString key = shop::newLineKey(c);
+    t.commit();
+    return key;
+}
 } // namespace
 
 class TestDocNo : public QObject {
@@ -55,7 +84,7 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         TestShop shop;
         ensureTables(shop);
-        QCOMPARE(shop::newDocumentNumber(shop.db(), prefix, pattern, QString()), expected);
+        QCOMPARE(drawn(shop.db(), prefix, pattern, QString()), expected);
     }
 
     // A number is never given twice, even when the clock has not moved (the second is drawn
@@ -82,10 +111,10 @@ private Q_SLOTS:
         TestShop shop;
         ensureTables(shop);
         const QString table = QStringLiteral("lsxsd");
-        QCOMPARE(shop::newDocumentNumber(shop.db(), QStringLiteral("LS"), pattern, table), first);
-        QCOMPARE(shop::newDocumentNumber(shop.db(), QStringLiteral("LS"), pattern, table), second);
+        QCOMPARE(drawn(shop.db(), QStringLiteral("LS"), pattern, table), first);
+        QCOMPARE(drawn(shop.db(), QStringLiteral("LS"), pattern, table), second);
         // Not saved yet: the first is still not handed out again.
-        QCOMPARE(shop::newDocumentNumber(shop.db(), QStringLiteral("LS"), pattern, table), third);
+        QCOMPARE(drawn(shop.db(), QStringLiteral("LS"), pattern, table), third);
     }
 
     void prefixesAndDatabasesDoNotShareTheirMemory()
@@ -93,13 +122,13 @@ private Q_SLOTS:
         {
             TestShop shop;
             ensureTables(shop);
-            QCOMPARE(shop::newDocumentNumber(shop.db(), shop::documents::PurchaseReceipt), QStringLiteral("CJ20260315102030"));
-            QCOMPARE(shop::newDocumentNumber(shop.db(), shop::documents::Loss), QStringLiteral("BS20260315102030"));
+            QCOMPARE(drawn(shop.db(), shop::documents::PurchaseReceipt), QStringLiteral("CJ20260315102030"));
+            QCOMPARE(drawn(shop.db(), shop::documents::Loss), QStringLiteral("BS20260315102030"));
         }
         // Another shop at the same time starts from the clock again.
         TestShop other;
         ensureTables(other);
-        QCOMPARE(shop::newDocumentNumber(other.db(), shop::documents::PurchaseReceipt), QStringLiteral("CJ20260315102030"));
+        QCOMPARE(drawn(other.db(), shop::documents::PurchaseReceipt), QStringLiteral("CJ20260315102030"));
     }
 
     void numberThatExistsInItsTableIsSkipped()
@@ -108,7 +137,7 @@ private Q_SLOTS:
         ensureTables(shop);
         // Saved by another program (or before a restart): the numbers of this second and the next.
         shop.exec(QStringLiteral("INSERT INTO jhd (id) VALUES ('cj20260315102030'), ('CJ20260315102031')"));
-        QCOMPARE(shop::newDocumentNumber(shop.db(), shop::documents::PurchaseReceipt), QStringLiteral("CJ20260315102032"));
+        QCOMPARE(drawn(shop.db(), shop::documents::PurchaseReceipt), QStringLiteral("CJ20260315102032"));
     }
 
     void numberThatExistsAsAWorkingLineIsSkipped()
@@ -116,7 +145,7 @@ private Q_SLOTS:
         TestShop shop;
         ensureTables(shop);
         shop.exec(QStringLiteral("INSERT INTO tmp (dh) VALUES ('DB260315102030')"));
-        QCOMPARE(shop::newDocumentNumber(shop.db(), shop::documents::TransferOnOpen), QStringLiteral("DB260315102031"));
+        QCOMPARE(drawn(shop.db(), shop::documents::TransferOnOpen), QStringLiteral("DB260315102031"));
     }
 
     // Without leading zeros, 2026-01-11 01:02:03 and 2026-11-01 01:02:03 both read 26111123.
@@ -149,16 +178,16 @@ private Q_SLOTS:
             TestShop shop;
             ensureTables(shop);
             sys::Clock::set(firstTime);
-            QCOMPARE(shop::newDocumentNumber(shop.db(), prefix, pattern, table, key), clash);
+            QCOMPARE(drawn(shop.db(), prefix, pattern, table, key), clash);
             sys::Clock::set(secondTime);
-            QCOMPARE(shop::newDocumentNumber(shop.db(), prefix, pattern, table, key), next);
+            QCOMPARE(drawn(shop.db(), prefix, pattern, table, key), next);
         }
         // Saved by another program: a fresh memory still finds it in the table.
         TestShop other;
         ensureTables(other);
         other.exec(QStringLiteral("INSERT INTO jhgl (jhid) VALUES (:id)"), {{QStringLiteral("id"), clash}});
         sys::Clock::set(secondTime);
-        QCOMPARE(shop::newDocumentNumber(other.db(), prefix, pattern, table, key), next);
+        QCOMPARE(drawn(other.db(), prefix, pattern, table, key), next);
     }
 
     void tableAndColumnNamesAreChecked_data()
@@ -178,8 +207,7 @@ private Q_SLOTS:
         QFETCH(QString, column);
         TestShop shop;
         ensureTables(shop);
-        QVERIFY_THROWS_EXCEPTION(db::Error,
-                                 shop::newDocumentNumber(shop.db(), QStringLiteral("CJ"), QStringLiteral("yyyy"), table, column));
+        QVERIFY_THROWS_EXCEPTION(db::Error, drawn(shop.db(), QStringLiteral("CJ"), QStringLiteral("yyyy"), table, column));
         QCOMPARE(shop.count(QStringLiteral("jhd")), 0);
         QVERIFY(shop.value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'jhd'")).toInt() == 1);
     }
@@ -190,12 +218,202 @@ private Q_SLOTS:
         ensureTables(shop);
         // 46 ms is already a line of another document.
         shop.exec(QStringLiteral("INSERT INTO tmp (dh, idate) VALUES ('CJ1', '26031510203046')"));
-        QCOMPARE(shop::newLineKey(shop.db()), QStringLiteral("26031510203045"));
-        QCOMPARE(shop::newLineKey(shop.db()), QStringLiteral("26031510203047"));
+        QCOMPARE(lineKey(shop.db()), QStringLiteral("26031510203045"));
+        QCOMPARE(lineKey(shop.db()), QStringLiteral("26031510203047"));
         sys::Clock::advance(955); // 10:20:31.000
-        QCOMPARE(shop::newLineKey(shop.db()), QStringLiteral("2603151020310"));
+        QCOMPARE(lineKey(shop.db()), QStringLiteral("2603151020310"));
+    }
+
+    // Outside the write transaction that inserts them, numbers and line keys are not drawn:
+    // another program could draw the same before the insert. A transaction that no
+    // Transaction object owns does not count.
+    void drawingNeedsTheWriteTransaction()
+    {
+        TestShop shop;
+        QVERIFY_THROWS_EXCEPTION(db::Error, shop::newDocumentNumber(shop.db(), shop::documents::PurchaseReceipt));
+        QVERIFY_THROWS_EXCEPTION(db::Error, shop::newLineKey(shop.db()));
+        QVERIFY_THROWS_EXCEPTION(db::Error, shop::keepOrDrawDocumentNumber(shop.db(), shop::documents::GiftRedemption,
+                                                                           QStringLiteral("DH1")));
+        shop.db().execScript(QStringLiteral("BEGIN IMMEDIATE"));
+        QVERIFY_THROWS_EXCEPTION(db::Error, shop::newLineKey(shop.db()));
+        shop.db().execScript(QStringLiteral("ROLLBACK"));
+        // A preview needs none, and reserves nothing.
+        QCOMPARE(shop::previewDocumentNumber(shop.db(), shop::documents::PurchaseReceipt),
+                 QStringLiteral("CJ20260315102030"));
+        QCOMPARE(drawn(shop.db(), shop::documents::PurchaseReceipt), QStringLiteral("CJ20260315102030"));
+    }
+
+    // A window shows a preview; its save keeps it while no saved document holds it, and draws
+    // again when another save took it meanwhile (two windows that showed the same number).
+    void saveKeepsThePreviewUnlessItWasTaken()
+    {
+        TestShop shop;
+        db::Connection &c = shop.db();
+        const QString shown = shop::previewDocumentNumber(c, shop::documents::GiftRedemption);
+        QCOMPARE(shown, QStringLiteral("DH260315102030045"));
+        QCOMPARE(shop::previewDocumentNumber(c, shop::documents::GiftRedemption), shown);
+        const auto save = [&](const QString &preview) {
+            db::Transaction t(c);
+            const QString kept = shop::keepOrDrawDocumentNumber(c, shop::documents::GiftRedemption, preview);
+            db::exec(c, QStringLiteral("INSERT INTO dhd (id) VALUES (:id)"), {{QStringLiteral("id"), kept}});
+            t.commit();
+            return kept;
+        };
+        // The window's own working lines carry the preview: still its number.
+        shop.exec(QStringLiteral("INSERT INTO tmp (dh, idate) VALUES (:dh, 'k1')"), {{QStringLiteral("dh"), shown}});
+        QCOMPARE(save(shown), shown);
+        QCOMPARE(save(shown), QStringLiteral("DH260315102030046"));
+        QCOMPARE(save(QString()), QStringLiteral("DH260315102030047"));
+        QCOMPARE(shop::previewDocumentNumber(c, shop::documents::GiftRedemption), QStringLiteral("DH260315102030048"));
+    }
+
+    // Retail returns ("XT" + yymmddhhnnssz) and counter returns ("XT" + yymmddhhnnz) read the
+    // same at some times (10:20:30.004 and 10:20:00.304 both give XT2603151020304): each
+    // draw looks at both tables.
+    void returnsOfBothKindsNeverShareANumber_data()
+    {
+        QTest::addColumn<bool>("retail");
+        QTest::addColumn<QDateTime>("time");
+        QTest::addColumn<QString>("savedIn");
+        QTest::newRow("retail return after a counter return") << true << at(2026, 3, 15, 10, 20, 30, 4) << "posthd";
+        QTest::newRow("counter return after a retail return") << false << at(2026, 3, 15, 10, 20, 0, 304) << "xsthd";
+    }
+    void returnsOfBothKindsNeverShareANumber()
+    {
+        QFETCH(bool, retail);
+        QFETCH(QDateTime, time);
+        QFETCH(QString, savedIn);
+        TestShop shop;
+        shop.exec(QStringLiteral("INSERT INTO %1 (id) VALUES ('XT2603151020304')").arg(savedIn));
+        sys::Clock::set(time);
+        QCOMPARE(drawn(shop.db(), retail ? shop::documents::RetailReturn : shop::documents::CounterReturn),
+                 QStringLiteral("XT2603151020305"));
+    }
+
+    // Member numbers and goods codes are digits kept as text: the next one is the greatest
+    // number plus one, not the greatest text ('9' > '10').
+    void nextDigitKeyComparesNumbers_data()
+    {
+        QTest::addColumn<QStringList>("ids");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("9 and 10") << QStringList{"9", "10"} << "11";
+        QTest::newRow("leading zeros") << QStringList{"007", "8"} << "9";
+        QTest::newRow("letters ignored") << QStringList{"A12", "5", "12B"} << "6";
+        QTest::newRow("none") << QStringList{} << "1";
+        QTest::newRow("only letters") << QStringList{"VIP"} << "1";
+        QTest::newRow("too large to add one") << QStringList{"9223372036854775807", "99999999999999999999", "3"}
+                                              << "4";
+    }
+    void nextDigitKeyComparesNumbers()
+    {
+        QFETCH(QStringList, ids);
+        QFETCH(QString, next);
+        TestShop shop;
+        for (const QString &id : ids)
+            shop.exec(QStringLiteral("INSERT INTO hyxx (id, mc) VALUES (:id, 'x')"), {{QStringLiteral("id"), id}});
+        QCOMPARE(shop::nextDigitKey(shop.db(), QStringLiteral("hyxx"), QStringLiteral("id"), QStringLiteral("1")),
+                 next);
+    }
+
+    // Two programs at once, each drawing and inserting, one transaction per key or document:
+    // no key and no number is given to both, and no save fails.
+    void twoProgramsNeverDrawTheSameKey()
+    {
+        TestShop shop;
+        const QStringList out = runTwoPrograms(shop, {QStringLiteral("keys"), 3000}, {QStringLiteral("keys"), 3000});
+        QCOMPARE(out, (QStringList{QStringLiteral("3000"), QStringLiteral("3000")}));
+        QCOMPARE(shop.count(QStringLiteral("tmp")), 6000);
+        QCOMPARE(shop.value(QStringLiteral("SELECT count(DISTINCT idate) FROM tmp")).toInt(), 6000);
+    }
+    void twoProgramsNeverDrawTheSameNumber()
+    {
+        TestShop shop;
+        const QStringList out =
+            runTwoPrograms(shop, {QStringLiteral("retail"), 1500}, {QStringLiteral("retail+counter"), 750});
+        QCOMPARE(out, (QStringList{QStringLiteral("1500"), QStringLiteral("750")}));
+        QCOMPARE(shop.count(QStringLiteral("xsthd")), 2250);
+        QCOMPARE(shop.count(QStringLiteral("posthd")), 750);
+        QCOMPARE(shop.count(QStringLiteral("xsthd"), QStringLiteral("id IN (SELECT id FROM posthd)")), 0);
+    }
+
+private:
+    struct Program {
+        QString work;
+        int count;
+    };
+    // Starts this test program twice as another program of the shop (see drawingProgram) and
+    // returns what each printed.
+    static QStringList runTwoPrograms(TestShop &shop, const Program &first, const Program &second)
+    {
+        QVector<QProcess *> programs;
+        for (const Program &p : {first, second}) {
+            auto *process = new QProcess;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("SHOP_TEST_DRAW"), p.work);
+            env.insert(QStringLiteral("SHOP_TEST_COUNT"), QString::number(p.count));
+            env.insert(QStringLiteral("SHOP_TEST_DB"), shop.databasePath());
+            env.insert(QStringLiteral("SHOP_TEST_KEY"), QString::fromLatin1(shop.key()));
+            process->setProcessEnvironment(env);
+            programs << process;
+        }
+        for (QProcess *p : programs)
+            p->start(QCoreApplication::applicationFilePath(), {});
+        QStringList out;
+        for (QProcess *p : programs) {
+            if (!p->waitForFinished(60000) || p->exitCode() != 0)
+                out << QStringLiteral("failed: ") + QString::fromUtf8(p->readAllStandardError());
+            else
+                out << QString::fromUtf8(p->readAllStandardOutput());
+            delete p;
+        }
+        return out;
     }
 };
 
-QTEST_MAIN(TestDocNo)
+// Run with SHOP_TEST_DRAW set, this program is one of two programs of a shop saving at once:
+// SHOP_TEST_COUNT times it draws a line key ("keys") or a retail return number ("retail"),
+// and with "retail+counter" also a counter return number, and inserts it in the same
+// transaction. Prints how many it saved.
+static int drawingProgram()
+{
+    try {
+        db::Connection c(qEnvironmentVariable("SHOP_TEST_DB"), qgetenv("SHOP_TEST_KEY"));
+        // Commits need not reach the disk here: the test is about the lock, not durability.
+        c.execScript(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        const QString work = qEnvironmentVariable("SHOP_TEST_DRAW");
+        const int count = qEnvironmentVariableIntValue("SHOP_TEST_COUNT");
+        const QString me = QString::number(QCoreApplication::applicationPid());
+        for (int i = 0; i < count; ++i) {
+            db::Transaction t(c);
+            if (work == QLatin1String("keys")) {
+                db::exec(c, QStringLiteral("INSERT INTO tmp (dh, idate) VALUES (:dh, :k)"),
+                         {{QStringLiteral("dh"), me}, {QStringLiteral("k"), shop::newLineKey(c)}});
+            } else {
+                db::exec(c, QStringLiteral("INSERT INTO xsthd (id) VALUES (:id)"),
+                         {{QStringLiteral("id"), shop::newDocumentNumber(c, shop::documents::RetailReturn)}});
+                if (work.endsWith(QLatin1String("counter")))
+                    db::exec(c, QStringLiteral("INSERT INTO posthd (id) VALUES (:id)"),
+                             {{QStringLiteral("id"), shop::newDocumentNumber(c, shop::documents::CounterReturn)}});
+            }
+            t.commit();
+        }
+        std::fputs(QByteArray::number(count).constData(), stdout);
+        return 0;
+    } catch (const db::Error &e) {
+        std::fputs(e.message().toUtf8().constData(), stderr);
+        return 1;
+    }
+}
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsSet("SHOP_TEST_DRAW")) {
+        QCoreApplication app(argc, argv);
+        return drawingProgram();
+    }
+    QApplication app(argc, argv);
+    TestDocNo test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_docno.moc"

@@ -37,7 +37,7 @@ class TestOpenShop : public QObject
         const QString folder = tmp.filePath(QStringLiteral("data"));
         QVERIFY(QDir().mkpath(folder));
         const QString path = QDir(folder).filePath(QStringLiteral("data.mdb"));
-        const QByteArray key("shop-key");
+        const QByteArray key(64, 'a');
         if (kind == QLatin1String("empty")) {
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
@@ -45,7 +45,7 @@ class TestOpenShop : public QObject
             auto c = db::Connection::create(path, key);
             c->execScript(QStringLiteral("PRAGMA journal_mode=DELETE; CREATE TABLE notes (t TEXT);"));
         } else if (kind == QLatin1String("other key")) {
-            auto c = db::Connection::create(path, "another key");
+            auto c = db::Connection::create(path, QByteArray(64, 'b'));
             shop::createShopDatabase(*c);
         }
         const QStringList files = listing(folder);
@@ -87,6 +87,78 @@ class TestOpenShop : public QObject
         auto c = shop::openShopDatabase(copy, shop.key());
         QVERIFY(shop::isShopDatabase(*c));
         QCOMPARE(db::scalar(*c, QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+    }
+
+    // A shop made by the first schema (number columns without checks, tmp.idate not unique)
+    // is upgraded when it is opened: every row and value stays, the counters too; number
+    // columns refuse text from then on, except in a table that already held a text in one
+    // (it stays as it was); two lines that shared a key get distinct keys.
+    void upgradesAShopOfTheFirstSchema()
+    {
+        testing::TestShop fresh; // also makes the schema resources readable
+        QTemporaryDir tmp;
+        QVERIFY(QDir().mkpath(tmp.filePath(QStringLiteral("data"))));
+        const QString path = tmp.filePath(QStringLiteral("data/data.mdb"));
+        QStringList before;
+        qint64 counter = 0;
+        {
+            auto c = db::Connection::create(path, fresh.key());
+            testing::createFirstSchemaShop(*c);
+            c->execScript(QStringLiteral(
+                "INSERT INTO spxx (id, spmc, kc, sj) VALUES ('G1', '矿泉水', 5, 2.5), ('G2', NULL, NULL, -1);"
+                "INSERT INTO lb (name) VALUES ('临时'); DELETE FROM lb WHERE name = '临时';"
+                "INSERT INTO zpxx (zpid, zpmc, zpsl) VALUES ('Z1', '杯子', '');"
+                "INSERT INTO kc (spid, ck, sl) VALUES ('G1', 1, 5);"
+                "INSERT INTO rz (sj, czy, nr) VALUES ('2025-01-01', 'a', 'gone'), ('2025-01-02', 'b', 'kept');"
+                "DELETE FROM rz WHERE nr = 'gone';"
+                "INSERT INTO tmp (dh, idate, sl) VALUES ('CJ1', 'k1', 1), ('CJ2', 'k1', 2), ('CJ2', 'k2', 3);"));
+            counter = db::scalar(*c, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'lb'")).toLongLong();
+            before = everyTableBut(*c, QStringLiteral("tmp"));
+        }
+        auto c = shop::openShopDatabase(path, fresh.key());
+        QCOMPARE(db::scalar(*c, QStringLiteral("PRAGMA user_version")).toInt(), shop::schemaVersion());
+        QCOMPARE(db::scalar(*c, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        QCOMPARE(everyTableBut(*c, QStringLiteral("tmp")), before);
+        QCOMPARE(db::scalar(*c, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'lb'")).toLongLong(), counter);
+        QCOMPARE(db::scalar(*c, QStringLiteral("SELECT group_concat(name, ',') FROM (SELECT name FROM sqlite_master "
+                                               "WHERE type = 'index' AND sql IS NOT NULL ORDER BY name)")),
+                 fresh.value(QStringLiteral("SELECT group_concat(name, ',') FROM (SELECT name FROM sqlite_master "
+                                            "WHERE type = 'index' AND sql IS NOT NULL ORDER BY name)")));
+        QVERIFY_THROWS_EXCEPTION(db::Error, db::exec(*c, QStringLiteral("UPDATE spxx SET kc = '1,234.50'")));
+        // The gift table held a text in a number column: kept as it was, the text too.
+        QCOMPARE(db::scalar(*c, QStringLiteral("SELECT typeof(zpsl) FROM zpxx")).toString(), QStringLiteral("text"));
+        // The working lines: one key each, and no key twice from now on.
+        QCOMPARE(db::scalar(*c, QStringLiteral("SELECT count(DISTINCT idate) FROM tmp")).toInt(), 3);
+        QCOMPARE(db::scalar(*c, QStringLiteral("SELECT total(sl) FROM tmp")).toDouble(), 6.0);
+        QVERIFY_THROWS_EXCEPTION(db::Error, db::exec(*c, QStringLiteral("INSERT INTO tmp (dh, idate) VALUES ('X', 'k2')")));
+        // Opened again (or by the other program): nothing more to do.
+        QVERIFY(shop::upgradeShopDatabase(*c).isEmpty());
+        QCOMPARE(shop::upgradeShopDatabase(*shop::openShopDatabase(path, fresh.key())), QStringList());
+    }
+
+  private:
+    // Every row of every table but `except`, as text lines: what an upgrade must keep.
+    static QStringList everyTableBut(db::Connection &c, const QString &except)
+    {
+        QStringList out;
+        for (const db::Row &table : db::readAll(c, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                                                  "AND name <> :t ORDER BY name"),
+                                                {{QStringLiteral("t"), except}})) {
+            const QString name = table.text(QStringLiteral("name"));
+            // The counters by table name (their own order may change); every other row with its rowid.
+            db::Query rows(c, name == QLatin1String("sqlite_sequence")
+                                  ? QStringLiteral("SELECT * FROM sqlite_sequence ORDER BY name")
+                                  : QStringLiteral("SELECT rowid AS row_id, * FROM \"%1\" ORDER BY rowid").arg(name));
+            for (const db::Row &row : rows.rows()) {
+                QStringList cells;
+                for (int i = 0; i < rows.columnCount(); ++i)
+                    cells << (row.value(i).isNull() ? QStringLiteral("<null>")
+                                                    : QString::fromLatin1(row.value(i).typeName()) + QLatin1Char(':') +
+                                                          row.value(i).toString());
+                out << table.text(QStringLiteral("name")) + QLatin1Char('|') + cells.join(QLatin1Char('|'));
+            }
+        }
+        return out;
     }
 };
 

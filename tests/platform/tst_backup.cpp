@@ -372,7 +372,7 @@ class TestBackup : public QObject
             if (kind == QLatin1String("text"))
                 f.write(QByteArray("not a database at all\n").repeated(200));
         } else if (kind == QLatin1String("other key")) {
-            writeWalShop(source, "another-shop-key", 1);
+            writeWalShop(source, QByteArray(64, 'e'), 1);
         } else if (kind == QLatin1String("torn")) {
             db::backupFile(shop.databasePath(), shop.key(), source);
             QFile f(source);

@@ -1,4 +1,5 @@
 #include "platform/db/connection.h"
+#include "platform/db/convert.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/db/rowsmodel.h"
@@ -10,6 +11,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <sqlite3.h>
+#include <thread>
 
 using testing::TestShop;
 
@@ -28,6 +34,56 @@ private:
             "CREATE TABLE g (id TEXT COLLATE NOCASE PRIMARY KEY, kc REAL DEFAULT 0, n INTEGER DEFAULT 0);"
             "CREATE TABLE t (dh TEXT COLLATE NOCASE, spid TEXT COLLATE NOCASE, sl REAL);"
             "INSERT INTO g (id, kc) VALUES ('A', 10), ('B', 10), ('C', 10);"));
+    }
+
+
+    // n (id INTEGER PRIMARY KEY, name, grp): `count` rows from `first`, names in mixed case
+    // with some NULLs, three groups.
+    static void fillNumbers(TestShop &shop, int count, int first = 1)
+    {
+        shop.db().execScript(QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS n (id INTEGER PRIMARY KEY, name TEXT COLLATE NOCASE, grp INTEGER)"));
+        db::Transaction tr(shop.db());
+        db::Query ins(shop.db(), QStringLiteral("INSERT INTO n (id, name, grp) VALUES (:id, :name, :grp)"));
+        for (int i = first; i < first + count; ++i) {
+            const QString name = i % 11 == 0 ? QString()
+                                             : QString(QChar(QLatin1Char(i % 2 ? 'a' : 'A').unicode() + (i * 7) % 26)) +
+                                                   QString::number(i % 17);
+            ins.bind(QStringLiteral("id"), i)
+                .bind(QStringLiteral("name"), name.isNull() ? QVariant() : QVariant(name))
+                .bind(QStringLiteral("grp"), i % 3)
+                .exec();
+        }
+        tr.commit();
+    }
+
+    // Runs a script as another program of the shop (this test program started again, see
+    // otherProgram below); returns "ok" or what failed.
+    static QString otherProgram(TestShop &shop, const QString &script)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("SHOP_TEST_OTHER_DB"), shop.databasePath());
+        env.insert(QStringLiteral("SHOP_TEST_OTHER_KEY"), QString::fromUtf8(shop.key()));
+        env.insert(QStringLiteral("SHOP_TEST_OTHER_SCRIPT"), script);
+        p.setProcessEnvironment(env);
+        p.start(QCoreApplication::applicationFilePath(), {});
+        if (!p.waitForFinished(60000) || p.exitCode() != 0)
+            return QStringLiteral("failed: ") + QString::fromUtf8(p.readAllStandardError());
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+
+    // Another connection holding the file exclusively (rollback journal, exclusive locking),
+    // as a program in the middle of changing it does. Close it with COMMIT and sqlite3_close.
+    static sqlite3 *lockExclusively(TestShop &shop)
+    {
+        shop.db().execScript(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        sqlite3 *holder = nullptr;
+        sqlite3_open_v2(QFile::encodeName(shop.databasePath()).constData(), &holder, SQLITE_OPEN_READWRITE, nullptr);
+        db::applyCipher(holder, db::Cipher::rawKey(shop.key()));
+        if (sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            qFatal("could not lock the file: %s", sqlite3_errmsg(holder));
+        return holder;
     }
 
 private Q_SLOTS:
@@ -53,7 +109,8 @@ private Q_SLOTS:
     }
 
     // Readers and a writer side by side (write-ahead log), a writer waits for another instead
-    // of failing at once, and no foreign keys.
+    // of failing at once, no foreign keys, temporary tables in memory, a 64 MB page cache,
+    // and the file in the SQLCipher 4 scheme (4096-byte pages).
     void connectionSettings()
     {
         TestShop shop;
@@ -62,7 +119,175 @@ private Q_SLOTS:
             QCOMPARE(db::scalar(*c, QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
             QCOMPARE(db::scalar(*c, QStringLiteral("PRAGMA busy_timeout")).toInt(), 5000);
             QCOMPARE(db::scalar(*c, QStringLiteral("PRAGMA foreign_keys")).toInt(), 0);
+            QCOMPARE(db::scalar(*c, QStringLiteral("PRAGMA temp_store")).toInt(), 2);
+            QCOMPARE(db::scalar(*c, QStringLiteral("PRAGMA cache_size")).toInt(), -65536);
+            QCOMPARE(db::scalar(*c, QStringLiteral("PRAGMA page_size")).toInt(), 4096);
         }
+        second->setCacheSize(8);
+        QCOMPARE(db::scalar(*second, QStringLiteral("PRAGMA cache_size")).toInt(), -8192);
+    }
+
+    // The engine as the build promises it: the version, the compile options, and the SQL
+    // that the ledgers and reports use.
+    void engineBuild()
+    {
+        TestShop shop;
+        QCOMPARE(db::scalar(shop.db(), QStringLiteral("SELECT sqlite_version()")).toString(), QStringLiteral("3.53.4"));
+        QStringList options;
+        for (const QVariantList &row : shop.rows(QStringLiteral("PRAGMA compile_options")))
+            options << row.value(0).toString();
+        for (const char *option : {"THREADSAFE=1", "ENABLE_FTS5", "ENABLE_MATH_FUNCTIONS", "TEMP_STORE=2",
+                                   "DEFAULT_MEMSTATUS=0"})
+            QVERIFY2(options.contains(QLatin1String(option)), option);
+        shop.db().execScript(QStringLiteral("CREATE TABLE d (rq TEXT PRIMARY KEY, je REAL DEFAULT 0)"));
+        for (double je : {2.5, 4.0})
+            shop.exec(QStringLiteral("INSERT INTO d (rq, je) VALUES ('2026-03-15', :je) "
+                                     "ON CONFLICT(rq) DO UPDATE SET je = je + excluded.je"),
+                      {{QStringLiteral("je"), je}});
+        QCOMPARE(shop.value(QStringLiteral("SELECT je FROM d")).toDouble(), 6.5);
+        QCOMPARE(shop.value(QStringLiteral("UPDATE d SET je = je * 2 RETURNING je")).toDouble(), 13.0);
+        QCOMPARE(shop.value(QStringLiteral("SELECT sum(x) OVER (ORDER BY x) FROM (SELECT 1 AS x UNION SELECT 2) "
+                                           "ORDER BY 1 DESC LIMIT 1"))
+                     .toInt(),
+                 3);
+        QCOMPARE(shop.value(QStringLiteral("SELECT floor(pow(2, 10))")).toInt(), 1024);
+        shop.db().execScript(QStringLiteral("CREATE VIRTUAL TABLE names USING fts5(spmc, tokenize='trigram')"));
+        shop.exec(QStringLiteral("INSERT INTO names VALUES ('红星矿泉水大包'), ('金龙饼干')"));
+        QCOMPARE(shop.value(QStringLiteral("SELECT spmc FROM names WHERE spmc MATCH '矿泉水'")).toString(),
+                 QStringLiteral("红星矿泉水大包"));
+    }
+
+    // Standard SQLCipher 4 settings open a shop file with its key written x'...' (the raw key,
+    // no derivation); the settings of SQLCipher 3 do not.
+    void fileIsInTheSqlCipher4Scheme_data()
+    {
+        QTest::addColumn<int>("legacy");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("SQLCipher 4") << 4 << true;
+        QTest::newRow("SQLCipher 3") << 3 << false;
+    }
+    void fileIsInTheSqlCipher4Scheme()
+    {
+        QFETCH(int, legacy);
+        QFETCH(bool, opens);
+        TestShop shop;
+        shop.db().execScript(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        sqlite3 *handle = nullptr;
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(shop.databasePath()).constData(), &handle, SQLITE_OPEN_READONLY,
+                                 nullptr),
+                 SQLITE_OK);
+        const QByteArray pragmas = "PRAGMA cipher = 'sqlcipher'; PRAGMA legacy = " + QByteArray::number(legacy) +
+                                   "; PRAGMA key = \"x'" + shop.key() + "'\";";
+        QCOMPARE(sqlite3_exec(handle, pragmas.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        const int rc = sqlite3_exec(handle, "SELECT count(*) FROM czy", nullptr, nullptr, nullptr);
+        sqlite3_close(handle);
+        QCOMPARE(rc == SQLITE_OK, opens);
+    }
+
+    // The key is a raw key of 64 hex digits; anything else is refused before the file is read
+    // or made.
+    void onlyARawKeyIsAccepted_data()
+    {
+        QTest::addColumn<QByteArray>("key");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("a passphrase") << QByteArray("0123456789abcdef0123456789abcdef");
+        QTest::newRow("63 digits") << QByteArray(63, 'a');
+        QTest::newRow("not hex") << QByteArray(64, 'g');
+    }
+    void onlyARawKeyIsAccepted()
+    {
+        QFETCH(QByteArray, key);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("new.mdb"));
+        QVERIFY_THROWS_EXCEPTION(db::Error, db::Connection::create(path, key));
+        QVERIFY(!QFile::exists(path));
+        db::Connection::create(path, QByteArray(64, 'A')).reset();
+        QVERIFY_THROWS_EXCEPTION(db::Error, db::Connection(path, key));
+        db::Connection(path, QByteArray(64, 'a')); // hex digits in either case
+    }
+
+    // A statement run again is taken from the connection's cache, not prepared again; the
+    // cache stays bounded; two queries of one text read apart; a cached statement follows a
+    // change of its table.
+    void preparedStatementsAreKeptByTheirText()
+    {
+        TestShop shop;
+        db::Connection &c = shop.db();
+        c.execScript(QStringLiteral("CREATE TABLE n (v INTEGER)"));
+        const auto statements = [&] {
+            int n = 0;
+            for (sqlite3_stmt *s = sqlite3_next_stmt(c.handle(), nullptr); s; s = sqlite3_next_stmt(c.handle(), s))
+                ++n;
+            return n;
+        };
+        db::exec(c, QStringLiteral("INSERT INTO n VALUES (:v)"), {{QStringLiteral("v"), 0}});
+        QCOMPARE(statements(), 1);
+        sqlite3_stmt *const kept = sqlite3_next_stmt(c.handle(), nullptr);
+        {
+            db::Transaction tr(c);
+            for (int i = 1; i < 100; ++i)
+                db::exec(c, QStringLiteral("INSERT INTO n VALUES (:v)"), {{QStringLiteral("v"), i}});
+            tr.commit();
+        }
+        QCOMPARE(statements(), 1);
+        QCOMPARE(sqlite3_next_stmt(c.handle(), nullptr), kept);
+        QCOMPARE(shop.count(QStringLiteral("n")), 100);
+
+        for (int i = 0; i < 1000; ++i)
+            db::scalar(c, QStringLiteral("SELECT %1").arg(i));
+        QVERIFY2(statements() <= 210, qPrintable(QString::number(statements())));
+
+        db::Query a(c, QStringLiteral("SELECT v FROM n WHERE v < :max ORDER BY v"));
+        db::Query b(c, QStringLiteral("SELECT v FROM n WHERE v < :max ORDER BY v"));
+        a.bind(QStringLiteral("max"), 1000).open();
+        b.bind(QStringLiteral("max"), 3).open();
+        QCOMPARE(b.fetchAll(), 3);
+        QCOMPARE(a.fetchAll(), 100);
+        QCOMPARE(a.value(99, 0).toInt(), 99);
+
+        c.execScript(QStringLiteral("DROP TABLE n; CREATE TABLE n (v INTEGER, w TEXT); INSERT INTO n VALUES (5, 'x')"));
+        a.open();
+        QCOMPARE(a.fetchAll(), 1);
+        QCOMPARE(a.value(0, 0).toInt(), 5);
+    }
+
+    // A copy between two ciphers (the engine's backup refuses it): every row, the indexes and
+    // the counters; the plain copy is an ordinary SQLite file. A copy over an existing file
+    // or from a file that does not open with its key is refused and leaves nothing.
+    void copyBetweenCiphers()
+    {
+        TestShop shop;
+        shop.addGoods(QStringLiteral("G1"), QStringLiteral("矿泉水"), 2.5, 1.2, -1, QStringLiteral("690123"));
+        shop.exec(QStringLiteral("INSERT INTO ckxx (ckmc) VALUES ('临时')"));
+        shop.exec(QStringLiteral("DELETE FROM ckxx WHERE ckmc = '临时'"));
+        const QString plain = QDir(shop.dir()).filePath(QStringLiteral("plain.db"));
+        db::copyDatabaseFile(shop.databasePath(), db::Cipher::rawKey(shop.key()), plain, db::Cipher::plain(),
+                             db::CopyCheck::RowCounts);
+        QFile f(plain);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.read(16).startsWith("SQLite format 3"));
+        f.close();
+        {
+            db::Connection copy(plain, db::Cipher::plain());
+            QCOMPARE(db::scalar(copy, QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+            QCOMPARE(db::scalar(copy, QStringLiteral("SELECT spmc FROM spxx WHERE tm = '690123'")).toString(),
+                     QStringLiteral("矿泉水"));
+            QVERIFY(db::scalar(copy, QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM spxx WHERE tm = '690123'"))
+                        .isValid());
+            for (const QString &sql : {QStringLiteral("SELECT group_concat(name, ',') FROM (SELECT name FROM "
+                                                      "sqlite_master ORDER BY name)"),
+                                       QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'ckxx'"),
+                                       QStringLiteral("PRAGMA user_version")})
+                QCOMPARE(db::scalar(copy, sql), shop.value(sql));
+        }
+        QVERIFY_THROWS_EXCEPTION(db::Error, db::copyDatabaseFile(shop.databasePath(), db::Cipher::rawKey(shop.key()),
+                                                                 plain, db::Cipher::plain()));
+        QVERIFY(QFile::exists(plain));
+        const QString other = QDir(shop.dir()).filePath(QStringLiteral("other.db"));
+        QVERIFY_THROWS_EXCEPTION(db::Error, db::copyDatabaseFile(shop.databasePath(),
+                                                                 db::Cipher::rawKey(QByteArray(64, 'd')), other,
+                                                                 db::Cipher::plain()));
+        QVERIFY(!QFile::exists(other));
     }
 
     void namedParametersBindByNameAndType()
@@ -328,6 +553,384 @@ private Q_SLOTS:
         QCOMPARE(model.refreshKeepRow(QStringLiteral("id"), 3), -1);
     }
 
+    // ---- transactions
+
+    // A transaction that no Transaction object owns (begun by hand, or left open by a failed
+    // ending) would turn every later save into a savepoint of it that is never committed:
+    // the next Transaction throws instead, after ending it, and the save after that commits.
+    void strayTransactionIsRefused()
+    {
+        TestShop shop;
+        makeStockTables(shop.db());
+        shop.db().execScript(QStringLiteral("BEGIN IMMEDIATE"));
+        shop.exec(QStringLiteral("UPDATE g SET kc = 0 WHERE id = 'A'"));
+        QVERIFY_THROWS_EXCEPTION(db::Error, db::Transaction(shop.db()));
+        QVERIFY(!shop.db().inTransaction());
+        {
+            db::Transaction t(shop.db());
+            shop.exec(QStringLiteral("UPDATE g SET kc = 5 WHERE id = 'B'"));
+            t.commit();
+        }
+        auto other = shop.openSecond();
+        QCOMPARE(db::scalar(*other, QStringLiteral("SELECT group_concat(kc, ',') FROM g ORDER BY id")).toString(),
+                 QStringLiteral("10.0,5.0,10.0"));
+    }
+
+    // The engine rolls a transaction back by itself on some failures (disk full, I/O error,
+    // an interrupted write): a caller that goes on must not run its next statements one by
+    // one outside the transaction. They throw "transaction lost" and nothing of the save stays.
+    void transactionRolledBackByTheEngineIsLost()
+    {
+        TestShop shop;
+        makeStockTables(shop.db());
+        db::Connection &c = shop.db();
+        {
+            db::Transaction t(c);
+            shop.exec(QStringLiteral("UPDATE g SET kc = 1 WHERE id = 'A'"));
+            sqlite3_progress_handler(c.handle(), 1, [](void *) { return 1; }, nullptr);
+            QVERIFY_THROWS_EXCEPTION(db::Error, shop.exec(QStringLiteral("UPDATE g SET kc = 2 WHERE id = 'B'")));
+            sqlite3_progress_handler(c.handle(), 0, nullptr, nullptr);
+            QVERIFY(!c.inTransaction());
+            try {
+                shop.exec(QStringLiteral("UPDATE g SET kc = 3 WHERE id = 'C'"));
+                QFAIL("ran outside the transaction");
+            } catch (const db::Error &e) {
+                QCOMPARE(e.message(), db::transactionLostText());
+            }
+            QVERIFY_THROWS_EXCEPTION(db::Error, t.commit());
+        }
+        QCOMPARE(shop.dump(QStringLiteral("g")),
+                 (QStringList{QStringLiteral("A|10|0"), QStringLiteral("B|10|0"), QStringLiteral("C|10|0")}));
+        // The next save works as usual.
+        db::Transaction t(c);
+        shop.exec(QStringLiteral("UPDATE g SET kc = 4 WHERE id = 'C'"));
+        t.commit();
+        QCOMPARE(shop.value(QStringLiteral("SELECT kc FROM g WHERE id = 'C'")).toDouble(), 4.0);
+    }
+
+    // A rollback that fails leaves a transaction open that nothing will end: the connection
+    // is broken and says so at every later statement, instead of saving into it.
+    void failedRollbackBreaksTheConnection()
+    {
+        TestShop shop;
+        makeStockTables(shop.db());
+        db::Connection &c = shop.db();
+        {
+            db::Transaction t(c);
+            shop.exec(QStringLiteral("UPDATE g SET kc = 1 WHERE id = 'A'"));
+            sqlite3_progress_handler(c.handle(), 1, [](void *) { return 1; }, nullptr);
+        } // the rollback is interrupted
+        sqlite3_progress_handler(c.handle(), 0, nullptr, nullptr);
+        QVERIFY(c.isBroken());
+        for (const auto &statement : QVector<std::function<void()>>{
+                 [&] { shop.exec(QStringLiteral("UPDATE g SET kc = 2 WHERE id = 'B'")); },
+                 [&] { shop.value(QStringLiteral("SELECT kc FROM g WHERE id = 'A'")); },
+                 [&] { db::Transaction again(c); }, [&] { c.execScript(QStringLiteral("DELETE FROM g")); }}) {
+            try {
+                statement();
+                QFAIL("a broken connection ran a statement");
+            } catch (const db::Error &e) {
+                QCOMPARE(e.message(), db::brokenConnectionText());
+            }
+        }
+        auto other = shop.openSecond();
+        QCOMPARE(db::scalar(*other, QStringLiteral("SELECT total(kc) FROM g")).toDouble(), 30.0);
+    }
+
+    // ---- binding
+
+    // What the engine would run silently: a parameter left unbound (NULL), a second statement
+    // after the first (dropped). Both are errors, and nothing runs.
+    void bindingIsStrict_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QStringList>("bound"); // names bound (to 7)
+        QTest::newRow("unbound parameter") << "UPDATE g SET kc = :price WHERE id = 'A' OR n = :id"
+                                           << QStringList{"id"};
+        QTest::newRow("second statement") << "UPDATE g SET kc = :v WHERE id = 'A'; DELETE FROM g"
+                                          << QStringList{"v"};
+        QTest::newRow("second statement after a comment")
+            << "UPDATE g SET kc = :v WHERE id = 'A'; -- clean up\nDELETE FROM g" << QStringList{"v"};
+        QTest::newRow("name the statement does not use") << "UPDATE g SET kc = :v" << QStringList{"v", "w"};
+        QTest::newRow("positional parameter") << "UPDATE g SET kc = ? WHERE id = :v" << QStringList{"v"};
+    }
+    void bindingIsStrict()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QStringList, bound);
+        TestShop shop;
+        makeStockTables(shop.db());
+        const QStringList before = shop.dump(QStringLiteral("g"));
+        db::Query q(shop.db(), sql);
+        for (const QString &name : bound)
+            q.bind(name, 7);
+        QVERIFY_THROWS_EXCEPTION(db::Error, q.exec());
+        QCOMPARE(shop.dump(QStringLiteral("g")), before);
+        // A statement followed by blanks, ';' and comments is one statement.
+        QCOMPARE(shop.exec(QStringLiteral("UPDATE g SET n = 1 WHERE id = 'A'; -- done\n ;")), 1);
+    }
+
+    // Money and quantities are finite numbers: NaN and infinity are refused when bound.
+    void nonFiniteNumbersAreRefused_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN();
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity();
+        QTest::newRow("minus infinity") << -std::numeric_limits<double>::infinity();
+    }
+    void nonFiniteNumbersAreRefused()
+    {
+        QFETCH(double, value);
+        TestShop shop;
+        makeStockTables(shop.db());
+        db::Query q(shop.db(), QStringLiteral("UPDATE g SET kc = :kc"));
+        QVERIFY_THROWS_EXCEPTION(db::Error, q.bindNumber(QStringLiteral("kc"), value));
+        QVERIFY_THROWS_EXCEPTION(db::Error, q.bind(QStringLiteral("kc"), value));
+        QVERIFY_THROWS_EXCEPTION(db::Error, shop.exec(QStringLiteral("UPDATE g SET kc = :kc"), {{"kc", value}}));
+        QCOMPARE(shop.value(QStringLiteral("SELECT total(kc) FROM g")).toDouble(), 30.0);
+        q.bindNumber(QStringLiteral("kc"), 2.5).exec();
+        QCOMPARE(shop.value(QStringLiteral("SELECT total(kc) FROM g")).toDouble(), 7.5);
+    }
+
+    // A date box left empty gives an invalid date: it binds NULL, never an empty text that
+    // compares below every date.
+    void invalidDatesBindNull()
+    {
+        TestShop shop;
+        for (const QVariant &v : {QVariant(QDate()), QVariant(QDateTime()), QVariant(QTime())})
+            QCOMPARE(db::scalar(shop.db(), QStringLiteral("SELECT typeof(:d)"), {{QStringLiteral("d"), v}}).toString(),
+                     QStringLiteral("null"));
+    }
+
+    // The number columns of the shop refuse a text that is not a number (a typed "1,234.50"
+    // would otherwise be stored, and compare above every number); a number given as text is
+    // stored as the number.
+    void numberColumnsRefuseText_data()
+    {
+        QTest::addColumn<QString>("insert");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("gift stock") << "INSERT INTO zpxx (zpid, zpsl) VALUES ('Z1', :v)" << "SELECT zpsl FROM zpxx";
+        QTest::newRow("goods stock") << "INSERT INTO spxx (id, kc) VALUES ('G1', :v)" << "SELECT kc FROM spxx";
+        QTest::newRow("warehouse stock") << "INSERT INTO kc (spid, ck, sl) VALUES ('G1', 1, :v)" << "SELECT sl FROM kc";
+        QTest::newRow("member points") << "INSERT INTO hyxx (id, jf) VALUES ('1', :v)" << "SELECT jf FROM hyxx";
+        QTest::newRow("working line") << "INSERT INTO tmp (idate, sl) VALUES ('k', :v)" << "SELECT sl FROM tmp";
+    }
+    void numberColumnsRefuseText()
+    {
+        QFETCH(QString, insert);
+        QFETCH(QString, column);
+        TestShop shop;
+        QVERIFY_THROWS_EXCEPTION(db::Error, shop.exec(insert, {{"v", QStringLiteral("1,234.50")}}));
+        QVERIFY_THROWS_EXCEPTION(db::Error, shop.exec(insert, {{"v", QByteArray("\x01\x02")}}));
+        shop.exec(insert, {{"v", QStringLiteral("12.5")}});
+        const QVariant stored = shop.value(column);
+        QCOMPARE(stored.typeId(), QMetaType::Double);
+        QCOMPARE(stored.toDouble(), 12.5);
+    }
+
+    // ---- lists
+
+    // A new parameter value closes the list: its rows are never a mix of two values.
+    void bindClosesAnOpenList()
+    {
+        TestShop shop;
+        fillNumbers(shop, 3000);
+        db::Query list(shop.db(), QStringLiteral("SELECT id FROM n WHERE id <= :max ORDER BY id"));
+        list.setParkingOrder({QStringLiteral("id")});
+        list.bind(QStringLiteral("max"), 3000).open();
+        QVERIFY(list.canFetchMore());
+        list.suspend();
+        list.bind(QStringLiteral("max"), 10);
+        QVERIFY(!list.isOpen());
+        QCOMPARE(list.fetchedRows(), 0);
+        QVERIFY(!list.canFetchMore());
+        list.open();
+        QCOMPARE(list.fetchAll(), 10);
+    }
+
+    // A save that loops over a list opened before its transactions (here one transaction per
+    // row, each moving the row) sees every row: the list is parked at each transaction and
+    // goes on after the row it holds last, or was read to its end when it has no order to
+    // go on by.
+    void saveLoopingOverAnOpenListSeesEveryRow_data()
+    {
+        QTest::addColumn<bool>("ordered");
+        QTest::newRow("parking order") << true;
+        QTest::newRow("no parking order") << false;
+    }
+    void saveLoopingOverAnOpenListSeesEveryRow()
+    {
+        QFETCH(bool, ordered);
+        TestShop shop;
+        fillNumbers(shop, 3000);
+        shop.db().execScript(QStringLiteral("CREATE TABLE moved (id INTEGER PRIMARY KEY)"));
+        db::Query list(shop.db(), QStringLiteral("SELECT id FROM n ORDER BY id"));
+        if (ordered)
+            list.setParkingOrder({QStringLiteral("id")});
+        list.open();
+        int seen = 0;
+        while (list.next()) {
+            db::Transaction t(shop.db());
+            shop.exec(QStringLiteral("INSERT INTO moved (id) VALUES (:id)"), {{"id", list.integer(QStringLiteral("id"))}});
+            shop.exec(QStringLiteral("DELETE FROM n WHERE id = :id"), {{"id", list.integer(QStringLiteral("id"))}});
+            t.commit();
+            ++seen;
+        }
+        QCOMPARE(seen, 3000);
+        QCOMPARE(shop.count(QStringLiteral("moved")), 3000);
+        QCOMPARE(shop.count(QStringLiteral("n")), 0);
+        // readAll reads to the end before the first write.
+        fillNumbers(shop, 500, 10000);
+        int written = 0;
+        for (const db::Row &row : db::readAll(shop.db(), QStringLiteral("SELECT id FROM n ORDER BY id"))) {
+            shop.exec(QStringLiteral("DELETE FROM n WHERE id = :id"), {{"id", row.integer(QStringLiteral("id"))}});
+            shop.exec(QStringLiteral("INSERT INTO n (id, name) VALUES (:id, 'again')"),
+                      {{"id", row.integer(QStringLiteral("id")) + 100000}});
+            ++written;
+        }
+        QCOMPARE(written, 500);
+    }
+
+    // A list parked while the other program inserts and deletes rows goes on after the last
+    // row it holds: no row twice, none that exists and sorts after it missing, in its order,
+    // with NULLs, letter case, and either direction.
+    void parkedListGoesOnAfterItsLastRow_data()
+    {
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("key") << QStringList{"id"};
+        QTest::newRow("name, key") << QStringList{"name", "id"};
+        QTest::newRow("name down, key") << QStringList{"name DESC", "id"};
+        QTest::newRow("group, name down without case, key down")
+            << QStringList{"grp", "name COLLATE NOCASE DESC", "id DESC"};
+    }
+    void parkedListGoesOnAfterItsLastRow()
+    {
+        QFETCH(QStringList, order);
+        TestShop shop;
+        fillNumbers(shop, 5000);
+        const QString sql = QStringLiteral("SELECT id, name, grp FROM n WHERE id > :min ORDER BY ") + order.join(", ");
+        db::Query list(shop.db(), sql);
+        list.setParkingOrder(order);
+        list.bind(QStringLiteral("min"), 0).open();
+        list.fetchMore(100);
+        // Another statement of this program parks the list.
+        QCOMPARE(shop.count(QStringLiteral("n")), 5000);
+        QVERIFY(list.isSuspended());
+        const int held = list.fetchedRows();
+        QVERIFY(held < 5000);
+        const qint64 last = list.value(held - 1, QStringLiteral("id")).toLongLong();
+
+        // The other program: rows that sort everywhere, before and after the place, some with
+        // the name of the last row held; and rows deleted everywhere but that one.
+        const QString lastName = list.value(held - 1, QStringLiteral("name")).toString();
+        QCOMPARE(otherProgram(shop, QStringLiteral(
+                     "INSERT INTO n (id, name, grp) SELECT id + 10000, CASE WHEN id % 5 = 0 THEN '%1' "
+                     "WHEN id % 13 = 0 THEN NULL ELSE upper(name) END, grp FROM n WHERE id % 4 = 1;"
+                     "DELETE FROM n WHERE id % 7 = 3 AND id <> %2;").arg(lastName).arg(last)),
+                 QStringLiteral("ok"));
+
+        list.fetchAll();
+        QVector<qint64> after;
+        for (int r = held; r < list.fetchedRows(); ++r)
+            after << list.value(r, QStringLiteral("id")).toLongLong();
+        // What a fresh read gives after that row.
+        QVector<qint64> expected;
+        bool past = false;
+        for (const QVariantList &row : shop.rows(sql, {{"min", 0}})) {
+            if (past)
+                expected << row[0].toLongLong();
+            past = past || row[0].toLongLong() == last;
+        }
+        QVERIFY(past);
+        QCOMPARE(after.size(), expected.size());
+        QCOMPARE(after, expected);
+    }
+
+    // A read error while a list is parked or fetched is kept and thrown at the next fetch (the
+    // grid shows it), never a list ending short in silence.
+    void readErrorIsKeptAndShown_data()
+    {
+        QTest::addColumn<bool>("ordered");
+        QTest::newRow("parking order") << true;
+        QTest::newRow("no parking order") << false;
+    }
+    void readErrorIsKeptAndShown()
+    {
+        QFETCH(bool, ordered);
+        TestShop shop;
+        fillNumbers(shop, 3000);
+        // Row 500 cannot be computed (the absolute value of the least integer overflows).
+        db::Query list(shop.db(), QStringLiteral("SELECT id, CASE WHEN id = 500 THEN abs(-9223372036854775807 - 1) "
+                                                 "ELSE id END AS v FROM n ORDER BY id"));
+        if (ordered)
+            list.setParkingOrder({QStringLiteral("id")});
+        list.open();
+        db::RowsModel model(&list);
+        QCOMPARE(model.rowCount(), 64);
+        shop.count(QStringLiteral("n")); // parks the list: its read-ahead meets the error
+        QVERIFY(model.canFetchMore({}));
+        QVERIFY_THROWS_EXCEPTION(db::Error, list.fetchMore());
+        QVERIFY_THROWS_EXCEPTION(db::Error, list.fetchMore());
+        // The grid scrolls to the rows read before the error, then is told.
+        for (int i = 0; i < 10 && model.canFetchMore({}); ++i)
+            model.fetchMore({});
+        QCOMPARE(shop.shown.size(), 1);
+        QCOMPARE(shop.shown[0].caption, QStringLiteral("错误"));
+        QVERIFY2(shop.lastMessage().startsWith(db::RowsModel::readFailureText(QString())), qPrintable(shop.lastMessage()));
+        QCOMPARE(model.rowCount(), 499);
+        QVERIFY(!model.canFetchMore({}));
+        model.fetchMore({});
+        QCOMPARE(shop.shown.size(), 1);
+    }
+
+    // ---- opening
+
+    // Two programs starting together: the second waits for the first's lock before its first
+    // read, instead of taking a busy file for a wrong key.
+    void openingWaitsForAnotherProgramsLock()
+    {
+        TestShop shop;
+        sqlite3 *holder = lockExclusively(shop);
+        std::thread release([holder] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close(holder);
+        });
+        try {
+            db::Connection c(shop.databasePath(), shop.key());
+            QCOMPARE(db::scalar(c, QStringLiteral("SELECT count(*) FROM czy")).toInt(), 1);
+        } catch (const db::Error &e) {
+            release.join();
+            QFAIL(qPrintable(e.message()));
+        }
+        release.join();
+    }
+
+    // Only a file the key does not decrypt is "wrong key or not a database"; a file held by
+    // another program past the busy wait says it is in use.
+    void busyFileIsNotAWrongKey()
+    {
+        TestShop shop;
+        sqlite3 *holder = lockExclusively(shop);
+        try {
+            db::Connection c(shop.databasePath(), shop.key());
+            QFAIL("opened a locked file");
+        } catch (const db::Error &e) {
+            QCOMPARE(e.code() & 0xff, SQLITE_BUSY);
+            QVERIFY2(e.message().contains(QStringLiteral("正被其他程序使用")), qPrintable(e.message()));
+            QVERIFY2(!e.message().contains(QStringLiteral("口令错误")), qPrintable(e.message()));
+        }
+        sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(holder);
+        try {
+            db::Connection c(shop.databasePath(), QByteArray(64, 'f'));
+            QFAIL("opened with a wrong key");
+        } catch (const db::Error &e) {
+            QCOMPARE(e.code() & 0xff, SQLITE_NOTADB);
+            QVERIFY2(e.message().contains(QStringLiteral("口令错误")), qPrintable(e.message()));
+        }
+    }
+
     void numberFormats_data()
     {
         QTest::addColumn<double>("value");
@@ -351,11 +954,17 @@ private Q_SLOTS:
 
 // Run with SHOP_TEST_OTHER_DB set, this program plays the other program of the shop: it
 // opens that file with SHOP_TEST_OTHER_KEY, runs SHOP_TEST_OTHER_SQL and prints the first
-// value of a SELECT, or the rows changed by any other statement.
+// value of a SELECT, or the rows changed by any other statement; or runs the statements of
+// SHOP_TEST_OTHER_SCRIPT and prints "ok".
 static int otherProgram()
 {
     try {
         db::Connection c(qEnvironmentVariable("SHOP_TEST_OTHER_DB"), qgetenv("SHOP_TEST_OTHER_KEY"));
+        if (qEnvironmentVariableIsSet("SHOP_TEST_OTHER_SCRIPT")) {
+            c.execScript(qEnvironmentVariable("SHOP_TEST_OTHER_SCRIPT"));
+            std::fputs("ok", stdout);
+            return 0;
+        }
         const QString sql = qEnvironmentVariable("SHOP_TEST_OTHER_SQL");
         const QString out = sql.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)
                                 ? db::scalar(c, sql).toString()

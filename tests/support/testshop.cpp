@@ -8,10 +8,13 @@
 #include "platform/ui/modal.h"
 
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 
 namespace testing {
 
-TestShop::TestShop() : m_key("test-key-0123")
+// A raw key of the current format (64 hex digits), as makedb writes into shop.ini.
+TestShop::TestShop() : m_key("7e3c1a9f5b2d8e4c6a0f1b3d5e7c9a2b4d6f8e0a1c3b5d7f9e2a4c6b8d0f1e3a")
 {
     m_oldCwd = QDir::currentPath();
     QDir(m_dir.path()).mkpath(QStringLiteral("data"));
@@ -171,6 +174,26 @@ qint64 TestShop::defaultWarehouse()
 qint64 TestShop::defaultCategory()
 {
     return value(QStringLiteral("SELECT min(id) FROM lb WHERE parentid IS NULL")).toLongLong();
+}
+
+void createFirstSchemaShop(db::Connection &c)
+{
+    const auto resource = [](const QString &path) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            qFatal("missing resource %s", qPrintable(path));
+        return QString::fromUtf8(f.readAll());
+    };
+    QString tables = resource(QStringLiteral(":/schema/tables.sql"));
+    tables.remove(QRegularExpression(QStringLiteral(" CHECK \\(typeof\\(\\w+\\) IN \\('integer', 'real', 'null'\\)\\)")));
+    tables.replace(QStringLiteral("CREATE UNIQUE INDEX idx_tmp_idate"), QStringLiteral("CREATE INDEX idx_tmp_idate"));
+    if (tables.contains(QStringLiteral("CHECK")) || tables.contains(QStringLiteral("UNIQUE INDEX")))
+        qFatal("the first schema differs from the current one in more than its checks");
+    db::Transaction t(c);
+    c.execScript(tables);
+    c.execScript(resource(QStringLiteral(":/schema/rows.sql")));
+    c.execScript(QStringLiteral("PRAGMA user_version = 1"));
+    t.commit();
 }
 
 } // namespace testing

@@ -71,4 +71,9 @@ private:
     std::unique_ptr<db::Connection> m_conn;
 };
 
+// Fills the new, empty database of `c` as the first schema did (version 1: number columns
+// without checks, tmp.idate not unique), with the rows a new database holds: a shop made by
+// an older build. Needs a TestShop made before (for the schema resources).
+void createFirstSchemaShop(db::Connection &c);
+
 } // namespace testing

@@ -23,6 +23,8 @@
 namespace
 {
 
+const char kKeptKey[] = "42a7c0f5e9d3b1a8c6e4f2d0b9a7c5e3f1d9b7a5c3e1f0d8b6a4c2e0f9d7b5a3";
+
 QString storedKey(const QString &ini)
 {
     return QSettings(ini, QSettings::IniFormat).value(QStringLiteral("shop/DatabasePassword")).toString();
@@ -67,6 +69,7 @@ class tst_Makedb : public QObject
     void keyLivesInTheShopFolder();
     void reusesExistingKey();
     void refusesToOverwrite();
+    void refusesTheKeyOfAnOldShop();
     void unwritableSettingsCreateNothing();
     void program();
     void programRefusesBadArguments_data();
@@ -89,7 +92,7 @@ void tst_Makedb::createsShopWithNewKey()
     QVERIFY(QFileInfo(r.databasePath).isFile());
 
     const QString key = storedKey(ini);
-    QVERIFY2(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(key).hasMatch(), qPrintable(key));
+    QVERIFY2(QRegularExpression(QStringLiteral("^[0-9a-f]{64}$")).match(key).hasMatch(), qPrintable(key));
     struct stat st {
     };
     QCOMPARE(::stat(QFile::encodeName(ini).constData(), &st), 0);
@@ -146,21 +149,21 @@ void tst_Makedb::reusesExistingKey()
     const QString ini = tmp.filePath(QStringLiteral("shop.ini"));
     {
         QSettings s(ini, QSettings::IniFormat);
-        s.setValue(QStringLiteral("shop/DatabasePassword"), QStringLiteral("kept-key-42"));
+        s.setValue(QStringLiteral("shop/DatabasePassword"), QString::fromLatin1(kKeptKey));
         s.setValue(QStringLiteral("shop/SupportAddress"), QStringLiteral("https://support.example"));
     }
     QFile::setPermissions(ini, QFile::permissions(ini) | QFileDevice::ReadOther | QFileDevice::ReadGroup);
     const shop::CreateShopResult r = shop::createShop(tmp.filePath(QStringLiteral("shop")), ini);
     QVERIFY2(r.ok, qPrintable(r.error));
     QVERIFY(!r.newKey);
-    QCOMPARE(storedKey(ini), QStringLiteral("kept-key-42"));
+    QCOMPARE(storedKey(ini), QString::fromLatin1(kKeptKey));
     struct stat st {
     };
     QCOMPARE(::stat(QFile::encodeName(ini).constData(), &st), 0);
     QCOMPARE(st.st_mode & 0777, mode_t(0600));
     QCOMPARE(QSettings(ini, QSettings::IniFormat).value(QStringLiteral("shop/SupportAddress")).toString(),
              QStringLiteral("https://support.example"));
-    db::Connection c(r.databasePath, QByteArray("kept-key-42"));
+    db::Connection c(r.databasePath, QByteArray(kKeptKey));
     QVERIFY(shop::isShopDatabase(c));
 
     // A shop.ini that exists without a key gets one.
@@ -171,9 +174,24 @@ void tst_Makedb::reusesExistingKey()
     const shop::CreateShopResult r2 = shop::createShop(second.filePath(QStringLiteral("shop")), ini2);
     QVERIFY2(r2.ok, qPrintable(r2.error));
     QVERIFY(r2.newKey);
-    QCOMPARE(storedKey(ini2).size(), 32);
+    QCOMPARE(storedKey(ini2).size(), 64);
     QCOMPARE(QSettings(ini2, QSettings::IniFormat).value(QStringLiteral("shop/WebSiteAddress")).toString(),
              QStringLiteral("https://x.example"));
+}
+
+// shop.ini still holds the passphrase of a shop of the old format (not opened since the
+// format changed): a new shop can neither share it nor replace it.
+void tst_Makedb::refusesTheKeyOfAnOldShop()
+{
+    QTemporaryDir tmp;
+    const QString ini = tmp.filePath(QStringLiteral("shop.ini"));
+    QSettings(ini, QSettings::IniFormat)
+        .setValue(QStringLiteral("shop/DatabasePassword"), QStringLiteral("f74bb4e35ca164febe1a285851e2f20f"));
+    const shop::CreateShopResult r = shop::createShop(tmp.filePath(QStringLiteral("shop")), ini);
+    QVERIFY(!r.ok);
+    QVERIFY2(r.error.contains(QStringLiteral("旧格式")), qPrintable(r.error));
+    QVERIFY(!QFile::exists(tmp.filePath(QStringLiteral("shop/data/data.mdb"))));
+    QCOMPARE(storedKey(ini), QStringLiteral("f74bb4e35ca164febe1a285851e2f20f"));
 }
 
 void tst_Makedb::refusesToOverwrite()
@@ -224,7 +242,7 @@ void tst_Makedb::program()
     const Run first = runMakedb({QStringLiteral("--ini"), ini, dir});
     QVERIFY2(first.exitCode == 0, qPrintable(first.err));
     const QString key = storedKey(ini);
-    QCOMPARE(key.size(), 32);
+    QCOMPARE(key.size(), 64);
     QVERIFY(!first.out.contains(key));
     QVERIFY(!first.err.contains(key));
     QVERIFY(first.out.contains(QStringLiteral("data.mdb")));

@@ -11,6 +11,7 @@
 #include "platform/db/query.h"
 #include "platform/db/rowsmodel.h"
 #include "platform/grid/datagrid.h"
+#include "platform/sys/settings.h"
 #include "platform/ui/modal.h"
 #include "tests/support/files.h"
 #include "tests/support/testshop.h"
@@ -350,6 +351,8 @@ class TestAdminMaintenance : public QObject
         QTest::newRow("empty file") << "empty" << QStringLiteral("恢复失败。文件是空的（0 字节），不是数据库文件。");
         QTest::newRow("database of another key")
             << "otherkey" << QStringLiteral("恢复失败。口令错误或不是数据库文件。");
+        QTest::newRow("old format, its passphrase unknown")
+            << "old" << QStringLiteral("恢复失败。口令错误或不是数据库文件。");
         QTest::newRow("database without the shop tables")
             << "foreign" << QStringLiteral("恢复失败。文件不是本系统的数据库。");
         QTest::newRow("missing file") << "missing" << QStringLiteral("恢复失败。文件不存在。");
@@ -372,7 +375,10 @@ class TestAdminMaintenance : public QObject
             QFile f(source);
             QVERIFY(f.open(QIODevice::WriteOnly));
         } else if (kind == QLatin1String("otherkey")) {
-            auto other = db::Connection::create(source, "another-shop-key");
+            auto other = db::Connection::create(source, QByteArray(64, 'e'));
+            shop::createShopDatabase(*other);
+        } else if (kind == QLatin1String("old")) {
+            auto other = db::Connection::create(source, db::Cipher::legacy("00112233445566778899aabbccddeeff"));
             shop::createShopDatabase(*other);
         } else if (kind == QLatin1String("foreign")) {
             auto other = db::Connection::create(source, shop.key());
@@ -394,6 +400,59 @@ class TestAdminMaintenance : public QObject
         QVERIFY(shop::isShopDatabase(shop.db()));
         if (kind != QLatin1String("self"))
             QCOMPARE(fileHash(source), sourceBefore);
+    }
+
+    // A backup made before the format change (SQLCipher 3, the old passphrase that shop.ini
+    // kept when the shop was converted) is converted on the way.
+    void restoreConvertsABackupOfTheOldFormat()
+    {
+        TestShop shop;
+        const QByteArray passphrase = "00112233445566778899aabbccddeeff";
+        const QString backup = QDir(shop.dir()).filePath(QStringLiteral("old.dbak"));
+        {
+            auto old = db::Connection::create(backup, db::Cipher::legacy(passphrase));
+            shop::createShopDatabase(*old);
+            db::exec(*old, QStringLiteral("INSERT INTO czy (id, mc, mm, pos, gz) VALUES ('07', '老店员', '', 0, 0)"));
+        }
+        const QByteArray backupBefore = fileHash(backup);
+        sys::Settings::setValue(sys::Settings::OldDatabasePassword, QString::fromLatin1(passphrase));
+        DataModule dm(&shop.db());
+        Window w;
+        child<QLineEdit>(w.get(), "edt3")->setText(backup);
+        child<QPushButton>(w.get(), "btn3")->click();
+        finishCopy(w.get());
+        QCOMPARE(shop.lastMessage(), QStringLiteral("恢复成功。"));
+        QCOMPARE(shop.value(QStringLiteral("SELECT mc FROM czy WHERE id = '07'")).toString(), QStringLiteral("老店员"));
+        QCOMPARE(shop.value(QStringLiteral("PRAGMA page_size")).toInt(), 4096);
+        QCOMPARE(fileHash(backup), backupBefore);
+        // The converted copy was a passing file, and nothing was written beside the backup.
+        QCOMPARE(QDir(QFileInfo(shop.databasePath()).absolutePath()).entryList(QDir::Files),
+                 QStringList({QStringLiteral("data.mdb"), QStringLiteral("data.mdb-shm"), QStringLiteral("data.mdb-wal")}));
+        QVERIFY(!QFile::exists(backup + QStringLiteral("-shm")));
+        QVERIFY(!QFile::exists(backup + QStringLiteral("-journal")));
+    }
+
+    // A backup made by an older build (the first schema) restores, and the shop has the
+    // current schema afterwards.
+    void restoreUpgradesABackupOfTheFirstSchema()
+    {
+        TestShop shop;
+        const QString backup = QDir(shop.dir()).filePath(QStringLiteral("first.dbak"));
+        {
+            auto old = db::Connection::create(backup, shop.key());
+            testing::createFirstSchemaShop(*old);
+            db::exec(*old, QStringLiteral("INSERT INTO czy (id, mc, mm, pos, gz) VALUES ('07', '老店员', '', 0, 0)"));
+            old->execScript(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        }
+        DataModule dm(&shop.db());
+        Window w;
+        child<QLineEdit>(w.get(), "edt3")->setText(backup);
+        child<QPushButton>(w.get(), "btn3")->click();
+        finishCopy(w.get());
+        QCOMPARE(shop.lastMessage(), QStringLiteral("恢复成功。"));
+        QCOMPARE(shop.value(QStringLiteral("SELECT mc FROM czy WHERE id = '07'")).toString(), QStringLiteral("老店员"));
+        QCOMPARE(shop.value(QStringLiteral("PRAGMA user_version")).toInt(), shop::schemaVersion());
+        QVERIFY_THROWS_EXCEPTION(db::Error, shop.exec(QStringLiteral("INSERT INTO spxx (id, kc) VALUES ('T1', 'x')")));
     }
 
     // The backup lies on a write-protected medium (a 0555 folder, a 0444 file): it restores,
@@ -455,7 +514,7 @@ class TestAdminMaintenance : public QObject
     void compactionShrinksTheOpenFileWhileTheTillReads()
     {
         TestShop shop;
-        fillLog(shop.db(), 3000);
+        fillLog(shop.db(), 12000); // several times the pages of the empty tables (4 KB each)
         shop.exec(QStringLiteral("DELETE FROM rz"));
         shop.db().execScript(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         const qint64 before = QFileInfo(shop.databasePath()).size();

@@ -6,7 +6,9 @@
 #include "backoffice/app/main_window.h"
 #include "backoffice/core/data_module.h"
 #include "common/password.h"
+#include "common/schema.h"
 #include "common/session.h"
+#include "platform/db/query.h"
 #include "platform/db/rowsmodel.h"
 #include "platform/grid/datagrid.h"
 #include "platform/sys/settings.h"
@@ -501,6 +503,40 @@ class TestLogin : public QObject
         if (kind == QLatin1String("empty") || kind == QLatin1String("foreign"))
             QCOMPARE(QDir(QDir(elsewhere).filePath(QStringLiteral("data"))).entryList(QDir::Files | QDir::Hidden),
                      QStringList{QStringLiteral("data.mdb")}); // nothing written beside it
+    }
+
+    // A shop made before the format change opens converted at the first start, which says so
+    // once; its operators log in as before.
+    void oldShopIsConvertedAtStartAndSaysSoOnce()
+    {
+        TestShop shop;
+        const QString old = QDir(shop.dir()).filePath(QStringLiteral("old.mdb"));
+        const QByteArray passphrase = "5d1c9e7b3a0f2e4d6c8b0a1f3e5d7c9b";
+        {
+            auto c = db::Connection::create(old, db::Cipher::legacy(passphrase));
+            shop::createShopDatabase(*c);
+            db::exec(*c, QStringLiteral("INSERT INTO czy (id, mc, mm, pos, gz) VALUES ('07', '老店员', '', 0, 0)"));
+        }
+        const QString database = shop.databasePath();
+        QVERIFY(QFile::remove(database));
+        QVERIFY(QFile::rename(old, database));
+        sys::Settings::setValue(sys::Settings::DatabasePassword, QString::fromLatin1(passphrase));
+
+        {
+            DataModule dm;
+            QVERIFY(dm.isOpen());
+            QCOMPARE(shop.shown.size(), 1);
+            QVERIFY(shop.shown[0].text.contains(QStringLiteral("data.mdb.v3")));
+            LoginWindow login;
+            login.show();
+            QVERIFY(items(child<QComboBox>(&login, "cbb1")).contains(QStringLiteral("老店员")));
+        }
+        QVERIFY(QFile::exists(database + QStringLiteral(".v3")));
+        QCOMPARE(sys::Settings::value(sys::Settings::DatabasePassword).size(), 64);
+        shop.clearShown();
+        DataModule again;
+        QVERIFY(again.isOpen());
+        QVERIFY(shop.shown.isEmpty());
     }
 };
 
