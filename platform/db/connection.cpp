@@ -192,7 +192,9 @@ void Connection::open(const QString &path, const Cipher &cipher, int flags)
     m_path = QFileInfo(path).absoluteFilePath();
     m_cipher = cipher;
     m_statements = std::make_unique<StatementCache>();
-    m_db = openRaw(m_path, flags | SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_URI);
+    // A connection is used by one thread at a time (each program's user-interface thread):
+    // the engine need not lock it around every call.
+    m_db = openRaw(m_path, flags | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI);
     try {
         check(m_db, sqlite3_busy_timeout(m_db, 5000), "busy_timeout");
         applyCipher(m_db, cipher);
