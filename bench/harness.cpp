@@ -140,7 +140,9 @@ class PairReporter : public benchmark::ConsoleReporter
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration)
+            // With --benchmark_repetitions the median of the repetitions is the figure.
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.error_occurred || !(run.run_type == Run::RT_Iteration || median))
                 continue;
             // "Name/encrypted" and "Name/plain"; a figure of the encrypted shop alone has no suffix.
             const QString name = QString::fromStdString(run.benchmark_name());

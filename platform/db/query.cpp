@@ -24,6 +24,8 @@ void Query::setSql(const QString &sql)
     m_sql = sql;
     m_text = sql.toUtf8();
     m_bindings.clear();
+    m_bindingNames.clear();
+    m_columnNames.clear();
 }
 
 static QString normalName(const QString &name)
@@ -41,6 +43,7 @@ Query &Query::bind(const QString &name, const QVariant &value)
         }
     }
     m_bindings.append({n, value});
+    m_bindingNames.append(n.toUtf8());
     return *this;
 }
 
@@ -57,7 +60,6 @@ void Query::prepare()
 {
     finishReading();
     m_rows.clear();
-    m_columns.clear();
     m_pos = -1;
     // Outside a transaction a statement must see the file as it is now: end the reads that
     // still hold an older view (inside one, the transaction already holds the current view).
@@ -81,9 +83,9 @@ void Query::compile()
 
 void Query::bindAll()
 {
-    for (const auto &b : m_bindings) {
-        const QByteArray name = b.first.toUtf8();
-        const int index = sqlite3_bind_parameter_index(m_stmt, name.constData());
+    for (qsizetype i = 0; i < m_bindings.size(); ++i) {
+        const auto &b = m_bindings[i];
+        const int index = sqlite3_bind_parameter_index(m_stmt, m_bindingNames[i].constData());
         if (index == 0)
             throw Error(QStringLiteral("unknown parameter %1").arg(b.first));
         const QVariant &v = b.second;
@@ -157,9 +159,20 @@ void Query::open()
 {
     m_open = false;
     prepare();
+    // The column names of a statement run again (the connection keeps it) are those of the last
+    // run: their texts are made once.
     const int n = sqlite3_column_count(m_stmt);
-    for (int i = 0; i < n; ++i)
-        m_columns << QString::fromUtf8(sqlite3_column_name(m_stmt, i));
+    bool same = n == m_columnNames.size();
+    for (int i = 0; same && i < n; ++i)
+        same = sqlite3_column_name(m_stmt, i) == m_columnNames[i];
+    if (!same) {
+        m_columns.clear();
+        m_columnNames.resize(n);
+        for (int i = 0; i < n; ++i) {
+            m_columnNames[i] = sqlite3_column_name(m_stmt, i);
+            m_columns << QString::fromUtf8(m_columnNames[i]);
+        }
+    }
     m_open = true;
     fetchMore(64);
 }
@@ -171,6 +184,7 @@ void Query::close()
     finishReading();
     m_rows.clear();
     m_columns.clear();
+    m_columnNames.clear();
     m_open = false;
     m_pos = -1;
 }

@@ -94,6 +94,8 @@ private:
     QByteArray m_text; // m_sql in UTF-8, the key of the connection's statement cache
     sqlite3_stmt *m_stmt = nullptr;
     QVector<QPair<QString, QVariant>> m_bindings;
+    QVector<QByteArray> m_bindingNames; // the names of m_bindings in UTF-8
+    QVector<const char *> m_columnNames; // the engine's names of the columns of the last run
     QStringList m_columns;
     QVector<QVector<QVariant>> m_rows;
     bool m_open = false;
