@@ -68,7 +68,23 @@ BENCH_PAIR(GoodsSearchFirstRows, milli)
     }
 }
 
-// The same search finding nothing: every goods item is looked at (warm cache).
+// A name that no goods item has a part of: every name is read (warm cache).
+BENCH_PAIR(GoodsNameSearchNoMatch, milli)
+{
+    db::Query q(shop.connection(), QStringLiteral("SELECT id, spmc FROM spxx WHERE spmc LIKE :pattern ESCAPE '\\'"));
+    q.bind(QStringLiteral("pattern"), goods::likePattern(QStringLiteral("没有这种商品")));
+    q.open();
+    q.fetchAll();
+    for (auto _ : state) {
+        q.open();
+        benchmark::DoNotOptimize(q.fetchMore(50));
+        if (q.fetchedRows() > 0)
+            state.SkipWithError("a row was found");
+    }
+}
+
+// The goods list's search finding nothing: the code, name, barcode and short code of every
+// goods item are looked at (warm cache).
 BENCH_PAIR(GoodsSearchNoMatch, milli)
 {
     db::Query q(shop.connection(), goods::searchGoodsSql());

@@ -149,8 +149,7 @@ class PairReporter : public benchmark::ConsoleReporter
             const int slash = name.indexOf(QLatin1Char('/'));
             const QString figure = slash < 0 ? name : name.left(slash);
             Figure &f = m_figures[figure];
-            (slash < 0 || name.mid(slash + 1).startsWith(QLatin1String("encrypted")) ? f.encrypted : f.plain) =
-                run.GetAdjustedRealTime();
+            (name.mid(slash + 1).startsWith(QLatin1String("plain")) ? f.plain : f.encrypted) = run.GetAdjustedRealTime();
             f.unit = benchmark::GetTimeUnitString(run.time_unit);
             if (!m_order.contains(figure))
                 m_order << figure;

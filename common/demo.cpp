@@ -544,7 +544,6 @@ class Demo
         }
         return m_dayTexts[day];
     }
-    QByteArray monthText(int day) const { return utf8(date(day).toString(QStringLiteral("yyyy-MM"))); }
     int monthKey(int day) const { return date(day).year() * 12 + date(day).month() - 1; }
     QDateTime at(int day, qint64 msOfDay) const
     {
