@@ -1,94 +1,162 @@
-// Goods lookups and a 1,000-line save on a demo shop of 250,000 goods.
-#include "common/demo.h"
-#include "common/schema.h"
-#include "platform/db/connection.h"
+// The data layer on the large demo shop: opening, goods lookups and searches, saves with the
+// durable commit, and a year of sales grouped by goods as the statistics read it.
+#include "backoffice/goods/goods_save.h"
+#include "bench/harness.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QTemporaryDir>
-#include <benchmark/benchmark.h>
-#include <memory>
+#include <QDate>
 
-namespace {
-
-const int kGoods = 250000;
-
-struct DemoShop {
-    QTemporaryDir dir;
-    std::unique_ptr<db::Connection> conn;
-    DemoShop()
-    {
-        const QString path = QDir(dir.path()).filePath(QStringLiteral("data.mdb"));
-        {
-            auto c = db::Connection::create(path, "bench-key");
-            shop::createShopDatabase(*c);
-            shop::fillDemo(*c, kGoods);
-        }
-        conn = std::make_unique<db::Connection>(path, "bench-key");
-    }
-};
-
-DemoShop &demo()
+namespace
 {
-    static DemoShop shop;
-    return shop;
-}
 
-// A goods row somewhere in the middle of the table.
-QString sample(const char *column)
-{
-    return db::scalar(*demo().conn, QStringLiteral("SELECT %1 FROM spxx WHERE id = '10125000'").arg(QLatin1String(column)))
-        .toString();
-}
+void micro(benchmark::internal::Benchmark *b) { b->Unit(benchmark::kMicrosecond); }
+void milli(benchmark::internal::Benchmark *b) { b->Unit(benchmark::kMillisecond); }
 
-void runLookup(benchmark::State &state, const QString &sql, const QString &value)
+// Runs a query and reads up to 50 rows; `expectRows` says whether it must find some.
+void runQuery(benchmark::State &state, db::Connection &c, const QString &sql, const QString &value, bool expectRows)
 {
-    db::Query q(*demo().conn, sql);
+    db::Query q(c, sql);
     q.bind(QStringLiteral("v"), value);
     for (auto _ : state) {
         q.open();
-        const int n = q.fetchMore(50);
-        benchmark::DoNotOptimize(n);
-        if (q.fetchedRows() == 0)
-            state.SkipWithError("no row found");
+        benchmark::DoNotOptimize(q.fetchMore(50));
+        if ((q.fetchedRows() > 0) != expectRows)
+            state.SkipWithError(expectRows ? "no row found" : "a row was found");
     }
 }
 
-void BM_LookupByCode(benchmark::State &state)
+} // namespace
+
+// Open the file, give the key, read the schema and one goods row: what a program does first.
+BENCH_PAIR(OpenKeyFirstRead, micro)
 {
-    runLookup(state, QStringLiteral("SELECT * FROM spxx WHERE id = :v"), QStringLiteral("10125000"));
+    const QString id = bench::sampleGoods(shop, "id");
+    for (auto _ : state) {
+        auto c = shop.open();
+        benchmark::DoNotOptimize(db::scalar(*c, QStringLiteral("SELECT spmc FROM spxx WHERE id = :id"), {{"id", id}}));
+    }
 }
 
-void BM_LookupByBarcode(benchmark::State &state)
+BENCH_PAIR(LookupByCode, micro)
 {
-    runLookup(state, QStringLiteral("SELECT * FROM spxx WHERE tm = :v"), sample("tm"));
+    runQuery(state, shop.connection(), QStringLiteral("SELECT * FROM spxx WHERE id = :v"),
+             bench::sampleGoods(shop, "id"), true);
 }
 
-void BM_ShortCodePrefixFirst50(benchmark::State &state)
+BENCH_PAIR(LookupByBarcode, micro)
 {
-    runLookup(state, QStringLiteral("SELECT * FROM spxx WHERE jm >= :v AND jm < :v || x'FFFF' ORDER BY jm LIMIT 50"),
-              sample("jm").left(2));
+    runQuery(state, shop.connection(), QStringLiteral("SELECT * FROM spxx WHERE tm = :v"),
+             bench::sampleGoods(shop, "tm"), true);
 }
 
-void BM_NameFragmentFirst50(benchmark::State &state)
+BENCH_PAIR(ShortCodePrefixFirst50, micro)
 {
-    runLookup(state, QStringLiteral("SELECT * FROM spxx WHERE spmc LIKE '%' || :v || '%' LIMIT 50"),
-              sample("spmc").mid(1, 2));
+    runQuery(state, shop.connection(),
+             QStringLiteral("SELECT * FROM spxx WHERE jm >= :v AND jm < :v || x'FFFF' ORDER BY jm LIMIT 50"),
+             bench::sampleGoods(shop, "jm").left(2), true);
 }
 
-void BM_Insert1000LinesInOneTransaction(benchmark::State &state)
+// The goods list's search (code, name, barcode or short code containing a text), first rows.
+BENCH_PAIR(GoodsSearchFirstRows, milli)
 {
-    db::Connection &c = *demo().conn;
+    db::Query q(shop.connection(), goods::searchGoodsSql());
+    q.bind(QStringLiteral("pattern"), goods::likePattern(bench::sampleGoods(shop, "spmc").mid(2, 3)));
+    for (auto _ : state) {
+        q.open();
+        benchmark::DoNotOptimize(q.fetchMore(50));
+    }
+}
+
+// A name that no goods item has a part of: every name is read (warm cache).
+BENCH_PAIR(GoodsNameSearchNoMatch, milli)
+{
+    db::Query q(shop.connection(), QStringLiteral("SELECT id, spmc FROM spxx WHERE spmc LIKE :pattern ESCAPE '\\'"));
+    q.bind(QStringLiteral("pattern"), goods::likePattern(QStringLiteral("没有这种商品")));
+    q.open();
+    q.fetchAll();
+    for (auto _ : state) {
+        q.open();
+        benchmark::DoNotOptimize(q.fetchMore(50));
+        if (q.fetchedRows() > 0)
+            state.SkipWithError("a row was found");
+    }
+}
+
+// The goods list's search finding nothing: the code, name, barcode and short code of every
+// goods item are looked at (warm cache).
+BENCH_PAIR(GoodsSearchNoMatch, milli)
+{
+    db::Query q(shop.connection(), goods::searchGoodsSql());
+    q.bind(QStringLiteral("pattern"), goods::likePattern(QStringLiteral("没有这种商品")));
+    q.open();
+    q.fetchAll();
+    for (auto _ : state) {
+        q.open();
+        benchmark::DoNotOptimize(q.fetchMore(50));
+        if (q.fetchedRows() > 0)
+            state.SkipWithError("a row was found");
+    }
+    state.counters["goods"] = db::scalar(shop.connection(), QStringLiteral("SELECT count(*) FROM spxx")).toDouble();
+}
+
+// A sale of ten lines saved with the durable commit: header, lines, statistics rows, cash
+// journal row, in one transaction (the rows are taken out again outside the timing).
+BENCH_PAIR(Insert10LineDocumentDurable, milli)
+{
+    db::Connection &c = shop.connection();
+    c.execScript(QStringLiteral("PRAGMA synchronous=FULL"));
+    QStringList goods;
+    {
+        db::Query q(c, QStringLiteral("SELECT id FROM spxx ORDER BY id LIMIT 10 OFFSET 1000"));
+        q.open();
+        while (q.next())
+            goods << q.text(QStringLiteral("id"));
+    }
+    int round = 0;
+    for (auto _ : state) {
+        const QString id = QStringLiteral("BENCH%1").arg(++round);
+        db::Transaction t(c);
+        db::exec(c,
+                 QStringLiteral("INSERT INTO lsxsd (id, kh, ck, xsrq, yfje, sfje, jbr, bz, czy) "
+                                "VALUES (:id, 11, 1, '2026-03-15', 100, 100, 1, '', 'bench')"),
+                 {{"id", id}});
+        for (const QString &spid : std::as_const(goods)) {
+            db::exec(c,
+                     QStringLiteral("INSERT INTO lsxssp (xsid, spid, dj, sl, zje, czy, dzl, zhje) "
+                                    "VALUES (:id, :spid, 10, 1, 10, 'bench', 1, 10)"),
+                     {{"id", id}, {"spid", spid}});
+            db::exec(c,
+                     QStringLiteral("INSERT INTO tempxsph (bz, djh, kdrq, spid, spmc, sl, zje, lr) "
+                                    "SELECT 'xs', :id, '2026-03-15', id, spmc, 1, 10, sj - jj FROM spxx WHERE id = :spid"),
+                     {{"id", id}, {"spid", spid}});
+        }
+        db::exec(c,
+                 QStringLiteral("INSERT INTO xjyh (rq, did, dlx, je, jbr, gkmc, ckmc, kmmc, bz) "
+                                "VALUES ('2026-03-15', :id, '商品销售', 100, 'bench', '普通客户', '主仓库', '现金', '')"),
+                 {{"id", id}});
+        t.commit();
+        state.PauseTiming();
+        db::Transaction undo(c);
+        for (const char *sql : {"DELETE FROM lsxsd WHERE id = :id", "DELETE FROM lsxssp WHERE xsid = :id",
+                                "DELETE FROM tempxsph WHERE djh = :id", "DELETE FROM xjyh WHERE did = :id"})
+            db::exec(c, QString::fromLatin1(sql), {{"id", id}});
+        undo.commit();
+        state.ResumeTiming();
+    }
+}
+
+BENCH_PAIR(Insert1000LinesInOneTransaction, milli)
+{
+    db::Connection &c = shop.connection();
     int round = 0;
     for (auto _ : state) {
         const QString dh = QStringLiteral("BENCH%1").arg(++round);
         db::Transaction t(c);
         db::Query ins(c, QStringLiteral(
-            "INSERT INTO tmp (dh, idate, tag, bz, spid, spmc, jm, dw, sl, jj, sj, cbj, zje, rq, czy) "
-            "SELECT :dh, :idate, 1, '', id, spmc, jm, dw, :sl, jj, sj, jj, sj * :sl, '2026-03-15', 'bench' "
-            "FROM spxx WHERE id = :id"));
+                             "INSERT INTO tmp (dh, idate, tag, bz, spid, spmc, jm, dw, sl, jj, sj, cbj, zje, rq, czy) "
+                             "SELECT :dh, :idate, 1, '', id, spmc, jm, dw, :sl, jj, sj, jj, sj * :sl, '2026-03-15', "
+                             "'bench' FROM spxx WHERE id = :id"));
         for (int i = 0; i < 1000; ++i) {
             ins.bind(QStringLiteral("dh"), dh)
                 .bind(QStringLiteral("idate"), QString::number(i))
@@ -103,20 +171,28 @@ void BM_Insert1000LinesInOneTransaction(benchmark::State &state)
     }
 }
 
-} // namespace
-
-BENCHMARK(BM_LookupByCode)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LookupByBarcode)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ShortCodePrefixFirst50)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_NameFragmentFirst50)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Insert1000LinesInOneTransaction)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char **argv)
+// The sales summary per goods item of the statistics over the last year of business: sale
+// lines of the statistics table within the dates, grouped by goods, with the goods' supplier,
+// maker and cost.
+BENCH_PAIR(YearOfSalesByGoods, milli)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    demo();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    db::Connection &c = shop.connection();
+    const QDate last = QDate::fromString(shop.lastDay(), QStringLiteral("yyyy-MM-dd"));
+    db::Query q(c, QStringLiteral(
+                       "SELECT t.spid, t.spmc, g.ghsmc, t.sl, t.zje, t.zje - s.jj * t.sl AS lr, "
+                       "(t.zje - s.jj * t.sl) / CASE WHEN t.zje = 0 THEN 1 ELSE t.zje END * 100 AS lrl, s.sccs "
+                       "FROM (SELECT spid, spmc, sum(sl) AS sl, sum(zje) AS zje FROM tempxsph "
+                       "WHERE kdrq BETWEEN :d1 AND :d2 AND bz = 'xs' GROUP BY spid, spmc) t "
+                       "JOIN spxx s ON s.id = t.spid LEFT JOIN ghsxx g ON g.id = s.zhghs"));
+    q.bind(QStringLiteral("d1"), last.addDays(-364)).bind(QStringLiteral("d2"), last);
+    int rows = 0;
+    for (auto _ : state) {
+        q.open();
+        rows = q.fetchAll();
+    }
+    state.counters["goods"] = rows;
+    state.counters["lines"] = db::scalar(c, QStringLiteral("SELECT count(*) FROM tempxsph WHERE kdrq BETWEEN :d1 AND "
+                                                           ":d2 AND bz = 'xs'"),
+                                         {{"d1", last.addDays(-364)}, {"d2", last}})
+                                  .toDouble();
 }

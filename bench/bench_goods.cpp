@@ -1,101 +1,27 @@
-// The goods list on a large shop: opening the goods management window with its first rows,
-// showing a category, searching by name fragment and by short code, and the memory the
+// The goods list on the large demo shop: opening the goods management window with its first
+// rows, showing a category, searching by name fragment and by short code, and the memory the
 // program holds with the window open.
-//
-// The demo shop (SHOP_BENCH_GOODS goods, 250000 by default) is made once and kept in
-// $TMPDIR/shop-bench-goods-<count>/ for later runs.
 #include "backoffice/core/data_module.h"
 #include "backoffice/goods/category_model.h"
 #include "backoffice/goods/goods_save.h"
 #include "backoffice/goods/goods_window.h"
-#include "common/demo.h"
-#include "common/schema.h"
-#include "platform/db/connection.h"
+#include "bench/harness.h"
 #include "platform/db/query.h"
 #include "platform/db/rowsmodel.h"
 #include "platform/grid/datagrid.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTreeView>
-#include <benchmark/benchmark.h>
 
 #include <memory>
 
 namespace
 {
 
-const QByteArray kKey = "bench-key";
-
-int goodsCount()
-{
-    bool ok = false;
-    const int n = qEnvironmentVariableIntValue("SHOP_BENCH_GOODS", &ok);
-    return ok && n > 0 ? n : 250000;
-}
-
-QString schemaText(db::Connection &c)
-{
-    return db::scalar(c, QStringLiteral("SELECT group_concat(sql, ';') FROM (SELECT sql FROM sqlite_master "
-                                        "WHERE sql IS NOT NULL ORDER BY name)"))
-        .toString();
-}
-
-// Whether a kept demo shop has the schema of this build (else it is made again).
-bool hasCurrentSchema(const QString &path)
-{
-    const QString fresh = path + QStringLiteral(".schema");
-    QFile::remove(fresh);
-    QString expected;
-    {
-        auto c = db::Connection::create(fresh, kKey);
-        shop::createShopDatabase(*c);
-        expected = schemaText(*c);
-    }
-    for (const char *suffix : {"", "-wal", "-shm"})
-        QFile::remove(fresh + QLatin1String(suffix));
-    db::Connection kept(path, kKey);
-    return schemaText(kept) == expected;
-}
-
-// The demo shop, made on first use.
-db::Connection &shopConnection()
-{
-    static std::unique_ptr<db::Connection> connection;
-    if (!connection) {
-        const QString dir = QDir::temp().filePath(QStringLiteral("shop-bench-goods-%1").arg(goodsCount()));
-        const QString path = QDir(dir).filePath(QStringLiteral("data.mdb"));
-        if (QFile::exists(path) && !hasCurrentSchema(path)) {
-            for (const char *suffix : {"", "-wal", "-shm"})
-                QFile::remove(path + QLatin1String(suffix));
-        }
-        if (!QFile::exists(path)) {
-            QDir().mkpath(dir);
-            QElapsedTimer t;
-            t.start();
-            auto created = db::Connection::create(path + QStringLiteral(".part"), kKey);
-            shop::createShopDatabase(*created);
-            shop::fillDemo(*created, goodsCount());
-            created.reset();
-            QFile::rename(path + QStringLiteral(".part"), path);
-            QFile::remove(path + QStringLiteral(".part-wal"));
-            QFile::remove(path + QStringLiteral(".part-shm"));
-            fprintf(stderr, "demo shop of %d goods made in %lld ms\n", goodsCount(), t.elapsed());
-        }
-        connection = std::make_unique<db::Connection>(path, kKey);
-    }
-    return *connection;
-}
-
-DataModule &dataModule()
-{
-    static DataModule dm(&shopConnection());
-    return dm;
-}
+void milli(benchmark::internal::Benchmark *b) { b->Unit(benchmark::kMillisecond); }
 
 // Lets the window lay itself out and paint its first rows.
 void showRows(QWidget *w)
@@ -141,16 +67,18 @@ void clickCategory(QTreeView *tree, const QModelIndex &index)
 }
 
 // A category without sub-categories, as a user picks one.
-qint64 leafCategory()
+qint64 leafCategory(db::Connection &c)
 {
-    return db::scalar(shopConnection(), QStringLiteral("SELECT id FROM lb WHERE id NOT IN (SELECT parentid FROM lb "
+    return db::scalar(c, QStringLiteral("SELECT id FROM lb WHERE id NOT IN (SELECT parentid FROM lb "
                                                        "WHERE parentid IS NOT NULL) ORDER BY id DESC LIMIT 1"))
         .toLongLong();
 }
 
-void BM_OpenGoodsWindow(benchmark::State &state)
+} // namespace
+
+BENCH_PAIR(OpenGoodsWindow, [](benchmark::internal::Benchmark *b) { milli(b); b->Iterations(10); })
 {
-    dataModule();
+    DataModule dm(&shop.connection());
     for (auto _ : state) {
         auto w = std::make_unique<GoodsWindow>();
         w->show();
@@ -162,15 +90,15 @@ void BM_OpenGoodsWindow(benchmark::State &state)
     }
 }
 
-void BM_ShowCategory(benchmark::State &state)
+BENCH_PAIR(ShowCategory, milli)
 {
-    dataModule();
+    DataModule dm(&shop.connection());
     GoodsWindow w;
     w.show();
     showRows(&w);
     QTreeView *tree = categoryTree(w);
     auto *categories = qobject_cast<goods::CategoryModel *>(tree->model());
-    const QModelIndex leaf = categories->indexOf(leafCategory());
+    const QModelIndex leaf = categories->indexOf(leafCategory(shop.connection()));
     const QModelIndex root = categories->index(0, 0);
     for (auto _ : state) {
         clickCategory(tree, leaf);
@@ -183,10 +111,13 @@ void BM_ShowCategory(benchmark::State &state)
     state.counters["rows"] = goodsRows(w)->rowCount();
 }
 
-// Typing into the search box: the list shows its first rows (the count follows later).
-void search(benchmark::State &state, const QString &text)
+namespace
 {
-    dataModule();
+
+// Typing into the search box: the list shows its first rows (the count follows later).
+void search(benchmark::State &state, bench::Shop &shop, const QString &text)
+{
+    DataModule dm(&shop.connection());
     GoodsWindow w;
     w.show();
     showRows(&w);
@@ -204,40 +135,26 @@ void search(benchmark::State &state, const QString &text)
     state.counters["rows"] = goodsRows(w)->rowCount();
 }
 
-void BM_SearchNameFragment(benchmark::State &state)
-{
-    search(state, QStringLiteral("矿泉水"));
-}
-void BM_SearchNameFragmentRare(benchmark::State &state)
-{
-    search(state, QStringLiteral("金龙湿巾礼盒"));
-}
-void BM_SearchNameFragmentNone(benchmark::State &state)
-{
-    search(state, QStringLiteral("没有这种商品"));
-}
-void BM_SearchShortCode(benchmark::State &state)
-{
-    search(state, QStringLiteral("hxkqs"));
-}
-void BM_SearchShortCodeNone(benchmark::State &state)
-{
-    search(state, QStringLiteral("QQQQ"));
-}
+} // namespace
+
+BENCH_PAIR(WindowSearchNameFragment, milli) { search(state, shop, QStringLiteral("矿泉水")); }
+BENCH_PAIR(WindowSearchNameFragmentRare, milli) { search(state, shop, QStringLiteral("金龙湿巾礼盒")); }
+BENCH_PAIR(WindowSearchNameNone, milli) { search(state, shop, QStringLiteral("没有这种商品")); }
+BENCH_PAIR(WindowSearchShortCode, milli) { search(state, shop, QStringLiteral("hxkqs")); }
+BENCH_PAIR(WindowSearchShortCodeNone, milli) { search(state, shop, QStringLiteral("QQQQ")); }
 
 // The goods count of the status bar, which follows a pause in typing.
-void BM_SearchCount(benchmark::State &state)
+BENCH_PAIR(SearchCount, milli)
 {
-    dataModule();
     for (auto _ : state)
-        benchmark::DoNotOptimize(goods::countSearch(shopConnection(), QStringLiteral("矿泉水")));
+        benchmark::DoNotOptimize(goods::countSearch(shop.connection(), QStringLiteral("矿泉水")));
 }
 
 // The program's memory with the goods window open and scrolled a few pages down, and before
 // the window was opened.
-void BM_ResidentWithWindowOpen(benchmark::State &state)
+BENCH_PAIR(ResidentWithWindowOpen, [](benchmark::internal::Benchmark *b) { milli(b); b->Iterations(1); })
 {
-    dataModule();
+    DataModule dm(&shop.connection());
     const qint64 before = residentKb();
     GoodsWindow w;
     w.show();
@@ -251,30 +168,4 @@ void BM_ResidentWithWindowOpen(benchmark::State &state)
     state.counters["rss_MB"] = double(residentKb()) / 1024.0;
     state.counters["rss_MB_before"] = double(before) / 1024.0;
     state.counters["rows_fetched"] = goodsRows(w)->rowCount();
-}
-
-} // namespace
-
-BENCHMARK(BM_OpenGoodsWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_ShowCategory)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SearchNameFragment)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SearchNameFragmentRare)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SearchNameFragmentNone)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SearchShortCode)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SearchShortCodeNone)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SearchCount)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ResidentWithWindowOpen)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    shopConnection(); // the demo shop is made before any timing
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
 }

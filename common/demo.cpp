@@ -1,5 +1,6 @@
 #include "common/demo.h"
 #include "common/pinyin.h"
+#include "platform/db/bulk.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
@@ -7,12 +8,21 @@
 #include "platform/sys/clock.h"
 
 #include <QDate>
+#include <QFile>
 #include <QHash>
 #include <QMap>
 #include <QRandomGenerator>
 #include <QString>
 #include <QVector>
 #include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <exception>
+#include <initializer_list>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 namespace shop
 {
@@ -20,22 +30,296 @@ namespace shop
 namespace
 {
 
-// One statement run many times with new values (the connection keeps it prepared).
-class Statement
+// ---- writing rows
+
+// One value of a row: a UTF-8 text (which must outlive the insert), a number or NULL.
+struct Value {
+    enum Kind { Text, Real, Integer, Null } kind;
+    const char *text = nullptr;
+    int bytes = 0;
+    double real = 0;
+    qint64 integer = 0;
+    Value(const QByteArray &t) : kind(Text), text(t.constData()), bytes(int(t.size())) {}
+    Value(const char *t) : kind(Text), text(t), bytes(int(std::strlen(t))) {}
+    Value(double v) : kind(Real), real(v) {}
+    Value(int v) : kind(Integer), integer(v) {}
+    Value(qint64 v) : kind(Integer), integer(v) {}
+    Value(std::nullptr_t) : kind(Null) {}
+};
+
+QString insertSql(const char *table, std::initializer_list<const char *> columns)
+{
+    QStringList names, parameters;
+    for (const char *column : columns) {
+        names << QLatin1String(column);
+        parameters << QLatin1Char(':') + QLatin1String(column);
+    }
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(QLatin1String(table), names.join(QLatin1Char(',')), parameters.join(QLatin1Char(',')));
+}
+
+void bindRow(db::BulkStatement &statement, std::initializer_list<Value> values)
+{
+    int position = 0;
+    for (const Value &v : values) {
+        ++position;
+        switch (v.kind) {
+        case Value::Text:
+            statement.text(position, v.text, v.bytes);
+            break;
+        case Value::Real:
+            statement.real(position, v.real);
+            break;
+        case Value::Integer:
+            statement.integer(position, v.integer);
+            break;
+        case Value::Null:
+            statement.null(position);
+            break;
+        }
+    }
+}
+
+// The second writer of the demo. Two cores write it: the first thread makes the documents and
+// writes their headers, till lines, stock and totals; the second writes the retail sale lines,
+// the statistics, the cash journal and the log rows (about half of the work) into a plain file
+// of its own and builds their indexes on goods codes, and its tables then go into the shop in
+// one pass (the engine copies the rows and index entries of identical tables without decoding
+// them, several times faster than inserting them). The file holds made-up demo rows only and
+// is removed at the end.
+class SideWriter
 {
   public:
-    Statement(db::Connection &c, const char *sql) : m_query(c, QString::fromUtf8(sql)) {}
-    template <typename T> Statement &bind(const char *name, const T &v)
+    // `tables` and `indexes`: the statements of the tables it writes; `laterIndexes` are built
+    // once their rows are in.
+    SideWriter(const QString &path, const QStringList &tables, const QStringList &laterIndexes)
+        : m_path(path), m_tables(tables), m_laterIndexes(laterIndexes)
     {
-        m_query.bind(QString::fromLatin1(name), QVariant::fromValue(v));
-        return *this;
+        remove();
     }
-    Statement &bind(const char *name, const char *v) { return bind(name, QString::fromUtf8(v)); }
-    void run() { m_query.exec(); }
+    ~SideWriter()
+    {
+        stop();
+        remove();
+    }
+
+    QString path() const { return m_path; }
+
+    // A table's insert; all of them are declared before start().
+    int declare(const char *table, std::initializer_list<const char *> columns)
+    {
+        m_inserts << insertSql(table, columns);
+        m_columns << int(columns.size());
+        return int(m_inserts.size()) - 1;
+    }
+
+    void start()
+    {
+        m_thread = std::thread([this] { run(); });
+    }
+
+    // Queues one row (the values are copied).
+    void add(int table, std::initializer_list<Value> values)
+    {
+        m_current.tables.append(table);
+        for (const Value &v : values) {
+            Slot slot{v.kind, 0, v.bytes, v.real, v.integer};
+            if (v.kind == Value::Text) {
+                slot.offset = int(m_current.text.size());
+                m_current.text.append(v.text, v.bytes);
+            }
+            m_current.values.append(slot);
+        }
+        if (m_current.tables.size() >= kBatchRows)
+            push();
+    }
+
+    // No more rows: the second writer builds the later indexes once it has written them.
+    void close()
+    {
+        push();
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_closing = true;
+        }
+        m_changed.notify_all();
+    }
+
+    // Waits until every row is written and the later indexes are built; throws what failed.
+    void finish()
+    {
+        close();
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_error)
+            std::rethrow_exception(m_error);
+    }
 
   private:
-    db::Query m_query;
+    struct Slot {
+        Value::Kind kind;
+        int offset;
+        int bytes;
+        double real;
+        qint64 integer;
+    };
+    struct Batch {
+        QVector<int> tables; // one entry per row
+        QVector<Slot> values;
+        QByteArray text;
+    };
+    static constexpr int kBatchRows = 4096;
+    static constexpr size_t kQueuedBatches = 32;
+
+    void push()
+    {
+        if (m_current.tables.isEmpty())
+            return;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_queue.size() < kQueuedBatches || m_error; });
+        if (m_error)
+            std::rethrow_exception(m_error);
+        m_queue.push_back(std::move(m_current));
+        m_current = Batch();
+        lock.unlock();
+        m_changed.notify_all();
+    }
+
+    void stop()
+    {
+        if (!m_thread.joinable())
+            return;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_closing = true;
+            m_queue.clear();
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+
+    void remove()
+    {
+        for (const char *suffix : {"", "-wal", "-shm", "-journal"})
+            QFile::remove(m_path + QLatin1String(suffix));
+    }
+
+    void run()
+    {
+        try {
+            auto c = db::Connection::create(m_path, db::Cipher::plain());
+            c->execScript(QStringLiteral("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA cache_size=-131072"));
+            for (const QString &sql : m_tables)
+                c->execScript(sql);
+            std::vector<std::unique_ptr<db::BulkStatement>> statements;
+            for (const QString &sql : m_inserts)
+                statements.push_back(std::make_unique<db::BulkStatement>(*c, sql));
+            c->execScript(QStringLiteral("BEGIN"));
+            for (;;) {
+                Batch batch;
+                {
+                    std::unique_lock<std::mutex> lock(m_mutex);
+                    m_changed.wait(lock, [this] { return !m_queue.empty() || m_closing; });
+                    if (m_queue.empty())
+                        break;
+                    batch = std::move(m_queue.front());
+                    m_queue.pop_front();
+                }
+                m_changed.notify_all();
+                int slot = 0;
+                for (int table : std::as_const(batch.tables)) {
+                    db::BulkStatement &statement = *statements[table];
+                    for (int position = 1; position <= m_columns[table]; ++position, ++slot) {
+                        const Slot &v = batch.values[slot];
+                        switch (v.kind) {
+                        case Value::Text:
+                            statement.text(position, batch.text.constData() + v.offset, v.bytes);
+                            break;
+                        case Value::Real:
+                            statement.real(position, v.real);
+                            break;
+                        case Value::Integer:
+                            statement.integer(position, v.integer);
+                            break;
+                        case Value::Null:
+                            statement.null(position);
+                            break;
+                        }
+                    }
+                    statement.run();
+                }
+            }
+            c->execScript(QStringLiteral("COMMIT; PRAGMA threads=2"));
+            for (const QString &sql : m_laterIndexes)
+                c->execScript(sql);
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_error = std::current_exception();
+        }
+        m_changed.notify_all();
+    }
+
+    const QString m_path;
+    const QStringList m_tables, m_laterIndexes;
+    QStringList m_inserts;
+    QVector<int> m_columns;
+    Batch m_current;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<Batch> m_queue;
+    bool m_closing = false;
+    std::exception_ptr m_error;
+    std::thread m_thread;
 };
+
+// An INSERT of the named columns, run once per row with the values in column order. The
+// demo writes millions of rows: the statement is prepared once and the values are bound
+// without conversion, here or by the second writer.
+class Insert
+{
+  public:
+    Insert(db::Connection &c, const char *table, std::initializer_list<const char *> columns)
+        : m_columns(int(columns.size())), m_statement(std::make_unique<db::BulkStatement>(c, insertSql(table, columns)))
+    {
+    }
+    Insert(SideWriter &side, const char *table, std::initializer_list<const char *> columns)
+        : m_columns(int(columns.size())), m_side(&side), m_table(side.declare(table, columns))
+    {
+    }
+
+    void add(std::initializer_list<Value> values)
+    {
+        if (int(values.size()) != m_columns)
+            throw db::Error(QStringLiteral("demo: %1 values for %2 columns").arg(values.size()).arg(m_columns));
+        if (m_side) {
+            m_side->add(m_table, values);
+            return;
+        }
+        bindRow(*m_statement, values);
+        m_statement->run();
+    }
+
+  private:
+    int m_columns;
+    std::unique_ptr<db::BulkStatement> m_statement;
+    SideWriter *m_side = nullptr;
+    int m_table = -1;
+};
+
+QByteArray utf8(const QString &s) { return s.toUtf8(); }
+
+double round2(double v) { return std::round(v * 100.0) / 100.0; }
+
+// A money amount as the boxes show it: two decimals.
+QByteArray moneyText(double v) { return QByteArray::number(round2(v), 'f', 2); }
+
+qint64 insertNamed(db::Connection &c, const QString &sql, const QVector<QPair<QString, QVariant>> &params)
+{
+    db::exec(c, sql, params);
+    return c.lastInsertId();
+}
+
+// ---- names
 
 using Word = const char *;
 
@@ -92,37 +376,6 @@ const QVector<Word> &variants()
     return words;
 }
 
-struct Goods {
-    QString id;
-    QString name;
-    QString initials;
-    QString barcode;
-    QString unit;
-    QString model;
-    qint64 category;
-    double purchase;
-    double retail;
-    double wholesale;
-};
-
-struct Stock {
-    int goods; // index into the goods list
-    int store; // index into the warehouse list
-    double quantity;
-    double cost;
-    double sold = 0;
-};
-
-struct Named {
-    qint64 id;
-    QString name;
-};
-
-double round2(double v)
-{
-    return std::round(v * 100.0) / 100.0;
-}
-
 // EAN-13 barcode from a 12-digit body.
 QString ean13(const QString &body)
 {
@@ -132,431 +385,890 @@ QString ean13(const QString &body)
     return body + QChar(u'0' + (10 - sum % 10) % 10);
 }
 
-// Document number of the retail sale window's shape: "LS" + yymmddhhnnssz.
-QString saleNumber(const QDate &day, qint64 msOfDay)
+// ---- the shop
+
+struct Named {
+    qint64 id;
+    QByteArray name;
+};
+
+struct GoodsItem {
+    QByteArray id, name, initials, barcode, unit, model;
+    qint64 category = 0;
+    int supplier = 0; // index into the suppliers
+    double purchase = 0, retail = 0, wholesale = 0;
+    int sold = 0;      // till lines (spxx.xspl)
+    int purchased = 0; // receipt lines (spxx.cgpl)
+};
+
+struct Member {
+    QByteArray id;
+    double rate; // the discount rate of the member's level
+};
+
+// Stock of every goods item in one warehouse, with the sums that the ledger rows recompute.
+struct Warehouse {
+    Named named;
+    QVector<double> quantity;
+    QVector<double> sold; // kc.xssl
+    QVector<char> stocked; // has a kc row
+    QVector<int> goods;    // the goods items with a kc row, in the order they got one
+    double totalQuantity = 0;
+    double totalValue = 0; // sum of cbj * sl
+
+    void move(const GoodsItem &g, int index, double delta)
+    {
+        quantity[index] += delta;
+        totalQuantity += delta;
+        totalValue += g.purchase * delta; // the cost price of a demo goods item is its purchase price
+    }
+};
+
+struct Ledger { // kcjs
+    double sl = 0, zje = 0, cgsl = 0, cgje = 0, xssl = 0, xsje = 0, xscb = 0, xslr = 0;
+};
+
+struct DayTotals { // tempyyfx
+    bool used = false;
+    double cgsl = 0, cgje = 0, xssl = 0, xsje = 0, xscb = 0, xslr = 0;
+    bool purchased = false; // a purchase set the day's operator
+};
+
+// A purchase receipt on credit waiting for its payment voucher.
+struct OpenDebt {
+    int day;
+    QByteArray receipt;
+    int supplier;
+    int employee;
+    double amount;
+};
+
+// A till bill line a customer brings back at the end of the day.
+struct ReturnLine {
+    int goods;
+    double price, quantity, rate, amount;
+    QByteArray member, cashier;
+    int employee;
+};
+
+// The document number pattern of the windows: a prefix and the time formatted by the pattern
+// letters yy, yyyy, mm, dd, hh, nn, ss and z (milliseconds without leading zeros).
+QByteArray number(const char *prefix, const QDateTime &t, bool fourDigitYear, bool seconds, bool millis)
 {
-    const QTime t = QTime::fromMSecsSinceStartOfDay(int(msOfDay));
-    return QStringLiteral("LS%1%2%3%4%5%6")
-               .arg(day.year() % 100, 2, 10, QLatin1Char('0'))
-               .arg(day.month(), 2, 10, QLatin1Char('0'))
-               .arg(day.day(), 2, 10, QLatin1Char('0'))
-               .arg(t.hour(), 2, 10, QLatin1Char('0'))
-               .arg(t.minute(), 2, 10, QLatin1Char('0'))
-               .arg(t.second(), 2, 10, QLatin1Char('0')) +
-           QString::number(t.msec());
+    char buffer[40];
+    const QDate d = t.date();
+    const QTime time = t.time();
+    int n = std::snprintf(buffer, sizeof buffer, "%s%0*d%02d%02d%02d%02d", prefix, fourDigitYear ? 4 : 2,
+                          fourDigitYear ? d.year() : d.year() % 100, d.month(), d.day(), time.hour(), time.minute());
+    if (seconds)
+        n += std::snprintf(buffer + n, sizeof buffer - n, "%02d", time.second());
+    if (millis)
+        n += std::snprintf(buffer + n, sizeof buffer - n, "%d", time.msec());
+    return QByteArray(buffer, n);
 }
 
-qint64 insertNamed(db::Connection &c, const QString &sql, const QVector<QPair<QString, QVariant>> &params)
+QByteArray timeText(const QDateTime &t)
 {
-    db::exec(c, sql, params);
-    return c.lastInsertId();
+    char buffer[24];
+    const QDate d = t.date();
+    const QTime time = t.time();
+    const int n = std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(),
+                                time.hour(), time.minute(), time.second());
+    return QByteArray(buffer, n);
 }
 
-} // namespace
-
-void fillDemo(db::Connection &c, int goodsCount)
+class Demo
 {
-    if (goodsCount < 0)
-        goodsCount = 0;
-    QRandomGenerator rng(20260315); // the same demo shop every time
-    const QString operatorName = db::scalar(c, QStringLiteral("SELECT mc FROM czy WHERE id = '01'")).toString();
-    const QDate today = sys::Clock::today();
+  public:
+    Demo(db::Connection &c, SideWriter &side, int goodsCount, int years, const DemoProgress &progress)
+        : m_c(c), m_side(side), m_goodsCount(goodsCount), m_years(qMax(1, years)), m_progress(progress),
+          m_rng(20260315)
+    {
+    }
 
-    // A large page cache while the indexes grow in random order; the old size comes back after.
-    const QVariant cacheSize = db::scalar(c, QStringLiteral("PRAGMA cache_size"));
-    c.execScript(QStringLiteral("PRAGMA cache_size = -131072"));
-    struct RestoreCache {
-        db::Connection &c;
-        qint64 size;
-        ~RestoreCache()
-        {
-            try {
-                c.execScript(QStringLiteral("PRAGMA cache_size = %1").arg(size));
-            } catch (const db::Error &) {
-                // only a cache setting of this connection
+    // Partners, members and goods, and the statements of the documents.
+    void prepare()
+    {
+        m_today = sys::Clock::today();
+        m_first = m_today.addDays(1 - 365 * m_years);
+        m_days = int(m_first.daysTo(m_today)) + 1;
+        m_admin = utf8(db::scalar(m_c, QStringLiteral("SELECT mc FROM czy WHERE id = '01'")).toString());
+
+        report(0, QStringLiteral("goods and partners"));
+        db::Transaction master(m_c);
+        makeMasterData();
+        makeGoods();
+        master.commit();
+        prepareStatements();
+    }
+
+    // The documents, day by day.
+    void writeBusiness()
+    {
+        for (int day = 0; day < m_days; ++day) {
+            if (day % 31 == 0)
+                m_c.execScript(QStringLiteral("BEGIN"));
+            runDay(day);
+            if (day % 31 == 30 || day == m_days - 1) {
+                m_c.execScript(QStringLiteral("COMMIT"));
+                report(2 + 78 * (day + 1) / m_days, QStringLiteral("business up to %1").arg(date(day).toString(
+                                                                                   QStringLiteral("yyyy-MM-dd"))));
             }
         }
-    } restoreCache{c, cacheSize.toLongLong()};
+        m_inserts.clear();
+    }
 
-    db::Transaction transaction(c);
+    // What the saves kept up to date: goods and stock, ledgers, day totals, counters.
+    void writeTotals()
+    {
+        report(80, QStringLiteral("stock, ledgers and totals"));
+        db::Transaction totals(m_c);
+        writeGoodsAndStock();
+        writeCounters();
+        totals.commit();
+    }
 
-    // Category tree: the root, four groups under it, a few categories under each.
-    const qint64 root = db::scalar(c, QStringLiteral("SELECT min(id) FROM lb WHERE parentid IS NULL")).toLongLong();
+  private:
+    void report(int percent, const QString &stage)
+    {
+        if (m_progress)
+            m_progress(percent, stage);
+    }
+
+    QDate date(int day) const { return m_first.addDays(day); }
+    const QByteArray &dayText(int day)
+    {
+        if (m_dayTexts.isEmpty()) {
+            for (int d = 0; d < m_days; ++d)
+                m_dayTexts << utf8(date(d).toString(QStringLiteral("yyyy-MM-dd")));
+        }
+        return m_dayTexts[day];
+    }
+    int monthKey(int day) const { return date(day).year() * 12 + date(day).month() - 1; }
+    QDateTime at(int day, qint64 msOfDay) const
+    {
+        return QDateTime(date(day), QTime::fromMSecsSinceStartOfDay(int(msOfDay)));
+    }
+    Ledger &ledger(int day, int store) { return m_ledger[{monthKey(day), store}]; }
+    // A save recomputes the stock quantity and value of its warehouse's month row.
+    void recomputeLedger(int day, int store)
+    {
+        Ledger &row = ledger(day, store);
+        row.sl = m_stores[store].totalQuantity;
+        row.zje = m_stores[store].totalValue;
+    }
+    DayTotals &totals(int day)
+    {
+        m_dayTotals[day].used = true;
+        return m_dayTotals[day];
+    }
+
+    // ---- master data
+
+    void makeMasterData()
+    {
+        const qint64 root = db::scalar(m_c, QStringLiteral("SELECT min(id) FROM lb WHERE parentid IS NULL")).toLongLong();
+        for (const TopCategory &top : categoryWords()) {
+            const qint64 topId =
+                insertNamed(m_c, QStringLiteral("INSERT INTO lb (name, jm, parentid) VALUES (:name, :jm, :parent)"),
+                            {{"name", QString::fromUtf8(top.name)}, {"jm", initials(top.name)}, {"parent", root}});
+            for (const SubCategory &sub : top.children) {
+                const qint64 id =
+                    insertNamed(m_c, QStringLiteral("INSERT INTO lb (name, jm, parentid) VALUES (:name, :jm, :parent)"),
+                                {{"name", QString::fromUtf8(sub.name)}, {"jm", initials(sub.name)}, {"parent", topId}});
+                m_leaves.append({id, &sub});
+            }
+        }
+        for (const char *unit : {"个", "包", "袋", "瓶", "支", "本", "盒", "件"})
+            db::exec(m_c, QStringLiteral("INSERT INTO dw (dwmc) VALUES (:dw)"), {{"dw", QString::fromUtf8(unit)}});
+        for (const char *colour : {"红色", "白色", "黑色", "蓝色"})
+            db::exec(m_c, QStringLiteral("INSERT INTO ys (ys) VALUES (:ys)"), {{"ys", QString::fromUtf8(colour)}});
+        for (const char *method : {"现金", "转账", "支票"})
+            db::exec(m_c, QStringLiteral("INSERT INTO fkfs (fkfs) VALUES (:fkfs)"),
+                     {{"fkfs", QString::fromUtf8(method)}});
+
+        // Warehouses: the default one (also the till's) and a second.
+        const qint64 mainStore =
+            db::scalar(m_c, QStringLiteral("SELECT id FROM ckxx WHERE mrck = 1 ORDER BY id LIMIT 1")).toLongLong();
+        m_stores.resize(2);
+        m_stores[0].named = {mainStore, utf8(db::scalar(m_c, QStringLiteral("SELECT ckmc FROM ckxx WHERE id = :id"),
+                                                        {{"id", mainStore}})
+                                                 .toString())};
+        m_stores[1].named = {
+            insertNamed(m_c, QStringLiteral("INSERT INTO ckxx (ckmc, jm, fzr, mrck, posck) VALUES (:mc, 'FCK', :fzr, 0, 0)"),
+                        {{"mc", QStringLiteral("分仓库")}, {"fzr", QStringLiteral("李明")}}),
+            "分仓库"};
+
+        const QVector<Word> supplierNames = {"华联商贸公司", "东方食品批发部", "天山饮料公司", "青松日化公司",
+                                             "春风文具批发部"};
+        for (Word w : supplierNames)
+            m_suppliers.append(
+                {insertNamed(m_c,
+                             QStringLiteral("INSERT INTO ghsxx (ghsmc, jm, lxr, lxdh, lxdz, bz) "
+                                            "VALUES (:mc, :jm, :lxr, :dh, :dz, '')"),
+                             {{"mc", QString::fromUtf8(w)},
+                              {"jm", initials(w)},
+                              {"lxr", QStringLiteral("王经理")},
+                              {"dh", QStringLiteral("0571-8800%1").arg(m_rng.bounded(1000, 9999))},
+                              {"dz", QStringLiteral("城东路%1号").arg(m_rng.bounded(1, 300))}}),
+                 w});
+
+        m_customers.append({11, utf8(db::scalar(m_c, QStringLiteral("SELECT khmc FROM khxx WHERE id = 11")).toString())});
+        for (Word w : {"阳光超市", "新华便利店", "明珠酒店", "红旗小学", "金桥公司"})
+            m_customers.append({insertNamed(m_c,
+                                            QStringLiteral("INSERT INTO khxx (khmc, jm, lxr, lxdh, lxdz, bz) "
+                                                           "VALUES (:mc, :jm, '', '', '', '')"),
+                                            {{"mc", QString::fromUtf8(w)}, {"jm", initials(w)}}),
+                                w});
+
+        {
+            db::Query q(m_c, QStringLiteral("SELECT id, ygmc FROM ygxx ORDER BY id"));
+            q.open();
+            while (q.next())
+                m_employees.append({q.integer("id"), utf8(q.text("ygmc"))});
+        }
+        for (Word w : {"张伟", "王芳", "刘洋", "陈静"})
+            m_employees.append(
+                {insertNamed(m_c,
+                             QStringLiteral("INSERT INTO ygxx (ygmc, jm, zw, lxdh, cg, xs, kc) "
+                                            "VALUES (:mc, :jm, :zw, :dh, 1, 1, 1)"),
+                             {{"mc", QString::fromUtf8(w)},
+                              {"jm", initials(w)},
+                              {"zw", QStringLiteral("业务员")},
+                              {"dh", QStringLiteral("1390000%1").arg(m_rng.bounded(1000, 9999))}}),
+                 w});
+
+        // Cashiers of the till (their first login sets their password).
+        for (const auto &[id, name] : {std::pair{"02", "王丽"}, std::pair{"03", "赵强"}}) {
+            db::exec(m_c, QStringLiteral("INSERT INTO czy (id, mc, zw, mm, pos, gz) VALUES (:id, :mc, '收银员', '', 1, 0)"),
+                     {{"id", QString::fromLatin1(id)}, {"mc", QString::fromUtf8(name)}});
+            m_cashiers.append(name);
+        }
+
+        // Member levels and members: one for every hundred goods, at least twenty.
+        db::exec(m_c, QStringLiteral("INSERT INTO hyjbxx (jbid, jbmc, zkl, jfxx, jfsx) VALUES "
+                                     "('01', '普通会员', 1, 0, 999), ('02', '银卡会员', 0.95, 1000, 4999), "
+                                     "('03', '金卡会员', 0.9, 5000, 999999)"));
+        const char *given[] = {"李娜", "赵磊", "孙丽", "周杰", "吴敏", "郑强", "冯雪", "何平", "高峰", "林芳"};
+        const char *family[] = {"", "二", "三", "小", "大"};
+        const int memberCount = qMax(20, m_goodsCount / 100);
+        Insert member(m_c, "hyxx",
+                      {"id", "mc", "jb", "zt", "jf", "mm", "dh", "jrrq", "dqrq", "qx", "sj", "sr", "zhje", "zje", "ye",
+                       "cs", "cg", "bz"});
+        for (int i = 0; i < memberCount; ++i) {
+            const int points = m_rng.bounded(0, 8000);
+            const char *level = points >= 5000 ? "03" : points >= 1000 ? "02" : "01";
+            const QByteArray id = QByteArray::number(880001 + i);
+            const QByteArray name = QByteArray(given[i % 10]) + family[(i / 10) % 5] +
+                                    (i >= 50 ? QByteArray::number(i / 50) : QByteArray());
+            member.add({id, name, level, 1, double(points), "", "1380000" + QByteArray::number(1000 + i % 9000),
+                        utf8(m_today.addDays(-m_rng.bounded(30, 700)).toString(QStringLiteral("yyyy-MM-dd"))), "", 0, 0,
+                        "", double(m_rng.bounded(0, 50) * 10), 0.0, 0.0, 0, 0, ""});
+            m_members.append({id, points >= 5000 ? 0.9 : points >= 1000 ? 0.95 : 1.0});
+        }
+    }
+
+    void makeGoods()
+    {
+        m_goods.reserve(m_goodsCount);
+        for (int i = 0; i < m_goodsCount; ++i) {
+            const Leaf &leaf = m_leaves.at(i % m_leaves.size());
+            const Word product = leaf.words->products.at((i / m_leaves.size()) % leaf.words->products.size());
+            const Word brand = brands().at(m_rng.bounded(brands().size()));
+            const Word variant = variants().at(m_rng.bounded(variants().size()));
+            GoodsItem g;
+            g.id = QByteArray::number(10000001LL + i);
+            g.name = QByteArray(brand) + product + variant;
+            g.initials = utf8(initials(brand) + initials(product) + initials(variant));
+            g.barcode = utf8(ean13(QStringLiteral("690%1").arg(i, 9, 10, QLatin1Char('0'))));
+            g.unit = leaf.words->unit;
+            g.model = utf8(QStringLiteral("%1-%2").arg(initials(product)).arg(m_rng.bounded(100, 1000)));
+            g.category = leaf.id;
+            g.supplier = (i / 7) % m_suppliers.size();
+            g.purchase = round2(1 + m_rng.bounded(9900) / 100.0);
+            g.retail = round2(g.purchase * 1.3);
+            g.wholesale = round2(g.purchase * 1.15);
+            m_goods.append(g);
+        }
+        for (Warehouse &w : m_stores) {
+            w.quantity.fill(0, m_goodsCount);
+            w.sold.fill(0, m_goodsCount);
+            w.stocked.fill(0, m_goodsCount);
+        }
+    }
+
+    // ---- documents
+
+    void prepareStatements()
+    {
+        auto insert = [this](const char *name, const char *table, std::initializer_list<const char *> columns) {
+            m_inserts.insert(QByteArray(name), std::make_shared<Insert>(m_c, table, columns));
+        };
+        // The retail sale lines, the statistics, the cash journal and the log go to the second writer.
+        auto side = [this](const char *name, const char *table, std::initializer_list<const char *> columns) {
+            m_inserts.insert(QByteArray(name), std::make_shared<Insert>(m_side, table, columns));
+        };
+        insert("jhd", "jhd", {"id", "ghs", "ck", "jhrq", "yfje", "sfje", "yhje", "jbr", "bz", "czy", "bid"});
+        insert("jhsp", "jhsp", {"id", "jhid", "spid", "dj", "sl", "zje", "czy"});
+        insert("ghsfk", "ghsfk", {"id", "ghs", "fkrq", "fkfs", "fkje", "jbr", "bz", "czy"});
+        insert("lsxsd", "lsxsd", {"id", "kh", "ck", "xsrq", "yfje", "sfje", "yhje", "jbr", "bz", "czy", "bid", "hy", "rjid"});
+        side("lsxssp", "lsxssp", {"xsid", "spid", "dj", "sl", "zje", "czy", "dzl", "zhje"});
+        insert("posxsd", "posxsd", {"id", "hy", "xsrq", "yfje", "sfje", "bz", "czy", "rjid", "jbr"});
+        insert("posxssp", "posxssp", {"id", "xsid", "spid", "dj", "sl", "dzl", "zhje", "zje", "czy"});
+        insert("hyxsd", "hyxsd", {"id", "hy", "xsrq", "je", "jf", "ye", "bz", "czy", "zh", "ew"});
+        insert("hyxssp", "hyxssp", {"id", "xsid", "spid", "dj", "sl", "zje", "czy", "dzl", "zhje"});
+        insert("posthd", "posthd", {"id", "hy", "xsrq", "yfje", "sfje", "bz", "czy", "rjid", "jbr"});
+        insert("posthsp", "posthsp", {"xsid", "spid", "dj", "xssl", "sl", "zje", "czy", "dzl", "zhje"});
+        side("rz", "rz", {"sj", "czy", "nr"});
+        side("tempspbd.cg", "tempspbd", {"rq", "spid", "spmc", "cg", "czy"});
+        side("tempspbd.xs", "tempspbd", {"rq", "spid", "spmc", "xs", "czy"});
+        side("tempspbd.xt", "tempspbd", {"rq", "spid", "spmc", "xt", "czy"});
+        side("tempxsph", "tempxsph",
+               {"bz", "djh", "kdrq", "spid", "spmc", "jm", "dw", "dj", "sl", "zje", "lr", "jbr", "czy", "ck", "ywf",
+                "ggxh", "ys", "fdbz"});
+        side("xjyh", "xjyh", {"rq", "did", "dlx", "je", "jbr", "gkmc", "ckmc", "kmmc", "bz"});
+        m_payDebt = std::make_unique<db::BulkStatement>(
+            m_c, QStringLiteral("UPDATE jhd SET sfje = sfje + :sfje, bz = :bz WHERE id = :id"));
+    }
+
+    Insert &to(const char *name) { return *m_inserts[QByteArray(name)]; }
+
+    void runDay(int day)
+    {
+        m_receiptsToday = 0;
+        if (day == 0)
+            openingStock();
+        payDebts(day);
+        restock(day);
+        sell(day);
+        takeReturns(day);
+        noteLowStock();
+    }
+
+    // The stock the shop started with, bought in on the first day.
+    void openingStock()
+    {
+        QVector<QVector<QPair<int, double>>> lines(m_stores.size());
+        for (int i = 0; i < m_goodsCount; ++i) {
+            if (i % 10 != 9)
+                lines[0].append({i, double(m_rng.bounded(20, 201))});
+            if (i % 3 == 0)
+                lines[1].append({i, double(m_rng.bounded(10, 101))});
+        }
+        for (int store = 0; store < m_stores.size(); ++store)
+            buy(0, store, lines[store], 250, false);
+    }
+
+    // Purchase receipts of one warehouse: the lines grouped by the goods' suppliers, `perReceipt`
+    // lines at most in each.
+    void buy(int day, int store, const QVector<QPair<int, double>> &lines, int perReceipt, bool allowCredit)
+    {
+        QVector<QVector<QPair<int, double>>> bySupplier(m_suppliers.size());
+        for (const auto &line : lines)
+            bySupplier[m_goods[line.first].supplier].append(line);
+        for (int supplier = 0; supplier < bySupplier.size(); ++supplier)
+            for (int from = 0; from < bySupplier[supplier].size(); from += perReceipt)
+                receipt(day, store, supplier, bySupplier[supplier].mid(from, perReceipt), allowCredit);
+    }
+
+    void receipt(int day, int store, int supplier, const QVector<QPair<int, double>> &lines, bool allowCredit)
+    {
+        // Receipt numbers have a resolution of one second: one receipt a second from 07:00.
+        const QDateTime time = at(day, 7 * 3600 * 1000LL + 1000LL * m_receiptsToday++);
+        const QByteArray id = number("CJ", time, true, true, false);
+        const QByteArray &rq = dayText(day);
+        const Warehouse &w = m_stores[store];
+        const Named &s = m_suppliers[supplier];
+        const int employee = m_rng.bounded(int(m_employees.size()));
+        const QByteArray &handler = m_employees[employee].name;
+        double quantity = 0, amount = 0;
+        for (const auto &[index, sl] : lines) {
+            GoodsItem &g = m_goods[index];
+            const double zje = round2(g.purchase * sl);
+            quantity += sl;
+            amount += zje;
+            to("jhsp").add({++m_receiptLineId, id, g.id, g.purchase, sl, zje, m_admin});
+            to("tempspbd.cg").add({rq, g.id, g.name, sl, m_admin});
+            to("tempxsph").add({"CJ", id, rq, g.id, g.name, g.initials, g.unit, g.purchase, sl, zje, 0.0, handler,
+                                m_admin, w.named.name, s.name, g.model, "", nullptr});
+            ++g.purchased;
+            Warehouse &target = m_stores[store];
+            if (!target.stocked[index]) {
+                target.stocked[index] = 1;
+                target.goods.append(index);
+            }
+            target.move(g, index, sl);
+        }
+        amount = round2(amount);
+        // A quarter of the restocking is bought on credit: half paid now, the rest by a payment
+        // voucher a few days later.
+        const bool credit = allowCredit && m_rng.bounded(4) == 0;
+        const double paid = credit ? round2(amount / 2) : amount;
+        to("jhd").add({id, s.id, w.named.id, rq, amount, paid, 0.0, m_employees[employee].id, "", m_admin, ""});
+        to("rz").add({timeText(time), m_admin,
+                      QByteArray("增加进货单") + id + ",共" + QByteArray::number(lines.size()) + "种商品"});
+        // The cash journal and the cash account move by the money paid.
+        to("xjyh").add({rq, id, "采购进货", -paid, handler, s.name, w.named.name, "现金", ""});
+        m_cash -= paid;
+        if (credit && day + 3 < m_days)
+            m_debts.append({day + m_rng.bounded(3, 11), id, supplier, employee, round2(amount - paid)});
+        ++m_supplierReceipts[supplier];
+        ++m_employeeReceipts[employee];
+        for (int other = 0; other < m_stores.size(); ++other)
+            recomputeLedger(day, other);
+        Ledger &row = ledger(day, store);
+        row.cgsl += quantity;
+        row.cgje += amount;
+        DayTotals &t = totals(day);
+        t.cgsl += quantity;
+        t.cgje += amount;
+        t.purchased = true;
+    }
+
+    void payDebts(int day)
+    {
+        int voucher = 0;
+        for (int i = 0; i < m_debts.size();) {
+            const OpenDebt debt = m_debts[i];
+            if (debt.day != day) {
+                ++i;
+                continue;
+            }
+            m_debts.removeAt(i);
+            const QDateTime time = at(day, 7 * 3600 * 1000LL + 1800 * 1000LL + 1000LL * voucher++);
+            const QByteArray id = number("GF", time, false, true, true);
+            const QByteArray amount = moneyText(debt.amount);
+            const Named &s = m_suppliers[debt.supplier];
+            const Named &e = m_employees[debt.employee];
+            const QByteArray remark = dayText(day) + "我方支付欠款" + amount + "元";
+            m_payDebt->real(m_payDebt->parameter(":sfje"), debt.amount)
+                .text(m_payDebt->parameter(":bz"), remark)
+                .text(m_payDebt->parameter(":id"), debt.receipt)
+                .run();
+            to("rz").add({timeText(time), m_admin, QByteArray("为采购单") + debt.receipt + "付款" + amount});
+            to("xjyh").add({dayText(day), id, "付款单付款", -debt.amount, e.name, s.name, nullptr, "现金", ""});
+            to("ghsfk").add({id, s.id, dayText(day), "现金", 0.0, e.id,
+                             QByteArray("为采购单") + debt.receipt + "付款" + amount + "元", m_admin});
+            m_cash -= debt.amount;
+            m_supplierPaid[debt.supplier] += debt.amount;
+        }
+    }
+
+    void restock(int day)
+    {
+        for (int store = 0; store < m_stores.size(); ++store) {
+            if (m_lowStock[store].isEmpty())
+                continue;
+            QVector<QPair<int, double>> lines;
+            for (int index : m_lowStock[store])
+                lines.append({index, double(m_rng.bounded(60, 201))});
+            m_lowStock[store].clear();
+            buy(day, store, lines, 100, true);
+        }
+    }
+
+    // Goods that ran low today are bought in tomorrow morning.
+    void noteLowStock()
+    {
+        for (int store = 0; store < m_stores.size(); ++store) {
+            for (int index : m_touched[store])
+                if (m_stores[store].quantity[index] < 5 && !m_lowStock[store].contains(index))
+                    m_lowStock[store].append(index);
+            m_touched[store].clear();
+        }
+    }
+
+    // A goods item with stock in the warehouse, popular goods more often; 0 when none is found.
+    int pickGoods(int store, double wanted, double *quantity)
+    {
+        const Warehouse &w = m_stores[store];
+        for (int attempt = 0; attempt < 6; ++attempt) {
+            const double u = m_rng.generateDouble();
+            const int index = w.goods.at(qMin(int(w.goods.size()) - 1, int(w.goods.size() * u * u)));
+            if (w.quantity[index] >= 1) {
+                *quantity = qMin(wanted, w.quantity[index]);
+                return index;
+            }
+        }
+        return -1;
+    }
+
+    void sell(int day)
+    {
+        const QDate d = date(day);
+        const double weekend = d.dayOfWeek() >= 6 ? 1.3 : 1.0;
+        const double growth = 0.9 + 0.2 * day / m_days;
+        const double wanted = demoSaleLinesPerDay(m_goodsCount) * weekend * growth * (0.85 + 0.3 * m_rng.generateDouble());
+        int lines = int(wanted);
+        if (m_rng.generateDouble() < wanted - lines)
+            ++lines;
+        // Documents of one to six lines, 3 on average.
+        QVector<int> sizes;
+        for (int n = 0; n < lines;) {
+            const int size = qMin(1 + m_rng.bounded(3) + m_rng.bounded(4), lines - n);
+            sizes.append(size);
+            n += size;
+        }
+        // Spread over the opening hours, 08:00 to 21:00, every document at its own millisecond.
+        const qint64 open = 8 * 3600 * 1000LL;
+        const qint64 step = sizes.isEmpty() ? 0 : 13 * 3600 * 1000LL / sizes.size();
+        for (int i = 0; i < sizes.size(); ++i) {
+            const QDateTime time = at(day, open + i * step + m_rng.bounded(qMax<qint64>(1, step / 2)));
+            if (m_rng.bounded(100) < 85)
+                tillBill(day, time, sizes[i]);
+            else
+                retailSale(day, time, sizes[i]);
+        }
+    }
+
+    struct SaleLine {
+        int goods;
+        double quantity;
+    };
+
+    QVector<SaleLine> pickLines(int store, int count)
+    {
+        QVector<SaleLine> lines;
+        for (int k = 0; k < count; ++k) {
+            double quantity = 0;
+            const int index = pickGoods(store, 1 + m_rng.bounded(3), &quantity);
+            if (index >= 0) {
+                m_stores[store].move(m_goods[index], index, -quantity);
+                m_stores[store].sold[index] += quantity;
+                m_touched[store].append(index);
+                lines.append({index, quantity});
+            }
+        }
+        return lines;
+    }
+
+    // A till bill as the checkout saves it.
+    void tillBill(int day, const QDateTime &time, int size)
+    {
+        const int store = 0;
+        const QVector<SaleLine> lines = pickLines(store, size);
+        if (lines.isEmpty())
+            return;
+        const QByteArray id = number("XS", time, false, true, true);
+        const QByteArray now = timeText(time);
+        const QByteArray &rq = dayText(day);
+        const QByteArray cashier = m_cashiers[m_rng.bounded(int(m_cashiers.size()))];
+        const int employee = m_rng.bounded(int(m_employees.size()));
+        const Named &e = m_employees[employee];
+        const Warehouse &w = m_stores[store];
+        const bool isMember = m_rng.bounded(10) == 0;
+        const Member *member = isMember ? &m_members[m_rng.bounded(int(m_members.size()))] : nullptr;
+        const double rate = member ? member->rate : 1.0;
+        double quantity = 0, total = 0, cost = 0, profit = 0;
+        for (const SaleLine &l : lines) {
+            GoodsItem &g = m_goods[l.goods];
+            const double zje = round2(g.retail * l.quantity);
+            const double zhje = round2(g.retail * l.quantity * rate);
+            const double rebate = g.retail * rate;
+            const qint64 lineId = ++m_tillLineId;
+            to("posxssp").add({lineId, id, g.id, g.retail, l.quantity, rate, zhje, zje, cashier});
+            to("lsxssp").add({id, g.id, g.retail, l.quantity, zje, cashier, rate, zhje});
+            if (member)
+                to("hyxssp").add({lineId, id, g.id, g.retail, l.quantity, zje, cashier, rate, zhje});
+            to("tempspbd.xs").add({rq, g.id, g.name, l.quantity, cashier});
+            to("tempxsph").add({"xs", id, rq, g.id, g.name, g.initials, g.unit, rebate, l.quantity, zhje,
+                                (rebate - g.purchase) * l.quantity, e.name, cashier, w.named.name, "普通客户", g.model,
+                                "", nullptr});
+            ++g.sold;
+            quantity += l.quantity;
+            total += zhje;
+            cost += g.purchase * l.quantity;
+            profit += (rebate - g.purchase) * l.quantity;
+        }
+        total = round2(total);
+        // Paid in cash, often a round sum with change.
+        const double paid = m_rng.bounded(10) < 6 ? std::ceil(total / 10) * 10 : total;
+        to("lsxsd").add({id, 11, w.named.id, rq, total, total, 0.0, e.id, "", cashier, nullptr,
+                         member ? Value(member->id) : Value(nullptr), nullptr});
+        to("posxsd").add({id, member ? Value(member->id) : Value(nullptr), now, total, paid, "", cashier, "", e.name});
+        if (member)
+            to("hyxsd").add({id, member->id, now, total, nullptr, nullptr, "", cashier, nullptr, total});
+        to("rz").add({now, cashier,
+                      QByteArray("增加前台销售单 ") + id + " 共" + QByteArray::number(lines.size()) + "条记录"});
+        to("xjyh").add({rq, id, "前台销售", total, e.name, "普通客户", w.named.name, "现金", ""});
+        m_cash += total;
+        Ledger &row = ledger(day, store);
+        recomputeLedger(day, store);
+        row.xssl += quantity;
+        row.xsje += total;
+        row.xslr += profit;
+        row.xscb += cost;
+        DayTotals &t = totals(day);
+        t.xssl += quantity;
+        t.xsje += total;
+        t.xscb += cost;
+        t.xslr += total - cost;
+        // One bill in a hundred comes back in part at the end of the day.
+        if (m_rng.bounded(100) == 0) {
+            const SaleLine &l = lines.first();
+            m_returns.append({l.goods, m_goods[l.goods].retail, l.quantity, rate,
+                              round2(m_goods[l.goods].retail * l.quantity), member ? member->id : QByteArray(), cashier,
+                              employee});
+        }
+    }
+
+    // A back-office retail sale as its save writes it.
+    void retailSale(int day, const QDateTime &time, int size)
+    {
+        const int store = m_rng.bounded(10) < 7 ? 0 : 1;
+        const QVector<SaleLine> lines = pickLines(store, size);
+        if (lines.isEmpty())
+            return;
+        const QByteArray id = number("LS", time, false, true, true);
+        const QByteArray &rq = dayText(day);
+        const int customer = m_rng.bounded(10) < 8 ? 0 : 1 + m_rng.bounded(int(m_customers.size()) - 1);
+        const int employee = m_rng.bounded(int(m_employees.size()));
+        const Named &c = m_customers[customer];
+        const Named &e = m_employees[employee];
+        const Warehouse &w = m_stores[store];
+        double quantity = 0, amount = 0, cost = 0, profit = 0;
+        for (const SaleLine &l : lines) {
+            const GoodsItem &g = m_goods[l.goods];
+            const double zje = round2(g.retail * l.quantity);
+            to("lsxssp").add({id, g.id, g.retail, l.quantity, zje, m_admin, 1, zje});
+            to("tempspbd.xs").add({rq, g.id, g.name, l.quantity, m_admin});
+            to("tempxsph").add({"xs", id, rq, g.id, g.name, g.initials, g.unit, g.retail, l.quantity, zje,
+                                (g.retail - g.purchase) * l.quantity, e.name, m_admin, w.named.name, c.name, g.model,
+                                "", nullptr});
+            quantity += l.quantity;
+            amount += zje;
+            cost += g.purchase * l.quantity;
+            profit += (g.retail - g.purchase) * l.quantity;
+        }
+        amount = round2(amount);
+        to("lsxsd").add({id, c.id, w.named.id, rq, amount, amount, nullptr, e.id, "", m_admin, "", nullptr, nullptr});
+        to("rz").add({timeText(time), m_admin,
+                      QByteArray("增加销售单") + id + ",共" + QByteArray::number(lines.size()) + "种商品."});
+        to("xjyh").add({rq, id, "商品销售", amount, e.name, c.name, w.named.name, "现金", ""});
+        m_cash += amount;
+        ++m_customerSales[customer];
+        ++m_employeeSales[employee];
+        Ledger &row = ledger(day, store);
+        recomputeLedger(day, store);
+        row.xssl += quantity;
+        row.xsje += amount;
+        row.xslr += profit;
+        row.xscb += cost;
+        DayTotals &t = totals(day);
+        t.xssl += quantity;
+        t.xsje += amount;
+        t.xscb += cost;
+        t.xslr += profit;
+    }
+
+    // Till returns of the day's bills, after closing time.
+    void takeReturns(int day)
+    {
+        const int store = 0;
+        int k = 0;
+        for (const ReturnLine &r : std::as_const(m_returns)) {
+            const QDateTime time = at(day, 21 * 3600 * 1000LL + 60 * 1000LL * k++ + m_rng.bounded(1000));
+            const QByteArray id = number("XT", time, false, false, true);
+            const QByteArray now = timeText(time);
+            const QByteArray &rq = dayText(day);
+            GoodsItem &g = m_goods[r.goods];
+            const Named &e = m_employees[r.employee];
+            Warehouse &w = m_stores[store];
+            const double refund = round2(r.price * r.quantity * r.rate);
+            const double cost = g.purchase * r.quantity;
+            const double profit = (r.price - g.purchase) * r.quantity;
+            to("posthsp").add({id, g.id, r.price, r.quantity, r.quantity, r.amount, r.cashier, r.rate, refund});
+            w.move(g, r.goods, r.quantity);
+            w.sold[r.goods] -= r.quantity;
+            Ledger &row = ledger(day, store);
+            recomputeLedger(day, store);
+            row.xssl -= r.quantity;
+            row.xsje -= refund;
+            row.xslr -= profit;
+            row.xscb -= cost;
+            to("posthd").add({id, r.member.isEmpty() ? Value(nullptr) : Value(r.member), now, -refund, -refund, "",
+                              r.cashier, "", e.name});
+            to("rz").add({now, r.cashier, QByteArray("增加前台退货单 ") + id + " 共1条记录"});
+            to("tempspbd.xt").add({rq, g.id, g.name, r.quantity, r.cashier});
+            to("tempxsph").add({"xt", id, rq, g.id, g.name, "", "", r.price, -r.quantity, -refund, -profit, e.name,
+                                r.cashier, w.named.name, "", "", "", nullptr});
+            DayTotals &t = totals(day);
+            t.xssl -= r.quantity;
+            t.xsje -= refund;
+            t.xscb -= cost;
+            t.xslr -= profit;
+            to("xjyh").add({rq, id, "前台退货", -refund, e.name, "普通客户", w.named.name, "现金", "前台退货"});
+            m_cash -= refund;
+        }
+        m_returns.clear();
+    }
+
+    // ---- the figures the saves keep up to date
+
+    void writeGoodsAndStock()
+    {
+        Insert goods(m_c, "spxx",
+                     {"id", "lbid", "spmc", "tm", "jm", "dw", "ggxh", "ys", "jj", "sj", "pf", "zdkc", "sccs", "bz", "kc",
+                      "scjj", "zhghs", "xspl", "cgpl"});
+        for (int i = 0; i < m_goodsCount; ++i) {
+            const GoodsItem &g = m_goods[i];
+            double total = 0;
+            for (const Warehouse &w : std::as_const(m_stores))
+                total += w.quantity[i];
+            goods.add({g.id, g.category, g.name, g.barcode, g.initials, g.unit, g.model, "", g.purchase, g.retail,
+                       g.wholesale, 5.0, g.name.left(6) + "公司", "", total, 0.0, m_suppliers[g.supplier].id, g.sold,
+                       g.purchased});
+        }
+        Insert stock(m_c, "kc", {"spid", "ck", "sl", "cbj", "xssl"});
+        for (const Warehouse &w : std::as_const(m_stores))
+            for (int index : w.goods)
+                stock.add({m_goods[index].id, w.named.id, w.quantity[index], m_goods[index].purchase, w.sold[index]});
+    }
+
+    void writeCounters()
+    {
+        Insert month(m_c, "kcjs", {"rq", "ck", "sl", "zje", "cgsl", "cgje", "xssl", "xsje", "xscb", "xslr"});
+        for (auto it = m_ledger.cbegin(); it != m_ledger.cend(); ++it) {
+            const int key = it.key().first;
+            const QByteArray rq = QByteArray::number(key / 12) + '-' + QByteArray::number(key % 12 + 1).rightJustified(2, '0');
+            const Ledger &l = it.value();
+            month.add({rq, m_stores[it.key().second].named.id, l.sl, l.zje, l.cgsl, round2(l.cgje), l.xssl,
+                       round2(l.xsje), l.xscb, l.xslr});
+        }
+        Insert days(m_c, "tempyyfx", {"rq", "cgsl", "cgje", "xssl", "xsje", "xscb", "xslr", "czy"});
+        for (int day = 0; day < m_days; ++day) {
+            const DayTotals &t = m_dayTotals[day];
+            if (t.used)
+                days.add({dayText(day), t.cgsl, round2(t.cgje), t.xssl, round2(t.xsje), t.xscb, t.xslr,
+                          t.purchased ? Value(m_admin) : Value(nullptr)});
+        }
+        for (auto it = m_customerSales.cbegin(); it != m_customerSales.cend(); ++it)
+            db::exec(m_c, QStringLiteral("UPDATE khxx SET pl = pl + :n WHERE id = :id"),
+                     {{"n", it.value()}, {"id", m_customers[it.key()].id}});
+        for (int i = 0; i < m_employees.size(); ++i)
+            db::exec(m_c, QStringLiteral("UPDATE ygxx SET xss = xss + :xss, cgs = cgs + :cgs WHERE id = :id"),
+                     {{"xss", m_employeeSales.value(i)}, {"cgs", m_employeeReceipts.value(i)}, {"id", m_employees[i].id}});
+        for (int i = 0; i < m_suppliers.size(); ++i)
+            db::exec(m_c, QStringLiteral("UPDATE ghsxx SET pl = pl + :pl, lwje = lwje + :lwje WHERE id = :id"),
+                     {{"pl", m_supplierReceipts.value(i)}, {"lwje", round2(m_supplierPaid.value(i))}, {"id", m_suppliers[i].id}});
+        db::exec(m_c, QStringLiteral("UPDATE yhzh SET zje = zje + :je WHERE id = 1"), {{"je", round2(m_cash)}});
+    }
+
     struct Leaf {
         qint64 id;
         const SubCategory *words;
     };
-    QVector<Leaf> leaves;
-    for (const TopCategory &top : categoryWords()) {
-        const qint64 topId =
-            insertNamed(c, QStringLiteral("INSERT INTO lb (name, jm, parentid) VALUES (:name, :jm, :parent)"),
-                        {{"name", QString::fromUtf8(top.name)}, {"jm", initials(top.name)}, {"parent", root}});
-        for (const SubCategory &sub : top.children) {
-            const qint64 id =
-                insertNamed(c, QStringLiteral("INSERT INTO lb (name, jm, parentid) VALUES (:name, :jm, :parent)"),
-                            {{"name", QString::fromUtf8(sub.name)}, {"jm", initials(sub.name)}, {"parent", topId}});
-            leaves.append({id, &sub});
-        }
-    }
-    for (const char *unit : {"个", "包", "袋", "瓶", "支", "本", "盒", "件"})
-        db::exec(c, QStringLiteral("INSERT INTO dw (dwmc) VALUES (:dw)"), {{"dw", QString::fromUtf8(unit)}});
-    for (const char *colour : {"红色", "白色", "黑色", "蓝色"})
-        db::exec(c, QStringLiteral("INSERT INTO ys (ys) VALUES (:ys)"), {{"ys", QString::fromUtf8(colour)}});
-    for (const char *method : {"现金", "转账", "支票"})
-        db::exec(c, QStringLiteral("INSERT INTO fkfs (fkfs) VALUES (:fkfs)"), {{"fkfs", QString::fromUtf8(method)}});
 
-    // Warehouses: the default one and a second.
-    QVector<Named> stores;
-    {
-        const qint64 mainStore =
-            db::scalar(c, QStringLiteral("SELECT id FROM ckxx WHERE mrck = 1 ORDER BY id LIMIT 1")).toLongLong();
-        stores.append(Named{
-            mainStore,
-            db::scalar(c, QStringLiteral("SELECT ckmc FROM ckxx WHERE id = :id"), {{"id", mainStore}}).toString()});
-    }
-    const QString secondStore = QStringLiteral("分仓库");
-    stores.append(
-        {insertNamed(c, QStringLiteral("INSERT INTO ckxx (ckmc, jm, fzr, mrck, posck) VALUES (:mc, 'FCK', :fzr, 0, 0)"),
-                     {{"mc", secondStore}, {"fzr", QStringLiteral("李明")}}),
-         secondStore});
+    db::Connection &m_c;
+    SideWriter &m_side;
+    const int m_goodsCount;
+    const int m_years;
+    DemoProgress m_progress;
+    QRandomGenerator m_rng;
 
-    // Suppliers, customers, employees.
-    const QVector<Word> supplierNames = {"华联商贸公司", "东方食品批发部", "天山饮料公司", "青松日化公司",
-                                         "春风文具批发部"};
-    for (Word w : supplierNames)
-        db::exec(
-            c,
-            QStringLiteral("INSERT INTO ghsxx (ghsmc, jm, lxr, lxdh, lxdz, bz) VALUES (:mc, :jm, :lxr, :dh, :dz, '')"),
-            {{"mc", QString::fromUtf8(w)},
-             {"jm", initials(w)},
-             {"lxr", QStringLiteral("王经理")},
-             {"dh", QStringLiteral("0571-8800%1").arg(rng.bounded(1000, 9999))},
-             {"dz", QStringLiteral("城东路%1号").arg(rng.bounded(1, 300))}});
+    QDate m_today, m_first;
+    int m_days = 0;
+    QByteArray m_admin;
+    QVector<QByteArray> m_dayTexts;
 
-    QVector<Named> customers;
-    customers.append({11, db::scalar(c, QStringLiteral("SELECT khmc FROM khxx WHERE id = 11")).toString()});
-    const QVector<Word> customerNames = {"阳光超市", "新华便利店", "明珠酒店", "红旗小学", "金桥公司"};
-    for (Word w : customerNames) {
-        const QString name = QString::fromUtf8(w);
-        customers.append(
-            {insertNamed(
-                 c,
-                 QStringLiteral("INSERT INTO khxx (khmc, jm, lxr, lxdh, lxdz, bz) VALUES (:mc, :jm, '', '', '', '')"),
-                 {{"mc", name}, {"jm", initials(w)}}),
-             name});
-    }
+    QVector<Leaf> m_leaves;
+    QVector<Warehouse> m_stores;
+    QVector<Named> m_suppliers, m_customers, m_employees;
+    QVector<QByteArray> m_cashiers;
+    QVector<Member> m_members;
+    QVector<GoodsItem> m_goods;
 
-    QVector<Named> employees;
-    {
-        db::Query q(c, QStringLiteral("SELECT id, ygmc FROM ygxx ORDER BY id"));
+    QHash<QByteArray, std::shared_ptr<Insert>> m_inserts;
+    std::unique_ptr<db::BulkStatement> m_payDebt;
+    qint64 m_receiptLineId = 0, m_tillLineId = 0;
+    int m_receiptsToday = 0;
+    QVector<OpenDebt> m_debts;
+    QVector<ReturnLine> m_returns;
+    QVector<int> m_touched[2], m_lowStock[2];
+
+    QMap<QPair<int, int>, Ledger> m_ledger;
+    QMap<int, DayTotals> m_dayTotals;
+    QMap<int, int> m_customerSales, m_employeeSales, m_employeeReceipts, m_supplierReceipts;
+    QMap<int, double> m_supplierPaid;
+    double m_cash = 0;
+};
+
+// The statements that make some tables: the tables, their indexes, and the indexes built once
+// their rows are in.
+struct TableSchema {
+    QStringList tables, indexes, laterIndexes;
+};
+
+// Indexes on goods codes (keys in no particular order) are built once after the rows instead
+// of growing row by row.
+bool isLaterIndex(const QString &name) { return name.endsWith(QLatin1String("_spid")); }
+
+TableSchema schemaOf(db::Connection &c, const QStringList &tables)
+{
+    TableSchema schema;
+    for (const QString &table : tables) {
+        db::Query q(c, QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE tbl_name = :t AND sql IS NOT NULL "
+                                      "ORDER BY type DESC"));
+        q.bind(QStringLiteral("t"), table);
         q.open();
-        while (q.next())
-            employees.append({q.integer("id"), q.text("ygmc")});
+        while (q.next()) {
+            if (q.text("type") == QLatin1String("table"))
+                schema.tables << q.text("sql");
+            else if (isLaterIndex(q.text("name")))
+                schema.laterIndexes << q.text("sql");
+            else
+                schema.indexes << q.text("sql");
+        }
     }
-    const QVector<Word> employeeNames = {"张伟", "王芳", "刘洋", "陈静"};
-    for (Word w : employeeNames) {
-        const QString name = QString::fromUtf8(w);
-        employees.append(
-            {insertNamed(c,
-                         QStringLiteral(
-                             "INSERT INTO ygxx (ygmc, jm, zw, lxdh, cg, xs, kc) VALUES (:mc, :jm, :zw, :dh, 1, 1, 1)"),
-                         {{"mc", name},
-                          {"jm", initials(w)},
-                          {"zw", QStringLiteral("业务员")},
-                          {"dh", QStringLiteral("1390000%1").arg(rng.bounded(1000, 9999))}}),
-             name});
-    }
+    return schema;
+}
 
-    // Member levels and members.
-    db::exec(c, QStringLiteral("INSERT INTO hyjbxx (jbid, jbmc, zkl, jfxx, jfsx) VALUES "
-                               "('01', '普通会员', 1, 0, 999), ('02', '银卡会员', 0.95, 1000, 4999), "
-                               "('03', '金卡会员', 0.9, 5000, 999999)"));
+} // namespace
+
+double demoSaleLinesPerDay(int goodsCount) { return goodsCount / 55.0; }
+
+void fillDemo(db::Connection &c, int goodsCount, int years, const DemoProgress &progress)
+{
+    if (goodsCount < 0)
+        goodsCount = 0;
+    // A new file that nobody else has open: written without a journal, with a large cache and
+    // two threads for sorting the indexes; the shop's own settings come back at the end.
+    const qint64 cacheSize = db::scalar(c, QStringLiteral("PRAGMA cache_size")).toLongLong();
+    c.execScript(QStringLiteral("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA cache_size=-262144; "
+                                "PRAGMA threads=2"));
+
+    const QStringList sideTables = {QStringLiteral("tempxsph"), QStringLiteral("tempspbd"), QStringLiteral("xjyh"),
+                                    QStringLiteral("rz"), QStringLiteral("lsxssp")};
+    const TableSchema side = schemaOf(c, sideTables);
+
+    SideWriter writer(c.path() + QStringLiteral(".demo-part"), side.tables + side.indexes, side.laterIndexes);
+    Demo demo(c, writer, goodsCount, years, progress);
+    demo.prepare();
+    writer.start();
+    demo.writeBusiness();
+    writer.close();
+    demo.writeTotals();
+    if (progress)
+        progress(85, QStringLiteral("indexes"));
+    writer.finish();
+
+    // The second writer's tables, copied whole into the shop's (still empty) ones.
+    if (progress)
+        progress(90, QStringLiteral("sale lines, statistics, cash journal and log"));
+    db::exec(c, QStringLiteral("ATTACH :file AS side KEY ''"), {{QStringLiteral("file"), writer.path()}});
     {
-        const char *given[] = {"李娜", "赵磊", "孙丽", "周杰", "吴敏", "郑强", "冯雪", "何平", "高峰", "林芳"};
-        for (int i = 0; i < 20; ++i) {
-            const int points = rng.bounded(0, 8000);
-            const QString level = points >= 5000   ? QStringLiteral("03")
-                                  : points >= 1000 ? QStringLiteral("02")
-                                                   : QStringLiteral("01");
-            db::exec(
-                c,
-                QStringLiteral(
-                    "INSERT INTO hyxx (id, mc, jb, zt, jf, mm, dh, jrrq, dqrq, qx, sj, sr, zhje, zje, ye, cs, cg, bz) "
-                    "VALUES (:id, :mc, :jb, 1, :jf, '', :dh, :jrrq, '', 0, 0, '', :zhje, 0, 0, 0, 0, '')"),
-                {{"id", QStringLiteral("%1").arg(880001 + i)},
-                 {"mc", QString::fromUtf8(given[i % 10]) + (i >= 10 ? QStringLiteral("二") : QString())},
-                 {"jb", level},
-                 {"jf", double(points)},
-                 {"dh", QStringLiteral("1380000%1").arg(1000 + i)},
-                 {"jrrq", today.addDays(-rng.bounded(30, 700)).toString(QStringLiteral("yyyy-MM-dd"))},
-                 {"zhje", double(rng.bounded(0, 50) * 10)}});
-        }
+        db::Transaction copy(c);
+        for (const QString &table : sideTables)
+            c.execScript(QStringLiteral("INSERT INTO main.%1 SELECT * FROM side.%1").arg(table));
+        copy.commit();
     }
+    c.execScript(QStringLiteral("DETACH side"));
 
-    // Goods.
-    QVector<Goods> goods;
-    goods.reserve(goodsCount);
-    for (int i = 0; i < goodsCount; ++i) {
-        const Leaf &leaf = leaves.at(i % leaves.size());
-        const Word product = leaf.words->products.at((i / leaves.size()) % leaf.words->products.size());
-        const Word brand = brands().at(rng.bounded(brands().size()));
-        const Word variant = variants().at(rng.bounded(variants().size()));
-        Goods g;
-        g.id = QString::number(10000001LL + i);
-        g.name = QString::fromUtf8(brand) + QString::fromUtf8(product) + QString::fromUtf8(variant);
-        g.initials = initials(brand) + initials(product) + initials(variant);
-        g.barcode = ean13(QStringLiteral("690%1").arg(i, 9, 10, QLatin1Char('0')));
-        g.unit = QString::fromUtf8(leaf.words->unit);
-        g.model = QStringLiteral("%1-%2").arg(initials(product)).arg(rng.bounded(100, 1000));
-        g.category = leaf.id;
-        g.purchase = round2(1 + rng.bounded(9900) / 100.0);
-        g.retail = round2(g.purchase * 1.3);
-        g.wholesale = round2(g.purchase * 1.15);
-        goods.append(g);
-    }
-
-    // Stock: most goods in the main warehouse, a third in the second; index per warehouse.
-    QVector<Stock> stock;
-    stock.reserve(goodsCount + goodsCount / 3 + 1);
-    QVector<QVector<int>> stockOf(stores.size()); // stock row indexes per warehouse
-    for (int i = 0; i < goodsCount; ++i) {
-        if (i % 10 != 9) {
-            stockOf[0].append(int(stock.size()));
-            stock.append({i, 0, double(rng.bounded(0, 201)), goods[i].purchase});
-        }
-        if (i % 3 == 0) {
-            stockOf[1].append(int(stock.size()));
-            stock.append({i, 1, double(rng.bounded(0, 101)), goods[i].purchase});
-        }
-    }
-
-    // A year of retail sales: about goodsCount / 10 lines of one to five goods per sale.
-    struct Line {
-        int stockRow;
-        double quantity;
-    };
-    struct Sale {
-        QString number;
-        QDate day;
-        int customer;
-        int store;
-        int employee;
-        QVector<Line> lines;
-    };
-    QVector<Sale> sales;
-    {
-        const int lineTarget = stock.isEmpty() ? 0 : std::max(1, goodsCount / 10);
-        QVector<int> sizes;
-        for (int lines = 0; lines < lineTarget;) {
-            const int n = std::min(rng.bounded(1, 6), lineTarget - lines);
-            sizes.append(n);
-            lines += n;
-        }
-        const int saleCount = int(sizes.size());
-        const int perDay = saleCount / 365 + 1;
-        const qint64 step = std::max<qint64>(1, 12LL * 3600 * 1000 / perDay);
-        int dayIndex = -1;
-        qint64 ms = 0;
-        for (int s = 0; s < saleCount; ++s) {
-            const int d = int(qint64(s) * 365 / saleCount);
-            if (d != dayIndex) {
-                dayIndex = d;
-                ms = 8LL * 3600 * 1000;
-            }
-            Sale sale;
-            sale.day = today.addDays(d - 364);
-            sale.number = saleNumber(sale.day, ms);
-            ms += step;
-            sale.customer = rng.bounded(10) < 8 ? 0 : 1 + rng.bounded(int(customers.size()) - 1);
-            sale.store = stockOf[1].isEmpty() || rng.bounded(100) < 85 ? 0 : 1;
-            if (stockOf[sale.store].isEmpty())
-                sale.store = 1 - sale.store;
-            sale.employee = rng.bounded(int(employees.size()));
-            const QVector<int> &rows = stockOf[sale.store];
-            for (int k = 0; k < sizes[s]; ++k) {
-                int row = rows.at(rng.bounded(int(rows.size())));
-                bool repeated = false;
-                for (const Line &l : sale.lines)
-                    repeated = repeated || l.stockRow == row;
-                if (repeated)
-                    row = rows.at(rng.bounded(int(rows.size()))); // a rare repeat is fine
-                const double quantity = rng.bounded(1, 4);
-                stock[row].sold += quantity;
-                sale.lines.append({row, quantity});
-            }
-            sales.append(sale);
-        }
-    }
-
-    // Write goods and stock.
-    {
-        Statement insertGoods(
-            c, "INSERT INTO spxx (id, lbid, spmc, tm, jm, dw, ggxh, ys, jj, sj, pf, zdkc, sccs, bz, kc, scjj) "
-               "VALUES (:id, :lbid, :spmc, :tm, :jm, :dw, :ggxh, '', :jj, :sj, :pf, 5, :sccs, '', :kc, 0)");
-        QVector<double> total(goodsCount, 0.0);
-        for (const Stock &s : stock)
-            total[s.goods] += s.quantity;
-        const QString maker = QStringLiteral("公司");
-        for (int i = 0; i < goodsCount; ++i) {
-            const Goods &g = goods.at(i);
-            insertGoods.bind(":id", g.id)
-                .bind(":lbid", g.category)
-                .bind(":spmc", g.name)
-                .bind(":tm", g.barcode)
-                .bind(":jm", g.initials)
-                .bind(":dw", g.unit)
-                .bind(":ggxh", g.model)
-                .bind(":jj", g.purchase)
-                .bind(":sj", g.retail)
-                .bind(":pf", g.wholesale)
-                .bind(":sccs", g.name.left(2) + maker)
-                .bind(":kc", total[i]);
-            insertGoods.run();
-        }
-        Statement insertStock(c, "INSERT INTO kc (spid, ck, sl, cbj, xssl) VALUES (:spid, :ck, :sl, :cbj, :xssl)");
-        for (const Stock &s : stock) {
-            insertStock.bind(":spid", goods[s.goods].id)
-                .bind(":ck", stores[s.store].id)
-                .bind(":sl", s.quantity)
-                .bind(":cbj", s.cost)
-                .bind(":xssl", s.sold);
-            insertStock.run();
-        }
-    }
-
-    // Write the sales with their statistics, ledger and cash rows, as the retail save does.
-    {
-        Statement header(c, "INSERT INTO lsxsd (id, kh, ck, xsrq, yfje, sfje, yhje, jbr, bz, czy, bid) "
-                            "VALUES (:id, :kh, :ck, :xsrq, :yfje, :sfje, NULL, :jbr, '', :czy, '')");
-        Statement line(c, "INSERT INTO lsxssp (xsid, spid, dj, sl, zje, dzl, zhje, czy) "
-                          "VALUES (:xsid, :spid, :dj, :sl, :zje, 1, :zje, :czy)");
-        Statement movement(c, "INSERT INTO tempspbd (rq, spid, spmc, xs, czy) VALUES (:rq, :spid, :spmc, :xs, :czy)");
-        Statement statistic(
-            c, "INSERT INTO tempxsph (bz, djh, kdrq, spid, spmc, jm, dw, ggxh, ys, dj, sl, zje, lr, jbr, czy, ck, ywf) "
-               "VALUES ('xs', :djh, :kdrq, :spid, :spmc, :jm, :dw, :ggxh, '', :dj, :sl, :zje, :lr, :jbr, :czy, :ck, "
-               ":ywf)");
-        Statement cash(c, "INSERT INTO xjyh (rq, did, dlx, je, jbr, gkmc, ckmc, kmmc, bz) "
-                          "VALUES (:rq, :did, '商品销售', :je, :jbr, :gkmc, :ckmc, '现金', '')");
-
-        struct Totals {
-            double quantity = 0, amount = 0, cost = 0, profit = 0;
-        };
-        QMap<QString, Totals> perDay;
-        QMap<QPair<QString, int>, Totals> perMonth;
-        QVector<int> customerSales(customers.size(), 0);
-        QVector<int> employeeSales(employees.size(), 0);
-        double cashTotal = 0;
-
-        for (const Sale &sale : sales) {
-            const QString day = sale.day.toString(QStringLiteral("yyyy-MM-dd"));
-            const QString month = sale.day.toString(QStringLiteral("yyyy-MM"));
-            Totals sum;
-            for (const Line &l : sale.lines) {
-                const Stock &s = stock.at(l.stockRow);
-                const Goods &g = goods.at(s.goods);
-                const double amount = round2(g.retail * l.quantity);
-                const double cost = g.purchase * l.quantity;
-                const double profit = (g.retail - g.purchase) * l.quantity;
-                sum.quantity += l.quantity;
-                sum.amount += amount;
-                sum.cost += cost;
-                sum.profit += profit;
-
-                line.bind(":xsid", sale.number)
-                    .bind(":spid", g.id)
-                    .bind(":dj", g.retail)
-                    .bind(":sl", l.quantity)
-                    .bind(":zje", amount)
-                    .bind(":czy", operatorName);
-                line.run();
-                movement.bind(":rq", day)
-                    .bind(":spid", g.id)
-                    .bind(":spmc", g.name)
-                    .bind(":xs", l.quantity)
-                    .bind(":czy", operatorName);
-                movement.run();
-                statistic.bind(":djh", sale.number)
-                    .bind(":kdrq", day)
-                    .bind(":spid", g.id)
-                    .bind(":spmc", g.name)
-                    .bind(":jm", g.initials)
-                    .bind(":dw", g.unit)
-                    .bind(":ggxh", g.model)
-                    .bind(":dj", g.retail)
-                    .bind(":sl", l.quantity)
-                    .bind(":zje", amount)
-                    .bind(":lr", profit)
-                    .bind(":jbr", employees[sale.employee].name)
-                    .bind(":czy", operatorName)
-                    .bind(":ck", stores[sale.store].name)
-                    .bind(":ywf", customers[sale.customer].name);
-                statistic.run();
-            }
-            sum.amount = round2(sum.amount);
-            header.bind(":id", sale.number)
-                .bind(":kh", customers[sale.customer].id)
-                .bind(":ck", stores[sale.store].id)
-                .bind(":xsrq", day)
-                .bind(":yfje", sum.amount)
-                .bind(":sfje", sum.amount)
-                .bind(":jbr", employees[sale.employee].id)
-                .bind(":czy", operatorName);
-            header.run();
-            cash.bind(":rq", day)
-                .bind(":did", sale.number)
-                .bind(":je", sum.amount)
-                .bind(":jbr", employees[sale.employee].name)
-                .bind(":gkmc", customers[sale.customer].name)
-                .bind(":ckmc", stores[sale.store].name);
-            cash.run();
-
-            for (Totals *t : {&perDay[day], &perMonth[{month, sale.store}]}) {
-                t->quantity += sum.quantity;
-                t->amount += sum.amount;
-                t->cost += sum.cost;
-                t->profit += sum.profit;
-            }
-            ++customerSales[sale.customer];
-            ++employeeSales[sale.employee];
-            cashTotal += sum.amount;
-        }
-
-        Statement dayRow(
-            c, "INSERT INTO tempyyfx (rq, xssl, xsje, xscb, xslr, czy) VALUES (:rq, :sl, :je, :cb, :lr, :czy)");
-        for (auto it = perDay.cbegin(); it != perDay.cend(); ++it) {
-            dayRow.bind(":rq", it.key())
-                .bind(":sl", it->quantity)
-                .bind(":je", round2(it->amount))
-                .bind(":cb", it->cost)
-                .bind(":lr", it->profit)
-                .bind(":czy", operatorName);
-            dayRow.run();
-        }
-        Statement monthRow(
-            c, "INSERT INTO kcjs (rq, ck, sl, zje, xssl, xsje, xscb, xslr) VALUES (:rq, :ck, "
-               "(SELECT total(sl) FROM kc WHERE ck = :ck), (SELECT total(sl * cbj) FROM kc WHERE ck = :ck), "
-               ":sl, :je, :cb, :lr)");
-        for (auto it = perMonth.cbegin(); it != perMonth.cend(); ++it) {
-            monthRow.bind(":rq", it.key().first)
-                .bind(":ck", stores[it.key().second].id)
-                .bind(":sl", it->quantity)
-                .bind(":je", round2(it->amount))
-                .bind(":cb", it->cost)
-                .bind(":lr", it->profit);
-            monthRow.run();
-        }
-        for (int i = 0; i < customers.size(); ++i)
-            if (customerSales[i])
-                db::exec(c, QStringLiteral("UPDATE khxx SET pl = pl + :n WHERE id = :id"),
-                         {{"n", customerSales[i]}, {"id", customers[i].id}});
-        for (int i = 0; i < employees.size(); ++i)
-            if (employeeSales[i])
-                db::exec(c, QStringLiteral("UPDATE ygxx SET xss = xss + :n WHERE id = :id"),
-                         {{"n", employeeSales[i]}, {"id", employees[i].id}});
-        db::exec(c, QStringLiteral("UPDATE yhzh SET zje = zje + :je WHERE id = 1"), {{"je", round2(cashTotal)}});
-    }
-
-    transaction.commit();
+    c.execScript(QStringLiteral("PRAGMA synchronous=FULL; PRAGMA threads=0; PRAGMA cache_size=%1").arg(cacheSize));
+    if (db::scalar(c, QStringLiteral("PRAGMA journal_mode=WAL")).toString() != QLatin1String("wal"))
+        throw db::Error(QStringLiteral("数据库引擎未能启用预写日志（WAL）模式"));
+    if (progress)
+        progress(100, QStringLiteral("done"));
 }
 
 } // namespace shop

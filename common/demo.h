@@ -1,4 +1,6 @@
 #pragma once
+#include <QString>
+#include <functional>
 
 namespace db
 {
@@ -8,11 +10,27 @@ class Connection;
 namespace shop
 {
 
-// Fills a new shop database with a demo shop: goodsCount goods in a two-level category tree
-// (codes from 10000001, unique 13-digit barcodes, names and short codes, prices, units), a
-// second warehouse with stock rows in both (spxx.kc = the sum of kc), a few suppliers,
-// customers, employees and members with levels, and a year of retail sales (about
-// goodsCount / 10 lines) with their statistics, ledger and cash rows. One transaction.
-void fillDemo(db::Connection &connection, int goodsCount);
+// Reports how far the demo has come: percent 0..100 and what it is doing.
+using DemoProgress = std::function<void(int percent, const QString &stage)>;
+
+// Fills a new shop database with a demo shop of a busy shop's size: goodsCount goods in a
+// two-level category tree (codes from 10000001, unique 13-digit barcodes, names and short
+// codes, prices, units, a supplier each), two warehouses, suppliers, customers, employees,
+// cashiers and members with levels, and `years` years of business up to today, written as
+// the saves write them:
+//   - opening stock and restocking as purchase receipts (some on credit, paid later by
+//     payment vouchers),
+//   - about goodsCount / 55 sale lines a day (5,000,000 for 250,000 goods over three years):
+//     most as till bills (some of members, at their discount), the rest as back-office retail
+//     sales, and a few till returns,
+//   - with their stock per warehouse and in total, monthly ledger, day totals, statistics
+//     rows, log rows, cash journal, cash account and counters.
+// The same demo shop every time (a fixed random seed). The connection must be the only one
+// on the file: it is written without a journal (a failure leaves a file to throw away) and
+// left in write-ahead-log mode.
+void fillDemo(db::Connection &connection, int goodsCount, int years = 1, const DemoProgress &progress = {});
+
+// Sale lines a day for a demo shop of goodsCount goods.
+double demoSaleLinesPerDay(int goodsCount);
 
 } // namespace shop

@@ -43,7 +43,8 @@ void removeDatabaseFiles(const QString &path)
 
 } // namespace
 
-CreateShopResult createShop(const QString &dir, const QString &iniPath, int demoGoods)
+CreateShopResult createShop(const QString &dir, const QString &iniPath, int demoGoods, int demoYears,
+                            const DemoProgress &progress)
 {
     CreateShopResult result;
     const QDir shopDir(dir);
@@ -92,7 +93,7 @@ CreateShopResult createShop(const QString &dir, const QString &iniPath, int demo
         created = true;
         createShopDatabase(*connection);
         if (demoGoods > 0)
-            fillDemo(*connection, demoGoods);
+            fillDemo(*connection, demoGoods, demoYears, progress);
         connection->execScript(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     } catch (const db::Error &e) {
         if (created)

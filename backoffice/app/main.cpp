@@ -1,16 +1,12 @@
-#include "backoffice/app/login_window.h"
-#include "backoffice/app/main_window.h"
-#include "backoffice/core/data_module.h"
+#include "backoffice/app/start.h"
 #include "platform/sys/core_dumps.h"
 #include "platform/sys/settings.h"
-#include "platform/ui/style.h"
 
 #include <QApplication>
 #include <QDir>
 
-// POS, the back office: the style, the settings and the data module with its connection to
-// data/data.mdb under the current directory (the shop folder), then the login window, which
-// is the program's main window.
+// POS, the back office: the settings of the shop folder (the current directory), then the
+// style, the data module and the login window (see BackOfficeStart).
 int main(int argc, char *argv[])
 {
     sys::disableCoreDumps();                                    // the database key will be in memory
@@ -18,14 +14,6 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("POS"));
     sys::Settings::useShopFolder(QDir::currentPath(), QCoreApplication::applicationDirPath());
-    ui::applyStyle(app);
-
-    DataModule dataModule;
-    MainWindow::setExitEndsProgram(true);
-
-    LoginWindow login;
-    // Closing the first login window, or the end of its login, ends the program.
-    QObject::connect(&login, &QDialog::finished, &app, &QCoreApplication::quit);
-    login.show();
+    BackOfficeStart start(app);
     return app.exec();
 }

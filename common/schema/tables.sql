@@ -788,7 +788,9 @@ CREATE TABLE tempxsph (
     ywf TEXT COLLATE NOCASE,
     fdbz TEXT COLLATE NOCASE
 );
-CREATE INDEX idx_tempxsph_kdrq ON tempxsph (kdrq);
+-- The statistics read document lines by date and group them by goods: this index holds every
+-- column they read, so a date range is read from the index alone, in date order.
+CREATE INDEX idx_tempxsph_kdrq ON tempxsph (kdrq, bz, spid, spmc, sl, zje, lr);
 CREATE INDEX idx_tempxsph_spid ON tempxsph (spid);
 CREATE INDEX idx_tempxsph_djh ON tempxsph (djh);
 

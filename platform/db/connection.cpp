@@ -214,18 +214,19 @@ void Connection::open(const QString &path, const Cipher &cipher, OpenMode mode, 
     m_statements = std::make_unique<StatementCache>();
     // An absolute path never reads as a URI; URIs are allowed for ATTACH (see convert.cpp).
     // The immutable read travels as a URI so that the engine takes the flag; the cipher is
-    // set through the engine's calls below in every mode.
+    // set through the engine's calls below in every mode. A connection is used by one thread at
+    // a time (a copy on its own thread opens its own): the engine need not lock around every call.
     switch (mode) {
     case OpenMode::ReadWrite:
-        m_db = openRaw(m_path, SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_FULLMUTEX |
+        m_db = openRaw(m_path, SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX |
                                    SQLITE_OPEN_URI);
         break;
     case OpenMode::ReadOnly:
-        m_db = openRaw(m_path, SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_URI);
+        m_db = openRaw(m_path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI);
         break;
     case OpenMode::ReadOnlyImmutable:
         m_db = openRaw(QString::fromLatin1(QUrl::fromLocalFile(m_path).toEncoded()) + QStringLiteral("?immutable=1"),
-                       SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX);
+                       SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX);
         break;
     }
     try {

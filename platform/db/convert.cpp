@@ -98,9 +98,10 @@ void copyInto(Connection &target, const QString &source, const Cipher &from, Cop
     }
     const QVector<SchemaObject> objects = schemaOf(target);
 
-    // Tables first, then their rows, then indexes (built once over the rows), views and
-    // triggers (which must not fire while the rows are copied). A virtual table makes its
-    // own shadow tables: their rows are copied over the ones it started with.
+    // Tables and their indexes first, then the rows (into empty tables with the same indexes
+    // the engine copies rows and index entries as they are, without sorting or decoding them),
+    // then views and triggers (which must not fire while the rows are copied). A virtual table
+    // makes its own shadow tables: their rows are copied over the ones it started with.
     QStringList tables;
     QStringList shadowPrefixes;
     for (const SchemaObject &o : objects)
@@ -114,9 +115,10 @@ void copyInto(Connection &target, const QString &source, const Cipher &from, Cop
     };
 
     Transaction transaction(target);
-    for (const SchemaObject &o : objects)
-        if (o.type == QLatin1String("table") && !isShadow(o.name))
-            target.execScript(o.sql);
+    for (const char *type : {"table", "index"})
+        for (const SchemaObject &o : objects)
+            if (o.type == QLatin1String(type) && !isShadow(o.name))
+                target.execScript(o.sql);
     for (const SchemaObject &o : objects) {
         if (o.type != QLatin1String("table") || o.sql.startsWith(QLatin1String("CREATE VIRTUAL"), Qt::CaseInsensitive))
             continue;
@@ -139,7 +141,7 @@ void copyInto(Connection &target, const QString &source, const Cipher &from, Cop
             target.execScript(QStringLiteral("ANALYZE main.sqlite_master"));
         target.execScript(QStringLiteral("DELETE FROM main.%1; INSERT INTO main.%1 SELECT * FROM source.%1").arg(name));
     }
-    for (const char *type : {"index", "view", "trigger"})
+    for (const char *type : {"view", "trigger"})
         for (const SchemaObject &o : objects)
             if (o.type == QLatin1String(type) && !isShadow(o.name))
                 target.execScript(o.sql);

@@ -520,6 +520,11 @@ void tst_Schema::lookupsUseIndexes_data()
         {{"a", "2026-01-01"}, {"b", "2026-01-31"}}, "idx_tempspbd_rq");
     row("statistics lines by date", "SELECT * FROM tempxsph WHERE kdrq BETWEEN :a AND :b",
         {{"a", "2026-01-01"}, {"b", "2026-01-31"}}, "idx_tempxsph_kdrq");
+    // The sales statistics by goods over a date range read the index alone.
+    row("sales by goods over dates",
+        "SELECT spid, spmc, sum(sl), sum(zje), sum(lr) FROM tempxsph WHERE kdrq BETWEEN :a AND :b AND bz = 'xs' "
+        "GROUP BY spid, spmc",
+        {{"a", "2026-01-01"}, {"b", "2026-01-31"}}, "COVERING INDEX idx_tempxsph_kdrq");
     row("cash journal by date", "SELECT * FROM xjyh WHERE rq BETWEEN :a AND :b",
         {{"a", "2026-01-01"}, {"b", "2026-01-31"}}, "idx_xjyh_rq");
     row("log by time", "SELECT * FROM rz WHERE sj BETWEEN :a AND :b",
@@ -542,7 +547,9 @@ void tst_Schema::lookupsUseIndexes()
     QFETCH(QString, index);
     TestShop &shop = newShop();
     const QString p = plan(shop, sql, params);
-    QVERIFY2(p.contains(QStringLiteral("INDEX ") + index), qPrintable(p));
+    // "COVERING INDEX x": the statement reads the index alone.
+    const QString expected = index.startsWith(QLatin1String("COVERING ")) ? index : QStringLiteral("INDEX ") + index;
+    QVERIFY2(p.contains(expected), qPrintable(p));
 }
 
 void tst_Schema::shortCodePrefixSearch_data()

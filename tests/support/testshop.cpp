@@ -120,8 +120,8 @@ qint64 TestShop::addWarehouse(const QString &name)
 void TestShop::setStock(const QString &spid, qint64 ck, double sl, double cbj)
 {
     db::Transaction t(*m_conn);
-    exec(QStringLiteral("INSERT OR IGNORE INTO kc (spid, ck) VALUES (:spid, :ck)"), {{"spid", spid}, {"ck", ck}});
-    exec(QStringLiteral("UPDATE kc SET sl = :sl, cbj = :cbj WHERE spid = :spid AND ck = :ck"),
+    exec(QStringLiteral("INSERT INTO kc (spid, ck, sl, cbj) VALUES (:spid, :ck, :sl, :cbj) "
+                        "ON CONFLICT (spid, ck) DO UPDATE SET sl = excluded.sl, cbj = excluded.cbj"),
          {{"sl", sl}, {"cbj", cbj}, {"spid", spid}, {"ck", ck}});
     exec(QStringLiteral("UPDATE spxx SET kc = (SELECT total(sl) FROM kc WHERE kc.spid = spxx.id) WHERE id = :spid"),
          {{"spid", spid}});

@@ -258,13 +258,16 @@ void tst_Makedb::program()
     QVERIFY(!again.err.contains(key) && !again.out.contains(key));
     QCOMPARE(fileHash(QDir(dir).filePath(QStringLiteral("data/data.mdb"))), before);
 
-    // A demo shop with the same settings file reuses its key.
+    // A demo shop of two years with the same settings file reuses its key and shows how far it is.
     const QString demoDir = tmp.filePath(QStringLiteral("demo"));
-    const Run demo = runMakedb({QStringLiteral("--demo"), QStringLiteral("60"), QStringLiteral("--ini"), ini, demoDir});
+    const Run demo = runMakedb({QStringLiteral("--demo"), QStringLiteral("60"), QStringLiteral("--years"),
+                                QStringLiteral("2"), QStringLiteral("--ini"), ini, demoDir});
     QVERIFY2(demo.exitCode == 0, qPrintable(demo.err));
     QVERIFY(!demo.out.contains(key));
+    QVERIFY2(demo.err.contains(QStringLiteral("100%")), qPrintable(demo.err));
     db::Connection c(QDir(demoDir).filePath(QStringLiteral("data/data.mdb")), key.toUtf8());
     QCOMPARE(db::scalar(c, QStringLiteral("SELECT count(*) FROM spxx")).toInt(), 60);
+    QVERIFY(db::scalar(c, QStringLiteral("SELECT julianday(max(xsrq)) - julianday(min(xsrq)) FROM lsxsd")).toInt() > 600);
 }
 
 void tst_Makedb::programRefusesBadArguments_data()
@@ -276,6 +279,10 @@ void tst_Makedb::programRefusesBadArguments_data()
         << QStringList{QStringLiteral("--demo"), QStringLiteral("many"), QStringLiteral("DIR")};
     QTest::newRow("demo count zero") << QStringList{QStringLiteral("--demo"), QStringLiteral("0"),
                                                     QStringLiteral("DIR")};
+    QTest::newRow("years without a demo") << QStringList{QStringLiteral("--years"), QStringLiteral("2"),
+                                                         QStringLiteral("DIR")};
+    QTest::newRow("years zero") << QStringList{QStringLiteral("--demo"), QStringLiteral("10"), QStringLiteral("--years"),
+                                               QStringLiteral("0"), QStringLiteral("DIR")};
     QTest::newRow("two folders") << QStringList{QStringLiteral("DIR"), QStringLiteral("DIR2")};
     QTest::newRow("unknown option") << QStringList{QStringLiteral("--force"), QStringLiteral("DIR")};
     QTest::newRow("ini without path") << QStringList{QStringLiteral("DIR"), QStringLiteral("--ini")};
@@ -296,11 +303,14 @@ void tst_Makedb::programRefusesBadArguments()
     QVERIFY(!QFileInfo::exists(tmp.filePath(QStringLiteral("DIR/data/data.mdb"))));
 }
 
+// The demo shop of 200 goods over two years, made once for the rows below (each returns 1
+// when the shop is consistent in that respect): the documents as their saves write them, and
+// the stock, ledgers, totals and counters that follow from them.
 void tst_Makedb::demoShop_data()
 {
-    // Each query returns 1 when the demo shop is consistent in that respect.
     QTest::addColumn<QString>("sql");
     auto row = [](const char *name, const char *sql) { QTest::newRow(name) << QString::fromUtf8(sql); };
+    // goods and partners
     row("goods count", "SELECT count(*) = 200 FROM spxx");
     row("codes all digits and unique",
         "SELECT count(DISTINCT id) = 200 AND min(id) = '10000001' AND sum(id GLOB '*[^0-9]*') = 0 FROM spxx");
@@ -314,67 +324,144 @@ void tst_Makedb::demoShop_data()
         "SELECT count(*) = 200 FROM spxx s JOIN lb c ON c.id = s.lbid JOIN lb p ON p.id = c.parentid "
         "JOIN lb r ON r.id = p.parentid WHERE r.parentid IS NULL");
     row("several categories used", "SELECT count(DISTINCT lbid) >= 5 FROM spxx");
-    row("two warehouses with stock", "SELECT count(*) = 2 FROM ckxx WHERE id IN (SELECT ck FROM kc)");
-    row("most goods stocked", "SELECT count(DISTINCT spid) >= 150 FROM kc");
-    row("total stock is the sum of the warehouses",
-        "SELECT count(*) = 0 FROM spxx WHERE abs(kc - (SELECT total(sl) FROM kc WHERE kc.spid = spxx.id)) > 1e-9");
-    row("stock rows point to goods", "SELECT count(*) = 0 FROM kc WHERE spid NOT IN (SELECT id FROM spxx)");
+    row("every goods item has a supplier",
+        "SELECT count(*) = 0 FROM spxx WHERE zhghs NOT IN (SELECT id FROM ghsxx WHERE ghsmc <> '普通供货商')");
     row("suppliers", "SELECT count(*) >= 4 FROM ghsxx");
     row("customers", "SELECT count(*) >= 4 FROM khxx");
     row("employees", "SELECT count(*) >= 3 FROM ygxx");
+    row("cashiers of the till", "SELECT count(*) = 2 FROM czy WHERE pos = 1");
     row("members with known levels",
-        "SELECT count(*) >= 5 AND sum(jb IN (SELECT jbid FROM hyjbxx)) = count(*) FROM hyxx");
-    row("sales lines about a tenth of the goods", "SELECT count(*) = 20 FROM lsxssp");
+        "SELECT count(*) >= 20 AND sum(jb IN (SELECT jbid FROM hyjbxx)) = count(*) FROM hyxx");
+    row("the rows a new database holds are kept",
+        "SELECT (SELECT mc FROM czy WHERE id = '01') = '系统管理员' AND (SELECT khmc FROM khxx WHERE id = 11) = '普通客户' "
+        "AND (SELECT count(*) FROM lb WHERE parentid IS NULL) = 1 AND (SELECT count(*) FROM ckxx WHERE mrck = 1) = 1");
+    // documents
+    row("sale lines at the busy shop's rate",
+        "SELECT count(*) BETWEEN 0.8 * 730 * 200 / 55.0 AND 1.25 * 730 * 200 / 55.0 FROM lsxssp");
+    row("most sales at the till",
+        "SELECT (SELECT count(*) FROM posxsd) > 3 * (SELECT count(*) FROM lsxsd WHERE id LIKE 'LS%') "
+        "AND (SELECT count(*) FROM lsxsd WHERE id LIKE 'LS%') > 0");
+    row("document numbers have their windows' shapes",
+        "SELECT (SELECT count(*) FROM lsxsd WHERE id NOT GLOB 'LS[0-9]*' AND id NOT GLOB 'XS[0-9]*') = 0 "
+        "AND (SELECT count(*) FROM jhd WHERE id NOT GLOB 'CJ20[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]') = 0 "
+        "AND (SELECT count(*) FROM ghsfk WHERE id NOT GLOB 'GF[0-9]*') = 0 "
+        "AND (SELECT count(*) FROM posthd WHERE id NOT GLOB 'XT[0-9]*') = 0");
+    row("dates within the two years", "SELECT min(xsrq) >= '2024-03-16' AND max(xsrq) <= '2026-03-15' FROM lsxsd");
     row("every line has its header", "SELECT count(*) = 0 FROM lsxssp WHERE xsid NOT IN (SELECT id FROM lsxsd)");
     row("every header has lines", "SELECT count(*) = 0 FROM lsxsd WHERE id NOT IN (SELECT xsid FROM lsxssp)");
-    row("header totals are the sum of their lines", "SELECT count(*) = 0 FROM lsxsd WHERE abs(yfje - (SELECT "
-                                                    "total(zje) FROM lsxssp WHERE xsid = lsxsd.id)) > 0.005 "
-                                                    "OR yfje <> sfje");
+    row("header totals are the sum of their lines",
+        "SELECT count(*) = 0 FROM lsxsd WHERE abs(yfje - (SELECT total(zhje) FROM lsxssp WHERE xsid = lsxsd.id)) > "
+        "0.005 OR yfje <> sfje");
+    row("every till bill is a retail sale with the same lines",
+        "SELECT (SELECT count(*) FROM posxsd WHERE id NOT IN (SELECT id FROM lsxsd WHERE kh = 11)) = 0 "
+        "AND (SELECT count(*) FROM posxssp) = (SELECT count(*) FROM lsxssp WHERE xsid LIKE 'XS%') "
+        "AND abs((SELECT total(zhje) FROM posxssp) - (SELECT total(zhje) FROM lsxssp WHERE xsid LIKE 'XS%')) < 0.005 "
+        "AND (SELECT count(*) FROM posxsd p WHERE abs(p.yfje - (SELECT total(zhje) FROM posxssp WHERE xsid = p.id)) "
+        "> 0.005 OR p.sfje < p.yfje) = 0");
+    row("member bills at the member's discount",
+        "SELECT (SELECT count(*) FROM hyxsd) = (SELECT count(*) FROM posxsd WHERE hy IS NOT NULL) "
+        "AND (SELECT count(*) FROM hyxsd) > 0 "
+        "AND (SELECT count(*) FROM hyxssp) = (SELECT count(*) FROM posxssp WHERE xsid IN (SELECT id FROM hyxsd)) "
+        "AND (SELECT count(*) FROM posxssp s JOIN posxsd p ON p.id = s.xsid JOIN hyxx m ON m.id = p.hy "
+        "JOIN hyjbxx j ON j.jbid = m.jb WHERE s.dzl <> j.zkl) = 0 "
+        "AND (SELECT count(*) FROM posxssp s JOIN posxsd p ON p.id = s.xsid WHERE p.hy IS NULL AND s.dzl <> 1) = 0");
     row("sold goods were in the sale's warehouse",
         "SELECT count(*) = 0 FROM lsxssp l JOIN lsxsd h ON h.id = l.xsid "
         "WHERE NOT EXISTS (SELECT 1 FROM kc WHERE kc.spid = l.spid AND kc.ck = h.ck)");
-    row("sale dates within the past year", "SELECT min(xsrq) >= '2025-03-16' AND max(xsrq) <= '2026-03-15' FROM lsxsd");
-    row("sale numbers have the retail shape",
-        "SELECT count(*) = 0 FROM lsxsd WHERE id NOT GLOB 'LS[0-9][0-9][0-9][0-9][0-9][0-9]*'");
-    row("statistics line per sales line",
-        "SELECT (SELECT count(*) FROM tempxsph WHERE bz = 'xs') = (SELECT count(*) FROM lsxssp) "
-        "AND (SELECT total(sl) FROM tempxsph) = (SELECT total(sl) FROM lsxssp) "
-        "AND abs((SELECT total(zje) FROM tempxsph) - (SELECT total(zje) FROM lsxssp)) < 0.005");
-    row("movement rows per sales line", "SELECT (SELECT count(*) FROM tempspbd) = (SELECT count(*) FROM lsxssp) "
-                                        "AND (SELECT total(xs) FROM tempspbd) = (SELECT total(sl) FROM lsxssp) "
-                                        "AND (SELECT total(cg) + total(ct) + total(xt) FROM tempspbd) = 0");
-    row("day totals match the sales of the day",
-        "SELECT count(*) = 0 FROM tempyyfx t WHERE abs(t.xsje - (SELECT total(yfje) FROM lsxsd WHERE xsrq = t.rq)) > "
-        "0.005 "
-        "OR t.xssl <> (SELECT total(l.sl) FROM lsxssp l JOIN lsxsd h ON h.id = l.xsid WHERE h.xsrq = t.rq)");
-    row("a day row for every sales day",
-        "SELECT (SELECT count(DISTINCT xsrq) FROM lsxsd) = (SELECT count(*) FROM tempyyfx)");
-    row("month ledger matches the sales per warehouse",
-        "SELECT count(*) = 0 FROM kcjs k WHERE k.xssl <> (SELECT total(l.sl) FROM lsxssp l JOIN lsxsd h ON h.id = "
-        "l.xsid "
-        "WHERE substr(h.xsrq, 1, 7) = k.rq AND h.ck = k.ck) "
-        "OR abs(k.sl - (SELECT total(sl) FROM kc WHERE kc.ck = k.ck)) > 1e-9");
-    row("ledger sales total", "SELECT (SELECT total(xssl) FROM kcjs) = (SELECT total(sl) FROM lsxssp)");
+    row("till sales from the till's warehouse",
+        "SELECT count(*) = 0 FROM lsxsd WHERE id LIKE 'XS%' AND ck <> (SELECT id FROM ckxx WHERE posck = 1)");
+    row("receipts bring in the opening stock and restock",
+        "SELECT (SELECT count(DISTINCT jhrq) FROM jhd) > 10 AND (SELECT count(*) FROM jhsp) > 200 "
+        "AND (SELECT count(*) FROM jhd h WHERE abs(h.yfje - (SELECT total(zje) FROM jhsp WHERE jhid = h.id)) > 0.005) = 0");
+    row("debts of receipts on credit paid by vouchers",
+        "SELECT (SELECT count(*) FROM ghsfk) > 0 "
+        "AND (SELECT count(*) FROM jhd WHERE sfje > yfje + 0.005) = 0 "
+        "AND (SELECT count(*) FROM jhd WHERE sfje < yfje - 0.005 AND jhrq < '2026-03-01') = 0 "
+        "AND (SELECT count(*) FROM ghsfk f WHERE f.bz NOT LIKE '为采购单%') = 0 "
+        "AND abs((SELECT total(lwje) FROM ghsxx) + (SELECT total(je) FROM xjyh WHERE dlx = '付款单付款')) < 0.005");
+    row("till returns of bills sold", "SELECT (SELECT count(*) FROM posthd) > 0 "
+        "AND (SELECT count(*) FROM posthsp r WHERE r.sl > r.xssl OR r.sl <= 0) = 0 "
+        "AND (SELECT count(*) FROM posthd h WHERE abs(h.yfje + (SELECT total(zhje) FROM posthsp WHERE xsid = h.id)) "
+        "> 0.005) = 0");
+    // stock
+    row("stock follows the documents",
+        "SELECT count(*) = 0 FROM kc WHERE abs(sl - ("
+        "(SELECT total(p.sl) FROM jhsp p JOIN jhd h ON h.id = p.jhid WHERE p.spid = kc.spid AND h.ck = kc.ck) "
+        "- (SELECT total(l.sl) FROM lsxssp l JOIN lsxsd h ON h.id = l.xsid WHERE l.spid = kc.spid AND h.ck = kc.ck) "
+        "+ (SELECT total(r.sl) FROM posthsp r WHERE r.spid = kc.spid AND kc.ck = (SELECT id FROM ckxx WHERE posck = 1)))) "
+        "> 1e-9");
+    row("no stock below zero", "SELECT count(*) = 0 FROM kc WHERE sl < 0");
+    row("total stock is the sum of the warehouses",
+        "SELECT count(*) = 0 FROM spxx WHERE abs(kc - (SELECT total(sl) FROM kc WHERE kc.spid = spxx.id)) > 1e-9");
     row("quantity sold per stock row",
-        "SELECT count(*) = 0 FROM kc WHERE xssl <> (SELECT total(l.sl) FROM lsxssp l JOIN lsxsd h ON h.id = l.xsid "
-        "WHERE l.spid = kc.spid AND h.ck = kc.ck)");
-    row("cash journal and cash account",
-        "SELECT (SELECT count(*) FROM xjyh) = (SELECT count(*) FROM lsxsd) "
-        "AND abs((SELECT total(je) FROM xjyh) - (SELECT total(sfje) FROM lsxsd)) < 0.005 "
+        "SELECT count(*) = 0 FROM kc WHERE abs(xssl - ((SELECT total(l.sl) FROM lsxssp l JOIN lsxsd h ON h.id = l.xsid "
+        "WHERE l.spid = kc.spid AND h.ck = kc.ck) - (SELECT total(r.sl) FROM posthsp r WHERE r.spid = kc.spid "
+        "AND kc.ck = (SELECT id FROM ckxx WHERE posck = 1)))) > 1e-9");
+    row("cost price of the stock rows", "SELECT count(*) = 0 FROM kc JOIN spxx ON spxx.id = kc.spid WHERE kc.cbj <> spxx.jj");
+    row("goods counters", "SELECT (SELECT total(xspl) FROM spxx) = (SELECT count(*) FROM posxssp) "
+        "AND (SELECT total(cgpl) FROM spxx) = (SELECT count(*) FROM jhsp)");
+    // statistics
+    row("statistics line per document line",
+        "SELECT (SELECT count(*) FROM tempxsph WHERE bz = 'xs') = (SELECT count(*) FROM lsxssp) "
+        "AND (SELECT total(sl) FROM tempxsph WHERE bz = 'xs') = (SELECT total(sl) FROM lsxssp) "
+        "AND abs((SELECT total(zje) FROM tempxsph WHERE bz = 'xs') - (SELECT total(zhje) FROM lsxssp)) < 0.005 "
+        "AND (SELECT count(*) FROM tempxsph WHERE bz = 'cj') = (SELECT count(*) FROM jhsp) "
+        "AND abs((SELECT total(zje) FROM tempxsph WHERE bz = 'cj') - (SELECT total(zje) FROM jhsp)) < 0.005 "
+        "AND (SELECT count(*) FROM tempxsph WHERE bz = 'xt' AND sl < 0) = (SELECT count(*) FROM posthsp)");
+    row("movement rows per document line",
+        "SELECT (SELECT count(*) FROM tempspbd) = (SELECT count(*) FROM lsxssp) + (SELECT count(*) FROM jhsp) "
+        "+ (SELECT count(*) FROM posthsp) "
+        "AND (SELECT total(xs) FROM tempspbd) = (SELECT total(sl) FROM lsxssp) "
+        "AND (SELECT total(cg) FROM tempspbd) = (SELECT total(sl) FROM jhsp) "
+        "AND (SELECT total(xt) FROM tempspbd) = (SELECT total(sl) FROM posthsp) AND (SELECT total(ct) FROM tempspbd) = 0");
+    row("day totals follow the documents of the day",
+        "SELECT count(*) = 0 FROM tempyyfx t WHERE "
+        "abs(t.xsje - (SELECT total(yfje) FROM lsxsd WHERE xsrq = t.rq) - (SELECT total(yfje) FROM posthd "
+        "WHERE substr(xsrq, 1, 10) = t.rq)) > 0.005 "
+        "OR abs(t.xssl - (SELECT total(l.sl) FROM lsxssp l JOIN lsxsd h ON h.id = l.xsid WHERE h.xsrq = t.rq) "
+        "+ (SELECT total(r.sl) FROM posthsp r JOIN posthd h ON h.id = r.xsid WHERE substr(h.xsrq, 1, 10) = t.rq)) > 1e-9 "
+        "OR abs(t.cgje - (SELECT total(yfje) FROM jhd WHERE jhrq = t.rq)) > 0.005 "
+        "OR t.cgsl <> (SELECT total(p.sl) FROM jhsp p JOIN jhd h ON h.id = p.jhid WHERE h.jhrq = t.rq)");
+    row("a day row for every day with a document",
+        "SELECT (SELECT count(*) FROM (SELECT xsrq FROM lsxsd UNION SELECT jhrq FROM jhd)) = (SELECT count(*) FROM tempyyfx)");
+    row("month ledger follows the documents per warehouse",
+        "SELECT count(*) = 0 FROM kcjs k WHERE "
+        "abs(k.xssl - (SELECT total(l.sl) FROM lsxssp l JOIN lsxsd h ON h.id = l.xsid "
+        "WHERE substr(h.xsrq, 1, 7) = k.rq AND h.ck = k.ck) + (SELECT total(r.sl) FROM posthsp r JOIN posthd h ON "
+        "h.id = r.xsid WHERE substr(h.xsrq, 1, 7) = k.rq AND k.ck = (SELECT id FROM ckxx WHERE posck = 1))) > 1e-9 "
+        "OR abs(k.cgje - (SELECT total(yfje) FROM jhd WHERE substr(jhrq, 1, 7) = k.rq AND ck = k.ck)) > 0.005 "
+        "OR k.sl < 0");
+    row("the latest ledger row of each warehouse holds its stock",
+        "SELECT count(*) = 2 FROM kcjs k WHERE k.rq = (SELECT max(rq) FROM kcjs WHERE ck = k.ck) "
+        "AND abs(k.sl - (SELECT total(sl) FROM kc WHERE kc.ck = k.ck)) < 1e-9 "
+        "AND abs(k.zje - (SELECT total(sl * cbj) FROM kc WHERE kc.ck = k.ck)) < 0.01");
+    // money
+    row("cash journal row per document, cash account its sum",
+        "SELECT (SELECT count(*) FROM xjyh) = (SELECT count(*) FROM lsxsd) + (SELECT count(*) FROM jhd) "
+        "+ (SELECT count(*) FROM ghsfk) + (SELECT count(*) FROM posthd) "
+        "AND abs((SELECT total(je) FROM xjyh WHERE dlx IN ('商品销售', '前台销售')) - (SELECT total(sfje) FROM lsxsd)) "
+        "< 0.005 "
+        "AND abs((SELECT total(je) FROM xjyh WHERE dlx IN ('采购进货', '付款单付款')) + (SELECT total(sfje) FROM jhd)) "
+        "< 0.005 "
         "AND abs((SELECT zje FROM yhzh WHERE id = 1) - (SELECT total(je) FROM xjyh)) < 0.005");
-    row("sales counted per customer and employee", "SELECT (SELECT total(pl) FROM khxx) = (SELECT count(*) FROM lsxsd) "
-                                                   "AND (SELECT total(xss) FROM ygxx) = (SELECT count(*) FROM lsxsd)");
-    row("the rows a new database holds are kept",
-        "SELECT (SELECT count(*) FROM czy) = 1 AND (SELECT khmc FROM khxx WHERE id = 11) = '普通客户' "
-        "AND (SELECT count(*) FROM lb WHERE parentid IS NULL) = 1 AND (SELECT count(*) FROM ckxx WHERE mrck = 1) = 1");
+    row("counters of customers, employees and suppliers",
+        "SELECT (SELECT total(pl) FROM khxx) = (SELECT count(*) FROM lsxsd WHERE id LIKE 'LS%') "
+        "AND (SELECT total(xss) FROM ygxx) = (SELECT count(*) FROM lsxsd WHERE id LIKE 'LS%') "
+        "AND (SELECT total(cgs) FROM ygxx) = (SELECT count(*) FROM jhd) "
+        "AND (SELECT total(pl) FROM ghsxx) = (SELECT count(*) FROM jhd)");
+    row("log row per document", "SELECT (SELECT count(*) FROM rz) = (SELECT count(*) FROM lsxsd) "
+        "+ (SELECT count(*) FROM jhd) + (SELECT count(*) FROM ghsfk) + (SELECT count(*) FROM posthd)");
 }
 
 void tst_Makedb::demoShop()
 {
     QFETCH(QString, sql);
-    testing::TestShop shop;
-    shop::fillDemo(shop.db(), 200);
-    QCOMPARE(shop.value(sql).toInt(), 1);
+    static std::unique_ptr<testing::TestShop> shop;
+    if (!shop) {
+        shop = std::make_unique<testing::TestShop>();
+        shop::fillDemo(shop->db(), 200, 2);
+    }
+    QCOMPARE(shop->value(sql).toInt(), 1);
 }
 
 void tst_Makedb::demoShortCodes()
@@ -397,7 +484,8 @@ void tst_Makedb::demoThroughInstaller()
     QVERIFY2(r.ok, qPrintable(r.error));
     db::Connection c(r.databasePath, storedKey(ini).toUtf8());
     QCOMPARE(db::scalar(c, QStringLiteral("SELECT count(*) FROM spxx")).toInt(), 1000);
-    QCOMPARE(db::scalar(c, QStringLiteral("SELECT count(*) FROM lsxssp")).toInt(), 100);
+    const int lines = db::scalar(c, QStringLiteral("SELECT count(*) FROM lsxssp")).toInt();
+    QVERIFY2(lines > 0.8 * 365 * 1000 / 55 && lines < 1.25 * 365 * 1000 / 55, qPrintable(QString::number(lines)));
     // The same demo shop every time: two installations hold the same goods.
     QTemporaryDir other;
     QVERIFY(shop::createShop(other.filePath(QStringLiteral("shop")), ini, 1000).ok);
