@@ -2,6 +2,7 @@
 // durable commit, and a year of sales grouped by goods as the statistics read it.
 #include "backoffice/goods/goods_save.h"
 #include "bench/harness.h"
+#include "common/search_text.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 
@@ -61,7 +62,7 @@ BENCH_PAIR(ShortCodePrefixFirst50, micro)
 BENCH_PAIR(GoodsSearchFirstRows, milli)
 {
     db::Query q(shop.connection(), goods::searchGoodsSql());
-    q.bind(QStringLiteral("pattern"), goods::likePattern(bench::sampleGoods(shop, "spmc").mid(2, 3)));
+    q.bind(QStringLiteral("pattern"), shop::likePattern(bench::sampleGoods(shop, "spmc").mid(2, 3)));
     for (auto _ : state) {
         q.open();
         benchmark::DoNotOptimize(q.fetchMore(50));
@@ -72,7 +73,7 @@ BENCH_PAIR(GoodsSearchFirstRows, milli)
 BENCH_PAIR(GoodsNameSearchNoMatch, milli)
 {
     db::Query q(shop.connection(), QStringLiteral("SELECT id, spmc FROM spxx WHERE spmc LIKE :pattern ESCAPE '\\'"));
-    q.bind(QStringLiteral("pattern"), goods::likePattern(QStringLiteral("没有这种商品")));
+    q.bind(QStringLiteral("pattern"), shop::likePattern(QStringLiteral("没有这种商品")));
     q.open();
     q.fetchAll();
     for (auto _ : state) {
@@ -88,7 +89,7 @@ BENCH_PAIR(GoodsNameSearchNoMatch, milli)
 BENCH_PAIR(GoodsSearchNoMatch, milli)
 {
     db::Query q(shop.connection(), goods::searchGoodsSql());
-    q.bind(QStringLiteral("pattern"), goods::likePattern(QStringLiteral("没有这种商品")));
+    q.bind(QStringLiteral("pattern"), shop::likePattern(QStringLiteral("没有这种商品")));
     q.open();
     q.fetchAll();
     for (auto _ : state) {
