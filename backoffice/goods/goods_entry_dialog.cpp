@@ -62,6 +62,48 @@ bool isInside(QWidget *w, QWidget *container)
 
 } // namespace
 
+void fillUnitsAndColours(QComboBox *unit, QComboBox *colour, QWidget *errorParent)
+{
+    const QString unitText = unit->currentText();
+    const QString colourText = colour->currentText();
+    unit->clear();
+    colour->clear();
+    try {
+        db::Query units(DataModule::instance()->connection(), QStringLiteral("SELECT dwmc FROM dw"));
+        units.open();
+        while (units.next())
+            unit->addItem(units.text(QStringLiteral("dwmc")));
+        db::Query colours(DataModule::instance()->connection(), QStringLiteral("SELECT ys FROM ys"));
+        colours.open();
+        while (colours.next())
+            colour->addItem(colours.text(QStringLiteral("ys")));
+    } catch (const db::Error &e) {
+        ui::error(errorParent, e.message());
+    }
+    unit->addItem(kNewUnit);
+    colour->addItem(kNewColour);
+    unit->setCurrentIndex(-1);
+    colour->setCurrentIndex(-1);
+    unit->setEditText(unitText);
+    colour->setEditText(colourText);
+}
+
+void chooseUnit(QWidget *opener, QComboBox *unit, int index, int tag)
+{
+    if (unit->itemText(index) != kNewUnit)
+        return;
+    openUnitList(opener, tag);
+}
+
+void chooseColour(QWidget *opener, QComboBox *colour, int index, int tag)
+{
+    if (colour->itemText(index) != kNewColour)
+        return;
+    colour->setCurrentIndex(-1);
+    colour->setEditText(QString());
+    openColourList(opener, tag);
+}
+
 GoodsEntryDialog::GoodsEntryDialog(Mode mode, QWidget *parent) : QDialog(parent), m_mode(mode)
 {
     m_infoGroup = new QGroupBox(QStringLiteral("商品信息"), this);
@@ -180,28 +222,7 @@ void GoodsEntryDialog::refreshCategories()
 
 void GoodsEntryDialog::fillUnitsAndColours()
 {
-    const QString unit = m_unit->currentText();
-    const QString colour = m_colour->currentText();
-    m_unit->clear();
-    m_colour->clear();
-    try {
-        db::Query units(DataModule::instance()->connection(), QStringLiteral("SELECT dwmc FROM dw"));
-        units.open();
-        while (units.next())
-            m_unit->addItem(units.text(QStringLiteral("dwmc")));
-        db::Query colours(DataModule::instance()->connection(), QStringLiteral("SELECT ys FROM ys"));
-        colours.open();
-        while (colours.next())
-            m_colour->addItem(colours.text(QStringLiteral("ys")));
-    } catch (const db::Error &e) {
-        ui::error(this, e.message());
-    }
-    m_unit->addItem(kNewUnit);
-    m_colour->addItem(kNewColour);
-    m_unit->setCurrentIndex(-1);
-    m_colour->setCurrentIndex(-1);
-    m_unit->setEditText(unit);
-    m_colour->setEditText(colour);
+    goods::fillUnitsAndColours(m_unit, m_colour, this);
 }
 
 void GoodsEntryDialog::showCategoryTree()
@@ -272,18 +293,12 @@ GoodsEntry GoodsEntryDialog::entry() const
 
 void GoodsEntryDialog::onUnitChosen(int index)
 {
-    if (m_unit->itemText(index) != kNewUnit)
-        return;
-    openUnitList(this, static_cast<int>(m_mode));
+    chooseUnit(this, m_unit, index, static_cast<int>(m_mode));
 }
 
 void GoodsEntryDialog::onColourChosen(int index)
 {
-    if (m_colour->itemText(index) != kNewColour)
-        return;
-    m_colour->setCurrentIndex(-1);
-    m_colour->setEditText(QString());
-    openColourList(this, static_cast<int>(m_mode));
+    chooseColour(this, m_colour, index, static_cast<int>(m_mode));
 }
 
 bool GoodsEntryDialog::eventFilter(QObject *watched, QEvent *event)
