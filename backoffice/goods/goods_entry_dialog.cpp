@@ -10,7 +10,6 @@
 #include "platform/ui/msg.h"
 #include "platform/ui/numedit.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -53,11 +52,6 @@ QPushButton *makeButton(QWidget *parent, const char *name, const QString &text)
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoDefault(false);
     return b;
-}
-
-bool isInside(QWidget *w, QWidget *container)
-{
-    return w && (w == container || container->isAncestorOf(w));
 }
 
 } // namespace
@@ -187,11 +181,7 @@ GoodsEntryDialog::GoodsEntryDialog(Mode mode, QWidget *parent) : QDialog(parent)
     connect(m_unit, qOverload<int>(&QComboBox::activated), this, &GoodsEntryDialog::onUnitChosen);
     connect(m_colour, qOverload<int>(&QComboBox::activated), this, &GoodsEntryDialog::onColourChosen);
     connect(m_categoryTree, &QTreeView::doubleClicked, this, [this] { pickFromTree(); });
-    // Leaving the tree for another control of this dialog hides it.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
-        if (m_treePanel->isVisible() && now && now->window() == this && !isInside(now, m_treePanel))
-            hideTree();
-    });
+    hideCategoryPanelWhenLeft(this, m_treePanel);
     ui::installEnterAsTab(this);
 }
 
@@ -236,11 +226,7 @@ void GoodsEntryDialog::showCategoryTree()
         ui::error(this, e.message());
         return;
     }
-    const QPoint below = m_categoryName->mapTo(this, QPoint(0, m_categoryName->height()));
-    m_treePanel->setGeometry(below.x(), below.y(), qMax(240, m_categoryName->width() + m_categoryButton->width()), 260);
-    m_treePanel->show();
-    m_treePanel->raise();
-    m_categoryTree->setFocus();
+    showCategoryPanel(m_treePanel, m_categoryTree, m_categoryName, m_categoryName->width() + m_categoryButton->width());
 }
 
 void GoodsEntryDialog::hideTree()

@@ -17,7 +17,6 @@
 #include "platform/ui/msg.h"
 #include "platform/ui/numedit.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -138,12 +137,7 @@ NewGoodsWindow::NewGoodsWindow(const purchasing::ReceiptContext &receipt, QWidge
             [this](int index) { goods::chooseColour(this, m_colour, index, kListTag); });
     connect(saveButton, &QPushButton::clicked, this, &NewGoodsWindow::save);
     connect(quitButton, &QPushButton::clicked, this, &QDialog::reject);
-    // Leaving the tree sends it back.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
-        if (m_treePanel->isVisible() && now && now->window() == this && now != m_treePanel &&
-            !m_treePanel->isAncestorOf(now))
-            hideCategoryTree();
-    });
+    goods::hideCategoryPanelWhenLeft(this, m_treePanel);
     m_group->installEventFilter(this);
     new ui::KeyPreview(this, [this](QWidget *, QKeyEvent *key) {
         if (key->type() != QEvent::KeyPress)
@@ -185,11 +179,8 @@ bool NewGoodsWindow::eventFilter(QObject *watched, QEvent *event)
 
 void NewGoodsWindow::showCategoryTree()
 {
-    const QPoint below = m_categoryName->mapTo(this, QPoint(0, m_categoryName->height()));
-    m_treePanel->setGeometry(below.x(), below.y(), qMax(240, m_categoryName->width() + m_categoryButton->width()), 260);
-    m_treePanel->show();
-    m_treePanel->raise();
-    m_categoryTree->setFocus();
+    goods::showCategoryPanel(m_treePanel, m_categoryTree, m_categoryName,
+                             m_categoryName->width() + m_categoryButton->width());
 }
 
 void NewGoodsWindow::hideCategoryTree()
