@@ -73,8 +73,9 @@ double roundHalfAway(double value, int decimals)
     const int dot = int(body.indexOf(QLatin1Char('.')));
     const QString whole = dot < 0 ? body : body.left(dot);
     const QString fraction = dot < 0 ? QString() : body.mid(dot + 1);
+    // Already within `decimals` places: the number that text writes (0.1 + 0.2 gives 0.3).
     if (fraction.size() <= decimals)
-        return value;
+        return text.toDouble();
     // Digits kept, as one decimal integer, rounded up in magnitude when the next digit is 5 or more.
     QString digits = whole + fraction.left(decimals);
     if (fraction.at(decimals) >= QLatin1Char('5')) {

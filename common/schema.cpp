@@ -13,7 +13,7 @@ static void initSchemaResources() { Q_INIT_RESOURCE(schema); }
 
 namespace shop {
 
-int schemaVersion() { return 2; }
+int schemaVersion() { return 3; }
 
 static QString resourceText(const QString &path)
 {
@@ -28,6 +28,7 @@ void createShopDatabase(db::Connection &connection)
 {
     db::Transaction t(connection);
     connection.execScript(resourceText(QStringLiteral(":/schema/tables.sql")));
+    connection.execScript(resourceText(QStringLiteral(":/schema/stock_totals.sql")));
     connection.execScript(resourceText(QStringLiteral(":/schema/rows.sql")));
     connection.execScript(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion()));
     t.commit();
@@ -188,6 +189,17 @@ QStringList upgradeToVersion2(db::Connection &c)
     return leftAsTheyWere;
 }
 
+// Version 3: the stock totals per warehouse (kchz) with the triggers on kc that keep them,
+// filled from the stock rows as they stand; the goods name index carries the specification.
+void upgradeToVersion3(db::Connection &c)
+{
+    c.execScript(QStringLiteral("DROP INDEX IF EXISTS idx_spxx_spmc; "
+                                "CREATE INDEX idx_spxx_spmc ON spxx (spmc, id, tm, jm, ggxh)"));
+    c.execScript(resourceText(QStringLiteral(":/schema/stock_totals.sql")));
+    db::exec(c, QStringLiteral("INSERT INTO kchz (ck, sl, zje) SELECT ck, total(sl), total(sl * cbj) FROM kc "
+                               "WHERE ck IS NOT NULL GROUP BY ck"));
+}
+
 } // namespace
 
 QStringList upgradeShopDatabase(db::Connection &connection)
@@ -204,6 +216,8 @@ QStringList upgradeShopDatabase(db::Connection &connection)
         throw db::Error(QStringLiteral("数据库的版本 %1 无法升级。").arg(version));
     if (version < 2)
         leftAsTheyWere << upgradeToVersion2(connection);
+    if (version < 3)
+        upgradeToVersion3(connection);
     connection.execScript(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion()));
     t.commit();
     return leftAsTheyWere;

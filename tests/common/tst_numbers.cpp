@@ -159,6 +159,7 @@ private Q_SLOTS:
         QTest::newRow("residue") << 0.1 + 0.2 - 0.3 << 0.0;
         QTest::newRow("three places") << 19.999 << 20.0;
         QTest::newRow("kept") << 30.3 << 30.3;
+        QTest::newRow("sum of two amounts") << 0.1 + 0.2 << 0.3;
     }
     void roundMoney()
     {
@@ -166,6 +167,9 @@ private Q_SLOTS:
         QFETCH(double, rounded);
         const double r = shop::roundMoney(value);
         QCOMPARE(r, rounded);
+        // The very number the cents write, not one a float residue away (a fuzzy compare
+        // would take either).
+        QVERIFY2(r == rounded, qPrintable(QString::number(r, 'g', 17)));
         QVERIFY(!std::signbit(r) || r != 0); // never a negative zero
     }
 

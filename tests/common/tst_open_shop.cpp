@@ -108,22 +108,30 @@ class TestOpenShop : public QObject
                 "INSERT INTO spxx (id, spmc, kc, sj) VALUES ('G1', '矿泉水', 5, 2.5), ('G2', NULL, NULL, -1);"
                 "INSERT INTO lb (name) VALUES ('临时'); DELETE FROM lb WHERE name = '临时';"
                 "INSERT INTO zpxx (zpid, zpmc, zpsl) VALUES ('Z1', '杯子', '');"
-                "INSERT INTO kc (spid, ck, sl) VALUES ('G1', 1, 5);"
+                "INSERT INTO kc (spid, ck, sl, cbj) VALUES ('G1', 1, 5, 2.5), ('G2', 1, 1.5, 4), ('G1', 2, 3, NULL), "
+                "('G2', NULL, 7, 1);"
                 "INSERT INTO rz (sj, czy, nr) VALUES ('2025-01-01', 'a', 'gone'), ('2025-01-02', 'b', 'kept');"
                 "DELETE FROM rz WHERE nr = 'gone';"
                 "INSERT INTO tmp (dh, idate, sl) VALUES ('CJ1', 'k1', 1), ('CJ2', 'k1', 2), ('CJ2', 'k2', 3);"));
             counter = db::scalar(*c, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'lb'")).toLongLong();
-            before = everyTableBut(*c, QStringLiteral("tmp"));
+            before = everyTableBut(*c, {QStringLiteral("tmp")});
         }
         auto c = shop::openShopDatabase(path, fresh.key());
         QCOMPARE(db::scalar(*c, QStringLiteral("PRAGMA user_version")).toInt(), shop::schemaVersion());
         QCOMPARE(db::scalar(*c, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
-        QCOMPARE(everyTableBut(*c, QStringLiteral("tmp")), before);
+        QCOMPARE(everyTableBut(*c, {QStringLiteral("tmp"), QStringLiteral("kchz")}), before);
+        // The stock totals per warehouse are made from the stock rows, and kept from then on.
+        QCOMPARE(db::scalar(*c, QStringLiteral("SELECT group_concat(ck || ':' || (sl + slwc) || ':' || (zje + zjewc), ' ') "
+                                               "FROM (SELECT * FROM kchz ORDER BY ck)"))
+                     .toString(),
+                 QStringLiteral("1:6.5:18.5 2:3.0:0.0"));
+        db::exec(*c, QStringLiteral("UPDATE kc SET sl = sl + 1 WHERE spid = 'G1' AND ck = 1"));
+        QCOMPARE(db::scalar(*c, QStringLiteral("SELECT zje + zjewc FROM kchz WHERE ck = 1")).toDouble(), 21.0);
         QCOMPARE(db::scalar(*c, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'lb'")).toLongLong(), counter);
         QCOMPARE(db::scalar(*c, QStringLiteral("SELECT group_concat(name, ',') FROM (SELECT name FROM sqlite_master "
-                                               "WHERE type = 'index' AND sql IS NOT NULL ORDER BY name)")),
+                                               "WHERE type IN ('index', 'trigger') AND sql IS NOT NULL ORDER BY name)")),
                  fresh.value(QStringLiteral("SELECT group_concat(name, ',') FROM (SELECT name FROM sqlite_master "
-                                            "WHERE type = 'index' AND sql IS NOT NULL ORDER BY name)")));
+                                            "WHERE type IN ('index', 'trigger') AND sql IS NOT NULL ORDER BY name)")));
         QVERIFY_THROWS_EXCEPTION(db::Error, db::exec(*c, QStringLiteral("UPDATE spxx SET kc = '1,234.50'")));
         // The gift table held a text in a number column: kept as it was, the text too.
         QCOMPARE(db::scalar(*c, QStringLiteral("SELECT typeof(zpsl) FROM zpxx")).toString(), QStringLiteral("text"));
@@ -137,14 +145,15 @@ class TestOpenShop : public QObject
     }
 
   private:
-    // Every row of every table but `except`, as text lines: what an upgrade must keep.
-    static QStringList everyTableBut(db::Connection &c, const QString &except)
+    // Every row of every table but those of `except`, as text lines: what an upgrade must keep.
+    static QStringList everyTableBut(db::Connection &c, const QStringList &except)
     {
         QStringList out;
         for (const db::Row &table : db::readAll(c, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
-                                                                  "AND name <> :t ORDER BY name"),
-                                                {{QStringLiteral("t"), except}})) {
+                                                                  "ORDER BY name"))) {
             const QString name = table.text(QStringLiteral("name"));
+            if (except.contains(name))
+                continue;
             // The counters by table name (their own order may change); every other row with its rowid.
             db::Query rows(c, name == QLatin1String("sqlite_sequence")
                                   ? QStringLiteral("SELECT * FROM sqlite_sequence ORDER BY name")

@@ -73,6 +73,7 @@ const QVector<QPair<const char *, const char *>> &expectedTables()
         // stock, statistics, daily management
         {"kc", "id:c spid:t ck:i sl:n cbj:n xssl:n"},
         {"kcjs", "rq:t ck:i sl:n zje:n cgsl:n cgje:n xssl:n xsje:n xscb:n xslr:n"},
+        {"kchz", "ck:i sl:n slwc:n zje:n zjewc:n"},
         {"kcdbd", "id:t dcck:i drck:i dbrq:t jbr:i bz:t czy:t"},
         {"dbsp", "dbid:t spid:t sl:n czy:t"},
         {"cfd", "id:t ck:i cfrq:t spid:t cbj:n sl:n jbr:i czy:t bz:t"},
@@ -247,7 +248,7 @@ void tst_Schema::noOtherTables()
     QSet<QString> expected;
     for (const auto &t : expectedTables())
         expected.insert(QString::fromLatin1(t.first));
-    QCOMPARE(expected.size(), 78);
+    QCOMPARE(expected.size(), 79);
     QSet<QString> actual;
     for (const QVariantList &row : shop.rows(QStringLiteral(
              "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'")))

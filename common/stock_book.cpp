@@ -1,0 +1,298 @@
+#include "common/stock_book.h"
+#include "common/numbers.h"
+#include "platform/db/connection.h"
+#include "platform/db/error.h"
+#include "platform/db/query.h"
+
+#include <QVariant>
+
+namespace stock
+{
+
+namespace
+{
+
+void requireTransaction(db::Connection &c)
+{
+    if (!c.inWriteTransaction())
+        throw db::Error(QStringLiteral("库存、账目和统计只能在保存单据的事务中记入。"));
+}
+
+QString dayText(const QDate &date)
+{
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QVariant orNull(const std::optional<QString> &text)
+{
+    return text ? QVariant(*text) : QVariant();
+}
+
+// An amount for a money column: to the cent, and never "-0".
+double money(double value)
+{
+    const double rounded = shop::roundMoney(value);
+    return rounded == 0 ? 0.0 : rounded;
+}
+
+bool goodsExists(db::Connection &c, const QString &spid)
+{
+    return db::scalar(c, QStringLiteral("SELECT EXISTS (SELECT 1 FROM spxx WHERE id = :id)"),
+                      {{QStringLiteral("id"), spid}})
+               .toInt() != 0;
+}
+
+QString missingGoodsText(const QString &spid)
+{
+    return QStringLiteral("商品“%1”已不存在。").arg(spid);
+}
+
+// The figures of a ledger or day row as bound values, money to the cent.
+void bindFigures(db::Query &q, const Figures &f)
+{
+    q.bindNumber(QStringLiteral("cgsl"), f.cgsl);
+    q.bindNumber(QStringLiteral("cgje"), money(f.cgje));
+    q.bindNumber(QStringLiteral("xssl"), f.xssl);
+    q.bindNumber(QStringLiteral("xsje"), money(f.xsje));
+    q.bindNumber(QStringLiteral("xscb"), money(f.xscb));
+    q.bindNumber(QStringLiteral("xslr"), money(f.xslr));
+}
+
+// The SET list that adds the figures of `excluded` to a row (money kept to the cent).
+const char *addFiguresSql()
+{
+    return "cgsl = ifnull(cgsl, 0) + excluded.cgsl, cgje = round(ifnull(cgje, 0) + excluded.cgje, 2), "
+           "xssl = ifnull(xssl, 0) + excluded.xssl, xsje = round(ifnull(xsje, 0) + excluded.xsje, 2), "
+           "xscb = round(ifnull(xscb, 0) + excluded.xscb, 2), xslr = round(ifnull(xslr, 0) + excluded.xslr, 2)";
+}
+
+void upsertLedgerStock(db::Connection &c, const QString &month, qint64 ck)
+{
+    const WarehouseTotals totals = warehouseTotals(c, ck);
+    db::Query q(c, QStringLiteral("INSERT INTO kcjs (rq, ck, sl, zje) VALUES (:rq, :ck, :sl, :zje) "
+                                  "ON CONFLICT (rq, ck) DO UPDATE SET sl = excluded.sl, zje = excluded.zje"));
+    q.bind(QStringLiteral("rq"), month);
+    q.bind(QStringLiteral("ck"), ck);
+    q.bindNumber(QStringLiteral("sl"), totals.quantity);
+    q.bindNumber(QStringLiteral("zje"), money(totals.value));
+    q.exec();
+}
+
+} // namespace
+
+// ---- stock
+
+void moveStock(db::Connection &c, qint64 ck, const QVector<StockChange> &changes, TotalStock total)
+{
+    requireTransaction(c);
+    db::Query row(
+        c, QStringLiteral("INSERT INTO kc (spid, ck, sl, cbj, xssl) VALUES (:spid, :ck, :sl, ifnull(:cbj, 0), :xssl) "
+                          "ON CONFLICT (spid, ck) DO UPDATE SET sl = ifnull(sl, 0) + excluded.sl, "
+                          "cbj = CASE WHEN :cbj IS NULL THEN cbj ELSE excluded.cbj END, "
+                          "xssl = ifnull(xssl, 0) + excluded.xssl"));
+    for (const StockChange &change : changes) {
+        if (total == TotalStock::Moved) {
+            if (!moveTotalStock(c, change.spid, change.quantity))
+                throw db::Error(missingGoodsText(change.spid));
+        } else if (!goodsExists(c, change.spid)) {
+            throw db::Error(missingGoodsText(change.spid));
+        }
+        row.bind(QStringLiteral("spid"), change.spid);
+        row.bind(QStringLiteral("ck"), ck);
+        row.bindNumber(QStringLiteral("sl"), change.quantity);
+        if (change.costPrice)
+            row.bindNumber(QStringLiteral("cbj"), money(*change.costPrice));
+        else
+            row.bind(QStringLiteral("cbj"), QVariant());
+        row.bindNumber(QStringLiteral("xssl"), change.sold);
+        row.exec();
+    }
+}
+
+bool moveTotalStock(db::Connection &c, const QString &spid, double quantity)
+{
+    requireTransaction(c);
+    db::Query q(c, QStringLiteral("UPDATE spxx SET kc = ifnull(kc, 0) + :sl WHERE id = :id"));
+    q.bindNumber(QStringLiteral("sl"), quantity);
+    q.bind(QStringLiteral("id"), spid);
+    return q.exec() > 0;
+}
+
+WarehouseTotals warehouseTotals(db::Connection &c, qint64 ck)
+{
+    const db::Rows rows = db::readAll(c,
+                                      QStringLiteral("SELECT sl + slwc AS sl, zje + zjewc AS zje FROM kchz "
+                                                     "WHERE ck = :ck"),
+                                      {{QStringLiteral("ck"), ck}});
+    if (rows.isEmpty())
+        return {};
+    return {rows.first().number(QStringLiteral("sl")), rows.first().number(QStringLiteral("zje"))};
+}
+
+// ---- month ledger and day totals
+
+QString ledgerMonth(const QDate &date)
+{
+    return date.toString(QStringLiteral("yyyy-MM"));
+}
+
+void recomputeLedger(db::Connection &c, const QDate &date, qint64 ck)
+{
+    requireTransaction(c);
+    upsertLedgerStock(c, ledgerMonth(date), ck);
+}
+
+void recomputeLedgerOfEveryWarehouse(db::Connection &c, const QDate &date)
+{
+    requireTransaction(c);
+    const QString month = ledgerMonth(date);
+    for (const db::Row &warehouse : db::readAll(c, QStringLiteral("SELECT id FROM ckxx ORDER BY id")))
+        upsertLedgerStock(c, month, warehouse.integer(QStringLiteral("id")));
+}
+
+void addToLedger(db::Connection &c, const QDate &date, qint64 ck, const Figures &figures)
+{
+    requireTransaction(c);
+    const WarehouseTotals totals = warehouseTotals(c, ck);
+    db::Query q(c, QStringLiteral("INSERT INTO kcjs (rq, ck, sl, zje, cgsl, cgje, xssl, xsje, xscb, xslr) "
+                                  "VALUES (:rq, :ck, :sl, :zje, :cgsl, :cgje, :xssl, :xsje, :xscb, :xslr) "
+                                  "ON CONFLICT (rq, ck) DO UPDATE SET ") +
+                       QLatin1String(addFiguresSql()));
+    q.bind(QStringLiteral("rq"), ledgerMonth(date));
+    q.bind(QStringLiteral("ck"), ck);
+    q.bindNumber(QStringLiteral("sl"), totals.quantity);
+    q.bindNumber(QStringLiteral("zje"), money(totals.value));
+    bindFigures(q, figures);
+    q.exec();
+}
+
+void addToDayTotals(db::Connection &c, const QDate &date, const Figures &figures,
+                    const std::optional<QString> &operatorName)
+{
+    requireTransaction(c);
+    db::Query q(c, QStringLiteral("INSERT INTO tempyyfx (rq, cgsl, cgje, xssl, xsje, xscb, xslr, czy) "
+                                  "VALUES (:rq, :cgsl, :cgje, :xssl, :xsje, :xscb, :xslr, :czy) "
+                                  "ON CONFLICT (rq) DO UPDATE SET ") +
+                       QLatin1String(addFiguresSql()) + QStringLiteral(", czy = ifnull(excluded.czy, czy)"));
+    q.bind(QStringLiteral("rq"), dayText(date));
+    bindFigures(q, figures);
+    q.bind(QStringLiteral("czy"), orNull(operatorName));
+    q.exec();
+}
+
+// ---- statistics rows
+
+void writeMovements(db::Connection &c, const QDate &date, Movement kind, const QVector<MovementRow> &rows,
+                    const QString &operatorName)
+{
+    requireTransaction(c);
+    const char *column = "cg";
+    switch (kind) {
+    case Movement::Purchase:
+        column = "cg";
+        break;
+    case Movement::PurchaseReturn:
+        column = "ct";
+        break;
+    case Movement::Sale:
+        column = "xs";
+        break;
+    case Movement::CustomerReturn:
+        column = "xt";
+        break;
+    }
+    db::Query q(c,
+                QStringLiteral("INSERT INTO tempspbd (rq, spid, spmc, %1, czy) VALUES (:rq, :spid, :spmc, :sl, :czy)")
+                    .arg(QLatin1String(column)));
+    for (const MovementRow &row : rows) {
+        q.bind(QStringLiteral("rq"), dayText(date));
+        q.bind(QStringLiteral("spid"), row.spid);
+        q.bind(QStringLiteral("spmc"), row.spmc);
+        q.bindNumber(QStringLiteral("sl"), row.quantity);
+        q.bind(QStringLiteral("czy"), operatorName);
+        q.exec();
+    }
+}
+
+void writeStatisticsLines(db::Connection &c, const StatisticsDocument &document, const QVector<StatisticsLine> &lines)
+{
+    requireTransaction(c);
+    db::Query q(c, QStringLiteral("INSERT INTO tempxsph (bz, djh, kdrq, spid, spmc, jm, dw, ggxh, ys, dj, sl, zje, lr, "
+                                  "jbr, czy, ck, ywf) VALUES (:bz, :djh, :kdrq, :spid, :spmc, :jm, :dw, :ggxh, :ys, "
+                                  ":dj, :sl, :zje, :lr, :jbr, :czy, :ck, :ywf)"));
+    for (const StatisticsLine &line : lines) {
+        q.bind(QStringLiteral("bz"), document.bz);
+        q.bind(QStringLiteral("djh"), document.djh);
+        q.bind(QStringLiteral("kdrq"), dayText(document.kdrq));
+        q.bind(QStringLiteral("spid"), line.spid);
+        q.bind(QStringLiteral("spmc"), line.spmc);
+        q.bind(QStringLiteral("jm"), line.jm);
+        q.bind(QStringLiteral("dw"), line.dw);
+        q.bind(QStringLiteral("ggxh"), line.ggxh);
+        q.bind(QStringLiteral("ys"), orNull(line.ys));
+        q.bindNumber(QStringLiteral("dj"), money(line.dj));
+        q.bindNumber(QStringLiteral("sl"), line.sl);
+        q.bindNumber(QStringLiteral("zje"), money(line.zje));
+        q.bindNumber(QStringLiteral("lr"), money(line.lr));
+        q.bind(QStringLiteral("jbr"), document.jbr);
+        q.bind(QStringLiteral("czy"), line.czy);
+        q.bind(QStringLiteral("ck"), document.ck);
+        q.bind(QStringLiteral("ywf"), document.ywf);
+        q.exec();
+    }
+}
+
+// ---- money
+
+void bookCash(db::Connection &c, const CashEntry &entry)
+{
+    requireTransaction(c);
+    const db::Rows account =
+        db::readAll(c, QStringLiteral("SELECT kmmc FROM yhzh WHERE id = :id"), {{QStringLiteral("id"), entry.account}});
+    if (account.isEmpty())
+        throw db::Error(QStringLiteral("账户（编号 %1）不存在。").arg(entry.account));
+    const double amount = money(entry.amount);
+    db::Query journal(c, QStringLiteral("INSERT INTO xjyh (rq, did, dlx, je, jbr, gkmc, ckmc, kmmc, bz) "
+                                        "VALUES (:rq, :did, :dlx, :je, :jbr, :gkmc, :ckmc, :kmmc, :bz)"));
+    journal.bind(QStringLiteral("rq"), dayText(entry.date));
+    journal.bind(QStringLiteral("did"), entry.did);
+    journal.bind(QStringLiteral("dlx"), entry.dlx);
+    journal.bindNumber(QStringLiteral("je"), amount);
+    journal.bind(QStringLiteral("jbr"), entry.jbr);
+    journal.bind(QStringLiteral("gkmc"), entry.gkmc);
+    journal.bind(QStringLiteral("ckmc"), orNull(entry.ckmc));
+    journal.bind(QStringLiteral("kmmc"), account.first().value(QStringLiteral("kmmc")));
+    journal.bind(QStringLiteral("bz"), entry.bz);
+    journal.exec();
+    db::Query balance(c, QStringLiteral("UPDATE yhzh SET zje = round(ifnull(zje, 0) + :je, 2) WHERE id = :id"));
+    balance.bindNumber(QStringLiteral("je"), amount);
+    balance.bind(QStringLiteral("id"), entry.account);
+    if (balance.exec() != 1)
+        throw db::Error(QStringLiteral("账户（编号 %1）不存在。").arg(entry.account));
+}
+
+bool needsShortfallChoice(double payable, double paid, Shortfall choice)
+{
+    return money(paid) < money(payable) && choice == Shortfall::None;
+}
+
+std::optional<double> headerDiscount(double payable, double paid, Shortfall choice)
+{
+    const double due = money(payable);
+    const double given = money(paid);
+    if (given > due)
+        return std::nullopt;
+    if (given == due)
+        return 0.0;
+    switch (choice) {
+    case Shortfall::Discount:
+        return money(due - given);
+    case Shortfall::Debt:
+        return 0.0;
+    case Shortfall::None:
+        break;
+    }
+    return std::nullopt;
+}
+
+} // namespace stock

@@ -1,0 +1,174 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <QVector>
+#include <optional>
+
+namespace db
+{
+class Connection;
+}
+
+// The stock book: the figures that every document save of both programs moves, written by
+// these functions only, never by a copy of their statements.
+//
+// - Stock per warehouse (kc) and in total (spxx.kc). A save that moves a warehouse's stock of
+//   a goods item without a kc row there creates the row first.
+// - The month ledger (kcjs, one row per month and warehouse) and the day totals (tempyyfx,
+//   one row per day): created when first needed, recomputed or added to.
+// - The statistics rows: goods movements (tempspbd) and document lines (tempxsph).
+// - The cash journal (xjyh) and the account it names (yhzh): they move by the money that
+//   changed hands, never by a document total that differs from it.
+//
+// Each function runs inside the caller's write transaction (a db::Transaction alive on the
+// connection) and never opens one of its own: a save calls several of them and commits or
+// rolls back once. Called outside one, they throw db::Error and write nothing. Every failure
+// is a db::Error. Signed figures serve every kind of document: a deletion books the same
+// figures negated.
+namespace stock
+{
+
+// ---- stock
+
+// One goods item's change of stock in one warehouse.
+struct StockChange {
+    QString spid;
+    // Into the warehouse positive, out of it negative.
+    double quantity = 0;
+    // The row's new cost price kc.cbj (a purchase receipt gives one); without one the row keeps
+    // its cost price (a new row starts at 0).
+    std::optional<double> costPrice;
+    // Added to the row's quantity sold kc.xssl (a sale positive, its return negative).
+    double sold = 0;
+};
+
+// Whether the goods' total stock spxx.kc moves with the warehouse's rows: the till's checkout
+// and return, a whole-receipt return, overflow and loss and stocktaking move both; documents
+// whose lines reserved their quantity in spxx.kc when they were entered, and transfers, move
+// only the warehouse's rows.
+enum class TotalStock { Kept, Moved };
+
+// Moves the stock rows of warehouse `ck` by `changes`, in their order: a goods item without a
+// row there gets one; two changes of one goods item both count, and the cost price of the
+// last one that gives one stays. Stock may go below zero. A goods item that does not exist
+// (spxx) is refused.
+void moveStock(db::Connection &c, qint64 ck, const QVector<StockChange> &changes, TotalStock total = TotalStock::Kept);
+
+// Moves the total stock spxx.kc of one goods item (the reservation of a working line).
+// Returns false, changing nothing, when the goods item does not exist.
+bool moveTotalStock(db::Connection &c, const QString &spid, double quantity);
+
+// The stock of one warehouse: the sum of its rows' quantities and of quantity × cost price.
+// Read from the totals the schema keeps as kc changes (kchz), not by summing the rows.
+struct WarehouseTotals {
+    double quantity = 0;
+    double value = 0;
+};
+WarehouseTotals warehouseTotals(db::Connection &c, qint64 ck);
+
+// ---- month ledger and day totals
+
+// What a document adds to its month's ledger row and its day's totals row: purchases
+// (cgsl, cgje) and sales (xssl, xsje, xscb cost, xslr profit). Money is rounded to the cent.
+struct Figures {
+    double cgsl = 0, cgje = 0;
+    double xssl = 0, xsje = 0, xscb = 0, xslr = 0;
+};
+
+// The ledger month of a date: "yyyy-mm".
+QString ledgerMonth(const QDate &date);
+
+// The ledger row of `date`'s month and warehouse `ck`, created when missing, gets the
+// warehouse's stock now: quantity (kcjs.sl) and value (kcjs.zje, to the cent).
+void recomputeLedger(db::Connection &c, const QDate &date, qint64 ck);
+// The same for every warehouse (ckxx): a purchase receipt books them all.
+void recomputeLedgerOfEveryWarehouse(db::Connection &c, const QDate &date);
+// Adds `figures` to the ledger row of `date`'s month and warehouse `ck`; a row created here
+// starts with the warehouse's stock now.
+void addToLedger(db::Connection &c, const QDate &date, qint64 ck, const Figures &figures);
+
+// Adds `figures` to the totals row of the day `date` (tempyyfx), created when missing; with
+// an operator, the row's czy becomes that operator (purchases set it, sales leave it).
+void addToDayTotals(db::Connection &c, const QDate &date, const Figures &figures,
+                    const std::optional<QString> &operatorName = std::nullopt);
+
+// ---- statistics rows
+
+// The column of tempspbd a movement sets (the others stay 0).
+enum class Movement {
+    Purchase,       // cg
+    PurchaseReturn, // ct
+    Sale,           // xs
+    CustomerReturn, // xt
+};
+
+struct MovementRow {
+    QString spid, spmc;
+    double quantity = 0;
+};
+
+// One tempspbd row per entry, dated `date`, by `operatorName`.
+void writeMovements(db::Connection &c, const QDate &date, Movement kind, const QVector<MovementRow> &rows,
+                    const QString &operatorName);
+
+// The document that statistics lines (tempxsph) belong to.
+struct StatisticsDocument {
+    QString bz;  // line kind: "CJ" purchase receipt, "ct" purchase return, "xs" sale, "xt" customer return
+    QString djh; // document number
+    QDate kdrq;  // document date
+    QString jbr; // handler name
+    QString ck;  // warehouse name
+    QString ywf; // supplier or customer name
+};
+
+struct StatisticsLine {
+    QString spid, spmc, jm, dw, ggxh;
+    std::optional<QString> ys; // the goods' colour; left empty (NULL) when absent
+    double dj = 0, sl = 0, zje = 0;
+    double lr = 0; // profit of a sales line
+    QString czy;   // the operator of the line
+};
+
+void writeStatisticsLines(db::Connection &c, const StatisticsDocument &document, const QVector<StatisticsLine> &lines);
+
+// ---- money
+
+// The cash account "现金": it always exists, with this id.
+inline constexpr qint64 CashAccount = 1;
+
+// One movement of money: a cash journal row and the balance of its account.
+struct CashEntry {
+    QDate date;
+    QString did; // document number
+    QString dlx; // kind of document ("采购进货", "商品销售", ...)
+    // The money that changed hands: received positive, paid negative. Rounded to the cent.
+    double amount = 0;
+    QString jbr;                 // handler name
+    QString gkmc;                // supplier or customer name
+    std::optional<QString> ckmc; // warehouse name, when the document has one
+    QString bz;                  // remark
+    qint64 account = CashAccount;
+};
+
+// Writes the journal row (its account column kmmc holds the account's name) and moves the
+// account's balance yhzh.zje by the amount. An account that does not exist is refused.
+void bookCash(db::Connection &c, const CashEntry &entry);
+
+// How a document saved with less money than its amount books the shortfall.
+enum class Shortfall {
+    None,
+    Discount, // 优惠处理: the difference is a discount, nothing is owed
+    Debt,     // 欠款处理: the difference is owed
+};
+
+// Whether a save must first ask how the shortfall is booked: less paid than payable and no
+// choice made. Compared to the cent.
+bool needsShortfallChoice(double payable, double paid, Shortfall choice);
+
+// The discount column (yhje) of a purchase or sale header: with less paid than payable the
+// choice decides (a discount: payable − paid; a debt: 0); paid equal to payable: 0; more paid
+// than payable: none (NULL), whatever was chosen. Less paid without a choice gives none as
+// well: a save asks first (needsShortfallChoice). Compared and computed to the cent.
+std::optional<double> headerDiscount(double payable, double paid, Shortfall choice);
+
+} // namespace stock
