@@ -14,7 +14,9 @@
 #include "backoffice/partners/suppliers_window.h"
 #include "backoffice/partners/warehouses_window.h"
 #include "backoffice/sales/counter_sales_query_window.h"
+#include "backoffice/sales/retail_sale_window.h"
 #include "backoffice/sales/sales_query_window.h"
+#include "backoffice/sales/wholesale_sale_window.h"
 #include "common/session.h"
 #include "platform/db/error.h"
 #include "platform/ui/modal.h"
@@ -89,6 +91,8 @@ const QHash<QString, Factory> &openers()
         {QStringLiteral("btn57"), window<CustomersWindow>},       {QStringLiteral("btn58"), window<EmployeesWindow>},
         {QStringLiteral("btn59"), window<PriceAdjustmentWindow>}, {QStringLiteral("btn60"), window<MaintenanceWindow>},
         {QStringLiteral("btn8"), window<DocumentQueryWindow>},
+        {QStringLiteral("btn20"), window<RetailSaleWindow>},
+        {QStringLiteral("btn21"), window<WholesaleSaleWindow>},
         {QStringLiteral("btn24"), window<SalesQueryWindow>},
         {QStringLiteral("btn26"), window<CounterSalesQueryWindow>},
     };
