@@ -59,14 +59,19 @@ QString notANumberText(const QString &fieldLabel)
     return QStringLiteral("“") + fieldLabel + QStringLiteral("”必须是数字，请重新输入。");
 }
 
-double roundHalfAway(double value, int decimals)
+namespace {
+
+enum class Halves { AwayFromZero, ToEven };
+
+// Rounds on the decimal value of `value` written with 15 significant digits.
+double roundDecimal(double value, int decimals, Halves halves)
 {
     if (!std::isfinite(value))
         return value;
     const QString text = QString::number(value, 'g', 15);
     if (text.contains(QLatin1Char('e'), Qt::CaseInsensitive)) {
         const double scale = std::pow(10.0, decimals);
-        return std::round(value * scale) / scale;
+        return (halves == Halves::ToEven ? std::nearbyint(value * scale) : std::round(value * scale)) / scale;
     }
     const bool negative = text.startsWith(QLatin1Char('-'));
     const QString body = negative ? text.mid(1) : text;
@@ -76,9 +81,17 @@ double roundHalfAway(double value, int decimals)
     // Already within `decimals` places: the number that text writes (0.1 + 0.2 gives 0.3).
     if (fraction.size() <= decimals)
         return text.toDouble();
-    // Digits kept, as one decimal integer, rounded up in magnitude when the next digit is 5 or more.
+    // Digits kept, as one decimal integer, rounded up in magnitude past a half, and at a half
+    // either always or only when that makes the last kept digit even.
     QString digits = whole + fraction.left(decimals);
-    if (fraction.at(decimals) >= QLatin1Char('5')) {
+    const QChar next = fraction.at(decimals);
+    bool up = next > QLatin1Char('5');
+    if (next == QLatin1Char('5')) {
+        const bool exactHalf = fraction.mid(decimals + 1).count(QLatin1Char('0')) == fraction.size() - decimals - 1;
+        const bool lastOdd = !digits.isEmpty() && (digits.back().unicode() - '0') % 2 == 1;
+        up = halves == Halves::AwayFromZero || !exactHalf || lastOdd;
+    }
+    if (up) {
         int i = int(digits.size()) - 1;
         while (i >= 0 && digits.at(i) == QLatin1Char('9')) {
             digits[i] = QLatin1Char('0');
@@ -94,6 +107,18 @@ double roundHalfAway(double value, int decimals)
     if (negative)
         result.prepend(QLatin1Char('-'));
     return result.toDouble();
+}
+
+} // namespace
+
+double roundHalfAway(double value, int decimals)
+{
+    return roundDecimal(value, decimals, Halves::AwayFromZero);
+}
+
+double roundHalfEven(double value, int decimals)
+{
+    return roundDecimal(value, decimals, Halves::ToEven);
 }
 
 double roundMoney(double value)

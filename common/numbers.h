@@ -22,6 +22,8 @@ QString notANumberText(const QString &fieldLabel);
 // written with 15 significant digits (so 12.5 x 0.85 = 10.625 gives 10.63, and 1.005 gives
 // 1.01 although its binary value lies just below).
 double roundHalfAway(double value, int decimals);
+// The same with halves going to the even digit (10.125 gives 10.12, 10.375 gives 10.38).
+double roundHalfEven(double value, int decimals);
 // An amount of money as it is written to a money column: rounded to the cent.
 double roundMoney(double value);
 

@@ -15,7 +15,9 @@
 #include "backoffice/partners/warehouses_window.h"
 #include "backoffice/purchasing/purchase_receipt_window.h"
 #include "backoffice/sales/counter_sales_query_window.h"
+#include "backoffice/sales/retail_sale_window.h"
 #include "backoffice/sales/sales_query_window.h"
+#include "backoffice/sales/wholesale_sale_window.h"
 #include "common/session.h"
 #include "platform/db/error.h"
 #include "platform/ui/modal.h"
@@ -91,6 +93,8 @@ const QHash<QString, Factory> &openers()
         {QStringLiteral("btn59"), window<PriceAdjustmentWindow>}, {QStringLiteral("btn60"), window<MaintenanceWindow>},
         {QStringLiteral("btn8"), window<DocumentQueryWindow>},
         {QStringLiteral("btn15"), window<PurchaseReceiptWindow>},
+        {QStringLiteral("btn20"), window<RetailSaleWindow>},
+        {QStringLiteral("btn21"), window<WholesaleSaleWindow>},
         {QStringLiteral("btn24"), window<SalesQueryWindow>},
         {QStringLiteral("btn26"), window<CounterSalesQueryWindow>},
     };

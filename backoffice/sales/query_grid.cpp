@@ -27,9 +27,11 @@ QueryGrid::~QueryGrid()
     delete m_rows;
 }
 
-void QueryGrid::load(const Statement &statement)
+void QueryGrid::load(const Statement &statement, const QStringList &parkingOrder)
 {
     auto query = std::make_unique<db::Query>(DataModule::instance()->connection(), statement.sql);
+    if (!parkingOrder.isEmpty())
+        query->setParkingOrder(parkingOrder);
     for (const auto &p : statement.params)
         query->bind(p.first, p.second);
     query->open(); // throws: the rows shown stay
@@ -62,6 +64,26 @@ void QueryGrid::show(std::unique_ptr<db::Query> query, db::RowsModel *rows)
         m_currentLink = connect(selection, &QItemSelectionModel::currentRowChanged, this,
                                 [this] { emit currentRowChanged(currentRow()); });
     emit currentRowChanged(currentRow());
+}
+
+void QueryGrid::refreshKeepingRow(const QString &keyColumn)
+{
+    if (!m_rows)
+        return;
+    const int row = m_rows->refreshKeepRow(keyColumn, currentRow());
+    m_grid->setCurrentRow(row);
+    emit currentRowChanged(currentRow());
+}
+
+void QueryGrid::setColumn(int index, const ResultColumn &column)
+{
+    if (index >= 0 && index < m_columns.size())
+        m_columns[index] = column;
+}
+
+int QueryGrid::rowCount() const
+{
+    return m_rows ? m_rows->rowCount() : 0;
 }
 
 bool QueryGrid::hasRows() const

@@ -38,11 +38,19 @@ class QueryGrid : public QObject
 
     grid::DataGrid *grid() const { return m_grid; }
 
-    // Throws db::Error; the rows shown then stay as they were.
-    void load(const Statement &statement);
+    // Throws db::Error; the rows shown then stay as they were. A long list gives the order it can
+    // be parked and resumed by (db::Query::setParkingOrder).
+    void load(const Statement &statement, const QStringList &parkingOrder = {});
     void clear();
+    // Runs the statement again and returns to the row with the same `keyColumn` value (or the
+    // nearest one). Throws db::Error.
+    void refreshKeepingRow(const QString &keyColumn);
+    // Replaces a column for the loads that follow (a column whose field a window sets on show).
+    void setColumn(int index, const ResultColumn &column);
 
     bool hasRows() const;
+    // Rows read so far (a list that is still being read has more).
+    int rowCount() const;
     int currentRow() const;
     QVariant value(int row, const QString &field) const;
     // The place of a field among the columns (-1 when not shown).

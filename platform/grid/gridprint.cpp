@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QTableView>
 #include <cmath>
 
@@ -274,6 +275,11 @@ void GridPrint::printDirect(QWidget *parent, const PrintJob &job)
         copy.direct = true;
         Hook h = hook();
         h(copy);
+        return;
+    }
+    if (QPrinterInfo::defaultPrinter().isNull()) {
+        // No default printer to go to: the preview, from which another one can be chosen.
+        preview(parent, job);
         return;
     }
     QPrinter printer(QPrinter::HighResolution);

@@ -45,7 +45,7 @@ public:
                         bool landscape = false);
     // A job prepared by the caller (header and footer texts of its own).
     static void preview(QWidget *parent, const PrintJob &job);
-    // Straight to the default printer, no preview.
+    // Straight to the default printer, no preview; the preview when there is no default printer.
     static void printDirect(QWidget *parent, const PrintJob &job);
 
     // The table part of a job: column titles, alignments, every row (fetching all rows),

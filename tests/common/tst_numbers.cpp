@@ -173,6 +173,30 @@ private Q_SLOTS:
         QVERIFY(!std::signbit(r) || r != 0); // never a negative zero
     }
 
+    // Halves to the even digit on the decimal value (the wholesale price a sale offers);
+    // anything past a half still goes up.
+    void roundHalfEven_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("rounded");
+        QTest::newRow("half, even kept") << 10.125 << 10.12;
+        QTest::newRow("half, odd goes up") << 10.375 << 10.38;
+        QTest::newRow("decimal half below its binary value") << 2.675 << 2.68;
+        QTest::newRow("decimal half above its binary value") << 1.005 << 1.0;
+        QTest::newRow("past a half") << 10.1251 << 10.13;
+        QTest::newRow("below a half") << 10.1249 << 10.12;
+        QTest::newRow("negative half") << -10.125 << -10.12;
+        QTest::newRow("carry") << 9.995 << 10.0;
+        QTest::newRow("kept") << 8.5 << 8.5;
+    }
+    void roundHalfEven()
+    {
+        QFETCH(double, value);
+        QFETCH(double, rounded);
+        const double r = shop::roundHalfEven(value, 2);
+        QVERIFY2(r == rounded, qPrintable(QString::number(r, 'g', 17)));
+    }
+
     void message()
     {
         QCOMPARE(shop::notANumberText(QStringLiteral("数量")), QStringLiteral("“数量”必须是数字，请重新输入。"));

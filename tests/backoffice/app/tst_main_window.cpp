@@ -288,6 +288,10 @@ class TestMainWindow : public QObject
                                      << "MaintenanceWindow";
         QTest::newRow("document query") << "btn8"
                                         << "DocumentQueryWindow";
+        QTest::newRow("retail sale") << "btn20"
+                                     << "RetailSaleWindow";
+        QTest::newRow("wholesale sale") << "btn21"
+                                        << "WholesaleSaleWindow";
         QTest::newRow("sales query") << "btn24"
                                      << "SalesQueryWindow";
         QTest::newRow("front-counter sales query") << "btn26"
@@ -317,12 +321,12 @@ class TestMainWindow : public QObject
         MainWindow w(QStringLiteral("02"), QStringLiteral("张三"));
         w.show();
         child<QPushButton>(&w, "btn2")->click();
-        QTest::mouseClick(w.findChild<QPushButton *>("btn20"), Qt::LeftButton);
-        setRights(shop, QStringLiteral("02"), {{QStringLiteral("xsgl"), QStringLiteral("100000")}});
-        QTest::mouseClick(w.findChild<QPushButton *>("btn20"), Qt::LeftButton);
+        QTest::mouseClick(w.findChild<QPushButton *>("btn22"), Qt::LeftButton);
+        setRights(shop, QStringLiteral("02"), {{QStringLiteral("xsgl"), QStringLiteral("010000")}});
+        QTest::mouseClick(w.findChild<QPushButton *>("btn22"), Qt::LeftButton);
         QCOMPARE(shop.shown.size(), 2);
-        QCOMPARE(shop.shown[0].text, rights::refusalText(QStringLiteral("零售销售")));
-        QCOMPARE(shop.shown[1].text, nav::notAvailableText(QStringLiteral("零售销售")));
+        QCOMPARE(shop.shown[0].text, rights::refusalText(QStringLiteral("顾客退货")));
+        QCOMPARE(shop.shown[1].text, nav::notAvailableText(QStringLiteral("顾客退货")));
     }
 
     void exitQuestion_data()

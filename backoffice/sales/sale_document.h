@@ -1,0 +1,39 @@
+#pragma once
+#include <QDate>
+#include <QString>
+
+namespace shop
+{
+struct DocumentKind;
+}
+
+namespace sales
+{
+
+// The two sale documents of the back office. The numbers are the tags their windows give the
+// goods picker and its quantity dialog.
+enum class SaleKind {
+    Retail = 0,    // 零售销售 (Form7): "LS" numbers, lsxsd / lsxssp, the retail price spxx.sj
+    Wholesale = 1, // 批发销售 (Form8): "PF" numbers, pfxsd / pfxssp, the wholesale price spxx.pf
+};
+
+// The kind of the document's working lines (tmp.bz): "LS" or "PF".
+QString lineKind(SaleKind kind);
+// Its document number: prefix, pattern and table.
+const shop::DocumentKind &documentKind(SaleKind kind);
+
+// What the goods picker and its quantity dialog need of the sale window that opened them: the
+// document they write lines into, and a way to show the lines again once they changed.
+class SaleLinesOpener
+{
+  public:
+    virtual ~SaleLinesOpener() = default;
+    virtual SaleKind saleKind() const = 0;
+    virtual QString documentNumber() const = 0; // lbl3: the working lines' tmp.dh
+    virtual QDate saleDate() const = 0;         // dtp1
+    virtual QString warehouseName() const = 0;  // cbb1 as shown
+    // The document's lines changed: reload the line list and its totals.
+    virtual void reloadLines() = 0;
+};
+
+} // namespace sales
