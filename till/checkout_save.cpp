@@ -74,7 +74,10 @@ namespace
 
 // The ordinary customer of every till sale (khxx id 11) and the name the rows give it.
 constexpr qint64 OrdinaryCustomer = 11;
-const char *const OrdinaryCustomerName = "普通客户";
+QString ordinaryCustomerName()
+{
+    return QStringLiteral("普通客户");
+}
 
 // One line of the bill with what the rows need of its goods.
 struct Line {
@@ -167,7 +170,7 @@ std::optional<QString> saveCheckout(db::Connection &c, const Checkout &checkout)
                                 QStringLiteral("前台销售"),
                                 kept,
                                 checkout.employee,
-                                QLatin1String(OrdinaryCustomerName),
+                                ordinaryCustomerName(),
                                 checkout.warehouse,
                                 checkout.note,
                                 stock::CashAccount};
@@ -244,7 +247,7 @@ std::optional<QString> saveCheckout(db::Connection &c, const Checkout &checkout)
         stock::writeMovements(c, today, stock::Movement::Sale, movements, checkout.cashier);
         stock::writeStatisticsLines(c,
                                     {QStringLiteral("xs"), bill, today, checkout.employee, checkout.warehouse,
-                                     QLatin1String(OrdinaryCustomerName)},
+                                     ordinaryCustomerName()},
                                     statistics);
     });
     steps.run(checkout_steps::dayTotals(), [&] { stock::addToDayTotals(c, today, figures); });
