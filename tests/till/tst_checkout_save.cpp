@@ -7,11 +7,13 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "tests/support/testshop.h"
+#include "tests/till/till_session.h"
 #include "till/bill_save.h"
 #include "till/checkout_save.h"
 
 #include <QtTest>
 
+using testing::checkoutTables;
 using testing::TestShop;
 
 namespace
@@ -21,16 +23,6 @@ const QString Bill = QStringLiteral("XS1");
 const QString Cashier = QStringLiteral("张三");
 const QString Employee = QStringLiteral("小王");
 const QString Main = QStringLiteral("主仓库");
-
-// Every table a checkout writes or must leave alone, as text.
-QStringList checkoutTables(TestShop &shop)
-{
-    QStringList all;
-    for (const char *t : {"kc", "kchz", "spxx", "yhzh", "kcjs", "lsxsd", "lsxssp", "posxsd", "posxssp", "rz",
-                          "tempspbd", "tempxsph", "tempyyfx", "xjyh", "hyxsd", "hyxssp", "crk"})
-        all << shop.dump(QString::fromLatin1(t));
-    return all;
-}
 
 // Goods A (10.00, purchase 6) and B (5.00, purchase 3), ten of each in the main warehouse at
 // their purchase price and four of A in a branch; 100 in the cash account; the member M001.
