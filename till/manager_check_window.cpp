@@ -108,39 +108,41 @@ bool ManagerCheckWindow::previewKey(QWidget *focus, QKeyEvent *key)
 
 void ManagerCheckWindow::check()
 {
+    QDialog *followUp = nullptr;
     try {
         if (!checkOperator(connection(), m_names->currentText(), m_password->text(), Requirement::Head)) {
             plainMessage(this, QStringLiteral("输入密码错误，请验证。"));
             return;
         }
-        // Hidden while what it guards is open.
-        hide();
-        openFollowUp();
+        followUp = makeFollowUp();
     } catch (const db::Error &) {
-        show();
         plainMessage(this, shop::errorCode(shop::ErrorPrefix::Colon, QStringLiteral("703197")));
         return;
+    }
+    if (followUp) {
+        // Hidden while what it guards is open (which ends its own modal showing once that
+        // closes, so it is hidden only when nothing can fail any more).
+        hide();
+        ui::showModal(followUp);
     }
     accept();
 }
 
-void ManagerCheckWindow::openFollowUp()
+QDialog *ManagerCheckWindow::makeFollowUp()
 {
     QWidget *opener = parentWidget();
     switch (m_purpose) {
     case Purpose::CashIn:
     case Purpose::CashOut:
-        ui::showModal(new CashVoucherWindow(m_purpose == Purpose::CashIn ? CashKind::In : CashKind::Out,
-                                            m_bill.cashierName(), opener));
-        break;
+        return new CashVoucherWindow(m_purpose == Purpose::CashIn ? CashKind::In : CashKind::Out,
+                                     m_bill.cashierName(), opener);
     case Purpose::RoundOff:
-        if (m_checkout)
-            ui::showModal(new RoundOffWindow(m_bill, *m_checkout, opener));
-        break;
+        return m_checkout ? new RoundOffWindow(m_bill, *m_checkout, opener) : nullptr;
     case Purpose::Return:
         plainMessage(opener, shop::notAvailableText(QStringLiteral("退货")));
         break;
     }
+    return nullptr;
 }
 
 } // namespace till

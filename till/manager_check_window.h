@@ -39,7 +39,9 @@ class ManagerCheckWindow : public QDialog
     bool previewKey(QWidget *focus, QKeyEvent *key);
     void listHeads();
     void check();
-    void openFollowUp();
+    // The window that follows a successful check (none for what is not built yet). Throws
+    // db::Error when it cannot be made.
+    QDialog *makeFollowUp();
 
     Purpose m_purpose;
     Bill &m_bill;

@@ -431,6 +431,18 @@ class TestCheckoutWindows : public QObject
         child<QAction>(t.window.get(), "N8")->trigger();
         QCOMPARE(t.messages(), QStringList{"错误号:0x703197"});
         QCOMPARE(dialogs.opened, (QStringList{"Form11", "Form11"}));
+
+        // The voucher's number cannot be read: the check says so and stays, nothing follows.
+        t.shop.clearShown();
+        dialogs.act[QStringLiteral("Form11")] = [&](QDialog *d) {
+            t.shop.db().execScript(QStringLiteral("CREATE TEMP TABLE crk (x)"));
+            passCheck(d, QStringLiteral("店长甲"), QStringLiteral("boss"));
+            QVERIFY(d->isVisible());
+            t.shop.db().execScript(QStringLiteral("DROP TABLE temp.crk"));
+        };
+        child<QAction>(t.window.get(), "N9")->trigger();
+        QCOMPARE(t.messages(), QStringList{"错误号:0x703197"});
+        QCOMPARE(dialogs.opened, (QStringList{"Form11", "Form11", "Form11"}));
     }
 
     // The returns are guarded by the same check; until they are built the check says so.
