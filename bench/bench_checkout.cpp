@@ -32,11 +32,12 @@ Sale sale(db::Connection &c)
     s.ck = warehouse.first().integer(QStringLiteral("id"));
     s.warehouse = warehouse.first().text(QStringLiteral("ckmc"));
     s.employee = db::scalar(c, QStringLiteral("SELECT ygmc FROM ygxx ORDER BY id LIMIT 1")).toString();
-    for (const db::Row &row : db::readAll(c,
-                                          QStringLiteral("SELECT spxx.id, spxx.sj FROM kc JOIN spxx ON spxx.id = kc.spid "
-                                                         "WHERE kc.ck = :ck ORDER BY kc.id LIMIT 10 "
-                                                         "OFFSET (SELECT count(*) / 2 FROM kc WHERE ck = :ck)"),
-                                          {{QStringLiteral("ck"), s.ck}})) {
+    for (const db::Row &row :
+         db::readAll(c,
+                     QStringLiteral("SELECT spxx.id, spxx.sj FROM kc JOIN spxx ON spxx.id = kc.spid "
+                                    "WHERE kc.ck = :ck ORDER BY kc.id LIMIT 10 "
+                                    "OFFSET (SELECT count(*) / 2 FROM kc WHERE ck = :ck)"),
+                     {{QStringLiteral("ck"), s.ck}})) {
         s.goods << row.text(QStringLiteral("id"));
         s.prices << row.number(QStringLiteral("sj"));
     }
@@ -70,9 +71,9 @@ void takeBack(db::Connection &c, const Sale &s, const QString &bill)
              QStringLiteral("UPDATE spxx SET xspl = xspl - (SELECT count(*) FROM posxssp WHERE xsid = :xsid AND "
                             "spid = spxx.id) WHERE id IN (SELECT spid FROM posxssp WHERE xsid = :xsid)"),
              {{QStringLiteral("xsid"), bill}});
-    const double kept = db::scalar(c, QStringLiteral("SELECT je FROM xjyh WHERE did = :did"),
-                                   {{QStringLiteral("did"), bill}})
-                            .toDouble();
+    const double kept =
+        db::scalar(c, QStringLiteral("SELECT je FROM xjyh WHERE did = :did"), {{QStringLiteral("did"), bill}})
+            .toDouble();
     stock::moveAccountBalance(c, {BenchDay, bill, QStringLiteral("前台销售"), -kept});
     for (const char *sql :
          {"DELETE FROM lsxsd WHERE id = :b", "DELETE FROM lsxssp WHERE xsid = :b", "DELETE FROM posxsd WHERE id = :b",

@@ -972,9 +972,10 @@ class Demo
             if (member)
                 to("hyxssp").add({lineId, id, g.id, g.retail, l.quantity, zhje, cashier, rate, zhje});
             to("tempspbd.xs").add({rq, g.id, g.name, l.quantity, cashier});
-            to("tempxsph").add({"xs", id, rq, g.id, g.name, g.initials, g.unit, shop::roundMoney(rebate), l.quantity,
-                                zhje, shop::roundMoney((rebate - g.purchase) * l.quantity), e.name, cashier,
-                                w.named.name, "普通客户", g.model, "", nullptr});
+            to("tempxsph")
+                .add({"xs", id, rq, g.id, g.name, g.initials, g.unit, shop::roundMoney(rebate), l.quantity, zhje,
+                      shop::roundMoney((rebate - g.purchase) * l.quantity), e.name, cashier, w.named.name, "普通客户",
+                      g.model, "", nullptr});
             ++g.sold;
             quantity += l.quantity;
             total += zhje;

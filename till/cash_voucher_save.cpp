@@ -14,8 +14,7 @@ const shop::DocumentKind &cashDocument(CashKind kind)
     return kind == CashKind::In ? shop::documents::CashIn : shop::documents::CashOut;
 }
 
-QString saveCashVoucher(db::Connection &c, CashKind kind, const QString &preview, double amount,
-                        const QString &cashier)
+QString saveCashVoucher(db::Connection &c, CashKind kind, const QString &preview, double amount, const QString &cashier)
 {
     db::Transaction t(c);
     const QString number = shop::keepOrDrawDocumentNumber(c, cashDocument(kind), preview);

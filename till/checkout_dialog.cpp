@@ -26,14 +26,8 @@ bool checkOut(QWidget *parent, Bill &bill, double paid, double change, const QSt
     // An empty rate box counts as no discount from here on.
     if (bill.rateText().isEmpty())
         bill.setRateText(QStringLiteral("1"));
-    const Checkout checkout{bill.number(),
-                            bill.cashierName(),
-                            bill.employee(),
-                            bill.warehouse(),
-                            bill.member().number,
-                            paid,
-                            change,
-                            note};
+    const Checkout checkout{
+        bill.number(), bill.cashierName(), bill.employee(), bill.warehouse(), bill.member().number, paid, change, note};
     try {
         if (const std::optional<QString> refusal = saveCheckout(connection(), checkout)) {
             plainMessage(parent, *refusal);
@@ -133,9 +127,8 @@ CheckoutDialog::CheckoutDialog(Bill &bill, double amountDue, QWidget *parent)
     m_paid->setFocus();
     m_paid->selectAll();
 
-    new ui::KeyPreview(this, [this](QWidget *, QKeyEvent *key) {
-        return key->type() == QEvent::KeyPress && previewKey(key);
-    });
+    new ui::KeyPreview(
+        this, [this](QWidget *, QKeyEvent *key) { return key->type() == QEvent::KeyPress && previewKey(key); });
 }
 
 QString CheckoutDialog::amountDueText() const

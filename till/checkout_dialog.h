@@ -41,17 +41,17 @@ class CheckoutDialog : public QDialog, public CheckoutAmounts
 
     Bill &m_bill;
     double m_amountDue;
-    QLabel *m_dueLabel;          // lbl1
-    QLabel *m_due;               // lbl5
-    QLabel *m_paidLabel;         // lbl2
-    QLineEdit *m_paid;           // edt1
-    QLabel *m_changeLabel;       // lbl3
-    QLineEdit *m_change;         // edt2
-    QLabel *m_noteLabel;         // lbl4
-    QLineEdit *m_note;           // edt3
-    QPushButton *m_roundOff;     // btn1
-    QPushButton *m_confirm;      // btn2
-    QPushButton *m_leave;        // btn3
+    QLabel *m_dueLabel;      // lbl1
+    QLabel *m_due;           // lbl5
+    QLabel *m_paidLabel;     // lbl2
+    QLineEdit *m_paid;       // edt1
+    QLabel *m_changeLabel;   // lbl3
+    QLineEdit *m_change;     // edt2
+    QLabel *m_noteLabel;     // lbl4
+    QLineEdit *m_note;       // edt3
+    QPushButton *m_roundOff; // btn1
+    QPushButton *m_confirm;  // btn2
+    QPushButton *m_leave;    // btn3
 };
 
 } // namespace till

@@ -245,10 +245,9 @@ std::optional<QString> saveCheckout(db::Connection &c, const Checkout &checkout)
                                checkout.cashier});
         }
         stock::writeMovements(c, today, stock::Movement::Sale, movements, checkout.cashier);
-        stock::writeStatisticsLines(c,
-                                    {QStringLiteral("xs"), bill, today, checkout.employee, checkout.warehouse,
-                                     ordinaryCustomerName()},
-                                    statistics);
+        stock::writeStatisticsLines(
+            c, {QStringLiteral("xs"), bill, today, checkout.employee, checkout.warehouse, ordinaryCustomerName()},
+            statistics);
     });
     steps.run(checkout_steps::dayTotals(), [&] { stock::addToDayTotals(c, today, figures); });
     steps.run(checkout_steps::journal(), [&] { stock::writeCashJournal(c, cash); });

@@ -37,17 +37,17 @@ struct Checkout {
 // The error texts of the save's steps, in the order they run.
 namespace checkout_steps
 {
-QString stock();      // kc
-QString totalStock(); // spxx
-QString account();    // yhzh
-QString ledger();     // kcjs
-QString sale();       // lsxsd
-QString saleLines();  // lsxssp
+QString stock();       // kc
+QString totalStock();  // spxx
+QString account();     // yhzh
+QString ledger();      // kcjs
+QString sale();        // lsxsd
+QString saleLines();   // lsxssp
 QString counterSale(); // posxsd and rz
-QString statistics(); // tempspbd and tempxsph
-QString dayTotals();  // tempyyfx
-QString journal();    // xjyh
-QString memberSale(); // hyxsd and hyxssp
+QString statistics();  // tempspbd and tempxsph
+QString dayTotals();   // tempyyfx
+QString journal();     // xjyh
+QString memberSale();  // hyxsd and hyxssp
 } // namespace checkout_steps
 
 // Saves a checkout in one transaction, all or nothing:

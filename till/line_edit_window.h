@@ -34,19 +34,19 @@ class LineEditWindow : public QDialog
     void save();
 
     qint64 m_lineId;
-    QLabel *m_heading;        // lbl1
-    QLabel *m_nameLabel;      // lbl2
-    QLabel *m_name;           // lbl3
-    QLabel *m_priceLabel;     // lbl4
-    QLineEdit *m_price;       // edt1
-    QLabel *m_rateLabel;      // lbl5
-    QLineEdit *m_rate;        // edt2
-    QLabel *m_oldLabel;       // lbl6
-    QLabel *m_oldQuantity;    // lbl8
-    QLabel *m_newLabel;       // lbl7
-    QLineEdit *m_quantity;    // edt3
-    QPushButton *m_save;      // btn1
-    QPushButton *m_cancel;    // btn2
+    QLabel *m_heading;     // lbl1
+    QLabel *m_nameLabel;   // lbl2
+    QLabel *m_name;        // lbl3
+    QLabel *m_priceLabel;  // lbl4
+    QLineEdit *m_price;    // edt1
+    QLabel *m_rateLabel;   // lbl5
+    QLineEdit *m_rate;     // edt2
+    QLabel *m_oldLabel;    // lbl6
+    QLabel *m_oldQuantity; // lbl8
+    QLabel *m_newLabel;    // lbl7
+    QLineEdit *m_quantity; // edt3
+    QPushButton *m_save;   // btn1
+    QPushButton *m_cancel; // btn2
 };
 
 } // namespace till

@@ -134,8 +134,8 @@ QDialog *ManagerCheckWindow::makeFollowUp()
     switch (m_purpose) {
     case Purpose::CashIn:
     case Purpose::CashOut:
-        return new CashVoucherWindow(m_purpose == Purpose::CashIn ? CashKind::In : CashKind::Out,
-                                     m_bill.cashierName(), opener);
+        return new CashVoucherWindow(m_purpose == Purpose::CashIn ? CashKind::In : CashKind::Out, m_bill.cashierName(),
+                                     opener);
     case Purpose::RoundOff:
         return m_checkout ? new RoundOffWindow(m_bill, *m_checkout, opener) : nullptr;
     case Purpose::Return:

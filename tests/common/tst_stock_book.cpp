@@ -170,8 +170,8 @@ void tst_StockBook::movingRefusesUnknownGoods()
 void tst_StockBook::everyCallNeedsTheSaveTransaction_data()
 {
     QTest::addColumn<int>("call");
-    const char *names[] = {"moveStock",   "moveTotalStock", "recomputeLedger", "every warehouse's ledger",
-                           "addToLedger", "addToDayTotals", "writeMovements",  "writeStatisticsLines",
+    const char *names[] = {"moveStock",   "moveTotalStock",     "recomputeLedger", "every warehouse's ledger",
+                           "addToLedger", "addToDayTotals",     "writeMovements",  "writeStatisticsLines",
                            "bookCash",    "moveAccountBalance", "writeCashJournal"};
     for (int i = 0; i < int(std::size(names)); ++i)
         QTest::newRow(names[i]) << i;
@@ -205,8 +205,12 @@ void tst_StockBook::everyCallNeedsTheSaveTransaction()
         [&] {
             stock::bookCash(c, {kDay, QStringLiteral("X1"), QStringLiteral("商品销售"), 5});
         },
-        [&] { stock::moveAccountBalance(c, {kDay, QStringLiteral("X1"), QStringLiteral("前台销售"), 5}); },
-        [&] { stock::writeCashJournal(c, {kDay, QStringLiteral("X1"), QStringLiteral("前台销售"), 5}); },
+        [&] {
+            stock::moveAccountBalance(c, {kDay, QStringLiteral("X1"), QStringLiteral("前台销售"), 5});
+        },
+        [&] {
+            stock::writeCashJournal(c, {kDay, QStringLiteral("X1"), QStringLiteral("前台销售"), 5});
+        },
     };
     QVERIFY_THROWS_EXCEPTION(db::Error, calls[call]());
     QCOMPARE(bookedTables(f.shop), before);

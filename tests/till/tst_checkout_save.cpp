@@ -41,7 +41,8 @@ struct Shop {
         shop.setStock(QStringLiteral("A"), branch, 4, 6);
         shop.exec(QStringLiteral("UPDATE yhzh SET zje = 100 WHERE id = 1"));
         shop.exec(QStringLiteral("INSERT INTO hyjbxx (jbid, jbmc, zkl) VALUES ('2', '金卡', 0.9)"));
-        shop.exec(QStringLiteral("INSERT INTO hyxx (id, mc, jb, zt, jf, mm) VALUES ('M001', '王会员', '2', 1, 50, '')"));
+        shop.exec(
+            QStringLiteral("INSERT INTO hyxx (id, mc, jb, zt, jf, mm) VALUES ('M001', '王会员', '2', 1, 50, '')"));
     }
 
     void line(const QString &bill, const QString &goods, double price, const QString &quantity, double rate)
@@ -83,12 +84,11 @@ void tst_CheckoutSave::theBillInEveryTable_data()
     QTest::addColumn<double>("change");
     QTest::addColumn<QString>("member");
     QTest::addColumn<QString>("note");
-    QTest::addColumn<double>("kept"); // lsxsd.sfje, cash, hyxsd.je and ew
+    QTest::addColumn<double>("kept");     // lsxsd.sfje, cash, hyxsd.je and ew
     QTest::addColumn<double>("discount"); // lsxsd.yhje
     QTest::newRow("paid 30, change 5.5") << 30.0 << 5.5 << QString() << QString() << 24.5 << 0.0;
     // The rounding flag plays no part: a stale flag with this money books the same.
-    QTest::newRow("rounded off by 0.5") << 24.0 << 0.0 << QString() << QStringLiteral("抹零金额 0.5 元") << 24.0
-                                        << 0.5;
+    QTest::newRow("rounded off by 0.5") << 24.0 << 0.0 << QString() << QStringLiteral("抹零金额 0.5 元") << 24.0 << 0.5;
     QTest::newRow("member, paid exactly") << 24.5 << 0.0 << QStringLiteral("M001") << QString() << 24.5 << 0.0;
     QTest::newRow("member, rounded off") << 24.0 << 0.0 << QStringLiteral("M001") << QStringLiteral("抹零金额 0.5 元")
                                          << 24.0 << 0.5;
@@ -142,12 +142,13 @@ void tst_CheckoutSave::theBillInEveryTable()
     QCOMPARE(s.shop.rows(QStringLiteral("SELECT rq, spid, spmc, cg, ct, xs, xt, czy FROM tempspbd ORDER BY rowid")),
              (QVector<QVariantList>{{"2026-03-15", "A", "可乐", 0.0, 0.0, 2.0, 0.0, Cashier},
                                     {"2026-03-15", "B", "面包", 0.0, 0.0, 1.0, 0.0, Cashier}}));
-    QCOMPARE(s.shop.rows(QStringLiteral("SELECT bz, djh, kdrq, spid, spmc, jm, dw, ggxh, ys, dj, sl, zje, lr, jbr, czy, "
-                                        "ck, ywf, fdbz FROM tempxsph ORDER BY rowid")),
-             (QVector<QVariantList>{{"xs", Bill, "2026-03-15", "A", "可乐", "KL", "个", "", "", 10.0, 2.0, 20.0, 8.0,
-                                     Employee, Cashier, Main, "普通客户", QVariant()},
-                                    {"xs", Bill, "2026-03-15", "B", "面包", "MB", "个", "", "", 4.5, 1.0, 4.5, 1.5,
-                                     Employee, Cashier, Main, "普通客户", QVariant()}}));
+    QCOMPARE(
+        s.shop.rows(QStringLiteral("SELECT bz, djh, kdrq, spid, spmc, jm, dw, ggxh, ys, dj, sl, zje, lr, jbr, czy, "
+                                   "ck, ywf, fdbz FROM tempxsph ORDER BY rowid")),
+        (QVector<QVariantList>{{"xs", Bill, "2026-03-15", "A", "可乐", "KL", "个", "", "", 10.0, 2.0, 20.0, 8.0,
+                                Employee, Cashier, Main, "普通客户", QVariant()},
+                               {"xs", Bill, "2026-03-15", "B", "面包", "MB", "个", "", "", 4.5, 1.0, 4.5, 1.5, Employee,
+                                Cashier, Main, "普通客户", QVariant()}}));
     // The member's sale, for a member only; the member's points stay.
     if (member.isEmpty()) {
         QCOMPARE(s.shop.count("hyxsd") + s.shop.count("hyxssp"), 0);
@@ -200,7 +201,8 @@ void tst_CheckoutSave::oneGoodsOnTwoLinesAndAnUnknownEmployee()
     QCOMPARE(s.shop.value(QStringLiteral("SELECT jbr FROM lsxsd")).toLongLong(), 0LL);
     QCOMPARE(s.shop.value(QStringLiteral("SELECT jbr FROM posxsd")).toString(), checkout.employee);
     QCOMPARE(s.shop.value(QStringLiteral("SELECT jbr FROM xjyh")).toString(), checkout.employee);
-    QCOMPARE(s.shop.value(QStringLiteral("SELECT nr FROM rz")).toString(), QStringLiteral("增加前台销售单 XS1 共2条记录"));
+    QCOMPARE(s.shop.value(QStringLiteral("SELECT nr FROM rz")).toString(),
+             QStringLiteral("增加前台销售单 XS1 共2条记录"));
 }
 
 void tst_CheckoutSave::refusedBeforeAnythingIsWritten_data()
@@ -215,7 +217,8 @@ void tst_CheckoutSave::refusedBeforeAnythingIsWritten_data()
                                        << QStringLiteral("仓库“旧仓库”不存在，请重新选择。");
     QTest::newRow("change below zero") << Bill << Main << 20.0 << -4.5 << QStringLiteral("实付金额不能小于应付金额。");
     QTest::newRow("more kept than due") << Bill << Main << 30.0 << 0.0 << QStringLiteral("实收金额不能大于应付金额。");
-    QTest::newRow("rounded below nothing") << Bill << Main << -1.0 << 0.0 << QStringLiteral("抹零金额不能大于应付金额。");
+    QTest::newRow("rounded below nothing")
+        << Bill << Main << -1.0 << 0.0 << QStringLiteral("抹零金额不能大于应付金额。");
 }
 
 void tst_CheckoutSave::refusedBeforeAnythingIsWritten()
@@ -271,12 +274,12 @@ void tst_CheckoutSave::demoTillBillsAreWhatTheSaveWrites()
     TestShop shop;
     shop::fillDemo(shop.db(), 60, 1);
     db::Connection &c = shop.db();
-    const QString member = QStringLiteral(
-        "SELECT id FROM posxsd WHERE hy IS NOT NULL AND id IN (SELECT xsid FROM posxssp WHERE dzl <> 1) "
-        "ORDER BY id LIMIT 1");
-    const QString ordinary = QStringLiteral(
-        "SELECT id FROM posxsd WHERE hy IS NULL AND sfje > yfje AND "
-        "(SELECT count(*) FROM posxssp WHERE xsid = posxsd.id) > 1 ORDER BY id LIMIT 1");
+    const QString member =
+        QStringLiteral("SELECT id FROM posxsd WHERE hy IS NOT NULL AND id IN (SELECT xsid FROM posxssp WHERE dzl <> 1) "
+                       "ORDER BY id LIMIT 1");
+    const QString ordinary =
+        QStringLiteral("SELECT id FROM posxsd WHERE hy IS NULL AND sfje > yfje AND "
+                       "(SELECT count(*) FROM posxssp WHERE xsid = posxsd.id) > 1 ORDER BY id LIMIT 1");
     for (const QString &pick : {member, ordinary}) {
         const QString demo = shop.value(pick).toString();
         QVERIFY2(!demo.isEmpty(), qPrintable(pick));

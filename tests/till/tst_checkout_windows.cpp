@@ -366,7 +366,8 @@ class TestCheckoutWindows : public QObject
         dialogs.act[QStringLiteral("Form12")] = [&](QDialog *) { pressEscape(); };
         child<QAction>(t.window.get(), "N8")->trigger();
         QCOMPARE(dialogs.opened, (QStringList{"Form11", "Form12"}));
-        QCOMPARE(t.shop.value(QStringLiteral("SELECT mm FROM czy WHERE id = '06'")).toString(), QStringLiteral("first"));
+        QCOMPARE(t.shop.value(QStringLiteral("SELECT mm FROM czy WHERE id = '06'")).toString(),
+                 QStringLiteral("first"));
         QVERIFY(shop::isHashedPassword(t.shop.value(QStringLiteral("SELECT mm FROM czy WHERE id = '07'")).toString()));
         QCOMPARE(t.shop.count("crk"), 0);
 
@@ -456,8 +457,8 @@ class TestCheckoutWindows : public QObject
             passCheck(d, QStringLiteral("店长甲"), QStringLiteral("boss"));
             QVERIFY(!d->isVisible());
         };
-        ui::showModal(new till::ManagerCheckWindow(till::ManagerCheckWindow::Purpose::Return, t.window->bill(),
-                                                   t.window.get()));
+        ui::showModal(
+            new till::ManagerCheckWindow(till::ManagerCheckWindow::Purpose::Return, t.window->bill(), t.window.get()));
         QCOMPARE(t.messages(), QStringList{shop::notAvailableText(QStringLiteral("退货"))});
     }
 
@@ -550,8 +551,7 @@ class TestCheckoutWindows : public QObject
             QVERIFY(!d->isVisible());
         };
         child<QAction>(t.window.get(), "N9")->trigger();
-        QCOMPARE(t.shop.rows(QStringLiteral("SELECT id, je, cr FROM crk")),
-                 (QVector<QVariantList>{{first, 8.0, "c"}}));
+        QCOMPARE(t.shop.rows(QStringLiteral("SELECT id, je, cr FROM crk")), (QVector<QVariantList>{{first, 8.0, "c"}}));
         dialogs.act[QStringLiteral("Form12")] = [&](QDialog *d) {
             QVERIFY(labelText(d, "lbl2") != first);
             type(QStringLiteral("5"));
@@ -575,7 +575,7 @@ class TestCheckoutWindows : public QObject
             QVERIFY(d->windowFlags() & Qt::FramelessWindowHint);
             QCOMPARE(d->windowTitle(), QStringLiteral("商品修改"));
             const std::pair<const char *, const char *> labels[] = {
-                {"lbl1", "修改商品信息"}, {"lbl2", "商品名称："}, {"lbl3", "可乐"},         {"lbl4", "商品单价："},
+                {"lbl1", "修改商品信息"}, {"lbl2", "商品名称："},   {"lbl3", "可乐"},         {"lbl4", "商品单价："},
                 {"lbl5", "折  扣  率："}, {"lbl6", "原  数  量："}, {"lbl7", "新  数  量："}, {"lbl8", "2"}};
             for (const auto &[name, text] : labels)
                 QCOMPARE(labelText(d, name), QString::fromUtf8(text));
@@ -717,17 +717,17 @@ class TestCheckoutWindows : public QObject
         t.pressOnWindow(Qt::Key_F2);
         QCOMPARE(dialogs.opened, QStringList{"Form7"});
         QCOMPARE(t.messages(), message.isEmpty() ? QStringList() : QStringList{message});
-        const QStringList shown{child<QLabel>(t.window.get(), "lbl14")->text(),
-                                child<QLabel>(t.window.get(), "lbl16")->text(),
-                                child<QLabel>(t.window.get(), "lbl20")->text(),
-                                child<QLabel>(t.window.get(), "lbl21")->text(),
-                                child<QLabel>(t.window.get(), "lbl22")->text(), t.rate()->text()};
+        const QStringList shown{
+            child<QLabel>(t.window.get(), "lbl14")->text(), child<QLabel>(t.window.get(), "lbl16")->text(),
+            child<QLabel>(t.window.get(), "lbl20")->text(), child<QLabel>(t.window.get(), "lbl21")->text(),
+            child<QLabel>(t.window.get(), "lbl22")->text(), t.rate()->text()};
         if (!message.isEmpty()) {
             QCOMPARE(shown, (QStringList{"", "", "", "", "", "1"}));
             return;
         }
         QCOMPARE(shown, (QStringList{"M001", "王会员", "2", "50", "0.9", "0.9"}));
-        QVERIFY(shop::isHashedPassword(t.shop.value(QStringLiteral("SELECT mm FROM hyxx WHERE id = 'M001'")).toString()));
+        QVERIFY(
+            shop::isHashedPassword(t.shop.value(QStringLiteral("SELECT mm FROM hyxx WHERE id = 'M001'")).toString()));
         t.code()->setFocus();
         scan(GoodsA);
         QCOMPARE(t.shop.value(QStringLiteral("SELECT dzl FROM posxssp")).toDouble(), 0.9);
@@ -808,9 +808,9 @@ class TestCheckoutWindows : public QObject
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("text");
         const std::pair<const char *, const char *> steps[] = {
-            {"kc", "错误号: 0x0761."},      {"spxx", "错误号: 0x0762."},     {"yhzh", "错误号: 0x0763"},
-            {"kcjs", "错误号: 0x0764"},     {"lsxsd", "错误号: 0x0765"},     {"lsxssp", "错误号: 0x0766"},
-            {"posxsd", "错误号: 0x0767"},   {"rz", "错误号: 0x0767"},        {"tempspbd", "错误号: 0x0768"},
+            {"kc", "错误号: 0x0761."},      {"spxx", "错误号: 0x0762."},    {"yhzh", "错误号: 0x0763"},
+            {"kcjs", "错误号: 0x0764"},     {"lsxsd", "错误号: 0x0765"},    {"lsxssp", "错误号: 0x0766"},
+            {"posxsd", "错误号: 0x0767"},   {"rz", "错误号: 0x0767"},       {"tempspbd", "错误号: 0x0768"},
             {"tempxsph", "错误号: 0x0768"}, {"tempyyfx", "错误号: 0x0769"}, {"xjyh", "错误号: 0x076A"},
             {"hyxsd", "错误号: 0x076B"},    {"hyxssp", "错误号: 0x076B"}};
         for (const auto &[table, text] : steps)

@@ -694,7 +694,8 @@ class TestSaleWindow : public QObject
         child<QAction>(t.window.get(), "N4")->trigger();
         QVERIFY(t.shop.shown.isEmpty());
         QString opened;
-        ui::setModalHook([&](QDialog *dialog) { opened = dialog->objectName() + QLatin1Char(' ') + dialog->windowTitle(); });
+        ui::setModalHook(
+            [&](QDialog *dialog) { opened = dialog->objectName() + QLatin1Char(' ') + dialog->windowTitle(); });
         child<QAction>(t.window.get(), "N13")->trigger();
         QCOMPARE(opened, QStringLiteral("aboutme 关于"));
         // Cash in and out ask a manager first.
