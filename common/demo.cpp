@@ -1,4 +1,5 @@
 #include "common/demo.h"
+#include "common/numbers.h"
 #include "common/pinyin.h"
 #include "common/stock_book.h"
 #include "platform/db/bulk.h"
@@ -967,26 +968,26 @@ class Demo
         const bool isMember = m_rng.bounded(10) == 0;
         const Member *member = isMember ? &m_members[m_rng.bounded(int(m_members.size()))] : nullptr;
         const double rate = member ? member->rate : 1.0;
-        double quantity = 0, total = 0, cost = 0, profit = 0;
+        double quantity = 0, total = 0, cost = 0;
         for (const SaleLine &l : lines) {
             GoodsItem &g = m_goods[l.goods];
-            const double zje = round2(g.retail * l.quantity);
-            const double zhje = round2(g.retail * l.quantity * rate);
+            // A till line's amount (zhje and zje alike) is rate × price × quantity to the cent.
+            const double zhje = shop::roundMoney(rate * g.retail * l.quantity);
             const double rebate = g.retail * rate;
             const qint64 lineId = ++m_tillLineId;
-            to("posxssp").add({lineId, id, g.id, g.retail, l.quantity, rate, zhje, zje, cashier});
-            to("lsxssp").add({id, g.id, g.retail, l.quantity, zje, cashier, rate, zhje});
+            to("posxssp").add({lineId, id, g.id, g.retail, l.quantity, rate, zhje, zhje, cashier});
+            to("lsxssp").add({id, g.id, g.retail, l.quantity, zhje, cashier, rate, zhje});
             if (member)
-                to("hyxssp").add({lineId, id, g.id, g.retail, l.quantity, zje, cashier, rate, zhje});
+                to("hyxssp").add({lineId, id, g.id, g.retail, l.quantity, zhje, cashier, rate, zhje});
             to("tempspbd.xs").add({rq, g.id, g.name, l.quantity, cashier});
-            to("tempxsph").add({"xs", id, rq, g.id, g.name, g.initials, g.unit, rebate, l.quantity, zhje,
-                                (rebate - g.purchase) * l.quantity, e.name, cashier, w.named.name, "普通客户", g.model,
-                                "", nullptr});
+            to("tempxsph")
+                .add({"xs", id, rq, g.id, g.name, g.initials, g.unit, shop::roundMoney(rebate), l.quantity, zhje,
+                      shop::roundMoney((rebate - g.purchase) * l.quantity), e.name, cashier, w.named.name, "普通客户",
+                      g.model, "", nullptr});
             ++g.sold;
             quantity += l.quantity;
             total += zhje;
             cost += g.purchase * l.quantity;
-            profit += (rebate - g.purchase) * l.quantity;
         }
         total = round2(total);
         // Paid in cash, often a round sum with change.
@@ -1000,11 +1001,12 @@ class Demo
                       QByteArray("增加前台销售单 ") + id + " 共" + QByteArray::number(lines.size()) + "条记录"});
         to("xjyh").add({rq, id, "前台销售", total, e.name, "普通客户", w.named.name, "现金", ""});
         m_cash += total;
+        // The month and the day take the takings, the cost and the profit T − S alike.
         Ledger &row = ledger(day, store);
         recomputeLedger(day, store);
         row.xssl += quantity;
         row.xsje += total;
-        row.xslr += profit;
+        row.xslr += total - cost;
         row.xscb += cost;
         DayTotals &t = totals(day);
         t.xssl += quantity;

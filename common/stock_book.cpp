@@ -246,26 +246,36 @@ void writeStatisticsLines(db::Connection &c, const StatisticsDocument &document,
 
 void bookCash(db::Connection &c, const CashEntry &entry)
 {
+    writeCashJournal(c, entry);
+    moveAccountBalance(c, entry);
+}
+
+void writeCashJournal(db::Connection &c, const CashEntry &entry)
+{
     requireTransaction(c);
     const db::Rows account =
         db::readAll(c, QStringLiteral("SELECT kmmc FROM yhzh WHERE id = :id"), {{QStringLiteral("id"), entry.account}});
     if (account.isEmpty())
         throw db::Error(QStringLiteral("账户（编号 %1）不存在。").arg(entry.account));
-    const double amount = money(entry.amount);
     db::Query journal(c, QStringLiteral("INSERT INTO xjyh (rq, did, dlx, je, jbr, gkmc, ckmc, kmmc, bz) "
                                         "VALUES (:rq, :did, :dlx, :je, :jbr, :gkmc, :ckmc, :kmmc, :bz)"));
     journal.bind(QStringLiteral("rq"), dayText(entry.date));
     journal.bind(QStringLiteral("did"), entry.did);
     journal.bind(QStringLiteral("dlx"), entry.dlx);
-    journal.bindNumber(QStringLiteral("je"), amount);
+    journal.bindNumber(QStringLiteral("je"), money(entry.amount));
     journal.bind(QStringLiteral("jbr"), entry.jbr);
     journal.bind(QStringLiteral("gkmc"), entry.gkmc);
     journal.bind(QStringLiteral("ckmc"), orNull(entry.ckmc));
     journal.bind(QStringLiteral("kmmc"), account.first().value(QStringLiteral("kmmc")));
     journal.bind(QStringLiteral("bz"), entry.bz);
     journal.exec();
+}
+
+void moveAccountBalance(db::Connection &c, const CashEntry &entry)
+{
+    requireTransaction(c);
     db::Query balance(c, QStringLiteral("UPDATE yhzh SET zje = round(ifnull(zje, 0) + :je, 2) WHERE id = :id"));
-    balance.bindNumber(QStringLiteral("je"), amount);
+    balance.bindNumber(QStringLiteral("je"), money(entry.amount));
     balance.bind(QStringLiteral("id"), entry.account);
     if (balance.exec() != 1)
         throw db::Error(QStringLiteral("账户（编号 %1）不存在。").arg(entry.account));

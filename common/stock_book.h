@@ -153,6 +153,11 @@ struct CashEntry {
 // Writes the journal row (its account column kmmc holds the account's name) and moves the
 // account's balance yhzh.zje by the amount. An account that does not exist is refused.
 void bookCash(db::Connection &c, const CashEntry &entry);
+// The two halves of bookCash, for a save that runs them as steps of their own (the till's
+// checkout books the balance early and the journal row late, each under its own error text).
+// A save that calls one calls the other with the same entry in the same transaction.
+void moveAccountBalance(db::Connection &c, const CashEntry &entry);
+void writeCashJournal(db::Connection &c, const CashEntry &entry);
 
 // How a document saved with less money than its amount books the shortfall.
 enum class Shortfall {

@@ -2,6 +2,7 @@
 #include "common/dateformat.h"
 #include "common/docno.h"
 #include "common/numbers.h"
+#include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/sys/clock.h"
@@ -60,6 +61,38 @@ std::optional<QString> writeLine(db::Connection &c, const NewLine &line)
               {QStringLiteral("dzl"), line.rate},
               {QStringLiteral("zhje"), amount},
               {QStringLiteral("zje"), amount}});
+    t.commit();
+    return std::nullopt;
+}
+
+std::optional<QString> editLine(db::Connection &c, const LineChange &change)
+{
+    const std::pair<const QString &, const char *> boxes[] = {
+        {change.priceText, "商品单价"}, {change.rateText, "折扣率"}, {change.quantityText, "新数量"}};
+    double values[3];
+    for (int i = 0; i < 3; ++i) {
+        const std::optional<double> value = shop::parseNumber(boxes[i].first);
+        if (!value)
+            return shop::notANumberText(QString::fromUtf8(boxes[i].second));
+        values[i] = *value;
+    }
+    // The price is money: kept to the cent, and the amount is worked out from what is kept.
+    const double price = shop::roundMoney(values[0]);
+    const double rate = values[1];
+    const double quantity = values[2];
+    const double amount = shop::roundMoney(price * rate * quantity);
+    db::Transaction t(c);
+    const int changed = db::exec(c,
+                                 QStringLiteral("UPDATE posxssp SET zje = :zje, dj = :dj, dzl = :dzl, sl = :sl, "
+                                                "zhje = :zhje WHERE id = :id"),
+                                 {{QStringLiteral("zje"), amount},
+                                  {QStringLiteral("dj"), price},
+                                  {QStringLiteral("dzl"), rate},
+                                  {QStringLiteral("sl"), quantity},
+                                  {QStringLiteral("zhje"), amount},
+                                  {QStringLiteral("id"), change.lineId}});
+    if (changed != 1)
+        throw db::Error(QStringLiteral("该行商品已不存在。"));
     t.commit();
     return std::nullopt;
 }

@@ -34,6 +34,18 @@ struct NewLine {
 // is not a number is refused: returns the text to show and writes nothing. Throws db::Error.
 std::optional<QString> writeLine(db::Connection &c, const NewLine &line);
 
+// A line as the line edit changes it: price, rate and quantity as typed.
+struct LineChange {
+    qint64 lineId = 0; // posxssp.id (DID)
+    QString priceText;
+    QString rateText;
+    QString quantityText;
+};
+// Sets the line's dj, dzl and sl and its zhje = zje = price × rate × quantity to the cent, in
+// its own transaction. A box that does not hold a number is refused: returns the text to show
+// (naming the box) and writes nothing. Throws db::Error, also when the line is gone.
+std::optional<QString> editLine(db::Connection &c, const LineChange &change);
+
 void deleteLine(db::Connection &c, qint64 lineId);
 void deleteBillLines(db::Connection &c, const QString &billNumber);
 

@@ -35,4 +35,13 @@ std::optional<Operator> checkOperator(db::Connection &c, const QString &name, co
     return std::nullopt;
 }
 
+QStringList headNames(db::Connection &c)
+{
+    QStringList names;
+    for (const db::Row &row :
+         db::readAll(c, QStringLiteral("SELECT mc FROM czy WHERE pos <> 0 AND gz <> 0 ORDER BY rowid")))
+        names << row.text(QStringLiteral("mc"));
+    return names;
+}
+
 } // namespace till

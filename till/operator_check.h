@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace db
@@ -32,5 +33,9 @@ enum class Requirement {
 // (by its id). An empty name or password matches no row. Throws db::Error.
 std::optional<Operator> checkOperator(db::Connection &c, const QString &name, const QString &password,
                                       Requirement required);
+
+// The names of the front-counter heads (pos and gz), in the order of their rows: the only
+// names the manager check offers. Throws db::Error.
+QStringList headNames(db::Connection &c);
 
 } // namespace till

@@ -16,9 +16,13 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/msg.h"
 #include "till/bill_save.h"
+#include "till/checkout_dialog.h"
+#include "till/checkout_save.h"
 #include "till/data_module.h"
 #include "till/goods_lookup.h"
+#include "till/line_edit_window.h"
 #include "till/login_window.h"
+#include "till/member_window.h"
 #include "till/suspended_bills_window.h"
 
 #include <QApplication>
@@ -304,8 +308,8 @@ void SaleWindow::buildMenu()
     };
     QMenu *functions = m_menu->addMenu(QStringLiteral("系统功能"));
     functions->setObjectName(QStringLiteral("N1"));
-    add(functions, "N8", QStringLiteral("入款"), [this] { notAvailable(QStringLiteral("入款验证")); });
-    add(functions, "N9", QStringLiteral("出款"), [this] { notAvailable(QStringLiteral("出款验证")); });
+    add(functions, "N8", QStringLiteral("入款"), [this] { checkManager(ManagerCheckWindow::Purpose::CashIn); });
+    add(functions, "N9", QStringLiteral("出款"), [this] { checkManager(ManagerCheckWindow::Purpose::CashOut); });
     add(functions, "N10", QStringLiteral("退货"), [this] { notAvailable(QStringLiteral("退货验证")); });
     add(functions, "N7", QStringLiteral("兑换赠品"), [this] { notAvailable(QStringLiteral("赠品兑换")); });
     functions->addSeparator();
@@ -638,6 +642,71 @@ void SaleWindow::takeBill(const QString &number)
     }
 }
 
+// ---- the windows that act on the bill ----
+
+void SaleWindow::editCurrentLine()
+{
+    const int row = currentLine();
+    if (row < 0)
+        return;
+    const auto value = [this, row](const char *column) { return m_lineRows->rawValue(row, QLatin1String(column)); };
+    const EditedLine line{value("DID").toLongLong(), value("spmc").toString(), value("dj").toDouble(),
+                          value("dzl").toDouble(), value("sl").toDouble()};
+    if (ui::showModal(new LineEditWindow(line, this)) != QDialog::Accepted)
+        return;
+    m_bill.setUnsavedLines(true);
+    try {
+        reloadLines();
+    } catch (const db::Error &e) {
+        ui::error(this, e.message());
+    }
+}
+
+void SaleWindow::checkOutBill()
+{
+    hidePicker();
+    double amountDue = 0;
+    try {
+        amountDue = billTotals(connection(), m_bill.number()).amount;
+    } catch (const db::Error &e) {
+        ui::error(this, e.message());
+        return;
+    }
+    if (ui::showModal(new CheckoutDialog(m_bill, amountDue, this)) != QDialog::Accepted)
+        return;
+    // The sale is saved: a new bill begins.
+    closeLines();
+    try {
+        startNewBill();
+    } catch (const db::Error &e) {
+        ui::error(this, e.message());
+    }
+    m_code->setFocus();
+}
+
+bool SaleWindow::saveOnExit()
+{
+    try {
+        const double total = billTotals(connection(), m_bill.number()).amount;
+        return checkOut(this, m_bill, total, 0, QString());
+    } catch (const db::Error &e) {
+        ui::error(this, e.message());
+        return false;
+    }
+}
+
+void SaleWindow::chooseMember()
+{
+    ui::showModal(new MemberWindow(m_bill, this));
+    m_code->setFocus();
+}
+
+void SaleWindow::checkManager(ManagerCheckWindow::Purpose purpose)
+{
+    ui::showModal(new ManagerCheckWindow(purpose, m_bill, this));
+    m_code->setFocus();
+}
+
 // ---- keys ----
 
 // Clicks on the bill number, the logo and the banner.
@@ -714,14 +783,14 @@ bool SaleWindow::windowKey(QKeyEvent *key)
         return true;
     case Qt::Key_F4:
         if (hasLines)
-            notAvailable(QStringLiteral("商品修改"));
+            editCurrentLine();
         return true;
     case Qt::Key_F5:
         if (hasLines)
-            notAvailable(QStringLiteral("结帐"));
+            checkOutBill();
         return true;
     case Qt::Key_F2:
-        notAvailable(QStringLiteral("会员选择"));
+        chooseMember();
         return true;
     case Qt::Key_F3:
         notAvailable(QStringLiteral("锁机"));
@@ -757,7 +826,7 @@ bool SaleWindow::typedKey(QWidget *focus, QKeyEvent *key)
     // "*" of either keyboard opens the checkout.
     if (typedChar(key) == QLatin1Char('*')) {
         if (lineCount() > 0)
-            notAvailable(QStringLiteral("结帐"));
+            checkOutBill();
         return true;
     }
     return false;
@@ -864,9 +933,7 @@ bool SaleWindow::confirmClose()
     switch (ui::message(this, ui::Icon::Information, QStringLiteral("提示"), QStringLiteral("已添加新商品，是否保存？"),
                         ui::Buttons::YesNoCancel)) {
     case ui::Answer::Yes:
-        // Saving the bill on the way out belongs to the checkout.
-        notAvailable(QStringLiteral("结帐"));
-        return false;
+        return saveOnExit();
     case ui::Answer::No:
         try {
             deleteBillLines(connection(), m_bill.number());

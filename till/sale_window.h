@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "till/bill.h"
+#include "till/manager_check_window.h"
 
 class QAction;
 class QCheckBox;
@@ -105,6 +106,12 @@ class SaleWindow : public QWidget
     void resume();
     void takeBill(const QString &number);
     void updateTotal();
+    void editCurrentLine();
+    void checkOutBill();
+    // The close question's Yes: the bill is paid as it stands. False when it was not saved.
+    bool saveOnExit();
+    void chooseMember();
+    void checkManager(ManagerCheckWindow::Purpose purpose);
     void copyNumber();
     void chooseGridFont();
     void notAvailable(const QString &caption);

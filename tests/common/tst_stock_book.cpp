@@ -170,9 +170,9 @@ void tst_StockBook::movingRefusesUnknownGoods()
 void tst_StockBook::everyCallNeedsTheSaveTransaction_data()
 {
     QTest::addColumn<int>("call");
-    const char *names[] = {"moveStock",   "moveTotalStock", "recomputeLedger", "every warehouse's ledger",
-                           "addToLedger", "addToDayTotals", "writeMovements",  "writeStatisticsLines",
-                           "bookCash"};
+    const char *names[] = {"moveStock",   "moveTotalStock",     "recomputeLedger", "every warehouse's ledger",
+                           "addToLedger", "addToDayTotals",     "writeMovements",  "writeStatisticsLines",
+                           "bookCash",    "moveAccountBalance", "writeCashJournal"};
     for (int i = 0; i < int(std::size(names)); ++i)
         QTest::newRow(names[i]) << i;
 }
@@ -204,6 +204,12 @@ void tst_StockBook::everyCallNeedsTheSaveTransaction()
         [&] { stock::writeStatisticsLines(c, {QStringLiteral("xs")}, {{QStringLiteral("G1")}}); },
         [&] {
             stock::bookCash(c, {kDay, QStringLiteral("X1"), QStringLiteral("商品销售"), 5});
+        },
+        [&] {
+            stock::moveAccountBalance(c, {kDay, QStringLiteral("X1"), QStringLiteral("前台销售"), 5});
+        },
+        [&] {
+            stock::writeCashJournal(c, {kDay, QStringLiteral("X1"), QStringLiteral("前台销售"), 5});
         },
     };
     QVERIFY_THROWS_EXCEPTION(db::Error, calls[call]());
@@ -446,22 +452,38 @@ void tst_StockBook::cash_data()
     QTest::addColumn<double>("amount");
     QTest::addColumn<double>("journal");
     QTest::addColumn<double>("balance");
-    QTest::newRow("paid out") << -15.0 << -15.0 << 85.0;
-    QTest::newRow("received, to the cent") << 10.005 << 10.01 << 110.01;
-    QTest::newRow("nothing paid") << -0.0 << 0.0 << 100.0;
+    // The journal row and the balance booked by the two halves, as a save with a step for each does.
+    QTest::addColumn<bool>("halves");
+    QTest::newRow("paid out") << -15.0 << -15.0 << 85.0 << false;
+    QTest::newRow("received, to the cent") << 10.005 << 10.01 << 110.01 << false;
+    QTest::newRow("nothing paid") << -0.0 << 0.0 << 100.0 << false;
+    QTest::newRow("received, in two halves") << 10.005 << 10.01 << 110.01 << true;
+    QTest::newRow("paid out, in two halves") << -15.0 << -15.0 << 85.0 << true;
 }
 
 void tst_StockBook::cash()
 {
     QFETCH(double, amount);
+    QFETCH(bool, halves);
     Fixture f;
     f.shop.exec(QStringLiteral("UPDATE yhzh SET zje = 100 WHERE id = 1"));
     f.shop.exec(QStringLiteral("INSERT INTO yhzh (kmlb, kmmc, zje) VALUES ('全部银行合计 ', '工商银行', 50)"));
     {
         db::Transaction t(f.shop.db());
-        stock::bookCash(f.shop.db(),
-                        {kDay, QStringLiteral("CJ1"), QStringLiteral("采购进货"), amount, QStringLiteral("王五"),
-                         QStringLiteral("供货甲"), QStringLiteral("主仓库"), QStringLiteral("备注")});
+        const stock::CashEntry entry{kDay,
+                                     QStringLiteral("CJ1"),
+                                     QStringLiteral("采购进货"),
+                                     amount,
+                                     QStringLiteral("王五"),
+                                     QStringLiteral("供货甲"),
+                                     QStringLiteral("主仓库"),
+                                     QStringLiteral("备注")};
+        if (halves) {
+            stock::moveAccountBalance(f.shop.db(), entry);
+            stock::writeCashJournal(f.shop.db(), entry);
+        } else {
+            stock::bookCash(f.shop.db(), entry);
+        }
         t.commit();
     }
     const auto rows = f.shop.rows(QStringLiteral("SELECT rq, did, dlx, je, jbr, gkmc, ckmc, kmmc, bz, "
@@ -485,6 +507,8 @@ void tst_StockBook::cashRefusesAnUnknownAccount()
         stock::CashEntry entry{kDay, QStringLiteral("CJ1"), QStringLiteral("采购进货"), -5};
         entry.account = 42;
         QVERIFY_THROWS_EXCEPTION(db::Error, stock::bookCash(f.shop.db(), entry));
+        QVERIFY_THROWS_EXCEPTION(db::Error, stock::moveAccountBalance(f.shop.db(), entry));
+        QVERIFY_THROWS_EXCEPTION(db::Error, stock::writeCashJournal(f.shop.db(), entry));
     }
     QCOMPARE(bookedTables(f.shop), before);
 }

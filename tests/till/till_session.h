@@ -44,6 +44,16 @@ inline void type(const QString &text)
     }
 }
 
+inline void pressEnter()
+{
+    press(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+}
+
+inline void pressEscape()
+{
+    press(Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+}
+
 // A code followed by Enter, as a scanner sends it.
 inline void scan(const QString &code)
 {
@@ -81,6 +91,16 @@ inline void logIn(till::LoginWindow *login, const QString &name, const QString &
 inline bool startAs(till::SaleWindow &window, const QString &name, const QString &password)
 {
     return startWith(window, [&](till::LoginWindow *login) { logIn(login, name, password); });
+}
+
+// Every table a checkout writes or must leave alone, as text: for "nothing written" checks.
+inline QStringList checkoutTables(TestShop &shop)
+{
+    QStringList all;
+    for (const char *t : {"kc", "kchz", "spxx", "yhzh", "kcjs", "lsxsd", "lsxssp", "posxsd", "posxssp", "rz",
+                          "tempspbd", "tempxsph", "tempyyfx", "xjyh", "hyxsd", "hyxssp", "crk", "czy", "hyxx"})
+        all << shop.dump(QString::fromLatin1(t));
+    return all;
 }
 
 } // namespace testing

@@ -560,9 +560,9 @@ class TestSaleWindow : public QObject
             << 2 << QVector<ui::Answer>{ui::Answer::Ok, ui::Answer::No} << QStringList{quit, save} << true << 0;
         QTest::newRow("lines, Cancel") << 2 << QVector<ui::Answer>{ui::Answer::Ok, ui::Answer::Cancel}
                                        << QStringList{quit, save} << false << 2;
-        QTest::newRow("lines, Yes waits for the checkout")
-            << 2 << QVector<ui::Answer>{ui::Answer::Ok, ui::Answer::Yes}
-            << QStringList{quit, save, shop::notAvailableText(QStringLiteral("结帐"))} << false << 2;
+        // Saved as a sale: the lines stay in posxssp under the sold bill.
+        QTest::newRow("lines, Yes saves them")
+            << 2 << QVector<ui::Answer>{ui::Answer::Ok, ui::Answer::Yes} << QStringList{quit, save} << true << 2;
         QTest::newRow("all lines deleted")
             << -1 << QVector<ui::Answer>{ui::Answer::Ok} << QStringList{quit} << true << 0;
     }
@@ -606,24 +606,12 @@ class TestSaleWindow : public QObject
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("withoutLines");
         QTest::addColumn<QString>("withLines");
-        QTest::newRow("F2") << int(Qt::Key_F2) << ""
-                            << "会员选择"
-                            << "会员选择";
         QTest::newRow("F3") << int(Qt::Key_F3) << ""
                             << "锁机"
                             << "锁机";
         QTest::newRow("F6") << int(Qt::Key_F6) << ""
                             << "换班"
                             << "换班";
-        QTest::newRow("F4") << int(Qt::Key_F4) << ""
-                            << ""
-                            << "商品修改";
-        QTest::newRow("F5") << int(Qt::Key_F5) << ""
-                            << ""
-                            << "结帐";
-        QTest::newRow("*") << int(Qt::Key_Asterisk) << "*"
-                           << ""
-                           << "结帐";
     }
     void windowsOfLaterVersionsSaySo()
     {
@@ -641,16 +629,61 @@ class TestSaleWindow : public QObject
         press(Qt::Key(key), Qt::NoModifier, text);
         press(Qt::Key(key), Qt::KeypadModifier, text);
         QCOMPARE(t.messages(), (QStringList{shop::notAvailableText(withLines), shop::notAvailableText(withLines)}));
+    }
+
+    // The keys of the windows that act on the bill: F2 at any time, F4, F5 and "*" of either
+    // keyboard only with lines on the bill.
+    void keysOpenTheirWindows_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("withoutLines");
+        QTest::addColumn<QString>("withLines");
+        QTest::newRow("F2") << int(Qt::Key_F2) << ""
+                            << "Form7"
+                            << "Form7";
+        QTest::newRow("F4") << int(Qt::Key_F4) << ""
+                            << ""
+                            << "Form2";
+        QTest::newRow("F5") << int(Qt::Key_F5) << ""
+                            << ""
+                            << "Form5";
+        QTest::newRow("*") << int(Qt::Key_Asterisk) << "*"
+                           << ""
+                           << "Form5";
+    }
+    void keysOpenTheirWindows()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        QFETCH(QString, withoutLines);
+        QFETCH(QString, withLines);
+        Till t;
+        QVERIFY(t.started);
+        QStringList opened;
+        ui::setModalHook([&](QDialog *dialog) { opened << dialog->objectName(); });
+        press(Qt::Key(key), Qt::NoModifier, text);
+        QCOMPARE(opened, withoutLines.isEmpty() ? QStringList() : QStringList{withoutLines});
+        ui::setModalHook({});
+        scan(QStringLiteral("6901234567890"));
+        opened.clear();
+        ui::setModalHook([&](QDialog *dialog) { opened << dialog->objectName(); });
+        press(Qt::Key(key), Qt::NoModifier, text);
+        press(Qt::Key(key), Qt::KeypadModifier, text);
+        ui::setModalHook({});
+        QCOMPARE(opened, (QStringList{withLines, withLines}));
+        QVERIFY(t.shop.shown.isEmpty());
         QCOMPARE(t.code()->text(), QString()); // "*" types nothing
+        // Left without saving: the bill stays as it was.
+        QCOMPARE(t.lineGoods(), QStringList{"10001"});
     }
 
     void menu()
     {
         Till t;
         QVERIFY(t.started);
-        const std::pair<const char *, const char *> entries[] = {{"N8", "入款验证"},  {"N9", "出款验证"},
-                                                                 {"N10", "退货验证"}, {"N7", "赠品兑换"},
-                                                                 {"N6", "修改密码"},  {"N5", "打印设置"}};
+        const std::pair<const char *, const char *> entries[] = {
+            {"N10", "退货验证"}, {"N7", "赠品兑换"}, {"N6", "修改密码"}, {"N5", "打印设置"}};
         for (const auto &[name, caption] : entries) {
             t.shop.clearShown();
             child<QAction>(t.window.get(), name)->trigger();
@@ -661,10 +694,17 @@ class TestSaleWindow : public QObject
         child<QAction>(t.window.get(), "N4")->trigger();
         QVERIFY(t.shop.shown.isEmpty());
         QString opened;
-        ui::setModalHook([&](QDialog *dialog) { opened = dialog->objectName(); });
+        ui::setModalHook(
+            [&](QDialog *dialog) { opened = dialog->objectName() + QLatin1Char(' ') + dialog->windowTitle(); });
         child<QAction>(t.window.get(), "N13")->trigger();
-        QCOMPARE(opened, QStringLiteral("aboutme"));
+        QCOMPARE(opened, QStringLiteral("aboutme 关于"));
+        // Cash in and out ask a manager first.
+        child<QAction>(t.window.get(), "N8")->trigger();
+        QCOMPARE(opened, QStringLiteral("Form11 入款验证"));
+        child<QAction>(t.window.get(), "N9")->trigger();
+        QCOMPARE(opened, QStringLiteral("Form11 出款验证"));
         ui::setModalHook({});
+        QVERIFY(t.shop.shown.isEmpty());
     }
 
     void clicks()

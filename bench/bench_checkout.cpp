@@ -1,0 +1,129 @@
+// The till's checkout on the large demo shop: a bill of ten lines saved as a sale (stock per
+// warehouse and in total, cash account, month ledger, retail sale and its lines, the till's
+// header, log, statistics, day totals, cash journal), durable commit included. The bills are
+// sold on a day before the demo's first; what each one wrote is taken out again outside the
+// timing, so the kept shop stays as the demo made it.
+#include "bench/harness.h"
+#include "common/docno.h"
+#include "common/stock_book.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+#include "platform/sys/clock.h"
+#include "till/bill_save.h"
+#include "till/checkout_save.h"
+
+namespace
+{
+
+const QDate BenchDay(2000, 1, 1);
+
+struct Sale {
+    QString warehouse, employee;
+    qint64 ck = 0;
+    QStringList goods; // ten goods items stocked in the till's warehouse
+    QVector<double> prices;
+};
+
+Sale sale(db::Connection &c)
+{
+    Sale s;
+    const db::Rows warehouse =
+        db::readAll(c, QStringLiteral("SELECT id, ckmc FROM ckxx ORDER BY posck DESC, id LIMIT 1"));
+    s.ck = warehouse.first().integer(QStringLiteral("id"));
+    s.warehouse = warehouse.first().text(QStringLiteral("ckmc"));
+    s.employee = db::scalar(c, QStringLiteral("SELECT ygmc FROM ygxx ORDER BY id LIMIT 1")).toString();
+    for (const db::Row &row :
+         db::readAll(c,
+                     QStringLiteral("SELECT spxx.id, spxx.sj FROM kc JOIN spxx ON spxx.id = kc.spid "
+                                    "WHERE kc.ck = :ck ORDER BY kc.id LIMIT 10 "
+                                    "OFFSET (SELECT count(*) / 2 FROM kc WHERE ck = :ck)"),
+                     {{QStringLiteral("ck"), s.ck}})) {
+        s.goods << row.text(QStringLiteral("id"));
+        s.prices << row.number(QStringLiteral("sj"));
+    }
+    return s;
+}
+
+// A bill of ten lines as the sale window writes them, in one transaction.
+QString writeBill(db::Connection &c, const Sale &s)
+{
+    db::Transaction t(c);
+    const QString bill = shop::newDocumentNumber(c, shop::documents::CounterBill);
+    for (int i = 0; i < s.goods.size(); ++i)
+        till::writeLine(c, {bill, s.goods[i], s.prices[i], QString::number(1 + i % 3), 1.0, QStringLiteral("bench")});
+    t.commit();
+    return bill;
+}
+
+// Takes a saved bill out again: its stock, cash and counters back, its rows and the bench
+// day's ledger and day rows deleted.
+void takeBack(db::Connection &c, const Sale &s, const QString &bill)
+{
+    db::Transaction t(c);
+    QVector<stock::StockChange> back;
+    for (const db::Row &line : db::readAll(c, QStringLiteral("SELECT spid, sl FROM posxssp WHERE xsid = :xsid"),
+                                           {{QStringLiteral("xsid"), bill}})) {
+        const double sl = line.number(QStringLiteral("sl"));
+        back.append({line.text(QStringLiteral("spid")), sl, std::nullopt, -sl});
+    }
+    stock::moveStock(c, s.ck, back, stock::TotalStock::Moved);
+    db::exec(c,
+             QStringLiteral("UPDATE spxx SET xspl = xspl - (SELECT count(*) FROM posxssp WHERE xsid = :xsid AND "
+                            "spid = spxx.id) WHERE id IN (SELECT spid FROM posxssp WHERE xsid = :xsid)"),
+             {{QStringLiteral("xsid"), bill}});
+    const double kept =
+        db::scalar(c, QStringLiteral("SELECT je FROM xjyh WHERE did = :did"), {{QStringLiteral("did"), bill}})
+            .toDouble();
+    stock::moveAccountBalance(c, {BenchDay, bill, QStringLiteral("前台销售"), -kept});
+    for (const char *sql :
+         {"DELETE FROM lsxsd WHERE id = :b", "DELETE FROM lsxssp WHERE xsid = :b", "DELETE FROM posxsd WHERE id = :b",
+          "DELETE FROM posxssp WHERE xsid = :b", "DELETE FROM tempxsph WHERE djh = :b",
+          "DELETE FROM xjyh WHERE did = :b", "DELETE FROM rz WHERE nr = '增加前台销售单 ' || :b || ' 共10条记录'"})
+        db::exec(c, QString::fromUtf8(sql), {{QStringLiteral("b"), bill}});
+    db::exec(c, QStringLiteral("DELETE FROM tempspbd WHERE rq = '2000-01-01' AND czy = 'bench'"));
+    t.commit();
+}
+
+// The bench day's ledger and day rows, and the bills of a run that was stopped half-way.
+void clearBenchDay(db::Connection &c, const Sale &s)
+{
+    for (const db::Row &left : db::readAll(c, QStringLiteral("SELECT id FROM lsxsd WHERE id GLOB 'XS000101*'")))
+        takeBack(c, s, left.text(QStringLiteral("id")));
+    db::Transaction t(c);
+    db::exec(c, QStringLiteral("DELETE FROM posxssp WHERE xsid GLOB 'XS000101*'"));
+    db::exec(c, QStringLiteral("DELETE FROM tempyyfx WHERE rq = '2000-01-01'"));
+    db::exec(c, QStringLiteral("DELETE FROM kcjs WHERE rq = '2000-01'"));
+    t.commit();
+}
+
+} // namespace
+
+BENCH_PAIR(TillCheckoutTenLines,
+           [](benchmark::internal::Benchmark *b) { b->Unit(benchmark::kMillisecond)->Iterations(100); })
+{
+    db::Connection &c = shop.connection();
+    c.execScript(QStringLiteral("PRAGMA synchronous=FULL"));
+    sys::Clock::set(QDateTime(BenchDay, QTime(12, 0)));
+    const Sale s = sale(c);
+    if (s.goods.size() != 10) {
+        state.SkipWithError("fewer than ten goods in the till's warehouse");
+        sys::Clock::set({});
+        return;
+    }
+    clearBenchDay(c, s);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString bill = writeBill(c, s);
+        const double total = till::billTotals(c, bill).amount;
+        state.ResumeTiming();
+        const std::optional<QString> refused = till::saveCheckout(
+            c, {bill, QStringLiteral("bench"), s.employee, s.warehouse, QString(), total + 10, 10, QString()});
+        state.PauseTiming();
+        if (refused)
+            state.SkipWithError(qPrintable(*refused));
+        takeBack(c, s, bill);
+        state.ResumeTiming();
+    }
+    clearBenchDay(c, s);
+    sys::Clock::set({});
+}

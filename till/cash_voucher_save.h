@@ -1,0 +1,30 @@
+#pragma once
+#include <QString>
+
+namespace db
+{
+class Connection;
+}
+namespace shop
+{
+struct DocumentKind;
+}
+
+// Cash put into the till or taken out of it: one crk row each, nothing else is booked.
+namespace till
+{
+
+enum class CashKind {
+    In,  // 入款: "RK", crk.cr "r"
+    Out, // 出款: "CK", crk.cr "c"
+};
+
+const shop::DocumentKind &cashDocument(CashKind kind);
+
+// Saves one voucher in its own transaction: crk.id keeps `preview` when no voucher holds it
+// yet (else a new number is drawn), rq today, je the amount to the cent, cr "r" or "c", syy
+// the cashier; czy stays empty. Returns the number kept. Throws db::Error.
+QString saveCashVoucher(db::Connection &c, CashKind kind, const QString &preview, double amount,
+                        const QString &cashier);
+
+} // namespace till
