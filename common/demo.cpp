@@ -208,7 +208,8 @@ class SideWriter
     {
         try {
             auto c = db::Connection::create(m_path, db::Cipher::plain());
-            c->execScript(QStringLiteral("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA cache_size=-131072"));
+            c->execScript(QStringLiteral("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA cache_size=-131072; "
+                                         "PRAGMA ignore_check_constraints=ON"));
             for (const QString &sql : m_tables)
                 c->execScript(sql);
             std::vector<std::unique_ptr<db::BulkStatement>> statements;
@@ -1306,10 +1307,13 @@ void fillDemo(db::Connection &c, int goodsCount, int years, const DemoProgress &
     if (goodsCount < 0)
         goodsCount = 0;
     // A new file that nobody else has open: written without a journal, with a large cache and
-    // two threads for sorting the indexes; the shop's own settings come back at the end.
+    // two threads for sorting the indexes; the shop's own settings come back at the end. The
+    // demo binds its numbers as numbers: the checks that keep text out of number columns are
+    // left out while it writes (each such check builds a little table per row written, which
+    // made the demo several times slower).
     const qint64 cacheSize = db::scalar(c, QStringLiteral("PRAGMA cache_size")).toLongLong();
     c.execScript(QStringLiteral("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA cache_size=-262144; "
-                                "PRAGMA threads=2"));
+                                "PRAGMA threads=2; PRAGMA ignore_check_constraints=ON"));
 
     const QStringList sideTables = {QStringLiteral("tempxsph"), QStringLiteral("tempspbd"), QStringLiteral("xjyh"),
                                     QStringLiteral("rz"), QStringLiteral("lsxssp")};
@@ -1338,7 +1342,9 @@ void fillDemo(db::Connection &c, int goodsCount, int years, const DemoProgress &
     }
     c.execScript(QStringLiteral("DETACH side"));
 
-    c.execScript(QStringLiteral("PRAGMA synchronous=FULL; PRAGMA threads=0; PRAGMA cache_size=%1").arg(cacheSize));
+    c.execScript(QStringLiteral("PRAGMA synchronous=FULL; PRAGMA threads=0; PRAGMA ignore_check_constraints=OFF; "
+                                "PRAGMA cache_size=%1")
+                     .arg(cacheSize));
     if (db::scalar(c, QStringLiteral("PRAGMA journal_mode=WAL")).toString() != QLatin1String("wal"))
         throw db::Error(QStringLiteral("数据库引擎未能启用预写日志（WAL）模式"));
     if (progress)
