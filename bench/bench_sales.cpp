@@ -1,8 +1,8 @@
 // The sales queries on the demo shop over its last year of business: the statements of the
 // sales query (单据表, 明细表) and of the front-counter sales query (bills, bill lines, ranking,
 // member sales, takings, cash in and out, goods totals), each as its window runs it. Two
-// figures per list: its first rows, and its footer (every row of the list read and summed, as
-// the list's footer does).
+// figures per list: its first rows, and its footer (the count and sums over every row of the
+// list).
 #include "backoffice/sales/counter_sales_query.h"
 #include "backoffice/sales/sales_query.h"
 #include "bench/harness.h"
@@ -52,24 +52,17 @@ void firstRows(benchmark::State &state, bench::Shop &shop, const Make &make)
     }
 }
 
-// Every row of the list read and the footer's columns summed.
+// The footer's count and sums over every row of the list, as the list works them out.
 void footer(benchmark::State &state, bench::Shop &shop, const Make &make, const QStringList &sums)
 {
-    const sales::Statement statement = make(lastYear(shop));
+    const sales::Statement statement = sales::footerOf(make(lastYear(shop)), sums);
     db::Query q(shop.connection());
-    int rows = 0;
+    qint64 rows = 0;
     for (auto _ : state) {
         open(q, statement);
-        rows = q.fetchAll();
-        for (const QString &column : sums) {
-            const int c = q.columnIndex(column);
-            double sum = 0;
-            for (int r = 0; r < rows; ++r)
-                sum += q.value(r, c).toDouble();
-            benchmark::DoNotOptimize(sum);
-        }
+        rows = q.value(0, QStringLiteral("n")).toLongLong();
     }
-    state.counters["rows"] = rows;
+    state.counters["rows"] = double(rows);
 }
 
 // Registers "<name>FirstRows" and "<name>Footer" on both shops.

@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <memory>
@@ -80,12 +79,11 @@ struct Till {
 BENCH_PAIR(TillFullBarcodeLookup, [](benchmark::internal::Benchmark *b) { b->Unit(benchmark::kMicrosecond); })
 {
     db::Connection &c = shop.connection();
-    till::GoodsLookup lookup(c);
     const Sample s = sample(c);
     db::Query results(c);
     int i = 0;
     for (auto _ : state) {
-        lookup.prepare(results, s.barcodes[i++ % s.barcodes.size()], s.warehouse);
+        till::prepareGoodsLookup(results, s.barcodes[i++ % s.barcodes.size()], s.warehouse);
         results.open();
         if (results.fetchAll() != 1)
             state.SkipWithError("the barcode did not find exactly one goods item");
@@ -125,25 +123,3 @@ BENCH_PAIR(TillEnterToLineShown, [](benchmark::internal::Benchmark *b) { b->Unit
     }
 }
 
-// TEMPORARY: the in-memory index's figures.
-BENCH_PAIR(TillFullBarcodeLookupIndexed, [](benchmark::internal::Benchmark *b) { b->Unit(benchmark::kMicrosecond); })
-{
-    db::Connection &c = shop.connection();
-    till::GoodsLookup lookup(c);
-    const double before = bench::residentMegabytes();
-    QElapsedTimer build;
-    build.start();
-    lookup.indexNow();
-    state.counters["index_build_ms"] = double(build.elapsed());
-    state.counters["index_mb"] = double(lookup.index().memoryBytes()) / (1024 * 1024);
-    state.counters["rss_growth_mb"] = bench::residentMegabytes() - before;
-    const Sample s = sample(c);
-    db::Query results(c);
-    int i = 0;
-    for (auto _ : state) {
-        lookup.prepare(results, s.barcodes[i++ % s.barcodes.size()], s.warehouse);
-        results.open();
-        if (results.fetchAll() != 1)
-            state.SkipWithError("the barcode did not find exactly one goods item");
-    }
-}

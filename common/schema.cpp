@@ -13,7 +13,7 @@ static void initSchemaResources() { Q_INIT_RESOURCE(schema); }
 
 namespace shop {
 
-int schemaVersion() { return 2; }
+int schemaVersion() { return 3; }
 
 static QString resourceText(const QString &path)
 {
@@ -28,6 +28,7 @@ void createShopDatabase(db::Connection &connection)
 {
     db::Transaction t(connection);
     connection.execScript(resourceText(QStringLiteral(":/schema/tables.sql")));
+    connection.execScript(resourceText(QStringLiteral(":/schema/goods_text.sql")));
     connection.execScript(resourceText(QStringLiteral(":/schema/rows.sql")));
     connection.execScript(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion()));
     t.commit();
@@ -188,6 +189,15 @@ QStringList upgradeToVersion2(db::Connection &c)
     return leftAsTheyWere;
 }
 
+// Version 3: the goods texts the till searches are indexed (goods_text.sql), from the goods
+// already there.
+void upgradeToVersion3(db::Connection &c)
+{
+    c.execScript(QStringLiteral("DROP TABLE IF EXISTS spxx_text"));
+    c.execScript(resourceText(QStringLiteral(":/schema/goods_text.sql")));
+    c.execScript(QStringLiteral("INSERT INTO spxx_text (spxx_text) VALUES ('rebuild')"));
+}
+
 } // namespace
 
 QStringList upgradeShopDatabase(db::Connection &connection)
@@ -204,6 +214,8 @@ QStringList upgradeShopDatabase(db::Connection &connection)
         throw db::Error(QStringLiteral("数据库的版本 %1 无法升级。").arg(version));
     if (version < 2)
         leftAsTheyWere << upgradeToVersion2(connection);
+    if (version < 3)
+        upgradeToVersion3(connection);
     connection.execScript(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion()));
     t.commit();
     return leftAsTheyWere;
