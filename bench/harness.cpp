@@ -92,6 +92,10 @@ struct Shops {
         encrypted.cipher = db::Cipher::rawKey(shopKey(folder));
         if (!QFile::exists(plain.database))
             makePlainCopy();
+        // A shop of an older schema is measured as the programs would find it once they have
+        // opened it.
+        for (Shop *s : {&encrypted, &plain})
+            shop::upgradeShopDatabase(s->connection());
     }
 
     void setFolders(const QString &folder)

@@ -1341,6 +1341,8 @@ void fillDemo(db::Connection &c, int goodsCount, int years, const DemoProgress &
         copy.commit();
     }
     c.execScript(QStringLiteral("DETACH side"));
+    // The index of the goods texts, written goods by goods, merged into one piece.
+    c.execScript(QStringLiteral("INSERT INTO spxx_text (spxx_text) VALUES ('optimize')"));
 
     c.execScript(QStringLiteral("PRAGMA synchronous=FULL; PRAGMA threads=0; PRAGMA ignore_check_constraints=OFF; "
                                 "PRAGMA cache_size=%1")

@@ -190,12 +190,13 @@ QStringList upgradeToVersion2(db::Connection &c)
 }
 
 // Version 3: the goods texts the till searches are indexed (goods_text.sql), from the goods
-// already there.
+// already there, the index merged into one piece.
 void upgradeToVersion3(db::Connection &c)
 {
     c.execScript(QStringLiteral("DROP TABLE IF EXISTS spxx_text"));
     c.execScript(resourceText(QStringLiteral(":/schema/goods_text.sql")));
-    c.execScript(QStringLiteral("INSERT INTO spxx_text (spxx_text) VALUES ('rebuild')"));
+    c.execScript(QStringLiteral("INSERT INTO spxx_text (spxx_text) VALUES ('rebuild'); "
+                                "INSERT INTO spxx_text (spxx_text) VALUES ('optimize')"));
 }
 
 } // namespace

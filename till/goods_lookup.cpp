@@ -10,6 +10,9 @@ namespace
 
 const char *const Columns = "s.spmc, s.id, s.sj, s.tm, s.dw, s.ggxh, s.ys, s.tjsp, s.jm";
 
+// The characters of the text's end that the index is asked for.
+constexpr int PhraseLength = 6;
+
 QString textCondition(const QString &table)
 {
     QStringList terms;
@@ -40,10 +43,16 @@ QString indexedSql()
            textCondition(QStringLiteral("s")) + QStringLiteral(" AND ckxx.ckmc = :ckmc ORDER BY s.spmc, s.id");
 }
 
-// The text as one phrase of the index's query language: quoted, its quotes doubled.
+// The end of the text as one phrase of the index's query language (quoted, its quotes doubled).
+// Every goods item that contains the text contains its end, and the four conditions check the
+// whole text: the end alone is asked for because the runs of three characters that begin many
+// codes ("690" of the barcodes made in China) are in almost every goods item, and the index
+// reads through the goods of each run it is asked for. The end of a code or name is what
+// sets it apart.
 QString phrase(const QString &text)
 {
-    return QLatin1Char('"') + QString(text).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    return QLatin1Char('"') + text.right(PhraseLength).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+           QLatin1Char('"');
 }
 
 } // namespace

@@ -81,6 +81,9 @@ class TestGoodsLookup : public QObject
         QTest::newRow("unknown warehouse")
             << QStringLiteral("6901234567890") << QStringLiteral("别处") << QStringList{};
         QTest::newRow("across two fields matches neither") << QStringLiteral("04690") << main << QStringList{};
+        QTest::newRow("a goods item holds the end of a long text, not all of it")
+            << QStringLiteral("06901234567890") << main << QStringList{};
+        QTest::newRow("a long name") << QStringLiteral("可口可乐 大瓶") << main << QStringList{"10002"};
         QTest::newRow("quotes are characters") << QStringLiteral("\"特价\"") << main << QStringList{"10006"};
         QTest::newRow("a quote in a short text") << QStringLiteral("\"特") << main << QStringList{"10006"};
         QTest::newRow("goods number in full") << QStringLiteral("10003") << QStringLiteral("分店")
