@@ -524,7 +524,14 @@ class Demo
     {
         report(80, QStringLiteral("stock, ledgers and totals"));
         db::Transaction totals(m_c);
+        // The goods go in without the trigger that adds each to the index of the goods texts:
+        // the index is built from all of them at once afterwards, several times faster.
+        const QString trigger =
+            db::scalar(m_c, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'spxx_text_insert'")).toString();
+        m_c.execScript(QStringLiteral("DROP TRIGGER spxx_text_insert"));
         writeGoodsAndStock();
+        m_c.execScript(trigger);
+        m_c.execScript(QStringLiteral("INSERT INTO spxx_text (spxx_text) VALUES ('rebuild')"));
         writeCounters();
         totals.commit();
     }
@@ -1341,7 +1348,7 @@ void fillDemo(db::Connection &c, int goodsCount, int years, const DemoProgress &
         copy.commit();
     }
     c.execScript(QStringLiteral("DETACH side"));
-    // The index of the goods texts, written goods by goods, merged into one piece.
+    // The index of the goods texts merged into one piece.
     c.execScript(QStringLiteral("INSERT INTO spxx_text (spxx_text) VALUES ('optimize')"));
 
     c.execScript(QStringLiteral("PRAGMA synchronous=FULL; PRAGMA threads=0; PRAGMA ignore_check_constraints=OFF; "

@@ -326,6 +326,10 @@ void tst_Makedb::demoShop_data()
     row("several categories used", "SELECT count(DISTINCT lbid) >= 5 FROM spxx");
     row("every goods item has a supplier",
         "SELECT count(*) = 0 FROM spxx WHERE zhghs NOT IN (SELECT id FROM ghsxx WHERE ghsmc <> '普通供货商')");
+    row("every goods item in the index of the goods texts, which new goods reach too",
+        "SELECT (SELECT count(*) FROM spxx s WHERE s.rowid IN (SELECT rowid FROM spxx_text "
+        "WHERE spxx_text MATCH '\"' || s.tm || '\" AND \"' || s.spmc || '\"')) = 200 "
+        "AND (SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'spxx_text%') = 3");
     row("suppliers", "SELECT count(*) >= 4 FROM ghsxx");
     row("customers", "SELECT count(*) >= 4 FROM khxx");
     row("employees", "SELECT count(*) >= 3 FROM ygxx");
