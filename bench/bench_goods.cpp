@@ -11,7 +11,6 @@
 #include "platform/grid/datagrid.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTreeView>
@@ -28,17 +27,6 @@ void showRows(QWidget *w)
 {
     QCoreApplication::processEvents();
     w->repaint();
-}
-
-qint64 residentKb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return -1;
 }
 
 // The goods window's controls, found by their object names.
@@ -155,7 +143,7 @@ BENCH_PAIR(SearchCount, milli)
 BENCH_PAIR(ResidentWithWindowOpen, [](benchmark::internal::Benchmark *b) { milli(b); b->Iterations(1); })
 {
     DataModule dm(&shop.connection());
-    const qint64 before = residentKb();
+    const double before = bench::residentMegabytes();
     GoodsWindow w;
     w.show();
     showRows(&w);
@@ -164,8 +152,8 @@ BENCH_PAIR(ResidentWithWindowOpen, [](benchmark::internal::Benchmark *b) { milli
         showRows(&w);
     }
     for (auto _ : state)
-        benchmark::DoNotOptimize(residentKb());
-    state.counters["rss_MB"] = double(residentKb()) / 1024.0;
-    state.counters["rss_MB_before"] = double(before) / 1024.0;
+        benchmark::DoNotOptimize(bench::residentMegabytes());
+    state.counters["rss_MB"] = bench::residentMegabytes();
+    state.counters["rss_MB_before"] = before;
     state.counters["rows_fetched"] = goodsRows(w)->rowCount();
 }

@@ -1,9 +1,10 @@
 // One password check at the work factor of new hashes (the cost of one login), against
-// libcrypto's own PKCS5_PBKDF2_HMAC and Qt's QPasswordDigestor for the same derivation.
+// libcrypto's own PKCS5_PBKDF2_HMAC and Qt's QPasswordDigestor for the same derivation. They
+// read no shop: single figures.
+#include "bench/harness.h"
 #include "common/password.h"
 
 #include <QPasswordDigestor>
-#include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 
 namespace
@@ -40,5 +41,3 @@ void BM_QtPasswordDigestor(benchmark::State &state)
 BENCHMARK(BM_QtPasswordDigestor)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -1,150 +1,99 @@
-// The back office's sale documents on the large demo shop: the save of a 10-line retail sale
-// (its commit durable), and the sales goods picker showing its first rows, at first and after a
-// name fragment is typed.
-#include "backoffice/core/data_module.h"
-#include "backoffice/core/working_lines.h"
-#include "backoffice/sales/sale_save.h"
-#include "backoffice/sales/sales_goods_picker.h"
+// The sales queries on the demo shop over its last year of business: the statements of the
+// sales query (单据表, 明细表) and of the front-counter sales query (bills, bill lines, ranking,
+// member sales, takings, cash in and out, goods totals), each as its window runs it. Two
+// figures per list: its first rows, and its footer (the count and sums over every row of the
+// list).
+#include "backoffice/sales/counter_sales_query.h"
+#include "backoffice/sales/sales_query.h"
 #include "bench/harness.h"
-#include "common/docno.h"
 #include "platform/db/query.h"
-#include "platform/db/rowsmodel.h"
-#include "platform/grid/datagrid.h"
-#include "platform/sys/clock.h"
 
-#include <QCoreApplication>
-#include <QLineEdit>
-
-#include <memory>
+#include <QDate>
+#include <QDateTime>
+#include <functional>
 
 namespace
 {
 
-void milli(benchmark::internal::Benchmark *b)
-{
-    b->Unit(benchmark::kMillisecond);
-}
+void milli(benchmark::internal::Benchmark *b) { b->Unit(benchmark::kMillisecond); }
 
-// The sale window as the picker sees it.
-class Document : public sales::SaleLinesOpener
-{
-  public:
-    sales::SaleKind saleKind() const override { return sales::SaleKind::Retail; }
-    QString documentNumber() const override { return QStringLiteral("LS-BENCH"); }
-    QDate saleDate() const override { return sys::Clock::today(); }
-    QString warehouseName() const override { return QStringLiteral("主仓库"); }
-    void reloadLines() override {}
+// The last year of business: its first day and its last.
+struct Year {
+    QDate from, to;
+    QDateTime start() const { return QDateTime(from, QTime(0, 0)); }
+    QDateTime end() const { return QDateTime(to, QTime(23, 59, 59)); }
 };
 
-db::RowsModel *goodsRows(QWidget &picker)
+Year lastYear(bench::Shop &shop)
 {
-    return qobject_cast<db::RowsModel *>(
-        picker.findChild<grid::DataGrid *>(QStringLiteral("dbgrdh1"))->model());
+    const QDate last = QDate::fromString(shop.lastDay(), QStringLiteral("yyyy-MM-dd"));
+    return {last.addDays(-364), last};
 }
 
-void showRows(QWidget *w)
+void open(db::Query &q, const sales::Statement &statement)
 {
-    QCoreApplication::processEvents();
-    w->repaint();
+    q.setSql(statement.sql);
+    for (const auto &p : statement.params)
+        q.bind(p.first, p.second);
+    q.open();
 }
+
+using Make = std::function<sales::Statement(const Year &)>;
+
+// The list's first rows, as a grid shows them.
+void firstRows(benchmark::State &state, bench::Shop &shop, const Make &make)
+{
+    const sales::Statement statement = make(lastYear(shop));
+    db::Query q(shop.connection());
+    for (auto _ : state) {
+        open(q, statement);
+        if (q.fetchMore(50) == 0 && q.fetchedRows() == 0)
+            state.SkipWithError("no row");
+    }
+}
+
+// The footer's count and sums over every row of the list, as the list works them out.
+void footer(benchmark::State &state, bench::Shop &shop, const Make &make, const QStringList &sums)
+{
+    const sales::Statement statement = sales::footerOf(make(lastYear(shop)), sums);
+    db::Query q(shop.connection());
+    qint64 rows = 0;
+    for (auto _ : state) {
+        open(q, statement);
+        rows = q.value(0, QStringLiteral("n")).toLongLong();
+    }
+    state.counters["rows"] = double(rows);
+}
+
+// Registers "<name>FirstRows" and "<name>Footer" on both shops.
+bool list(const char *name, const Make &make, const QStringList &sums)
+{
+    const auto once = [](benchmark::internal::Benchmark *b) { milli(b); b->Iterations(3); };
+    bench::registerPair((std::string(name) + "FirstRows").c_str(),
+                        [make](benchmark::State &state, bench::Shop &shop) { firstRows(state, shop, make); }, milli);
+    bench::registerPair((std::string(name) + "Footer").c_str(),
+                        [make, sums](benchmark::State &state, bench::Shop &shop) { footer(state, shop, make, sums); },
+                        once);
+    return true;
+}
+
+const QString none;
+
+const bool registered =
+    list("SalesDocuments", [](const Year &y) { return sales::saleInquiry(y.from, y.to); },
+         {"yfje", "sfje", "qk", "yhje"}) &&
+    list("SalesLines", [](const Year &y) { return sales::saleLines(y.from, y.to); }, {"sl", "zje", "lr"}) &&
+    list("CounterBills", [](const Year &y) { return sales::counterBills(y.start(), y.end(), none, none); },
+         {"sfje"}) &&
+    list("CounterBillLines", [](const Year &y) { return sales::counterBillLines(y.start(), y.end(), none); },
+         {"sl", "zje"}) &&
+    list("CounterRanking", [](const Year &y) { return sales::counterRanking(y.start(), y.end(), none); },
+         {"sl", "zje", "lr"}) &&
+    list("CounterMemberSales", [](const Year &y) { return sales::memberSales(y.start(), y.end(), none); }, {"je"}) &&
+    list("CounterTakings", [](const Year &y) { return sales::cashierTakings(y.start(), y.end(), none); },
+         {"yfzje", "sfzje"}) &&
+    list("CounterCash", [](const Year &y) { return sales::cashMovements(y.from, y.to, none); }, {"rk", "ck"}) &&
+    list("CounterGoodsTotals", [](const Year &y) { return sales::counterGoodsTotals(y.start(), y.end(), none); },
+         {"slhj", "zjehj"});
 
 } // namespace
-
-// Ten goods lines picked (not timed), then the save: stock rows, ledger, statistics, day
-// totals, cash, counters, log and the lines' removal in one transaction.
-BENCH_PAIR(RetailSaleSave10Lines, milli)
-{
-    db::Connection &c = shop.connection();
-    const db::Rows goods = db::readAll(c, QStringLiteral("SELECT id, spmc, jm, dw, ggxh, sccs, sj FROM spxx ORDER BY id "
-                                                         "LIMIT 10 OFFSET (SELECT count(*) / 2 FROM spxx)"));
-    const db::Row customer = db::readAll(c, QStringLiteral("SELECT id, khmc FROM khxx ORDER BY mrkh DESC, id LIMIT 1")).first();
-    const QString warehouse =
-        db::scalar(c, QStringLiteral("SELECT ckmc FROM ckxx ORDER BY mrck DESC, id LIMIT 1")).toString();
-    const QString handler = db::scalar(c, QStringLiteral("SELECT ygmc FROM ygxx ORDER BY id LIMIT 1")).toString();
-    int saved = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        sales::SaleEntry e;
-        e.kind = sales::SaleKind::Retail;
-        e.number = shop::previewDocumentNumber(c, shop::documents::RetailSale);
-        e.customerId = customer.integer(QStringLiteral("id"));
-        e.customerName = customer.text(QStringLiteral("khmc"));
-        e.warehouse = warehouse;
-        e.handler = handler;
-        e.date = sys::Clock::today();
-        e.operatorName = QStringLiteral("系统管理员");
-        for (const db::Row &g : goods) {
-            lines::NewLine l;
-            l.dh = e.number;
-            l.bz = QStringLiteral("LS");
-            l.spid = g.text(QStringLiteral("id"));
-            l.spmc = g.text(QStringLiteral("spmc"));
-            l.jm = g.text(QStringLiteral("jm"));
-            l.dw = g.text(QStringLiteral("dw"));
-            l.ggxh = g.text(QStringLiteral("ggxh"));
-            l.sccs = g.text(QStringLiteral("sccs"));
-            l.quantity = 1;
-            l.priceColumn = lines::PriceColumn::Sale;
-            l.price = g.number(QStringLiteral("sj"));
-            l.rq = e.date;
-            l.czy = e.operatorName;
-            l.state = lines::State::Confirmed;
-            lines::addLine(c, l, lines::Direction::StockOut);
-        }
-        state.ResumeTiming();
-        const sales::SaleSaved result = sales::saveSale(c, e);
-        if (!result.ok()) {
-            state.SkipWithError(result.message.toUtf8().constData());
-            break;
-        }
-        ++saved;
-    }
-    state.counters["sales"] = saved;
-}
-
-// The picker opened: its goods list, most sold first, with its first rows shown.
-BENCH_PAIR(PickerGoodsList, milli)
-{
-    DataModule dm(&shop.connection());
-    Document document;
-    for (auto _ : state) {
-        auto picker = std::make_unique<SalesGoodsPicker>(&document);
-        picker->show();
-        showRows(picker.get());
-        benchmark::DoNotOptimize(goodsRows(*picker)->rowCount());
-        state.PauseTiming();
-        picker.reset();
-        state.ResumeTiming();
-    }
-}
-
-namespace
-{
-
-// Typing into the picker's search box: the list shows its first rows.
-void pickerSearch(benchmark::State &state, bench::Shop &shop, const QString &text)
-{
-    DataModule dm(&shop.connection());
-    Document document;
-    SalesGoodsPicker picker(&document);
-    picker.show();
-    showRows(&picker);
-    auto *search = picker.findChild<QLineEdit *>(QStringLiteral("edt1"));
-    for (auto _ : state) {
-        search->setText(text);
-        showRows(&picker);
-        benchmark::DoNotOptimize(goodsRows(picker)->rowCount());
-        state.PauseTiming();
-        search->blockSignals(true);
-        search->clear();
-        search->blockSignals(false);
-        state.ResumeTiming();
-    }
-    state.counters["rows"] = goodsRows(picker)->rowCount();
-}
-
-} // namespace
-
-BENCH_PAIR(PickerSearchNameFragment, milli) { pickerSearch(state, shop, QStringLiteral("矿泉水")); }
-BENCH_PAIR(PickerSearchNameFragmentRare, milli) { pickerSearch(state, shop, QStringLiteral("金龙湿巾礼盒")); }
-BENCH_PAIR(PickerSearchNameNone, milli) { pickerSearch(state, shop, QStringLiteral("没有这种商品")); }

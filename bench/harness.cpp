@@ -71,26 +71,58 @@ struct Shops {
         const int years = setting("SHOP_BENCH_YEARS", 3);
         const QDir cache(cacheFolder());
         cache.mkpath(QStringLiteral("."));
-        const QString folder = cache.filePath(QStringLiteral("demo-%1-%2").arg(goods).arg(years));
-        const QString signatureFile = QDir(folder).filePath(QStringLiteral("signature"));
-        const QByteArray signature = shopSignature(cache.filePath(QStringLiteral("schema.db")), goods, years);
+        // A shop made by `makedb --demo` is taken as it is; the demo shop of the cache is made
+        // again whenever this build's schema or demo differs from the one it was made by.
+        const QString given = qEnvironmentVariable("SHOP_BENCH_SHOP");
+        const QString folder =
+            given.isEmpty() ? cache.filePath(QStringLiteral("demo-%1-%2").arg(goods).arg(years)) : given;
+        setFolders(folder);
+        if (given.isEmpty()) {
+            const QString signatureFile = QDir(folder).filePath(QStringLiteral("signature"));
+            const QByteArray signature = shopSignature(cache.filePath(QStringLiteral("schema.db")), goods, years);
+            QFile kept(signatureFile);
+            const bool current = kept.open(QIODevice::ReadOnly) && kept.readAll() == signature &&
+                                 QFile::exists(encrypted.database) && QFile::exists(plain.database);
+            kept.close();
+            if (!current)
+                make(folder, goods, years, signature, signatureFile);
+        } else if (!QFile::exists(encrypted.database)) {
+            qFatal("SHOP_BENCH_SHOP: no shop in %s", qPrintable(folder));
+        }
+        encrypted.cipher = db::Cipher::rawKey(shopKey(folder));
+        if (!QFile::exists(plain.database))
+            makePlainCopy();
+        // A shop of an older schema is measured as the programs would find it once they have
+        // opened it.
+        for (Shop *s : {&encrypted, &plain})
+            shop::upgradeShopDatabase(s->connection());
+    }
 
+    void setFolders(const QString &folder)
+    {
         encrypted.folder = folder;
         encrypted.database = QDir(folder).filePath(QStringLiteral("data/data.mdb"));
         plain.folder = QDir(folder).filePath(QStringLiteral("plain"));
         plain.database = QDir(plain.folder).filePath(QStringLiteral("data/data.mdb"));
         plain.cipher = db::Cipher::plain();
+    }
 
-        QFile kept(signatureFile);
-        const bool current = kept.open(QIODevice::ReadOnly) && kept.readAll() == signature &&
-                             QFile::exists(encrypted.database) && QFile::exists(plain.database);
-        kept.close();
-        if (!current)
-            make(folder, goods, years, signature, signatureFile);
-        const QString key = QSettings(QDir(folder).filePath(QStringLiteral("shop.ini")), QSettings::IniFormat)
-                                .value(QStringLiteral("shop/DatabasePassword"))
-                                .toString();
-        encrypted.cipher = db::Cipher::rawKey(key.toLatin1());
+    static QByteArray shopKey(const QString &folder)
+    {
+        return QSettings(QDir(folder).filePath(QStringLiteral("shop.ini")), QSettings::IniFormat)
+            .value(QStringLiteral("shop/DatabasePassword"))
+            .toString()
+            .toLatin1();
+    }
+
+    void makePlainCopy()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        QDir().mkpath(QFileInfo(plain.database).absolutePath());
+        db::copyDatabaseFile(encrypted.database, encrypted.cipher, plain.database, db::Cipher::plain(),
+                             db::CopyCheck::RowCounts);
+        std::fprintf(stderr, "  plain copy made in %.1f s\n", timer.elapsed() / 1000.0);
     }
 
     void make(const QString &folder, int goods, int years, const QByteArray &signature, const QString &signatureFile)
@@ -110,14 +142,9 @@ struct Shops {
             });
         if (!made.ok)
             qFatal("demo shop: %s", qPrintable(made.error));
-        std::fprintf(stderr, "  made in %.1f s; the plain copy...\n", timer.elapsed() / 1000.0);
-        const QString key = QSettings(made.settingsPath, QSettings::IniFormat)
-                                .value(QStringLiteral("shop/DatabasePassword"))
-                                .toString();
-        QDir().mkpath(QFileInfo(plain.database).absolutePath());
-        db::copyDatabaseFile(made.databasePath, db::Cipher::rawKey(key.toLatin1()), plain.database, db::Cipher::plain(),
-                             db::CopyCheck::RowCounts);
-        std::fprintf(stderr, "  plain copy made; %.1f s in all\n", timer.elapsed() / 1000.0);
+        std::fprintf(stderr, "  made in %.1f s\n", timer.elapsed() / 1000.0);
+        encrypted.cipher = db::Cipher::rawKey(shopKey(folder));
+        makePlainCopy();
         QFile out(signatureFile);
         if (out.open(QIODevice::WriteOnly))
             out.write(signature);
@@ -149,8 +176,11 @@ class PairReporter : public benchmark::ConsoleReporter
             const int slash = name.indexOf(QLatin1Char('/'));
             const QString figure = slash < 0 ? name : name.left(slash);
             Figure &f = m_figures[figure];
-            (name.mid(slash + 1).startsWith(QLatin1String("plain")) ? f.plain : f.encrypted) = run.GetAdjustedRealTime();
-            f.unit = benchmark::GetTimeUnitString(run.time_unit);
+            const auto size = run.counters.find(kMegabytes);
+            const bool memory = size != run.counters.end();
+            (name.mid(slash + 1).startsWith(QLatin1String("plain")) ? f.plain : f.encrypted) =
+                memory ? double(size->second) : run.GetAdjustedRealTime();
+            f.unit = memory ? "MB" : benchmark::GetTimeUnitString(run.time_unit);
             if (!m_order.contains(figure))
                 m_order << figure;
         }
@@ -181,7 +211,21 @@ class PairReporter : public benchmark::ConsoleReporter
     QStringList m_order;
 };
 
+double statusMegabytes(const char *field)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
+}
+
 } // namespace
+
+double residentMegabytes() { return statusMegabytes("VmRSS:"); }
+double peakResidentMegabytes() { return statusMegabytes("VmHWM:"); }
 
 db::Connection &Shop::connection()
 {

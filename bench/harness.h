@@ -5,7 +5,8 @@
 //
 // The demo shop (SHOP_BENCH_GOODS goods, 250000 by default, SHOP_BENCH_YEARS years of business,
 // 3 by default) is made once, with its plain copy, in $XDG_CACHE_HOME/shop-bench (else
-// ~/.cache/shop-bench) and reused until the schema or the demo changes.
+// ~/.cache/shop-bench) and reused until the schema or the demo changes. SHOP_BENCH_SHOP=DIR
+// takes the shop that `makedb --demo` made in DIR instead (its plain copy is made in DIR/plain).
 #include "platform/db/connection.h"
 
 #include <QString>
@@ -47,6 +48,14 @@ bool registerPair(const char *name, const Run &run, const Configure &configure =
 
 // The sample goods item the lookups look for (in the middle of the goods table).
 QString sampleGoods(Shop &shop, const char *column);
+
+// Resident and peak resident memory of this process, in MB.
+double residentMegabytes();
+double peakResidentMegabytes();
+
+// A benchmark whose figure is a memory size sets this counter: the table then shows it (in
+// MB) instead of the time.
+inline constexpr char kMegabytes[] = "MB";
 
 } // namespace bench
 

@@ -210,7 +210,8 @@ class SideWriter
     {
         try {
             auto c = db::Connection::create(m_path, db::Cipher::plain());
-            c->execScript(QStringLiteral("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA cache_size=-131072"));
+            c->execScript(QStringLiteral("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA cache_size=-131072; "
+                                         "PRAGMA ignore_check_constraints=ON"));
             for (const QString &sql : m_tables)
                 c->execScript(sql);
             std::vector<std::unique_ptr<db::BulkStatement>> statements;
@@ -525,7 +526,14 @@ class Demo
     {
         report(80, QStringLiteral("stock, ledgers and totals"));
         db::Transaction totals(m_c);
+        // The goods go in without the trigger that adds each to the index of the goods texts:
+        // the index is built from all of them at once afterwards, several times faster.
+        const QString trigger =
+            db::scalar(m_c, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'spxx_text_insert'")).toString();
+        m_c.execScript(QStringLiteral("DROP TRIGGER spxx_text_insert"));
         writeGoodsAndStock();
+        m_c.execScript(trigger);
+        m_c.execScript(QStringLiteral("INSERT INTO spxx_text (spxx_text) VALUES ('rebuild')"));
         writeCounters();
         totals.commit();
     }
@@ -721,6 +729,9 @@ class Demo
         insert("hyxssp", "hyxssp", {"id", "xsid", "spid", "dj", "sl", "zje", "czy", "dzl", "zhje"});
         insert("posthd", "posthd", {"id", "hy", "xsrq", "yfje", "sfje", "bz", "czy", "rjid", "jbr"});
         insert("posthsp", "posthsp", {"xsid", "spid", "dj", "xssl", "sl", "zje", "czy", "dzl", "zhje"});
+        insert("pfxsd", "pfxsd", {"id", "kh", "ck", "xsrq", "yfje", "sfje", "jbr", "bz", "czy"});
+        insert("pfxssp", "pfxssp", {"xsid", "spid", "dj", "sl", "zje", "czy", "dzl", "zhje"});
+        insert("crk", "crk", {"id", "rq", "je", "cr", "syy", "czy"});
         side("rz", "rz", {"sj", "czy", "nr"});
         side("tempspbd.cg", "tempspbd", {"rq", "spid", "spmc", "cg", "czy"});
         side("tempspbd.xs", "tempspbd", {"rq", "spid", "spmc", "xs", "czy"});
@@ -742,8 +753,10 @@ class Demo
             openingStock();
         payDebts(day);
         restock(day);
+        tillCash(day, true);
         sell(day);
         takeReturns(day);
+        tillCash(day, false);
         noteLowStock();
     }
 
@@ -923,10 +936,13 @@ class Demo
         const qint64 step = sizes.isEmpty() ? 0 : 13 * 3600 * 1000LL / sizes.size();
         for (int i = 0; i < sizes.size(); ++i) {
             const QDateTime time = at(day, open + i * step + m_rng.bounded(qMax<qint64>(1, step / 2)));
-            if (m_rng.bounded(100) < 85)
+            const int kind = m_rng.bounded(100);
+            if (kind < 85)
                 tillBill(day, time, sizes[i]);
-            else
+            else if (kind < 95)
                 retailSale(day, time, sizes[i]);
+            else
+                wholesaleSale(day, time, sizes[i]);
         }
     }
 
@@ -935,12 +951,13 @@ class Demo
         double quantity;
     };
 
-    QVector<SaleLine> pickLines(int store, int count)
+    // `most`: the largest quantity a line asks for.
+    QVector<SaleLine> pickLines(int store, int count, int most = 3)
     {
         QVector<SaleLine> lines;
         for (int k = 0; k < count; ++k) {
             double quantity = 0;
-            const int index = pickGoods(store, 1 + m_rng.bounded(3), &quantity);
+            const int index = pickGoods(store, 1 + m_rng.bounded(most), &quantity);
             if (index >= 0) {
                 m_stores[store].move(m_goods[index], index, -quantity);
                 m_stores[store].sold[index] += quantity;
@@ -1069,6 +1086,71 @@ class Demo
         t.xsje += amount;
         t.xscb += cost;
         t.xslr += profit;
+    }
+
+    // A back-office wholesale sale as its save writes it: larger quantities at the wholesale
+    // price to a trade customer, now and then partly on credit (the journal and the cash account
+    // move by the money received).
+    void wholesaleSale(int day, const QDateTime &time, int size)
+    {
+        const int store = m_rng.bounded(2);
+        const QVector<SaleLine> lines = pickLines(store, size, 20);
+        if (lines.isEmpty())
+            return;
+        const QByteArray id = number("PF", time, false, true, true);
+        const QByteArray &rq = dayText(day);
+        const int customer = 1 + m_rng.bounded(int(m_customers.size()) - 1);
+        const int employee = m_rng.bounded(int(m_employees.size()));
+        const Named &c = m_customers[customer];
+        const Named &e = m_employees[employee];
+        const Warehouse &w = m_stores[store];
+        double quantity = 0, amount = 0, cost = 0, profit = 0;
+        for (const SaleLine &l : lines) {
+            const GoodsItem &g = m_goods[l.goods];
+            const double zje = round2(g.wholesale * l.quantity);
+            to("pfxssp").add({id, g.id, g.wholesale, l.quantity, zje, m_admin, 1, g.wholesale * l.quantity});
+            to("tempspbd.xs").add({rq, g.id, g.name, l.quantity, m_admin});
+            to("tempxsph").add({"xs", id, rq, g.id, g.name, g.initials, g.unit, g.wholesale, l.quantity, zje,
+                                (g.wholesale - g.purchase) * l.quantity, e.name, m_admin, w.named.name, c.name, g.model,
+                                "", nullptr});
+            quantity += l.quantity;
+            amount += zje;
+            cost += g.purchase * l.quantity;
+            profit += (g.wholesale - g.purchase) * l.quantity;
+        }
+        amount = round2(amount);
+        const double paid = m_rng.bounded(5) == 0 ? round2(amount / 2) : amount;
+        to("pfxsd").add({id, c.id, w.named.id, rq, amount, paid, e.id, "", m_admin});
+        to("rz").add({timeText(time), m_admin,
+                      QByteArray("增加销售单") + id + ",共" + QByteArray::number(lines.size()) + "种商品."});
+        to("xjyh").add({rq, id, "商品销售", paid, e.name, c.name, w.named.name, "现金", ""});
+        m_cash += paid;
+        ++m_customerSales[customer];
+        ++m_employeeSales[employee];
+        Ledger &row = ledger(day, store);
+        recomputeLedger(day, store);
+        row.xssl += quantity;
+        row.xsje += amount;
+        row.xslr += profit;
+        row.xscb += cost;
+        DayTotals &t = totals(day);
+        t.xssl += quantity;
+        t.xsje += amount;
+        t.xscb += cost;
+        t.xslr += profit;
+    }
+
+    // The till's cash vouchers: each cashier puts the change float in before opening and takes
+    // takings out after closing. They book nothing else.
+    void tillCash(int day, bool in)
+    {
+        for (int k = 0; k < m_cashiers.size(); ++k) {
+            const QDateTime time = at(day, (in ? 7 * 3600 + 50 * 60 : 21 * 3600 + 30 * 60) * 1000LL + 60 * 1000LL * k +
+                                               m_rng.bounded(1000));
+            const double amount = in ? 500.0 : 100.0 * m_rng.bounded(5, 40);
+            to("crk").add({number(in ? "RK" : "CK", time, false, true, true), dayText(day), amount, in ? "r" : "c",
+                           m_cashiers[k], nullptr});
+        }
     }
 
     // Till returns of the day's bills, after closing time.
@@ -1242,10 +1324,13 @@ void fillDemo(db::Connection &c, int goodsCount, int years, const DemoProgress &
     if (goodsCount < 0)
         goodsCount = 0;
     // A new file that nobody else has open: written without a journal, with a large cache and
-    // two threads for sorting the indexes; the shop's own settings come back at the end.
+    // two threads for sorting the indexes; the shop's own settings come back at the end. The
+    // demo binds its numbers as numbers: the checks that keep text out of number columns are
+    // left out while it writes (each such check builds a little table per row written, which
+    // made the demo several times slower).
     const qint64 cacheSize = db::scalar(c, QStringLiteral("PRAGMA cache_size")).toLongLong();
     c.execScript(QStringLiteral("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA cache_size=-262144; "
-                                "PRAGMA threads=2"));
+                                "PRAGMA threads=2; PRAGMA ignore_check_constraints=ON"));
 
     const QStringList sideTables = {QStringLiteral("tempxsph"), QStringLiteral("tempspbd"), QStringLiteral("xjyh"),
                                     QStringLiteral("rz"), QStringLiteral("lsxssp")};
@@ -1273,8 +1358,12 @@ void fillDemo(db::Connection &c, int goodsCount, int years, const DemoProgress &
         copy.commit();
     }
     c.execScript(QStringLiteral("DETACH side"));
+    // The index of the goods texts merged into one piece.
+    c.execScript(QStringLiteral("INSERT INTO spxx_text (spxx_text) VALUES ('optimize')"));
 
-    c.execScript(QStringLiteral("PRAGMA synchronous=FULL; PRAGMA threads=0; PRAGMA cache_size=%1").arg(cacheSize));
+    c.execScript(QStringLiteral("PRAGMA synchronous=FULL; PRAGMA threads=0; PRAGMA ignore_check_constraints=OFF; "
+                                "PRAGMA cache_size=%1")
+                     .arg(cacheSize));
     if (db::scalar(c, QStringLiteral("PRAGMA journal_mode=WAL")).toString() != QLatin1String("wal"))
         throw db::Error(QStringLiteral("数据库引擎未能启用预写日志（WAL）模式"));
     if (progress)

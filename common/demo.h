@@ -22,7 +22,8 @@ using DemoProgress = std::function<void(int percent, const QString &stage)>;
 //     payment vouchers),
 //   - about goodsCount / 55 sale lines a day (5,000,000 for 250,000 goods over three years):
 //     most as till bills (some of members, at their discount), the rest as back-office retail
-//     sales, and a few till returns,
+//     and wholesale sales (some wholesale partly on credit), and a few till returns,
+//   - the till's cash in before opening and cash out after closing, per cashier,
 //   - with their stock per warehouse and in total, monthly ledger, day totals, statistics
 //     rows, log rows, cash journal, cash account and counters.
 // The same demo shop every time (a fixed random seed). The connection must be the only one

@@ -13,7 +13,7 @@ static void initSchemaResources() { Q_INIT_RESOURCE(schema); }
 
 namespace shop {
 
-int schemaVersion() { return 3; }
+int schemaVersion() { return 4; }
 
 static QString resourceText(const QString &path)
 {
@@ -29,6 +29,7 @@ void createShopDatabase(db::Connection &connection)
     db::Transaction t(connection);
     connection.execScript(resourceText(QStringLiteral(":/schema/tables.sql")));
     connection.execScript(resourceText(QStringLiteral(":/schema/stock_totals.sql")));
+    connection.execScript(resourceText(QStringLiteral(":/schema/goods_text.sql")));
     connection.execScript(resourceText(QStringLiteral(":/schema/rows.sql")));
     connection.execScript(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion()));
     t.commit();
@@ -200,6 +201,16 @@ void upgradeToVersion3(db::Connection &c)
                                "WHERE ck IS NOT NULL GROUP BY ck"));
 }
 
+// Version 4: the goods texts the till searches are indexed (goods_text.sql), from the goods
+// already there, the index merged into one piece.
+void upgradeToVersion4(db::Connection &c)
+{
+    c.execScript(QStringLiteral("DROP TABLE IF EXISTS spxx_text"));
+    c.execScript(resourceText(QStringLiteral(":/schema/goods_text.sql")));
+    c.execScript(QStringLiteral("INSERT INTO spxx_text (spxx_text) VALUES ('rebuild'); "
+                                "INSERT INTO spxx_text (spxx_text) VALUES ('optimize')"));
+}
+
 } // namespace
 
 QStringList upgradeShopDatabase(db::Connection &connection)
@@ -218,6 +229,8 @@ QStringList upgradeShopDatabase(db::Connection &connection)
         leftAsTheyWere << upgradeToVersion2(connection);
     if (version < 3)
         upgradeToVersion3(connection);
+    if (version < 4)
+        upgradeToVersion4(connection);
     connection.execScript(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion()));
     t.commit();
     return leftAsTheyWere;

@@ -381,15 +381,7 @@ bool SaleWindow::start()
     showFullScreen();
     m_code->setFocus();
     startWebInfo();
-    goodsLookup().startIndexing();
     return true;
-}
-
-GoodsLookup &SaleWindow::goodsLookup()
-{
-    if (!m_lookup)
-        m_lookup = new GoodsLookup(connection(), this);
-    return *m_lookup;
 }
 
 void SaleWindow::fillLists()
@@ -506,7 +498,7 @@ void SaleWindow::enterCode()
 
 void SaleWindow::lookUp(const QString &code)
 {
-    goodsLookup().prepare(*m_hitQuery, code, m_bill.warehouse());
+    prepareGoodsLookup(*m_hitQuery, code, m_bill.warehouse());
     m_hitRows->refresh();
     grid::fetchAllRows(m_hitRows);
     const int hits = m_hitRows->rowCount();

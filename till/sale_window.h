@@ -37,8 +37,6 @@ class SingleInstance;
 namespace till
 {
 
-class GoodsLookup;
-
 // The sale window "栖禾前台POS销售系统" (Form1): tillfront's main window, frameless and full
 // screen. It holds the bill in progress: its number, the signed-in cashier, employee,
 // warehouse, rate and member (the Bill), and the grid of its lines, which stand in posxssp
@@ -73,8 +71,6 @@ class SaleWindow : public QWidget
     QString totalText() const;
     // The total quantity as the grid's footer shows it.
     QString quantityText() const;
-
-    GoodsLookup &goodsLookup();
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -123,7 +119,6 @@ class SaleWindow : public QWidget
     std::unique_ptr<db::Query> m_hitQuery;  // uniqry2
     db::RowsModel *m_lineRows = nullptr;
     db::RowsModel *m_hitRows = nullptr;
-    GoodsLookup *m_lookup = nullptr;
     shop::WebInfo *m_webInfo = nullptr;
     QString m_bannerLink;
 

@@ -13,11 +13,17 @@ QueryGrid::QueryGrid(QWidget *parent, const char *objectName, std::initializer_l
     : QObject(parent), m_grid(new grid::DataGrid(parent)), m_columns(columns)
 {
     m_grid->setObjectName(QLatin1String(objectName));
-    // The footer row stands from the start, also while the list is empty.
-    for (const ResultColumn &c : std::as_const(m_columns))
-        if (c.footer != grid::Footer::None)
-            m_grid->setFooter(QLatin1String(c.field), c.footer,
-                              c.footerText ? QString::fromUtf8(c.footerText) : QString());
+    // The footer row stands from the start, also while the list is empty. Counts and sums are
+    // worked out by the engine in one statement over the list (see load()); the grid shows them
+    // as given texts, so it never reads a long list to its end for them.
+    for (const ResultColumn &c : std::as_const(m_columns)) {
+        const QString field = QLatin1String(c.field);
+        const QString text = c.footerText ? QString::fromUtf8(c.footerText) : QString();
+        if (c.footer == grid::Footer::Sum || c.footer == grid::Footer::Count)
+            m_grid->setFooter(field, grid::Footer::Given, QString());
+        else if (c.footer != grid::Footer::None)
+            m_grid->setFooter(field, c.footer, text);
+    }
 }
 
 QueryGrid::~QueryGrid()
@@ -46,6 +52,43 @@ void QueryGrid::load(const Statement &statement, const QStringList &parkingOrder
     }
     rows->setVisibleColumns(visible);
     show(std::move(query), rows);
+    for (const ResultColumn &c : std::as_const(m_columns))
+        if (c.footer == grid::Footer::Sum || c.footer == grid::Footer::Count)
+            m_grid->setFooter(QLatin1String(c.field), grid::Footer::Given, QString());
+    // The first rows are on screen before the footer is worked out over the whole list.
+    if (m_grid->isVisible())
+        m_grid->view()->viewport()->repaint();
+    showFooter(statement);
+}
+
+void QueryGrid::showFooter(const Statement &statement)
+{
+    QStringList sums;
+    for (const ResultColumn &c : std::as_const(m_columns))
+        if (c.footer == grid::Footer::Sum)
+            sums << QLatin1String(c.field);
+    bool counted = false;
+    for (const ResultColumn &c : std::as_const(m_columns))
+        counted = counted || c.footer == grid::Footer::Count;
+    if (sums.isEmpty() && !counted)
+        return;
+    const Statement footer = footerOf(statement, sums);
+    db::Query q(DataModule::instance()->connection(), footer.sql);
+    for (const auto &p : footer.params)
+        q.bind(p.first, p.second);
+    q.open();
+    for (const ResultColumn &c : std::as_const(m_columns)) {
+        const QString field = QLatin1String(c.field);
+        const QString pattern = c.footerText ? QString::fromUtf8(c.footerText) : QString();
+        QString value;
+        if (c.footer == grid::Footer::Count)
+            value = QString::number(q.value(0, QStringLiteral("n")).toLongLong());
+        else if (c.footer == grid::Footer::Sum)
+            value = db::RowsModel::formatNumber(q.value(0, field).toDouble(), QStringLiteral("0.##"));
+        else
+            continue;
+        m_grid->setFooter(field, grid::Footer::Given, grid::applyPattern(pattern, value));
+    }
 }
 
 void QueryGrid::clear()

@@ -62,6 +62,8 @@ class QueryGrid : public QObject
 
   private:
     void show(std::unique_ptr<db::Query> query, db::RowsModel *rows);
+    // The counts and sums of the footer, over every row of the list. Throws db::Error.
+    void showFooter(const Statement &statement);
 
     QPointer<grid::DataGrid> m_grid;
     QVector<ResultColumn> m_columns;

@@ -107,6 +107,8 @@ void copyInto(Connection &target, const QString &source, const Cipher &from, Cop
     for (const SchemaObject &o : objects)
         if (o.type == QLatin1String("table") && o.sql.startsWith(QLatin1String("CREATE VIRTUAL"), Qt::CaseInsensitive))
             shadowPrefixes << o.name + QLatin1Char('_');
+    // A table whose name begins with a virtual table's name and '_' (spxx_text_data of
+    // spxx_text) is one of its shadow tables.
     const auto isShadow = [&](const QString &name) {
         for (const QString &prefix : shadowPrefixes)
             if (name.startsWith(prefix, Qt::CaseInsensitive))
@@ -141,9 +143,10 @@ void copyInto(Connection &target, const QString &source, const Cipher &from, Cop
             target.execScript(QStringLiteral("ANALYZE main.sqlite_master"));
         target.execScript(QStringLiteral("DELETE FROM main.%1; INSERT INTO main.%1 SELECT * FROM source.%1").arg(name));
     }
+    // Views and triggers are never shadow objects, whatever their names begin with.
     for (const char *type : {"view", "trigger"})
         for (const SchemaObject &o : objects)
-            if (o.type == QLatin1String(type) && !isShadow(o.name))
+            if (o.type == QLatin1String(type))
                 target.execScript(o.sql);
     for (const char *pragma : {"user_version", "application_id"})
         target.execScript(QStringLiteral("PRAGMA main.%1 = %2")

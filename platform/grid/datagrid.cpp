@@ -74,6 +74,8 @@ private:
     QColor m_fill;
 };
 
+} // namespace
+
 QString applyPattern(const QString &pattern, const QString &value)
 {
     if (pattern.isEmpty())
@@ -82,8 +84,6 @@ QString applyPattern(const QString &pattern, const QString &value)
         return pattern.arg(value);
     return pattern + value;
 }
-
-} // namespace
 
 DataGrid::DataGrid(QWidget *parent) : QWidget(parent)
 {
@@ -330,12 +330,17 @@ void DataGrid::refreshFooter()
     const int columns = m_model ? m_model->columnCount() : 0;
     QStringList texts(columns);
     QVector<Qt::Alignment> alignments(columns, Qt::AlignLeft);
+    bool counts = false;
+    for (const FooterCell &cell : std::as_const(m_footerCells))
+        counts = counts || cell.kind == Footer::Sum || cell.kind == Footer::Count;
     if (m_model && !m_footerCells.isEmpty()) {
         // Every row counts, not only those the view has fetched so far.
         auto *rowsModel = qobject_cast<db::RowsModel *>(m_model);
         db::Query *query = rowsModel ? rowsModel->query() : nullptr;
-        int rowCount;
-        if (query) {
+        int rowCount = 0;
+        if (!counts) {
+            // Texts only: no row needs to be read.
+        } else if (query) {
             try {
                 query->fetchAll();
             } catch (const db::Error &) {
@@ -371,6 +376,10 @@ void DataGrid::refreshFooter()
                 break;
             case Footer::Text:
                 texts[column] = cell.text;
+                break;
+            case Footer::Given:
+                texts[column] = cell.text;
+                alignments[column] = Qt::AlignRight;
                 break;
             case Footer::None:
                 break;

@@ -16,7 +16,12 @@ enum class Footer {
     Sum,   // the sum of the column over all rows ("0.##")
     Count, // the number of rows
     Text,  // a fixed text
+    Given, // a count or sum worked out by the caller, as a text (aligned as sums are)
 };
+
+// A footer text from its pattern: "%1" stands for the value ("合计 %1 项"); a pattern without
+// "%1" is put before the value; an empty one gives the value alone.
+QString applyPattern(const QString &pattern, const QString &value);
 
 // Fetches every row of a model that fetches lazily (a db::RowsModel reads its whole query
 // at once; a proxy fetches its source).

@@ -133,6 +133,13 @@ class TestOpenShop : public QObject
                  fresh.value(QStringLiteral("SELECT group_concat(name, ',') FROM (SELECT name FROM sqlite_master "
                                             "WHERE type IN ('index', 'trigger') AND sql IS NOT NULL ORDER BY name)")));
         QVERIFY_THROWS_EXCEPTION(db::Error, db::exec(*c, QStringLiteral("UPDATE spxx SET kc = '1,234.50'")));
+        // The goods already there are in the index of the goods texts, and later ones follow.
+        QCOMPARE(db::scalar(*c, QStringLiteral("SELECT group_concat(s.id) FROM spxx_text JOIN spxx s ON s.rowid = "
+                                               "spxx_text.rowid WHERE spxx_text MATCH '\"矿泉水\"'")),
+                 QVariant(QStringLiteral("G1")));
+        db::exec(*c, QStringLiteral("INSERT INTO spxx (id, spmc) VALUES ('G3', '纯净矿泉水')"));
+        QCOMPARE(db::scalar(*c, QStringLiteral("SELECT count(*) FROM spxx_text WHERE spxx_text MATCH '\"矿泉水\"'")).toInt(),
+                 2);
         // The gift table held a text in a number column: kept as it was, the text too.
         QCOMPARE(db::scalar(*c, QStringLiteral("SELECT typeof(zpsl) FROM zpxx")).toString(), QStringLiteral("text"));
         // The working lines: one key each, and no key twice from now on.
@@ -149,7 +156,9 @@ class TestOpenShop : public QObject
     static QStringList everyTableBut(db::Connection &c, const QStringList &except)
     {
         QStringList out;
+        // The index of the goods texts that the upgrade adds is left out.
         for (const db::Row &table : db::readAll(c, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                                                  "AND name NOT LIKE 'spxx\\_text%' ESCAPE '\\' "
                                                                   "ORDER BY name"))) {
             const QString name = table.text(QStringLiteral("name"));
             if (except.contains(name))

@@ -37,7 +37,9 @@ QByteArray fileHash(const QString &path)
 QStringList contents(db::Connection &c)
 {
     QStringList out;
-    db::Query tables(c, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+    // The index of the goods texts is made from the goods: its own tables are left out.
+    db::Query tables(c, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                                       "'spxx\\_text%' ESCAPE '\\' ORDER BY name"));
     tables.open();
     while (tables.next()) {
         const QString table = tables.text(QStringLiteral("name"));

@@ -112,6 +112,22 @@ private Q_SLOTS:
         QVERIFY(grid.findChild<QWidget *>(QStringLiteral("footer"))->isHidden());
     }
 
+    // Texts and values worked out elsewhere need no row: a long list stays at its first rows.
+    void footerOfTextsReadsNoRow()
+    {
+        ListFixture f;
+        const int fetched = f.model->rowCount();
+        grid::DataGrid grid;
+        grid.setModel(f.model.get());
+        grid.setFooter(QStringLiteral("id"), grid::Footer::Text, QStringLiteral("合计"));
+        grid.setFooter(QStringLiteral("sl"), grid::Footer::Given, grid::applyPattern(QStringLiteral("共 %1"), "7"));
+        grid.setFooter(QStringLiteral("je"), grid::Footer::Given, grid::applyPattern(QStringLiteral("金额 "), "2.5"));
+        f.model->refresh();
+        QCOMPARE(f.model->rowCount(), fetched);
+        QCOMPARE(grid.footerTexts().mid(0, 4),
+                 (QStringList{QStringLiteral("合计"), QString(), QStringLiteral("共 7"), QStringLiteral("金额 2.5")}));
+    }
+
     void footerSumFormat_data()
     {
         QTest::addColumn<QVariantList>("values");

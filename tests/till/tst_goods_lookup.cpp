@@ -1,7 +1,7 @@
 #include "common/pinyin.h"
+#include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "tests/support/testshop.h"
-#include "till/goods_index.h"
 #include "till/goods_lookup.h"
 
 #include <QtTest>
@@ -24,6 +24,7 @@ struct Fixture {
         shop.addGoods(QStringLiteral("10003"), QStringLiteral("百事可乐"), 3, 2, -1, QStringLiteral("6909999999999"));
         shop.addGoods(QStringLiteral("10004"), QStringLiteral("Abc_50%"), 9, 5, -1, QStringLiteral("6900000000004"));
         shop.addGoods(QStringLiteral("10005"), QStringLiteral("雪碧"), 3, 2);
+        shop.addGoods(QStringLiteral("10006"), QStringLiteral("大号\"特价\"纸巾"), 5, 3);
         shop.addGoods(QStringLiteral("20001"), QStringLiteral("无库存的商品"), 3, 2, -1,
                       QStringLiteral("6901234500000"));
         shop.setStock(QStringLiteral("10001"), main, 5);
@@ -31,13 +32,17 @@ struct Fixture {
         shop.setStock(QStringLiteral("10003"), branch, 7);
         shop.setStock(QStringLiteral("10004"), main, 1);
         shop.setStock(QStringLiteral("10005"), main, -2);
+        shop.setStock(QStringLiteral("10006"), main, 3);
     }
 };
 
-QStringList found(db::Connection &c, till::GoodsLookup &lookup, const QString &text, const QString &warehouse)
+QStringList found(db::Connection &c, const QString &text, const QString &warehouse)
 {
     db::Query results(c);
-    lookup.prepare(results, text, warehouse);
+    const till::GoodsLookupPath path = till::prepareGoodsLookup(results, text, warehouse);
+    // Texts of three characters or more are looked up in the index of the goods texts.
+    if ((path == till::GoodsLookupPath::TextIndex) != (text.size() >= till::IndexedLookupLength))
+        qFatal("a text of %d characters looked up the wrong way", int(text.size()));
     results.open();
     QStringList ids;
     while (results.next())
@@ -64,7 +69,7 @@ class TestGoodsLookup : public QObject
         QTest::newRow("short text") << QStringLiteral("可乐") << main << QStringList{"10001", "10002"};
         QTest::newRow("short code") << QStringLiteral("xb") << main << QStringList{"10005"};
         QTest::newRow("goods number of several")
-            << QStringLiteral("1000") << main << QStringList{"10004", "10001", "10002", "10005"};
+            << QStringLiteral("1000") << main << QStringList{"10004", "10001", "10002", "10006", "10005"};
         QTest::newRow("stocked only elsewhere") << QStringLiteral("6909999999999") << main << QStringList{};
         QTest::newRow("in the other warehouse")
             << QStringLiteral("6909999999999") << QStringLiteral("分店") << QStringList{"10003"};
@@ -75,21 +80,24 @@ class TestGoodsLookup : public QObject
         QTest::newRow("percent matches no run of characters") << QStringLiteral("c%5") << main << QStringList{};
         QTest::newRow("unknown warehouse")
             << QStringLiteral("6901234567890") << QStringLiteral("别处") << QStringList{};
+        QTest::newRow("across two fields matches neither") << QStringLiteral("04690") << main << QStringList{};
+        QTest::newRow("a goods item holds the end of a long text, not all of it")
+            << QStringLiteral("06901234567890") << main << QStringList{};
+        QTest::newRow("a long name") << QStringLiteral("可口可乐 大瓶") << main << QStringList{"10002"};
+        QTest::newRow("quotes are characters") << QStringLiteral("\"特价\"") << main << QStringList{"10006"};
+        QTest::newRow("a quote in a short text") << QStringLiteral("\"特") << main << QStringList{"10006"};
+        QTest::newRow("goods number in full") << QStringLiteral("10003") << QStringLiteral("分店")
+                                              << QStringList{"10003"};
     }
-    // The index and the database give the same answer, for every kind of text.
+    // Every kind of text, short ones (every goods item read) and longer ones (through the index
+    // of the goods texts).
     void findsTheWarehousesGoods()
     {
         QFETCH(QString, text);
         QFETCH(QString, warehouse);
         QFETCH(QStringList, ids);
         Fixture f;
-        till::GoodsLookup lookup(f.shop.db());
-        QCOMPARE(found(f.shop.db(), lookup, text, warehouse), ids);
-        QCOMPARE(lookup.lastPath(), till::GoodsLookup::Path::Scan);
-        lookup.indexNow();
-        QVERIFY(lookup.isIndexCurrent());
-        QCOMPARE(found(f.shop.db(), lookup, text, warehouse), ids);
-        QCOMPARE(lookup.lastPath(), text.size() >= 3 ? till::GoodsLookup::Path::Index : till::GoodsLookup::Path::Scan);
+        QCOMPARE(found(f.shop.db(), text, warehouse), ids);
     }
 
     void listsAGoodsItemOncePerStockRow()
@@ -98,75 +106,38 @@ class TestGoodsLookup : public QObject
         // A second warehouse of the same name: the goods is listed once per stock row.
         const qint64 twin = f.shop.addWarehouse(QStringLiteral("主仓库"));
         f.shop.setStock(QStringLiteral("10001"), twin, 1);
-        till::GoodsLookup lookup(f.shop.db());
-        const QStringList twice{"10001", "10001"};
-        QCOMPARE(found(f.shop.db(), lookup, QStringLiteral("6901234567890"), QStringLiteral("主仓库")), twice);
-        lookup.indexNow();
-        QCOMPARE(found(f.shop.db(), lookup, QStringLiteral("6901234567890"), QStringLiteral("主仓库")), twice);
+        QCOMPARE(found(f.shop.db(), QStringLiteral("6901234567890"), QStringLiteral("主仓库")),
+                 (QStringList{"10001", "10001"}));
     }
 
-    // Goods changed by another program after the index was built are found all the same.
+    // Goods added, changed and deleted by another program are found by their new texts at once,
+    // and no longer by their old ones; a change of stock or price leaves the texts as they were.
     void changesByAnotherProgramAreFound()
     {
         Fixture f;
-        till::GoodsLookup lookup(f.shop.db());
-        lookup.indexNow();
+        const QString main = QStringLiteral("主仓库");
+        QCOMPARE(found(f.shop.db(), QStringLiteral("6900000000004"), main), QStringList{"10004"});
         auto other = f.shop.openSecond();
         db::exec(*other, QStringLiteral("UPDATE spxx SET tm = '6907777777777' WHERE id = '10004'"));
+        db::exec(*other, QStringLiteral("UPDATE spxx SET kc = kc + 1, sj = 4 WHERE id = '10001'"));
         db::exec(*other, QStringLiteral("INSERT INTO spxx (id, spmc, jm, tm, sj, jj, kc) "
                                         "VALUES ('10009', '新商品', 'XSP', '6908888888888', 1, 1, 0)"));
         db::exec(*other, QStringLiteral("INSERT INTO kc (spid, ck, sl) VALUES ('10009', :ck, 1)"), {{"ck", f.main}});
-        QVERIFY(!lookup.isIndexCurrent());
-        QCOMPARE(found(f.shop.db(), lookup, QStringLiteral("6908888888888"), QStringLiteral("主仓库")),
-                 QStringList{"10009"});
-        QCOMPARE(lookup.lastPath(), till::GoodsLookup::Path::Scan);
-        QCOMPARE(found(f.shop.db(), lookup, QStringLiteral("6907777777777"), QStringLiteral("主仓库")),
-                 QStringList{"10004"});
-        QCOMPARE(found(f.shop.db(), lookup, QStringLiteral("6900000000004"), QStringLiteral("主仓库")), QStringList{});
-        // Built again, the index answers with the new texts.
-        lookup.indexNow();
-        QVERIFY(lookup.isIndexCurrent());
-        QCOMPARE(found(f.shop.db(), lookup, QStringLiteral("6908888888888"), QStringLiteral("主仓库")),
-                 QStringList{"10009"});
-        QCOMPARE(found(f.shop.db(), lookup, QStringLiteral("6900000000004"), QStringLiteral("主仓库")), QStringList{});
-        QCOMPARE(lookup.lastPath(), till::GoodsLookup::Path::Index);
-    }
-
-    // A build during which another program commits is not used; the lookup notices the
-    // change and builds the index again by itself.
-    void aBuildOvertakenByAChangeIsBuiltAgain()
-    {
-        Fixture f;
-        till::GoodsLookup lookup(f.shop.db());
-        lookup.startIndexing();
-        auto other = f.shop.openSecond();
-        db::exec(*other, QStringLiteral("UPDATE spxx SET spmc = '改了名字' WHERE id = '10005'"));
-        QVERIFY(lookup.isBuilding());
-        QTRY_VERIFY(!lookup.isBuilding());
-        QVERIFY(!lookup.isIndexCurrent());
-        QCOMPARE(lookup.index().size(), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(lookup.isIndexCurrent(), 3 * till::GoodsLookup::CheckInterval);
-        QCOMPARE(found(f.shop.db(), lookup, QStringLiteral("改了名字"), QStringLiteral("主仓库")),
-                 QStringList{"10005"});
-        QCOMPARE(lookup.lastPath(), till::GoodsLookup::Path::Index);
-    }
-
-    void indexLeavesWhatItCannotAnswerToTheDatabase()
-    {
-        till::GoodsIndex index;
-        for (int i = 0; i < 10; ++i)
-            index.add(QStringLiteral("A%1").arg(i), QStringLiteral("69000%1").arg(i), QString(),
-                      QStringLiteral("同名商品"));
-        QVERIFY(!index.find(QStringLiteral("同名商品"), 100)); // not finished yet
-        index.finish();
-        QCOMPARE(index.size(), 10);
-        QCOMPARE(index.find(QStringLiteral("同名商品"), 100)->size(), 10);
-        QVERIFY(!index.find(QStringLiteral("同名商品"), 9)); // more than the limit
-        QVERIFY(!index.find(QStringLiteral("同名"), 100));   // too short
-        QVERIFY(!index.find(QStringLiteral("同名") + QChar(0) + QStringLiteral("商品"), 100));
-        QCOMPARE(*index.find(QStringLiteral("690003"), 100), QStringList{"A3"});
-        // A text across two fields matches neither.
-        QCOMPARE(*index.find(QStringLiteral("A369"), 100), QStringList{});
+        db::exec(*other, QStringLiteral("DELETE FROM spxx WHERE id = '10005'"));
+        db::exec(*other, QStringLiteral("UPDATE spxx SET spmc = '改了名字' WHERE id = '10002'"));
+        QCOMPARE(found(f.shop.db(), QStringLiteral("6908888888888"), main), QStringList{"10009"});
+        QCOMPARE(found(f.shop.db(), QStringLiteral("6907777777777"), main), QStringList{"10004"});
+        QCOMPARE(found(f.shop.db(), QStringLiteral("6900000000004"), main), QStringList{});
+        QCOMPARE(found(f.shop.db(), QStringLiteral("6901234567890"), main), QStringList{"10001"});
+        QCOMPARE(found(f.shop.db(), QStringLiteral("改了名字"), main), QStringList{"10002"});
+        QCOMPARE(found(f.shop.db(), QStringLiteral("可口可乐"), main), QStringList{"10001"});
+        QCOMPARE(found(f.shop.db(), QStringLiteral("雪碧"), main), QStringList{});
+        // The index agrees with the goods table in every entry.
+        try {
+            db::exec(f.shop.db(), QStringLiteral("INSERT INTO spxx_text (spxx_text, rank) VALUES ('integrity-check', 1)"));
+        } catch (const db::Error &e) {
+            QFAIL(qPrintable(e.message()));
+        }
     }
 };
 

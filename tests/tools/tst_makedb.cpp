@@ -326,6 +326,10 @@ void tst_Makedb::demoShop_data()
     row("several categories used", "SELECT count(DISTINCT lbid) >= 5 FROM spxx");
     row("every goods item has a supplier",
         "SELECT count(*) = 0 FROM spxx WHERE zhghs NOT IN (SELECT id FROM ghsxx WHERE ghsmc <> '普通供货商')");
+    row("every goods item in the index of the goods texts, which new goods reach too",
+        "SELECT (SELECT count(*) FROM spxx s WHERE s.rowid IN (SELECT rowid FROM spxx_text "
+        "WHERE spxx_text MATCH '\"' || s.tm || '\" AND \"' || s.spmc || '\"')) = 200 "
+        "AND (SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'spxx_text%') = 3");
     row("suppliers", "SELECT count(*) >= 4 FROM ghsxx");
     row("customers", "SELECT count(*) >= 4 FROM khxx");
     row("employees", "SELECT count(*) >= 3 FROM ygxx");
@@ -337,14 +341,31 @@ void tst_Makedb::demoShop_data()
         "AND (SELECT count(*) FROM lb WHERE parentid IS NULL) = 1 AND (SELECT count(*) FROM ckxx WHERE mrck = 1) = 1");
     // documents
     row("sale lines at the busy shop's rate",
-        "SELECT count(*) BETWEEN 0.8 * 730 * 200 / 55.0 AND 1.25 * 730 * 200 / 55.0 FROM lsxssp");
+        "SELECT count(*) BETWEEN 0.8 * 730 * 200 / 55.0 AND 1.25 * 730 * 200 / 55.0 FROM "
+        "(SELECT xsid FROM lsxssp UNION ALL SELECT xsid FROM pfxssp)");
     row("most sales at the till",
         "SELECT (SELECT count(*) FROM posxsd) > 3 * (SELECT count(*) FROM lsxsd WHERE id LIKE 'LS%') "
         "AND (SELECT count(*) FROM lsxsd WHERE id LIKE 'LS%') > 0");
+    row("wholesale sales to trade customers at the wholesale price",
+        "SELECT (SELECT count(*) FROM pfxsd) > 0 "
+        "AND (SELECT count(*) FROM pfxsd WHERE kh = 11 OR kh NOT IN (SELECT id FROM khxx)) = 0 "
+        "AND (SELECT count(*) FROM pfxssp l JOIN spxx s ON s.id = l.spid WHERE l.dj <> s.pf OR l.dzl <> 1 "
+        "OR abs(l.zje - l.dj * l.sl) > 0.005) = 0 "
+        "AND (SELECT count(*) FROM pfxssp WHERE xsid NOT IN (SELECT id FROM pfxsd)) = 0 "
+        "AND (SELECT count(*) FROM pfxsd WHERE id NOT IN (SELECT xsid FROM pfxssp)) = 0 "
+        "AND (SELECT count(*) FROM pfxsd h WHERE abs(h.yfje - (SELECT total(zje) FROM pfxssp WHERE xsid = h.id)) "
+        "> 0.005 OR h.sfje > h.yfje + 0.005 OR h.sfje <= 0) = 0");
+    row("till cash in before opening and cash out after closing per cashier",
+        "SELECT (SELECT count(*) FROM crk) = 2 * 2 * 730 AND (SELECT count(DISTINCT rq) FROM crk) = 730 "
+        "AND (SELECT count(*) FROM crk WHERE NOT ((cr = 'r' AND id GLOB 'RK[0-9]*' AND je = 500) "
+        "OR (cr = 'c' AND id GLOB 'CK[0-9]*' AND je > 0))) = 0 "
+        "AND (SELECT count(*) FROM crk WHERE syy NOT IN (SELECT mc FROM czy WHERE pos = 1) OR czy IS NOT NULL) = 0 "
+        "AND (SELECT count(DISTINCT id) FROM crk) = (SELECT count(*) FROM crk)");
     row("document numbers have their windows' shapes",
         "SELECT (SELECT count(*) FROM lsxsd WHERE id NOT GLOB 'LS[0-9]*' AND id NOT GLOB 'XS[0-9]*') = 0 "
         "AND (SELECT count(*) FROM jhd WHERE id NOT GLOB 'CJ20[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]') = 0 "
         "AND (SELECT count(*) FROM ghsfk WHERE id NOT GLOB 'GF[0-9]*') = 0 "
+        "AND (SELECT count(*) FROM pfxsd WHERE id NOT GLOB 'PF[0-9]*') = 0 "
         "AND (SELECT count(*) FROM posthd WHERE id NOT GLOB 'XT[0-9]*') = 0");
     row("dates within the two years", "SELECT min(xsrq) >= '2024-03-16' AND max(xsrq) <= '2026-03-15' FROM lsxsd");
     row("every line has its header", "SELECT count(*) = 0 FROM lsxssp WHERE xsid NOT IN (SELECT id FROM lsxsd)");
@@ -367,7 +388,9 @@ void tst_Makedb::demoShop_data()
         "AND (SELECT count(*) FROM posxssp s JOIN posxsd p ON p.id = s.xsid WHERE p.hy IS NULL AND s.dzl <> 1) = 0");
     row("sold goods were in the sale's warehouse",
         "SELECT count(*) = 0 FROM lsxssp l JOIN lsxsd h ON h.id = l.xsid "
-        "WHERE NOT EXISTS (SELECT 1 FROM kc WHERE kc.spid = l.spid AND kc.ck = h.ck)");
+        "WHERE NOT EXISTS (SELECT 1 FROM kc WHERE kc.spid = l.spid AND kc.ck = h.ck) "
+        "OR (SELECT count(*) FROM pfxssp l JOIN pfxsd h ON h.id = l.xsid "
+        "WHERE NOT EXISTS (SELECT 1 FROM kc WHERE kc.spid = l.spid AND kc.ck = h.ck))");
     row("till sales from the till's warehouse",
         "SELECT count(*) = 0 FROM lsxsd WHERE id LIKE 'XS%' AND ck <> (SELECT id FROM ckxx WHERE posck = 1)");
     row("receipts bring in the opening stock and restock",
@@ -392,6 +415,7 @@ void tst_Makedb::demoShop_data()
         "SELECT count(*) = 0 FROM kc WHERE abs(sl - ("
         "(SELECT total(p.sl) FROM jhsp p JOIN jhd h ON h.id = p.jhid WHERE p.spid = kc.spid AND h.ck = kc.ck) "
         "- (SELECT total(l.sl) FROM lsxssp l JOIN lsxsd h ON h.id = l.xsid WHERE l.spid = kc.spid AND h.ck = kc.ck) "
+        "- (SELECT total(l.sl) FROM pfxssp l JOIN pfxsd h ON h.id = l.xsid WHERE l.spid = kc.spid AND h.ck = kc.ck) "
         "+ (SELECT total(r.sl) FROM posthsp r WHERE r.spid = kc.spid AND kc.ck = (SELECT id FROM ckxx WHERE posck = 1)))) "
         "> 1e-9");
     row("no stock below zero", "SELECT count(*) = 0 FROM kc WHERE sl < 0");
@@ -399,6 +423,7 @@ void tst_Makedb::demoShop_data()
         "SELECT count(*) = 0 FROM spxx WHERE abs(kc - (SELECT total(sl) FROM kc WHERE kc.spid = spxx.id)) > 1e-9");
     row("quantity sold per stock row",
         "SELECT count(*) = 0 FROM kc WHERE abs(xssl - ((SELECT total(l.sl) FROM lsxssp l JOIN lsxsd h ON h.id = l.xsid "
+        "WHERE l.spid = kc.spid AND h.ck = kc.ck) + (SELECT total(l.sl) FROM pfxssp l JOIN pfxsd h ON h.id = l.xsid "
         "WHERE l.spid = kc.spid AND h.ck = kc.ck) - (SELECT total(r.sl) FROM posthsp r WHERE r.spid = kc.spid "
         "AND kc.ck = (SELECT id FROM ckxx WHERE posck = 1)))) > 1e-9");
     row("cost price of the stock rows", "SELECT count(*) = 0 FROM kc JOIN spxx ON spxx.id = kc.spid WHERE kc.cbj <> spxx.jj");
@@ -407,31 +432,37 @@ void tst_Makedb::demoShop_data()
     // statistics
     row("statistics line per document line",
         "SELECT (SELECT count(*) FROM tempxsph WHERE bz = 'xs') = (SELECT count(*) FROM lsxssp) "
+        "+ (SELECT count(*) FROM pfxssp) "
         "AND (SELECT total(sl) FROM tempxsph WHERE bz = 'xs') = (SELECT total(sl) FROM lsxssp) "
-        "AND abs((SELECT total(zje) FROM tempxsph WHERE bz = 'xs') - (SELECT total(zhje) FROM lsxssp)) < 0.005 "
+        "+ (SELECT total(sl) FROM pfxssp) "
+        "AND abs((SELECT total(zje) FROM tempxsph WHERE bz = 'xs') - (SELECT total(zhje) FROM lsxssp) "
+        "- (SELECT total(zje) FROM pfxssp)) < 0.005 "
         "AND (SELECT count(*) FROM tempxsph WHERE bz = 'cj') = (SELECT count(*) FROM jhsp) "
         "AND abs((SELECT total(zje) FROM tempxsph WHERE bz = 'cj') - (SELECT total(zje) FROM jhsp)) < 0.005 "
         "AND (SELECT count(*) FROM tempxsph WHERE bz = 'xt' AND sl < 0) = (SELECT count(*) FROM posthsp)");
     row("movement rows per document line",
-        "SELECT (SELECT count(*) FROM tempspbd) = (SELECT count(*) FROM lsxssp) + (SELECT count(*) FROM jhsp) "
-        "+ (SELECT count(*) FROM posthsp) "
-        "AND (SELECT total(xs) FROM tempspbd) = (SELECT total(sl) FROM lsxssp) "
+        "SELECT (SELECT count(*) FROM tempspbd) = (SELECT count(*) FROM lsxssp) + (SELECT count(*) FROM pfxssp) "
+        "+ (SELECT count(*) FROM jhsp) + (SELECT count(*) FROM posthsp) "
+        "AND (SELECT total(xs) FROM tempspbd) = (SELECT total(sl) FROM lsxssp) + (SELECT total(sl) FROM pfxssp) "
         "AND (SELECT total(cg) FROM tempspbd) = (SELECT total(sl) FROM jhsp) "
         "AND (SELECT total(xt) FROM tempspbd) = (SELECT total(sl) FROM posthsp) AND (SELECT total(ct) FROM tempspbd) = 0");
     row("day totals follow the documents of the day",
         "SELECT count(*) = 0 FROM tempyyfx t WHERE "
-        "abs(t.xsje - (SELECT total(yfje) FROM lsxsd WHERE xsrq = t.rq) - (SELECT total(yfje) FROM posthd "
-        "WHERE substr(xsrq, 1, 10) = t.rq)) > 0.005 "
+        "abs(t.xsje - (SELECT total(yfje) FROM lsxsd WHERE xsrq = t.rq) - (SELECT total(yfje) FROM pfxsd "
+        "WHERE xsrq = t.rq) - (SELECT total(yfje) FROM posthd WHERE substr(xsrq, 1, 10) = t.rq)) > 0.005 "
         "OR abs(t.xssl - (SELECT total(l.sl) FROM lsxssp l JOIN lsxsd h ON h.id = l.xsid WHERE h.xsrq = t.rq) "
+        "- (SELECT total(l.sl) FROM pfxssp l JOIN pfxsd h ON h.id = l.xsid WHERE h.xsrq = t.rq) "
         "+ (SELECT total(r.sl) FROM posthsp r JOIN posthd h ON h.id = r.xsid WHERE substr(h.xsrq, 1, 10) = t.rq)) > 1e-9 "
         "OR abs(t.cgje - (SELECT total(yfje) FROM jhd WHERE jhrq = t.rq)) > 0.005 "
         "OR t.cgsl <> (SELECT total(p.sl) FROM jhsp p JOIN jhd h ON h.id = p.jhid WHERE h.jhrq = t.rq)");
     row("a day row for every day with a document",
-        "SELECT (SELECT count(*) FROM (SELECT xsrq FROM lsxsd UNION SELECT jhrq FROM jhd)) = (SELECT count(*) FROM tempyyfx)");
+        "SELECT (SELECT count(*) FROM (SELECT xsrq FROM lsxsd UNION SELECT xsrq FROM pfxsd UNION SELECT jhrq FROM jhd)) = (SELECT count(*) FROM tempyyfx)");
     row("month ledger follows the documents per warehouse",
         "SELECT count(*) = 0 FROM kcjs k WHERE "
         "abs(k.xssl - (SELECT total(l.sl) FROM lsxssp l JOIN lsxsd h ON h.id = l.xsid "
-        "WHERE substr(h.xsrq, 1, 7) = k.rq AND h.ck = k.ck) + (SELECT total(r.sl) FROM posthsp r JOIN posthd h ON "
+        "WHERE substr(h.xsrq, 1, 7) = k.rq AND h.ck = k.ck) - (SELECT total(l.sl) FROM pfxssp l JOIN pfxsd h "
+        "ON h.id = l.xsid WHERE substr(h.xsrq, 1, 7) = k.rq AND h.ck = k.ck) "
+        "+ (SELECT total(r.sl) FROM posthsp r JOIN posthd h ON "
         "h.id = r.xsid WHERE substr(h.xsrq, 1, 7) = k.rq AND k.ck = (SELECT id FROM ckxx WHERE posck = 1))) > 1e-9 "
         "OR abs(k.cgje - (SELECT total(yfje) FROM jhd WHERE substr(jhrq, 1, 7) = k.rq AND ck = k.ck)) > 0.005 "
         "OR k.sl < 0");
@@ -445,19 +476,22 @@ void tst_Makedb::demoShop_data()
         "AND abs(k.zje - (SELECT total(sl * cbj) FROM kc WHERE kc.ck = k.ck)) < 0.01 AND k.zje = round(k.zje, 2)");
     // money
     row("cash journal row per document, cash account its sum",
-        "SELECT (SELECT count(*) FROM xjyh) = (SELECT count(*) FROM lsxsd) + (SELECT count(*) FROM jhd) "
-        "+ (SELECT count(*) FROM ghsfk) + (SELECT count(*) FROM posthd) "
-        "AND abs((SELECT total(je) FROM xjyh WHERE dlx IN ('商品销售', '前台销售')) - (SELECT total(sfje) FROM lsxsd)) "
-        "< 0.005 "
+        "SELECT (SELECT count(*) FROM xjyh) = (SELECT count(*) FROM lsxsd) + (SELECT count(*) FROM pfxsd) "
+        "+ (SELECT count(*) FROM jhd) + (SELECT count(*) FROM ghsfk) + (SELECT count(*) FROM posthd) "
+        "AND abs((SELECT total(je) FROM xjyh WHERE dlx IN ('商品销售', '前台销售')) - (SELECT total(sfje) FROM lsxsd) "
+        "- (SELECT total(sfje) FROM pfxsd)) < 0.005 "
         "AND abs((SELECT total(je) FROM xjyh WHERE dlx IN ('采购进货', '付款单付款')) + (SELECT total(sfje) FROM jhd)) "
         "< 0.005 "
         "AND abs((SELECT zje FROM yhzh WHERE id = 1) - (SELECT total(je) FROM xjyh)) < 0.005");
     row("counters of customers, employees and suppliers",
         "SELECT (SELECT total(pl) FROM khxx) = (SELECT count(*) FROM lsxsd WHERE id LIKE 'LS%') "
+        "+ (SELECT count(*) FROM pfxsd) "
         "AND (SELECT total(xss) FROM ygxx) = (SELECT count(*) FROM lsxsd WHERE id LIKE 'LS%') "
+        "+ (SELECT count(*) FROM pfxsd) "
         "AND (SELECT total(cgs) FROM ygxx) = (SELECT count(*) FROM jhd) "
         "AND (SELECT total(pl) FROM ghsxx) = (SELECT count(*) FROM jhd)");
     row("log row per document", "SELECT (SELECT count(*) FROM rz) = (SELECT count(*) FROM lsxsd) "
+        "+ (SELECT count(*) FROM pfxsd) "
         "+ (SELECT count(*) FROM jhd) + (SELECT count(*) FROM ghsfk) + (SELECT count(*) FROM posthd)");
 }
 

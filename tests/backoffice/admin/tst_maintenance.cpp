@@ -517,6 +517,9 @@ class TestAdminMaintenance : public QObject
         TestShop shop;
         fillLog(shop.db(), 12000); // several times the pages of the empty tables (4 KB each)
         shop.exec(QStringLiteral("DELETE FROM rz"));
+        for (int i = 0; i < 20; ++i)
+            shop.addGoods(QStringLiteral("G%1").arg(i), QStringLiteral("压缩商品%1号").arg(i), 2, 1);
+        shop.exec(QStringLiteral("DELETE FROM spxx WHERE id IN ('G0', 'G5', 'G11')"));
         shop.db().execScript(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         const qint64 before = QFileInfo(shop.databasePath()).size();
         auto till = shop.openSecond();
@@ -532,6 +535,12 @@ class TestAdminMaintenance : public QObject
                  qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(QFileInfo(shop.databasePath()).size())));
         QCOMPARE(db::scalar(shop.db(), QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
         QCOMPARE(db::scalar(*till, QStringLiteral("SELECT count(*) FROM czy")).toInt(), 1);
+        // The index of the goods texts still names the goods rows.
+        shop.exec(QStringLiteral("INSERT INTO spxx_text (spxx_text, rank) VALUES ('integrity-check', 1)"));
+        QCOMPARE(db::scalar(shop.db(), QStringLiteral("SELECT group_concat(s.id) FROM spxx_text JOIN spxx s ON "
+                                                      "s.rowid = spxx_text.rowid WHERE spxx_text MATCH '\"商品12号\"'"))
+                     .toString(),
+                 QStringLiteral("G12"));
     }
 
     void compactionFailsWhileTheTillIsWriting()

@@ -124,6 +124,24 @@ class TestCounterSalesQuery : public QObject
         QVERIFY(f.shop.shown.isEmpty());
     }
 
+    // The footer counts and sums every bill of a long list while the list holds only the
+    // first rows it shows.
+    void footerCoversBillsNotYetRead()
+    {
+        Form13 f;
+        f.click("btn1");
+        grid::DataGrid *bills = f.grid("dbgrdh1");
+        const int before = bills->footerText("id").section(QStringLiteral("："), 1).toInt();
+        const double paid = bills->footerText("sfje").toDouble();
+        f.shop.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+                                   "INSERT INTO posxsd (id, xsrq, yfje, sfje, czy, bz) "
+                                   "SELECT 'XSL' || i, '2026-03-14 09:00:00', 1.25, 1.25, '收银A', '' FROM n"));
+        f.click("btn1");
+        QCOMPARE(bills->footerText("id"), QStringLiteral("单据合计：%1").arg(before + 500));
+        QCOMPARE(bills->footerText("sfje"), QString::number(paid + 625));
+        QVERIFY(bills->model()->rowCount() < before + 500);
+    }
+
     // Today's bill is within the default period; with the end time at midnight it is not.
     void todaysBills()
     {
