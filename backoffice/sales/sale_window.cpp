@@ -97,7 +97,8 @@ QAction *menuItem(QMenu *menu, const char *name, const QString &text)
 
 } // namespace
 
-SaleWindow::SaleWindow(sales::SaleKind kind, QWidget *parent) : QDialog(parent), m_kind(kind)
+SaleWindow::SaleWindow(sales::SaleKind kind, const Texts &texts, QWidget *parent)
+    : QDialog(parent), m_kind(kind), m_texts(texts)
 {
 }
 
@@ -142,7 +143,7 @@ void SaleWindow::buildWindow(const QString &caption)
 
     m_addGoods = form::button(this, "btn2", QString());
     m_confirmFirst = form::check(this, "chk1", QStringLiteral("保存数据前确认提示"));
-    m_confirmFirst->setChecked(sales::readSaleFlag(settingsFile(), confirmKey(), true));
+    m_confirmFirst->setChecked(sales::readSaleFlag(m_texts.settingsFile, m_texts.confirmKey, true));
     m_topRow = new QHBoxLayout;
     m_topRow->addWidget(m_addGoods);
 
@@ -224,7 +225,7 @@ void SaleWindow::buildWindow(const QString &caption)
             m_lineMenu->popup(lineGrid->view()->viewport()->mapToGlobal(pos));
     });
     connect(m_confirmFirst, &QCheckBox::toggled, this,
-            [this](bool on) { sales::writeSaleFlag(settingsFile(), confirmKey(), on); });
+            [this](bool on) { sales::writeSaleFlag(m_texts.settingsFile, m_texts.confirmKey, on); });
     connect(m_exitButton, &QPushButton::clicked, this, &SaleWindow::reject);
 }
 
@@ -357,7 +358,7 @@ void SaleWindow::deleteLine()
     if (!hasLines() || row < 0)
         return;
     const QString name = m_lines->value(row, QStringLiteral("spmc")).toString();
-    if (ui::message(this, ui::Icon::Information, QStringLiteral("提示"), deleteQuestion(name), ui::Buttons::OkCancel) !=
+    if (ui::message(this, ui::Icon::Information, QStringLiteral("提示"), m_texts.deleteQuestion.arg(name), ui::Buttons::OkCancel) !=
         ui::Answer::Ok)
         return;
     try {
@@ -389,7 +390,7 @@ bool SaleWindow::abandon()
         lines::discardLines(connection(), documentNumber(), lines::Which::All, lines::Direction::StockOut,
                             sales::lineKind(m_kind));
     } catch (const db::Error &) {
-        ui::error(this, abandonFailureText());
+        ui::error(this, m_texts.abandonFailure);
         reloadLines();
         return false;
     }

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
@@ -56,6 +57,8 @@ SalesGoodsPicker::SalesGoodsPicker(sales::SaleLinesOpener *document, QWidget *pa
     searchGroup->setObjectName(QStringLiteral("grp1"));
     m_search = form::edit(searchGroup, "edt1");
     m_search->setMaxLength(shop::MaxSearchLength);
+    // The search box takes no "[".
+    m_search->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^\\[]*")), m_search));
     m_popularFirst = form::check(searchGroup, "chk2", QStringLiteral("按商品热度排序"));
     m_popularFirst->setChecked(true);
     m_warehouseOnly = form::check(searchGroup, "chk1", QStringLiteral("仅显示所选仓库商品信息"));
@@ -160,25 +163,9 @@ SalesGoodsPicker::SalesGoodsPicker(sales::SaleLinesOpener *document, QWidget *pa
     connect(m_confirmButton, &QPushButton::clicked, this, &SalesGoodsPicker::confirm);
     connect(m_cancelButton, &QPushButton::clicked, this, &SalesGoodsPicker::reject);
     m_goods->grid()->view()->installEventFilter(this);
-    new ui::KeyPreview(this, [this](QWidget *focus, QKeyEvent *key) {
-        if (key->type() != QEvent::KeyPress)
-            return false;
-        if (focus == m_search && key->text() == QLatin1String("["))
-            return true; // the search box takes no "["
-        switch (key->key()) {
-        case Qt::Key_F3:
-            editPicked();
-            return true;
-        case Qt::Key_F5:
-            confirm();
-            return true;
-        case Qt::Key_F4:
-            reject();
-            return true;
-        default:
-            return false;
-        }
-    });
+    ui::installFunctionKeys(this, {{Qt::Key_F3, [this] { editPicked(); }},
+                                   {Qt::Key_F5, [this] { confirm(); }},
+                                   {Qt::Key_F4, [this] { reject(); }}});
 }
 
 sales::SaleKind SalesGoodsPicker::kind() const
