@@ -23,7 +23,7 @@ namespace
 {
 
 // Raised whenever the demo generator writes different rows: a kept shop is then made again.
-const char kDemoVersion[] = "demo-2";
+const char kDemoVersion[] = "demo-3";
 
 int setting(const char *name, int fallback)
 {

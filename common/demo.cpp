@@ -1,5 +1,6 @@
 #include "common/demo.h"
 #include "common/pinyin.h"
+#include "common/stock_book.h"
 #include "platform/db/bulk.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
@@ -800,11 +801,18 @@ class Demo
             target.move(g, index, sl);
         }
         amount = round2(amount);
-        // A quarter of the restocking is bought on credit: half paid now, the rest by a payment
-        // voucher a few days later.
+        // A quarter of the restocking is bought on credit (欠款处理): half paid now, the rest by a
+        // payment voucher a few days later. Of the rest, one receipt in ten is paid in whole
+        // tens and the supplier grants the difference (优惠处理).
         const bool credit = allowCredit && m_rng.bounded(4) == 0;
-        const double paid = credit ? round2(amount / 2) : amount;
-        to("jhd").add({id, s.id, w.named.id, rq, amount, paid, 0.0, m_employees[employee].id, "", m_admin, ""});
+        const bool discounted = allowCredit && !credit && m_rng.bounded(10) == 0;
+        const double paid = credit ? round2(amount / 2) : discounted ? std::floor(amount / 10) * 10 : amount;
+        const double discount =
+            stock::headerDiscount(amount, paid,
+                                  credit ? stock::Shortfall::Debt
+                                         : discounted ? stock::Shortfall::Discount : stock::Shortfall::None)
+                .value_or(0);
+        to("jhd").add({id, s.id, w.named.id, rq, amount, paid, discount, m_employees[employee].id, "", m_admin, ""});
         to("rz").add({timeText(time), m_admin,
                       QByteArray("增加进货单") + id + ",共" + QByteArray::number(lines.size()) + "种商品"});
         // The cash journal and the cash account move by the money paid.
@@ -1132,7 +1140,7 @@ class Demo
             const int key = it.key().first;
             const QByteArray rq = QByteArray::number(key / 12) + '-' + QByteArray::number(key % 12 + 1).rightJustified(2, '0');
             const Ledger &l = it.value();
-            month.add({rq, m_stores[it.key().second].named.id, l.sl, l.zje, l.cgsl, round2(l.cgje), l.xssl,
+            month.add({rq, m_stores[it.key().second].named.id, l.sl, round2(l.zje), l.cgsl, round2(l.cgje), l.xssl,
                        round2(l.xsje), l.xscb, l.xslr});
         }
         Insert days(m_c, "tempyyfx", {"rq", "cgsl", "cgje", "xssl", "xsje", "xscb", "xslr", "czy"});

@@ -30,6 +30,12 @@ QString retryOrSendText(const QString &head)
     return withSupport(head, TwoLineBreaks, QStringLiteral("请重试或将错误号发送至: "));
 }
 
+QString softwareErrorText(const QString &head)
+{
+    return withSupport(head, CrLfCrLf, QStringLiteral("软件发生错误，请重试或将错误号发送至"),
+                       QStringLiteral("！\r\n对此我们深表歉意。"));
+}
+
 QString notAvailableText(const QString &caption)
 {
     return QStringLiteral("“%1”窗口在本版本中尚未提供，暂时无法打开。").arg(caption);

@@ -35,6 +35,10 @@ QString withSupport(const QString &head, const char *breaks, const QString &requ
 // The most common request: head, two line breaks, "请重试或将错误号发送至: " and the address.
 QString retryOrSendText(const QString &head);
 
+// The text of the line dialogs' failures: head, "\r\n\r\n", "软件发生错误，请重试或将错误号发送至",
+// the address, "！", "\r\n", "对此我们深表歉意。".
+QString softwareErrorText(const QString &head);
+
 // What a key, button or menu entry says while the window it opens is not in this version.
 QString notAvailableText(const QString &caption);
 

@@ -13,6 +13,7 @@
 #include "backoffice/partners/employees_window.h"
 #include "backoffice/partners/suppliers_window.h"
 #include "backoffice/partners/warehouses_window.h"
+#include "backoffice/purchasing/purchase_receipt_window.h"
 #include "backoffice/sales/counter_sales_query_window.h"
 #include "backoffice/sales/retail_sale_window.h"
 #include "backoffice/sales/sales_query_window.h"
@@ -91,6 +92,7 @@ const QHash<QString, Factory> &openers()
         {QStringLiteral("btn57"), window<CustomersWindow>},       {QStringLiteral("btn58"), window<EmployeesWindow>},
         {QStringLiteral("btn59"), window<PriceAdjustmentWindow>}, {QStringLiteral("btn60"), window<MaintenanceWindow>},
         {QStringLiteral("btn8"), window<DocumentQueryWindow>},
+        {QStringLiteral("btn15"), window<PurchaseReceiptWindow>},
         {QStringLiteral("btn20"), window<RetailSaleWindow>},
         {QStringLiteral("btn21"), window<WholesaleSaleWindow>},
         {QStringLiteral("btn24"), window<SalesQueryWindow>},

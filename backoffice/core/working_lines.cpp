@@ -225,4 +225,11 @@ int discardLines(db::Connection &c, const QString &dh, Which which, Direction di
     return deleted;
 }
 
+double receiptCostPrice(db::Connection &c, const QString &spid, double price)
+{
+    const QVariant average =
+        db::scalar(c, QStringLiteral("SELECT avg(dj) FROM jhsp WHERE spid = :spid"), {{QStringLiteral("spid"), spid}});
+    return average.isNull() ? price : average.toDouble();
+}
+
 } // namespace lines

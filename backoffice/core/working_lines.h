@@ -98,4 +98,9 @@ int confirmPending(db::Connection &c, const QString &dh, const QString &kind = {
 // them; with a kind, only lines of that kind. Returns how many lines went.
 int discardLines(db::Connection &c, const QString &dh, Which which, Direction direction, const QString &kind = {});
 
+// The cost price of a purchase receipt line (tmp.cbj), which the receipt save gives the stock
+// row: the average unit price of the goods' stored receipt lines (jhsp.dj), or `price` for
+// goods never bought.
+double receiptCostPrice(db::Connection &c, const QString &spid, double price);
+
 } // namespace lines

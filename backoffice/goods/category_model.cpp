@@ -6,6 +6,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/msg.h"
 
+#include <QApplication>
 #include <QHash>
 #include <QTreeView>
 
@@ -110,6 +111,23 @@ bool CategoryModel::setData(const QModelIndex &index, const QVariant &value, int
     if (reportIfFailed(m_messageParent, done))
         return false;
     return QStandardItemModel::setData(index, name, role);
+}
+
+void showCategoryPanel(QWidget *panel, QTreeView *tree, QWidget *nameBox, int width)
+{
+    const QPoint below = nameBox->mapTo(panel->parentWidget(), QPoint(0, nameBox->height()));
+    panel->setGeometry(below.x(), below.y(), qMax(240, width), 260);
+    panel->show();
+    panel->raise();
+    tree->setFocus();
+}
+
+void hideCategoryPanelWhenLeft(QWidget *form, QWidget *panel)
+{
+    QObject::connect(qApp, &QApplication::focusChanged, panel, [form, panel](QWidget *, QWidget *now) {
+        if (panel->isVisible() && now && now->window() == form && now != panel && !panel->isAncestorOf(now))
+            panel->hide();
+    });
 }
 
 void setupCategoryView(QTreeView *view, CategoryModel *model)

@@ -49,6 +49,12 @@ class CategoryModel : public QStandardItemModel
     QWidget *m_messageParent = nullptr;
 };
 
+// The pop-up category tree of a goods entry form: `panel` (holding the tree) shown over the
+// form below its category name box `nameBox` (at least `width` wide), the tree focused; it is
+// sent back when the focus moves to another control of the form.
+void showCategoryPanel(QWidget *panel, QTreeView *tree, QWidget *nameBox, int width);
+void hideCategoryPanelWhenLeft(QWidget *form, QWidget *panel);
+
 // Sets up a tree view over the categories: no dragging, F2 renames, single selection.
 void setupCategoryView(QTreeView *view, CategoryModel *model);
 // Reloads the model and selects the category that was selected (or `keepId`).

@@ -10,7 +10,6 @@
 #include "platform/ui/msg.h"
 #include "platform/ui/numedit.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -55,12 +54,49 @@ QPushButton *makeButton(QWidget *parent, const char *name, const QString &text)
     return b;
 }
 
-bool isInside(QWidget *w, QWidget *container)
+} // namespace
+
+void fillUnitsAndColours(QComboBox *unit, QComboBox *colour, QWidget *errorParent)
 {
-    return w && (w == container || container->isAncestorOf(w));
+    const QString unitText = unit->currentText();
+    const QString colourText = colour->currentText();
+    unit->clear();
+    colour->clear();
+    try {
+        db::Query units(DataModule::instance()->connection(), QStringLiteral("SELECT dwmc FROM dw"));
+        units.open();
+        while (units.next())
+            unit->addItem(units.text(QStringLiteral("dwmc")));
+        db::Query colours(DataModule::instance()->connection(), QStringLiteral("SELECT ys FROM ys"));
+        colours.open();
+        while (colours.next())
+            colour->addItem(colours.text(QStringLiteral("ys")));
+    } catch (const db::Error &e) {
+        ui::error(errorParent, e.message());
+    }
+    unit->addItem(kNewUnit);
+    colour->addItem(kNewColour);
+    unit->setCurrentIndex(-1);
+    colour->setCurrentIndex(-1);
+    unit->setEditText(unitText);
+    colour->setEditText(colourText);
 }
 
-} // namespace
+void chooseUnit(QWidget *opener, QComboBox *unit, int index, int tag)
+{
+    if (unit->itemText(index) != kNewUnit)
+        return;
+    openUnitList(opener, tag);
+}
+
+void chooseColour(QWidget *opener, QComboBox *colour, int index, int tag)
+{
+    if (colour->itemText(index) != kNewColour)
+        return;
+    colour->setCurrentIndex(-1);
+    colour->setEditText(QString());
+    openColourList(opener, tag);
+}
 
 GoodsEntryDialog::GoodsEntryDialog(Mode mode, QWidget *parent) : QDialog(parent), m_mode(mode)
 {
@@ -145,11 +181,7 @@ GoodsEntryDialog::GoodsEntryDialog(Mode mode, QWidget *parent) : QDialog(parent)
     connect(m_unit, qOverload<int>(&QComboBox::activated), this, &GoodsEntryDialog::onUnitChosen);
     connect(m_colour, qOverload<int>(&QComboBox::activated), this, &GoodsEntryDialog::onColourChosen);
     connect(m_categoryTree, &QTreeView::doubleClicked, this, [this] { pickFromTree(); });
-    // Leaving the tree for another control of this dialog hides it.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
-        if (m_treePanel->isVisible() && now && now->window() == this && !isInside(now, m_treePanel))
-            hideTree();
-    });
+    hideCategoryPanelWhenLeft(this, m_treePanel);
     ui::installEnterAsTab(this);
 }
 
@@ -180,28 +212,7 @@ void GoodsEntryDialog::refreshCategories()
 
 void GoodsEntryDialog::fillUnitsAndColours()
 {
-    const QString unit = m_unit->currentText();
-    const QString colour = m_colour->currentText();
-    m_unit->clear();
-    m_colour->clear();
-    try {
-        db::Query units(DataModule::instance()->connection(), QStringLiteral("SELECT dwmc FROM dw"));
-        units.open();
-        while (units.next())
-            m_unit->addItem(units.text(QStringLiteral("dwmc")));
-        db::Query colours(DataModule::instance()->connection(), QStringLiteral("SELECT ys FROM ys"));
-        colours.open();
-        while (colours.next())
-            m_colour->addItem(colours.text(QStringLiteral("ys")));
-    } catch (const db::Error &e) {
-        ui::error(this, e.message());
-    }
-    m_unit->addItem(kNewUnit);
-    m_colour->addItem(kNewColour);
-    m_unit->setCurrentIndex(-1);
-    m_colour->setCurrentIndex(-1);
-    m_unit->setEditText(unit);
-    m_colour->setEditText(colour);
+    goods::fillUnitsAndColours(m_unit, m_colour, this);
 }
 
 void GoodsEntryDialog::showCategoryTree()
@@ -215,11 +226,7 @@ void GoodsEntryDialog::showCategoryTree()
         ui::error(this, e.message());
         return;
     }
-    const QPoint below = m_categoryName->mapTo(this, QPoint(0, m_categoryName->height()));
-    m_treePanel->setGeometry(below.x(), below.y(), qMax(240, m_categoryName->width() + m_categoryButton->width()), 260);
-    m_treePanel->show();
-    m_treePanel->raise();
-    m_categoryTree->setFocus();
+    showCategoryPanel(m_treePanel, m_categoryTree, m_categoryName, m_categoryName->width() + m_categoryButton->width());
 }
 
 void GoodsEntryDialog::hideTree()
@@ -272,18 +279,12 @@ GoodsEntry GoodsEntryDialog::entry() const
 
 void GoodsEntryDialog::onUnitChosen(int index)
 {
-    if (m_unit->itemText(index) != kNewUnit)
-        return;
-    openUnitList(this, static_cast<int>(m_mode));
+    chooseUnit(this, m_unit, index, static_cast<int>(m_mode));
 }
 
 void GoodsEntryDialog::onColourChosen(int index)
 {
-    if (m_colour->itemText(index) != kNewColour)
-        return;
-    m_colour->setCurrentIndex(-1);
-    m_colour->setEditText(QString());
-    openColourList(this, static_cast<int>(m_mode));
+    chooseColour(this, m_colour, index, static_cast<int>(m_mode));
 }
 
 bool GoodsEntryDialog::eventFilter(QObject *watched, QEvent *event)

@@ -23,6 +23,14 @@ struct GoodsEntry;
 void openUnitList(QWidget *opener, int tag);
 void openColourList(QWidget *opener, int tag);
 
+// The unit and colour lists of a goods entry form: the names of dw and ys in the order stored,
+// each list ending with its entry "新增单位..." / "新增颜色..."; the texts shown stay.
+void fillUnitsAndColours(QComboBox *unit, QComboBox *colour, QWidget *errorParent);
+// An item chosen in those lists: the last entry opens the unit list (into cbb1) or, after
+// clearing the box, the colour list (into cbb2) with the opener's tag.
+void chooseUnit(QWidget *opener, QComboBox *unit, int index, int tag);
+void chooseColour(QWidget *opener, QComboBox *colour, int index, int tag);
+
 // What the goods add and modify dialogs share: the fields of a goods item (group
 // "商品信息"), the pop-up category tree behind `btn1`, and the unit and colour lists that
 // end with an entry opening the unit or colour window.

@@ -352,18 +352,23 @@ QStringList goodsListOrder(GoodsList list)
     return {};
 }
 
-static QString searchCondition(const QString &table)
+QStringList goodsSearchColumns()
+{
+    return {QStringLiteral("spmc"), QStringLiteral("id"), QStringLiteral("tm"), QStringLiteral("jm")};
+}
+
+static QString searchCondition(const QString &table, const QStringList &searched = goodsSearchColumns())
 {
     const QString t = table.isEmpty() ? QString() : table + QLatin1Char('.');
     QStringList terms;
-    for (const char *column : {"spmc", "id", "tm", "jm"})
-        terms << shop::likeCondition(t + QLatin1String(column), QStringLiteral("pattern"));
+    for (const QString &column : searched)
+        terms << shop::likeCondition(t + column, QStringLiteral("pattern"));
     return terms.join(QStringLiteral(" OR "));
 }
 
-QString searchGoodsSql(const QString &columns)
+QString searchGoodsSql(const QString &columns, const QStringList &searched)
 {
-    // The four searched columns are read from the index idx_spxx_spmc, which holds them and
+    // The searched columns are read from the index idx_spxx_spmc, which holds them and
     // is much smaller than the table; only the rows found are read from the table (m and s
     // are the same row). The rows come in the index's order, which is the list's order.
     QStringList qualified;
@@ -371,7 +376,7 @@ QString searchGoodsSql(const QString &columns)
         qualified << QStringLiteral("s.") + c.trimmed();
     return QStringLiteral("SELECT ") + qualified.join(QStringLiteral(", ")) + QStringLiteral(", s.rowid AS ") +
            QLatin1String(GoodsListKey) + QStringLiteral(" FROM spxx m JOIN spxx s ON s.rowid = m.rowid WHERE ") +
-           searchCondition(QStringLiteral("m")) + QStringLiteral(" ORDER BY m.spmc, m.id");
+           searchCondition(QStringLiteral("m"), searched) + QStringLiteral(" ORDER BY m.spmc, m.id");
 }
 
 QString searchCountSql()

@@ -95,7 +95,11 @@ QString goodsColumns();
 inline constexpr const char *GoodsListKey = "row_key";
 QString allGoodsSql(const QString &columns = goodsColumns());      // in the order the goods were entered
 QString categoryGoodsSql(const QString &columns = goodsColumns()); // parameter :lbid; by category, then entered
-QString searchGoodsSql(const QString &columns = goodsColumns());   // parameter :pattern (shop::likePattern); by name
+// The columns the goods search looks in: code, name, barcode and short code.
+QStringList goodsSearchColumns();
+// Parameter :pattern (shop::likePattern); by name. `searched`: columns of the index
+// idx_spxx_spmc (spmc, id, tm, jm, ggxh), so that the search reads the index alone.
+QString searchGoodsSql(const QString &columns = goodsColumns(), const QStringList &searched = goodsSearchColumns());
 enum class GoodsList { All, Category, Search };
 QStringList goodsListOrder(GoodsList list);
 // Number of goods a search finds (searchCountSql takes the same :pattern).

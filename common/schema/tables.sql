@@ -130,9 +130,10 @@ CREATE TABLE spxx (
 );
 CREATE INDEX idx_spxx_tm ON spxx (tm);
 CREATE INDEX idx_spxx_jm ON spxx (jm);
--- The name index also carries the other columns the goods search reads (code, barcode, short
--- code containing a text): that search scans this index, far fewer pages than the table.
-CREATE INDEX idx_spxx_spmc ON spxx (spmc, id, tm, jm);
+-- The name index also carries the other columns the goods searches read (code, barcode, short
+-- code and, for the purchase receipt's goods picker, specification containing a text): those
+-- searches scan this index, far fewer pages than the table.
+CREATE INDEX idx_spxx_spmc ON spxx (spmc, id, tm, jm, ggxh);
 CREATE INDEX idx_spxx_lbid ON spxx (lbid);
 
 -- Units, colours, payment methods (rows store the names).

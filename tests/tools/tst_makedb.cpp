@@ -376,9 +376,13 @@ void tst_Makedb::demoShop_data()
     row("debts of receipts on credit paid by vouchers",
         "SELECT (SELECT count(*) FROM ghsfk) > 0 "
         "AND (SELECT count(*) FROM jhd WHERE sfje > yfje + 0.005) = 0 "
-        "AND (SELECT count(*) FROM jhd WHERE sfje < yfje - 0.005 AND jhrq < '2026-03-01') = 0 "
+        "AND (SELECT count(*) FROM jhd WHERE sfje < yfje - 0.005 AND ifnull(yhje, 0) = 0 AND jhrq < '2026-03-01') = 0 "
         "AND (SELECT count(*) FROM ghsfk f WHERE f.bz NOT LIKE '为采购单%') = 0 "
         "AND abs((SELECT total(lwje) FROM ghsxx) + (SELECT total(je) FROM xjyh WHERE dlx = '付款单付款')) < 0.005");
+    row("discounted receipts owe nothing",
+        "SELECT (SELECT count(*) FROM jhd WHERE yhje > 0) > 0 "
+        "AND (SELECT count(*) FROM jhd WHERE yhje > 0 AND abs(yfje - sfje - yhje) > 0.005) = 0 "
+        "AND (SELECT count(*) FROM jhd WHERE yhje IS NULL OR yhje < 0) = 0");
     row("till returns of bills sold", "SELECT (SELECT count(*) FROM posthd) > 0 "
         "AND (SELECT count(*) FROM posthsp r WHERE r.sl > r.xssl OR r.sl <= 0) = 0 "
         "AND (SELECT count(*) FROM posthd h WHERE abs(h.yfje + (SELECT total(zhje) FROM posthsp WHERE xsid = h.id)) "
@@ -431,10 +435,14 @@ void tst_Makedb::demoShop_data()
         "h.id = r.xsid WHERE substr(h.xsrq, 1, 7) = k.rq AND k.ck = (SELECT id FROM ckxx WHERE posck = 1))) > 1e-9 "
         "OR abs(k.cgje - (SELECT total(yfje) FROM jhd WHERE substr(jhrq, 1, 7) = k.rq AND ck = k.ck)) > 0.005 "
         "OR k.sl < 0");
+    row("warehouse totals kept as the stock rows were written",
+        "SELECT (SELECT count(*) FROM kchz) = (SELECT count(DISTINCT ck) FROM kc) "
+        "AND (SELECT count(*) FROM kchz h WHERE abs(h.sl + h.slwc - (SELECT total(sl) FROM kc WHERE kc.ck = h.ck)) > 1e-9 "
+        "OR abs(h.zje + h.zjewc - (SELECT total(sl * cbj) FROM kc WHERE kc.ck = h.ck)) > 0.005) = 0");
     row("the latest ledger row of each warehouse holds its stock",
         "SELECT count(*) = 2 FROM kcjs k WHERE k.rq = (SELECT max(rq) FROM kcjs WHERE ck = k.ck) "
         "AND abs(k.sl - (SELECT total(sl) FROM kc WHERE kc.ck = k.ck)) < 1e-9 "
-        "AND abs(k.zje - (SELECT total(sl * cbj) FROM kc WHERE kc.ck = k.ck)) < 0.01");
+        "AND abs(k.zje - (SELECT total(sl * cbj) FROM kc WHERE kc.ck = k.ck)) < 0.01 AND k.zje = round(k.zje, 2)");
     // money
     row("cash journal row per document, cash account its sum",
         "SELECT (SELECT count(*) FROM xjyh) = (SELECT count(*) FROM lsxsd) + (SELECT count(*) FROM jhd) "

@@ -138,11 +138,12 @@ class TestAdminMaintenance : public QObject
         QCOMPARE(admin::backupTarget(path), target);
     }
 
-    // A demo shop of 100,000 goods, made once for this test program.
+    // A demo shop of 20,000 goods and a year of business (some 130,000 sale lines), made once for
+    // this test program.
     void initTestCase()
     {
         QVERIFY(m_demo.isValid());
-        const shop::CreateShopResult r = shop::createShop(m_demo.path(), QString(), 100000);
+        const shop::CreateShopResult r = shop::createShop(m_demo.path(), QString(), 20000);
         QVERIFY2(r.ok, qPrintable(r.error));
         m_demoDatabase = r.databasePath;
         m_demoKey = QSettings(r.settingsPath, QSettings::IniFormat)
@@ -191,7 +192,7 @@ class TestAdminMaintenance : public QObject
         const qint64 took = clock.elapsed();
         register_.stop();
         ui::setMessageHook({});
-        qInfo("backup of the 100,000-goods shop beside a writer every 50 ms: %lld ms, %d sales meanwhile", took,
+        qInfo("backup of the 20,000-goods demo shop beside a writer every 50 ms: %lld ms, %d sales meanwhile", took,
               salesDuringCopy);
         QCOMPARE(shown, QStringList{QStringLiteral("数据备份完成。")});
         QVERIFY2(salesDuringCopy >= 2, qPrintable(QString::number(salesDuringCopy)));
@@ -201,7 +202,7 @@ class TestAdminMaintenance : public QObject
         {
             db::Connection copy(target, m_demoKey, db::OpenMode::ReadOnlyImmutable);
             QCOMPARE(db::scalar(copy, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
-            QCOMPARE(db::scalar(copy, QStringLiteral("SELECT count(*) FROM spxx")).toInt(), 100000);
+            QCOMPARE(db::scalar(copy, QStringLiteral("SELECT count(*) FROM spxx")).toInt(), 20000);
             QVERIFY(db::scalar(copy, QStringLiteral("SELECT count(*) FROM rz WHERE czy = '收银'")).toInt() <= sales);
         }
         QCOMPARE(db::scalar(pos, QStringLiteral("SELECT count(*) FROM rz WHERE czy = '收银'")).toInt(), sales);

@@ -264,6 +264,8 @@ class TestMainWindow : public QObject
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("windowClass");
+        QTest::newRow("purchase receipt") << "btn15"
+                                          << "PurchaseReceiptWindow";
         QTest::newRow("goods") << "btn51"
                                << "GoodsWindow";
         QTest::newRow("suppliers") << "btn52"
