@@ -6,6 +6,7 @@
 #include "backoffice/sales/sales_goods.h"
 #include "backoffice/sales/sales_goods_picker.h"
 #include "backoffice/shared/form_parts.h"
+#include "backoffice/shared/line_editor.h"
 #include "common/docno.h"
 #include "common/errors.h"
 #include "common/numbers.h"
@@ -347,9 +348,22 @@ void SaleWindow::addGoods()
 
 void SaleWindow::changeLine()
 {
-    if (!hasLines())
+    const int row = m_lines->currentRow();
+    if (!hasLines() || row < 0)
         return;
-    ui::information(this, shop::notAvailableText(QStringLiteral("修改商品")));
+    const auto value = [&](const char *field) { return m_lines->value(row, QLatin1String(field)); };
+    const LineEditor::Line line{documentNumber(),         value("idate").toString(), value("spid").toString(),
+                                value("spmc").toString(), value("dw").toString(),    value("ggxh").toString(),
+                                value("sj").toDouble(),   value("sl").toDouble()};
+    ui::showModal(new LineEditor(m_kind == sales::SaleKind::Retail ? LineEditor::Opener::RetailSale
+                                                                   : LineEditor::Opener::WholesaleSale,
+                                 line, lines::Direction::StockOut, lines::PriceColumn::Sale, this));
+    try {
+        m_lines->refreshKeepingRow(QStringLiteral("idate"));
+    } catch (const db::Error &e) {
+        ui::error(this, e.message());
+    }
+    showTotals();
 }
 
 void SaleWindow::deleteLine()

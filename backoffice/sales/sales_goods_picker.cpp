@@ -6,6 +6,7 @@
 #include "backoffice/sales/sale_quantity_dialog.h"
 #include "backoffice/sales/sales_goods.h"
 #include "backoffice/shared/form_parts.h"
+#include "backoffice/shared/line_editor.h"
 #include "common/errors.h"
 #include "common/search_text.h"
 #include "platform/db/error.h"
@@ -303,9 +304,16 @@ void SalesGoodsPicker::showCategory(const QModelIndex &index)
 
 void SalesGoodsPicker::editPicked()
 {
-    if (!m_picked->hasRows())
+    const int row = m_picked->currentRow();
+    if (!m_picked->hasRows() || row < 0)
         return;
-    ui::information(this, shop::notAvailableText(QStringLiteral("修改")));
+    const auto value = [&](const char *field) { return m_picked->value(row, QLatin1String(field)); };
+    const LineEditor::Line line{m_document->documentNumber(), value("idate").toString(), value("spid").toString(),
+                                value("spmc").toString(),     value("dw").toString(),    value("ggxh").toString(),
+                                value("sj").toDouble(),       value("sl").toDouble()};
+    ui::showModal(new LineEditor(LineEditor::Opener::SalesPicker, line, lines::Direction::StockOut,
+                                 lines::PriceColumn::Sale, this));
+    refreshLists();
 }
 
 void SalesGoodsPicker::deletePicked()
@@ -325,6 +333,11 @@ void SalesGoodsPicker::deletePicked()
     } catch (const db::Error &) {
         ui::error(this, pickerCode("770004"));
     }
+    refreshLists();
+}
+
+void SalesGoodsPicker::refreshLists()
+{
     try {
         m_picked->refreshKeepingRow(QStringLiteral("idate"));
         m_goods->refreshKeepingRow(QLatin1String(sales::RowKey));
