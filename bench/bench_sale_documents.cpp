@@ -7,6 +7,7 @@
 #include "backoffice/sales/sales_goods_picker.h"
 #include "bench/harness.h"
 #include "common/docno.h"
+#include "common/numbers.h"
 #include "platform/db/query.h"
 #include "platform/db/rowsmodel.h"
 #include "platform/grid/datagrid.h"
@@ -73,6 +74,7 @@ BENCH_PAIR(RetailSaleSave10Lines, milli)
         e.handler = handler;
         e.date = sys::Clock::today();
         e.operatorName = QStringLiteral("系统管理员");
+        double total = 0;
         for (const db::Row &g : goods) {
             lines::NewLine l;
             l.dh = e.number;
@@ -90,7 +92,9 @@ BENCH_PAIR(RetailSaleSave10Lines, milli)
             l.czy = e.operatorName;
             l.state = lines::State::Confirmed;
             lines::addLine(c, l, lines::Direction::StockOut);
+            total += shop::roundMoney(l.price);
         }
+        e.received = shop::moneyText(total); // paid in full
         state.ResumeTiming();
         const sales::SaleSaved result = sales::saveSale(c, e);
         if (!result.ok()) {

@@ -191,11 +191,13 @@ QStringList upgradeToVersion2(db::Connection &c)
 }
 
 // Version 3: the stock totals per warehouse (kchz) with the triggers on kc that keep them,
-// filled from the stock rows as they stand; the goods name index carries the specification.
+// filled from the stock rows as they stand; the goods name index carries the specification;
+// the goods are indexed by how often they sold.
 void upgradeToVersion3(db::Connection &c)
 {
     c.execScript(QStringLiteral("DROP INDEX IF EXISTS idx_spxx_spmc; "
-                                "CREATE INDEX idx_spxx_spmc ON spxx (spmc, id, tm, jm, ggxh)"));
+                                "CREATE INDEX idx_spxx_spmc ON spxx (spmc, id, tm, jm, ggxh); "
+                                "CREATE INDEX IF NOT EXISTS idx_spxx_xspl ON spxx (xspl)"));
     c.execScript(resourceText(QStringLiteral(":/schema/stock_totals.sql")));
     db::exec(c, QStringLiteral("INSERT INTO kchz (ck, sl, zje) SELECT ck, total(sl), total(sl * cbj) FROM kc "
                                "WHERE ck IS NOT NULL GROUP BY ck"));

@@ -8,14 +8,17 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
 using sales::Field;
 
-RetailSaleWindow::RetailSaleWindow(QWidget *parent) : SaleWindow(sales::SaleKind::Retail, parent)
+RetailSaleWindow::RetailSaleWindow(QWidget *parent)
+    : SaleWindow(sales::SaleKind::Retail,
+                 {QStringLiteral("conifg"), QStringLiteral("inquire"), QStringLiteral("确认删除商品“%1”吗？"),
+                  QStringLiteral("错误号: 0x070001")},
+                 parent)
 {
     setObjectName(QStringLiteral("Form7"));
     buildWindow(QStringLiteral("零售销售"));
@@ -43,43 +46,9 @@ RetailSaleWindow::RetailSaleWindow(QWidget *parent) : SaleWindow(sales::SaleKind
     m_choice->hide();
 
     connect(m_saveButton, &QPushButton::clicked, this, &RetailSaleWindow::save);
-    new ui::KeyPreview(this, [this](QWidget *, QKeyEvent *key) {
-        if (key->type() != QEvent::KeyPress)
-            return false;
-        switch (key->key()) {
-        case Qt::Key_F2:
-            addGoods();
-            return true;
-        case Qt::Key_F5:
-            save();
-            return true;
-        case Qt::Key_F4:
-            reject();
-            return true;
-        default:
-            return false;
-        }
-    });
-}
-
-QString RetailSaleWindow::settingsFile() const
-{
-    return QStringLiteral("conifg");
-}
-
-QString RetailSaleWindow::confirmKey() const
-{
-    return QStringLiteral("inquire");
-}
-
-QString RetailSaleWindow::deleteQuestion(const QString &goodsName) const
-{
-    return QStringLiteral("确认删除商品“%1”吗？").arg(goodsName);
-}
-
-QString RetailSaleWindow::abandonFailureText() const
-{
-    return QStringLiteral("错误号: 0x070001");
+    ui::installFunctionKeys(this, {{Qt::Key_F2, [this] { addGoods(); }},
+                                   {Qt::Key_F5, [this] { save(); }},
+                                   {Qt::Key_F4, [this] { reject(); }}});
 }
 
 stock::Shortfall RetailSaleWindow::choice() const

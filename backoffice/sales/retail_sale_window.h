@@ -16,10 +16,6 @@ class RetailSaleWindow : public SaleWindow
     void afterSave() override;
     void setChoiceShown(bool shown);
     stock::Shortfall choice() const;
-    QString deleteQuestion(const QString &goodsName) const override;
-    QString abandonFailureText() const override;
-    QString settingsFile() const override;
-    QString confirmKey() const override;
 
     QGroupBox *m_choice; // rg1: 欠款处理, 优惠处理
 };

@@ -235,10 +235,11 @@ SaleSaved saveSale(db::Connection &c, const SaleEntry &entry)
             const QVariant colour = line.value(QStringLiteral("goods_colour"));
             if (!colour.isNull())
                 b.ys = colour.toString();
-            b.price = line.number(QStringLiteral("sj"));
-            b.quantity = line.number(QStringLiteral("sl"));
-            b.amount = line.number(QStringLiteral("zje"));
-            b.statisticsProfit = line.number(QStringLiteral("list_profit"));
+            b.dj = line.number(QStringLiteral("sj"));
+            b.sl = line.number(QStringLiteral("sl"));
+            b.zje = line.number(QStringLiteral("zje"));
+            b.lr = line.number(QStringLiteral("list_profit"));
+            b.czy = entry.operatorName;
             booked.append(b);
         }
         bookSale(c, steps, texts.booking, booking, booked);
@@ -313,11 +314,11 @@ void bookSale(db::Connection &c, db::Steps &steps, const BookingSteps &texts, co
         for (const BookedLine &l : lines) {
             line.bind(QStringLiteral("xsid"), b.number);
             line.bind(QStringLiteral("spid"), l.spid);
-            line.bindNumber(QStringLiteral("dj"), shop::roundMoney(l.price));
-            line.bindNumber(QStringLiteral("zje"), shop::roundMoney(l.amount));
-            line.bind(QStringLiteral("czy"), b.operatorName);
-            line.bindNumber(QStringLiteral("zhje"), shop::roundMoney(l.quantity * l.price));
-            line.bindNumber(QStringLiteral("sl"), l.quantity);
+            line.bindNumber(QStringLiteral("dj"), shop::roundMoney(l.dj));
+            line.bindNumber(QStringLiteral("zje"), shop::roundMoney(l.zje));
+            line.bind(QStringLiteral("czy"), l.czy);
+            line.bindNumber(QStringLiteral("zhje"), shop::roundMoney(l.sl * l.dj));
+            line.bindNumber(QStringLiteral("sl"), l.sl);
             if (line.exec() != 1)
                 throw db::Error(QStringLiteral("销售单的商品明细未能全部写入。"));
         }
@@ -325,30 +326,14 @@ void bookSale(db::Connection &c, db::Steps &steps, const BookingSteps &texts, co
     steps.run(texts.movements, [&] {
         QVector<stock::MovementRow> movements;
         for (const BookedLine &l : lines)
-            movements.append({l.spid, l.spmc, l.quantity});
+            movements.append({l.spid, l.spmc, l.sl});
         stock::writeMovements(c, b.date, stock::Movement::Sale, movements, b.operatorName);
     });
     steps.run(texts.statistics, [&] {
-        QVector<stock::StatisticsLine> statistics;
-        for (const BookedLine &l : lines) {
-            stock::StatisticsLine s;
-            s.spid = l.spid;
-            s.spmc = l.spmc;
-            s.jm = l.jm;
-            s.dw = l.dw;
-            s.ggxh = l.ggxh;
-            s.ys = l.ys;
-            s.dj = l.price;
-            s.sl = l.quantity;
-            s.zje = l.amount;
-            s.lr = l.statisticsProfit;
-            s.czy = b.operatorName;
-            statistics.append(s);
-        }
         stock::writeStatisticsLines(c,
                                     {QStringLiteral("xs"), b.number, b.date, b.withHandler ? p.handlerName : QString(),
                                      p.warehouseName, p.customerName},
-                                    statistics);
+                                    lines);
     });
     steps.run(texts.dayTotals, [&] {
         stock::Figures sales = b.figures;

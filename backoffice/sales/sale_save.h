@@ -96,13 +96,9 @@ std::optional<double> retailDiscount(double receivable, double received, stock::
 
 // ---- the booking of a sale, shared with the sale made from lent goods
 
-// One line of a sale as it is booked.
-struct BookedLine {
-    QString spid, spmc, jm, dw, ggxh;
-    std::optional<QString> ys; // the goods' colour
-    double price = 0, quantity = 0, amount = 0;
-    double statisticsProfit = 0; // tempxsph.lr
-};
+// One line of a sale as it is booked: goods, unit price dj, quantity sl, amount zje, the profit
+// its statistics line shows (lr, at the list price) and the operator czy of its rows.
+using BookedLine = stock::StatisticsLine;
 
 // The header of a sale as it is booked, with where its figures go.
 struct Booking {

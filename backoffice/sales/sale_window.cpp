@@ -6,6 +6,7 @@
 #include "backoffice/sales/sales_goods.h"
 #include "backoffice/sales/sales_goods_picker.h"
 #include "backoffice/shared/form_parts.h"
+#include "backoffice/shared/line_editor.h"
 #include "common/docno.h"
 #include "common/errors.h"
 #include "common/numbers.h"
@@ -97,7 +98,8 @@ QAction *menuItem(QMenu *menu, const char *name, const QString &text)
 
 } // namespace
 
-SaleWindow::SaleWindow(sales::SaleKind kind, QWidget *parent) : QDialog(parent), m_kind(kind)
+SaleWindow::SaleWindow(sales::SaleKind kind, const Texts &texts, QWidget *parent)
+    : QDialog(parent), m_kind(kind), m_texts(texts)
 {
 }
 
@@ -142,7 +144,7 @@ void SaleWindow::buildWindow(const QString &caption)
 
     m_addGoods = form::button(this, "btn2", QString());
     m_confirmFirst = form::check(this, "chk1", QStringLiteral("保存数据前确认提示"));
-    m_confirmFirst->setChecked(sales::readSaleFlag(settingsFile(), confirmKey(), true));
+    m_confirmFirst->setChecked(sales::readSaleFlag(m_texts.settingsFile, m_texts.confirmKey, true));
     m_topRow = new QHBoxLayout;
     m_topRow->addWidget(m_addGoods);
 
@@ -224,7 +226,7 @@ void SaleWindow::buildWindow(const QString &caption)
             m_lineMenu->popup(lineGrid->view()->viewport()->mapToGlobal(pos));
     });
     connect(m_confirmFirst, &QCheckBox::toggled, this,
-            [this](bool on) { sales::writeSaleFlag(settingsFile(), confirmKey(), on); });
+            [this](bool on) { sales::writeSaleFlag(m_texts.settingsFile, m_texts.confirmKey, on); });
     connect(m_exitButton, &QPushButton::clicked, this, &SaleWindow::reject);
 }
 
@@ -346,9 +348,22 @@ void SaleWindow::addGoods()
 
 void SaleWindow::changeLine()
 {
-    if (!hasLines())
+    const int row = m_lines->currentRow();
+    if (!hasLines() || row < 0)
         return;
-    ui::information(this, shop::notAvailableText(QStringLiteral("修改商品")));
+    const auto value = [&](const char *field) { return m_lines->value(row, QLatin1String(field)); };
+    const LineEditor::Line line{documentNumber(),         value("idate").toString(), value("spid").toString(),
+                                value("spmc").toString(), value("dw").toString(),    value("ggxh").toString(),
+                                value("sj").toDouble(),   value("sl").toDouble()};
+    ui::showModal(new LineEditor(m_kind == sales::SaleKind::Retail ? LineEditor::Opener::RetailSale
+                                                                   : LineEditor::Opener::WholesaleSale,
+                                 line, lines::Direction::StockOut, lines::PriceColumn::Sale, this));
+    try {
+        m_lines->refreshKeepingRow(QStringLiteral("idate"));
+    } catch (const db::Error &e) {
+        ui::error(this, e.message());
+    }
+    showTotals();
 }
 
 void SaleWindow::deleteLine()
@@ -357,7 +372,7 @@ void SaleWindow::deleteLine()
     if (!hasLines() || row < 0)
         return;
     const QString name = m_lines->value(row, QStringLiteral("spmc")).toString();
-    if (ui::message(this, ui::Icon::Information, QStringLiteral("提示"), deleteQuestion(name), ui::Buttons::OkCancel) !=
+    if (ui::message(this, ui::Icon::Information, QStringLiteral("提示"), m_texts.deleteQuestion.arg(name), ui::Buttons::OkCancel) !=
         ui::Answer::Ok)
         return;
     try {
@@ -389,7 +404,7 @@ bool SaleWindow::abandon()
         lines::discardLines(connection(), documentNumber(), lines::Which::All, lines::Direction::StockOut,
                             sales::lineKind(m_kind));
     } catch (const db::Error &) {
-        ui::error(this, abandonFailureText());
+        ui::error(this, m_texts.abandonFailure);
         reloadLines();
         return false;
     }

@@ -54,7 +54,14 @@ class SaleWindow : public QDialog, public sales::SaleLinesOpener
     void reject() override;
 
   protected:
-    SaleWindow(sales::SaleKind kind, QWidget *parent);
+    // What differs in the texts of the two windows.
+    struct Texts {
+        QString settingsFile;   // "conifg" / "config.ini"
+        QString confirmKey;     // its key for chk1: "inquire" / "savedlg"
+        QString deleteQuestion; // "删除商品" asks this, %1 the goods name
+        QString abandonFailure; // the text a failed give-back on leaving shows
+    };
+    SaleWindow(sales::SaleKind kind, const Texts &texts, QWidget *parent);
 
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -76,13 +83,8 @@ class SaleWindow : public QDialog, public sales::SaleLinesOpener
     void setStatus(const QString &text);
     QWidget *controlFor(sales::Field field) const;
 
-    // Texts that differ between the windows.
-    virtual QString deleteQuestion(const QString &goodsName) const = 0;
-    virtual QString abandonFailureText() const = 0;
-    virtual QString settingsFile() const = 0;
-    virtual QString confirmKey() const = 0;
-
     sales::SaleKind m_kind;
+    Texts m_texts;
     qint64 m_customerId = -1;
 
     QLabel *m_title;             // lbl1

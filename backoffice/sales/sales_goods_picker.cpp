@@ -6,6 +6,7 @@
 #include "backoffice/sales/sale_quantity_dialog.h"
 #include "backoffice/sales/sales_goods.h"
 #include "backoffice/shared/form_parts.h"
+#include "backoffice/shared/line_editor.h"
 #include "common/errors.h"
 #include "common/search_text.h"
 #include "platform/db/error.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
@@ -56,6 +58,8 @@ SalesGoodsPicker::SalesGoodsPicker(sales::SaleLinesOpener *document, QWidget *pa
     searchGroup->setObjectName(QStringLiteral("grp1"));
     m_search = form::edit(searchGroup, "edt1");
     m_search->setMaxLength(shop::MaxSearchLength);
+    // The search box takes no "[".
+    m_search->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^\\[]*")), m_search));
     m_popularFirst = form::check(searchGroup, "chk2", QStringLiteral("按商品热度排序"));
     m_popularFirst->setChecked(true);
     m_warehouseOnly = form::check(searchGroup, "chk1", QStringLiteral("仅显示所选仓库商品信息"));
@@ -160,25 +164,9 @@ SalesGoodsPicker::SalesGoodsPicker(sales::SaleLinesOpener *document, QWidget *pa
     connect(m_confirmButton, &QPushButton::clicked, this, &SalesGoodsPicker::confirm);
     connect(m_cancelButton, &QPushButton::clicked, this, &SalesGoodsPicker::reject);
     m_goods->grid()->view()->installEventFilter(this);
-    new ui::KeyPreview(this, [this](QWidget *focus, QKeyEvent *key) {
-        if (key->type() != QEvent::KeyPress)
-            return false;
-        if (focus == m_search && key->text() == QLatin1String("["))
-            return true; // the search box takes no "["
-        switch (key->key()) {
-        case Qt::Key_F3:
-            editPicked();
-            return true;
-        case Qt::Key_F5:
-            confirm();
-            return true;
-        case Qt::Key_F4:
-            reject();
-            return true;
-        default:
-            return false;
-        }
-    });
+    ui::installFunctionKeys(this, {{Qt::Key_F3, [this] { editPicked(); }},
+                                   {Qt::Key_F5, [this] { confirm(); }},
+                                   {Qt::Key_F4, [this] { reject(); }}});
 }
 
 sales::SaleKind SalesGoodsPicker::kind() const
@@ -316,9 +304,16 @@ void SalesGoodsPicker::showCategory(const QModelIndex &index)
 
 void SalesGoodsPicker::editPicked()
 {
-    if (!m_picked->hasRows())
+    const int row = m_picked->currentRow();
+    if (!m_picked->hasRows() || row < 0)
         return;
-    ui::information(this, shop::notAvailableText(QStringLiteral("修改")));
+    const auto value = [&](const char *field) { return m_picked->value(row, QLatin1String(field)); };
+    const LineEditor::Line line{m_document->documentNumber(), value("idate").toString(), value("spid").toString(),
+                                value("spmc").toString(),     value("dw").toString(),    value("ggxh").toString(),
+                                value("sj").toDouble(),       value("sl").toDouble()};
+    ui::showModal(new LineEditor(LineEditor::Opener::SalesPicker, line, lines::Direction::StockOut,
+                                 lines::PriceColumn::Sale, this));
+    refreshLists();
 }
 
 void SalesGoodsPicker::deletePicked()
@@ -338,6 +333,11 @@ void SalesGoodsPicker::deletePicked()
     } catch (const db::Error &) {
         ui::error(this, pickerCode("770004"));
     }
+    refreshLists();
+}
+
+void SalesGoodsPicker::refreshLists()
+{
     try {
         m_picked->refreshKeepingRow(QStringLiteral("idate"));
         m_goods->refreshKeepingRow(QLatin1String(sales::RowKey));

@@ -63,6 +63,8 @@ class SalesGoodsPicker : public QDialog
     void showTab(int index);
     void showCategory(const QModelIndex &index);
     void editPicked();
+    // After a line changed: both lists again, each on its row.
+    void refreshLists();
     void deletePicked();
     void confirm();
     bool cancel();

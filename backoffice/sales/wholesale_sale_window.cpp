@@ -19,7 +19,11 @@
 
 using sales::Field;
 
-WholesaleSaleWindow::WholesaleSaleWindow(QWidget *parent) : SaleWindow(sales::SaleKind::Wholesale, parent)
+WholesaleSaleWindow::WholesaleSaleWindow(QWidget *parent)
+    : SaleWindow(sales::SaleKind::Wholesale,
+                 {QStringLiteral("config.ini"), QStringLiteral("savedlg"), QStringLiteral("确认删除商品 %1 吗？"),
+                  QStringLiteral("错误号: 0x080001")},
+                 parent)
 {
     setObjectName(QStringLiteral("Form8"));
     buildWindow(QStringLiteral("批发销售"));
@@ -33,34 +37,14 @@ WholesaleSaleWindow::WholesaleSaleWindow(QWidget *parent) : SaleWindow(sales::Sa
     m_topRow->addWidget(m_printButton);
     m_topRow->addStretch(1);
     m_printFirst = form::check(this, "chk2", QStringLiteral("保存前打印单据"));
-    m_printFirst->setChecked(sales::readSaleFlag(settingsFile(), QStringLiteral("pfprint"), false));
+    m_printFirst->setChecked(sales::readSaleFlag(m_texts.settingsFile, QStringLiteral("pfprint"), false));
     m_bottomRow->insertWidget(0, m_confirmFirst);
     m_bottomRow->insertWidget(1, m_printFirst);
 
     connect(m_saveButton, &QPushButton::clicked, this, &WholesaleSaleWindow::save);
     connect(m_printButton, &QPushButton::clicked, this, &WholesaleSaleWindow::printDocument);
     connect(m_printFirst, &QCheckBox::toggled, this,
-            [this](bool on) { sales::writeSaleFlag(settingsFile(), QStringLiteral("pfprint"), on); });
-}
-
-QString WholesaleSaleWindow::settingsFile() const
-{
-    return QStringLiteral("config.ini");
-}
-
-QString WholesaleSaleWindow::confirmKey() const
-{
-    return QStringLiteral("savedlg");
-}
-
-QString WholesaleSaleWindow::deleteQuestion(const QString &goodsName) const
-{
-    return QStringLiteral("确认删除商品 %1 吗？").arg(goodsName);
-}
-
-QString WholesaleSaleWindow::abandonFailureText() const
-{
-    return QStringLiteral("错误号: 0x080001");
+            [this](bool on) { sales::writeSaleFlag(m_texts.settingsFile, QStringLiteral("pfprint"), on); });
 }
 
 void WholesaleSaleWindow::printDocument()

@@ -14,10 +14,6 @@ class WholesaleSaleWindow : public SaleWindow
     void save();
     void afterSave() override;
     void printDocument();
-    QString deleteQuestion(const QString &goodsName) const override;
-    QString abandonFailureText() const override;
-    QString settingsFile() const override;
-    QString confirmKey() const override;
 
     QPushButton *m_printButton;  // btn5
     QCheckBox *m_printFirst;     // chk2

@@ -135,6 +135,9 @@ CREATE INDEX idx_spxx_jm ON spxx (jm);
 -- searches scan this index, far fewer pages than the table.
 CREATE INDEX idx_spxx_spmc ON spxx (spmc, id, tm, jm, ggxh);
 CREATE INDEX idx_spxx_lbid ON spxx (lbid);
+-- The sales goods picker lists the most sold goods first: read backwards, this index gives that
+-- order (ties: the goods entered last first) without sorting every goods item.
+CREATE INDEX idx_spxx_xspl ON spxx (xspl);
 
 -- Units, colours, payment methods (rows store the names).
 CREATE TABLE dw (

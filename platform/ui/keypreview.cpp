@@ -26,4 +26,16 @@ bool KeyPreview::eventFilter(QObject *watched, QEvent *event)
     return m_handler(focus, static_cast<QKeyEvent *>(event));
 }
 
+void installFunctionKeys(QWidget *window, const QHash<int, std::function<void()>> &keys)
+{
+    new KeyPreview(window, [keys](QWidget *, QKeyEvent *key) {
+        const auto action = keys.constFind(key->key());
+        if (action == keys.constEnd())
+            return false;
+        if (key->type() == QEvent::KeyPress)
+            (*action)();
+        return true;
+    });
+}
+
 } // namespace ui

@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QObject>
 #include <functional>
 
@@ -27,5 +28,9 @@ class KeyPreview : public QObject
     QWidget *m_window;
     Handler m_handler;
 };
+
+// The window's function keys: each key pressed anywhere in the window runs its action and goes
+// no further. Lives as long as the window.
+void installFunctionKeys(QWidget *window, const QHash<int, std::function<void()>> &keys);
 
 } // namespace ui

@@ -466,10 +466,11 @@ void tst_SaleSave::bookingWithoutHandlerOrLedgerSales()
     sales::BookedLine line;
     line.spid = QStringLiteral("G1");
     line.spmc = QStringLiteral("矿泉水");
-    line.price = 6;
-    line.quantity = 2;
-    line.amount = 12;
-    line.statisticsProfit = 4;
+    line.dj = 6;
+    line.sl = 2;
+    line.zje = 12;
+    line.lr = 4;
+    line.czy = QStringLiteral("系统管理员");
     const QString xss = f.row(QStringLiteral("SELECT group_concat(xss) FROM ygxx"));
     {
         db::Transaction t(f.shop.db());

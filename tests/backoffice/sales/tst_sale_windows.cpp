@@ -83,6 +83,8 @@ class tst_SaleWindows : public QObject
     void retailChecksBeforeSaving();
     void retailSaveWithoutQuestion();
     void failedSaveKeepsNumberAndLines();
+    void changingALine_data();
+    void changingALine();
     void deletingALine_data();
     void deletingALine();
     void leavingWithLines_data();
@@ -334,6 +336,66 @@ void tst_SaleWindows::failedSaveKeepsNumberAndLines()
     click(&w, "btn3");
     QCOMPARE(status(&w), QStringLiteral("零售销售数据保存完成。"));
     QCOMPARE(f.row(QStringLiteral("SELECT id, bz FROM lsxsd")), f.retailNumber + QStringLiteral("|备注"));
+}
+
+// "修改商品" (Form56): the line's price and quantity change, the reservation follows the change
+// of quantity, the amounts the new total.
+void tst_SaleWindows::changingALine_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("where");
+    QTest::newRow("retail window") << int(sales::SaleKind::Retail) << "window";
+    QTest::newRow("wholesale window") << int(sales::SaleKind::Wholesale) << "window";
+    QTest::newRow("picker") << int(sales::SaleKind::Retail) << "picker";
+}
+
+void tst_SaleWindows::changingALine()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, where);
+    WindowFixture f;
+    std::unique_ptr<SaleWindow> w;
+    if (sales::SaleKind(kind) == sales::SaleKind::Retail)
+        w = std::make_unique<RetailSaleWindow>();
+    else
+        w = std::make_unique<WholesaleSaleWindow>();
+    w->show();
+    const auto edit = [&f](const QString &price, const QString &quantity) {
+        f.then([price, quantity](QDialog *editor) {
+            QCOMPARE(editor->objectName(), QStringLiteral("Form56"));
+            QCOMPARE(text(editor, "edt1"), QStringLiteral("6"));
+            QCOMPARE(text(editor, "edt2"), QStringLiteral("3"));
+            setText(editor, "edt1", price);
+            setText(editor, "edt2", quantity);
+            click(editor, "btn1");
+        });
+    };
+    if (where == QLatin1String("picker")) {
+        f.then([&](QDialog *picker) {
+            pick(f, picker, QStringLiteral("G2"), QStringLiteral("1"), QStringLiteral("3"));
+            pick(f, picker, QStringLiteral("G1"), QStringLiteral("3"), QStringLiteral("6"));
+            edit(QStringLiteral("5.5"), QStringLiteral("4"));
+            QVERIFY(activate(picker));
+            control<QLineEdit>(picker, "edt1")->setFocus();
+            press(Qt::Key_F3);
+            QCOMPARE(column(gridOf(picker, "dbgrdh2"), QStringLiteral("zje")), (QStringList{"3", "22"}));
+            QCOMPARE(gridOf(picker, "dbgrdh2")->currentRow(), 1);
+            click(picker, "btn3");
+        });
+        click(w.get(), "btn2");
+    } else {
+        pickLines(f, w.get(), {{QStringLiteral("G2"), QStringLiteral("1"), QStringLiteral("3")},
+                               {QStringLiteral("G1"), QStringLiteral("3"), QStringLiteral("6")}});
+        gridOf(w.get(), "dbgrdh1")->setCurrentRow(1);
+        edit(QStringLiteral("5.5"), QStringLiteral("4"));
+        menuItem(w.get(), "mniN2")->trigger();
+        QCOMPARE(gridOf(w.get(), "dbgrdh1")->currentRow(), 1);
+    }
+    QCOMPARE(f.row(QStringLiteral("SELECT sj, sl, zje FROM tmp WHERE spid = 'G1'")), QStringLiteral("5.5|4|22"));
+    QCOMPARE(f.total(QStringLiteral("G1")), 6.0);
+    QCOMPARE(f.total(QStringLiteral("G2")), -1.0);
+    QCOMPARE(text(w.get(), "edt2"), QStringLiteral("25"));
+    QCOMPARE(text(w.get(), "edt3"), QStringLiteral("25"));
 }
 
 // "删除商品" from the line list's menu: the line and its reservation go together (OK), or

@@ -62,6 +62,8 @@ class tst_SalesGoods : public QObject
     void goodsList_data();
     void goodsList();
     void bothPricesAndTheRowKey();
+    void listsReadTheirIndexes_data();
+    void listsReadTheirIndexes();
     void longListParkedGoesOn_data();
     void longListParkedGoesOn();
     void offeredPrice_data();
@@ -134,6 +136,54 @@ void tst_SalesGoods::bothPricesAndTheRowKey()
     QCOMPARE(q.text(QStringLiteral("jm")), QStringLiteral("PGZ"));
     QCOMPARE(q.integer(QLatin1String(sales::RowKey)), 1);
     QVERIFY(!q.next());
+}
+
+// The lists of a large shop read their indexes: the goods list most sold first in the index's
+// order (no sort of every goods item), a search the compact name index, the category, history
+// and working lines by their keys.
+void tst_SalesGoods::listsReadTheirIndexes_data()
+{
+    QTest::addColumn<int>("list");
+    QTest::addColumn<QString>("uses");
+    QTest::addColumn<bool>("sorts");
+    QTest::newRow("most sold first") << 0 << "INDEX idx_spxx_xspl" << false;
+    QTest::newRow("most sold first, in a warehouse") << 1 << "INDEX idx_spxx_xspl" << false;
+    QTest::newRow("as entered") << 2 << "SCAN s" << false;
+    QTest::newRow("a search") << 3 << "COVERING INDEX idx_spxx_spmc" << true;
+    QTest::newRow("a category") << 4 << "INDEX idx_spxx_lbid" << false;
+    QTest::newRow("a goods item's sales") << 5 << "INDEX idx_lsxssp_spid" << true;
+    QTest::newRow("a document's lines") << 6 << "INDEX idx_tmp_dh" << false;
+}
+
+void tst_SalesGoods::listsReadTheirIndexes()
+{
+    QFETCH(int, list);
+    QFETCH(QString, uses);
+    QFETCH(bool, sorts);
+    TestShop shop;
+    sales::GoodsSearch search;
+    search.warehouse = QStringLiteral("主仓库");
+    search.warehouseOnly = list == 1;
+    search.byPopularity = list != 2;
+    if (list == 3)
+        search.text = QStringLiteral("苹果");
+    const sales::ListStatement statements[] = {
+        sales::goodsList(search),        sales::goodsList(search),
+        sales::goodsList(search),        sales::goodsList(search),
+        sales::categoryGoods(3),         sales::salesHistory(QStringLiteral("A1")),
+        sales::documentLines(sales::SaleKind::Retail, QStringLiteral("LS1")),
+    };
+    const sales::Statement &statement = statements[list].statement;
+    db::Query q(shop.db(), QStringLiteral("EXPLAIN QUERY PLAN ") + statement.sql);
+    for (const auto &p : statement.params)
+        q.bind(p.first, p.second);
+    q.open();
+    QStringList details;
+    while (q.next())
+        details << q.text(QStringLiteral("detail"));
+    const QString plan = details.join(QStringLiteral("; "));
+    QVERIFY2(plan.contains(uses), qPrintable(plan));
+    QVERIFY2(plan.contains(QLatin1String("TEMP B-TREE")) == sorts, qPrintable(plan));
 }
 
 // 3,000 goods in three popularity groups: a list read a little, parked while other statements
