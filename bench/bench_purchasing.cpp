@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QTabWidget>
 
 #include <memory>
 
@@ -280,4 +281,24 @@ BENCH_PAIR(ReceiptPickerSearchSpecification, milli)
 BENCH_PAIR(ReceiptPickerSearchNone, milli)
 {
     pickerSearch(state, shop, QStringLiteral("没有这种商品"));
+}
+
+// The picker's page of recent purchases: every stored receipt line, the latest first.
+BENCH_PAIR(ReceiptPickerRecentPurchases, milli)
+{
+    DataModule dm(&shop.connection());
+    ReceiptGoodsPicker picker(benchReceipt(shop));
+    picker.show();
+    showRows(&picker);
+    auto *pages = picker.findChild<QTabWidget *>(QStringLiteral("pgc1"));
+    auto *recent = picker.findChild<grid::DataGrid *>(QStringLiteral("dbgrdh4"));
+    for (auto _ : state) {
+        pages->setCurrentIndex(2);
+        showRows(&picker);
+        benchmark::DoNotOptimize(recent->model()->rowCount());
+        state.PauseTiming();
+        pages->setCurrentIndex(0);
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = recent->model()->rowCount();
 }

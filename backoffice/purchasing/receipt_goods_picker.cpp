@@ -313,14 +313,16 @@ void ReceiptGoodsPicker::changePage(int page)
             m_categories->reload();
             m_categoryTree->expandToDepth(0);
         } else if (page == 2) {
-            // Every stored receipt line with its goods, the latest receipt first.
-            m_recentQuery->setSql(
-                QStringLiteral("SELECT spxx.spmc, spxx.id, spxx.scjj, spxx.jj, spxx.sccs, jhsp.dj, jhsp.sl, spxx.dw, "
-                               "spxx.ggxh, spxx.jm, "
-                               "spxx.kc, spxx.bz, spxx.ys, jhd.jhrq, jhsp.id AS row_key FROM jhd INNER JOIN jhsp ON "
-                               "jhsp.jhid = jhd.id "
-                               "INNER JOIN spxx ON jhsp.spid = spxx.id ORDER BY jhd.jhrq DESC, jhsp.id DESC"));
-            m_recentQuery->setParkingOrder({QStringLiteral("jhrq DESC"), QStringLiteral("row_key DESC")});
+            // Every stored receipt line with its goods, the latest receipt first. The receipts
+            // lead the join (CROSS JOIN keeps that order), so they are read in the order of their
+            // date index and the first rows come at once, not after a sort of every line.
+            m_recentQuery->setSql(QStringLiteral(
+                "SELECT spxx.spmc, spxx.id, spxx.scjj, spxx.jj, spxx.sccs, jhsp.dj, jhsp.sl, spxx.dw, spxx.ggxh, "
+                "spxx.jm, spxx.kc, spxx.bz, spxx.ys, jhd.jhrq, jhd.rowid AS receipt_key, jhsp.id AS row_key FROM jhd "
+                "CROSS JOIN jhsp ON jhsp.jhid = jhd.id CROSS JOIN spxx ON jhsp.spid = spxx.id "
+                "ORDER BY jhd.jhrq DESC, jhd.rowid DESC, jhsp.id DESC"));
+            m_recentQuery->setParkingOrder(
+                {QStringLiteral("jhrq DESC"), QStringLiteral("receipt_key DESC"), QStringLiteral("row_key DESC")});
             m_recent->refresh();
         }
     } catch (const db::Error &e) {

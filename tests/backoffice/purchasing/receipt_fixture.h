@@ -77,6 +77,15 @@ struct ReceiptFixture {
     {
         return shop.value(QStringLiteral("SELECT kc FROM spxx WHERE id = :id"), {{"id", spid}}).toDouble();
     }
+    // Goods whose total stock is not their stock rows plus the quantities their working lines
+    // reserve (every line here is a receipt line, which raises it).
+    int unbalancedGoods()
+    {
+        return shop
+            .value(QStringLiteral("SELECT count(*) FROM spxx WHERE abs(ifnull(kc, 0) - (SELECT total(sl) FROM kc WHERE "
+                                  "kc.spid = spxx.id) - (SELECT total(sl) FROM tmp WHERE tmp.spid = spxx.id)) > 1e-9"))
+            .toInt();
+    }
     double cash() { return shop.value(QStringLiteral("SELECT zje FROM yhzh WHERE id = 1")).toDouble(); }
 };
 

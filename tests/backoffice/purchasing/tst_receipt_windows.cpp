@@ -280,6 +280,7 @@ void tst_ReceiptWindows::doneWhen()
     QVERIFY(!child<QRadioButton>(r.w.get(), "rg1_1")->isChecked());
     QCOMPARE(r.f.total(QStringLiteral("G1")), 6.0);
     QCOMPARE(r.f.shop.value(QStringLiteral("SELECT sl FROM kc WHERE ck = :ck"), {{"ck", r.f.w}}).toDouble(), 6.0);
+    QCOMPARE(r.f.unbalancedGoods(), 0);
 }
 
 void tst_ReceiptWindows::checksBeforeSaving_data()
@@ -433,6 +434,7 @@ void tst_ReceiptWindows::editingAndDeletingLines()
     QCOMPARE(child<grid::DataGrid>(r.w.get(), "dbgrdh1")->footerText(QStringLiteral("spid")),
              QStringLiteral("共计：0 项"));
     QCOMPARE(r.text("edt3"), r.text("edt2"));
+    QCOMPARE(r.f.unbalancedGoods(), 0);
 }
 
 // The picker closed otherwise than by its confirm, after lines were added: asked; Cancel gives
@@ -478,6 +480,7 @@ void tst_ReceiptWindows::pickerCancel()
     QCOMPARE(r.f.total(QStringLiteral("G2")), 2.0);
     QCOMPARE(r.lines(), keep ? 2 : 1);
     QCOMPARE(r.f.shop.count(QStringLiteral("tmp"), QStringLiteral("tag = 0")), 0);
+    QCOMPARE(r.f.unbalancedGoods(), 0);
 }
 
 void tst_ReceiptWindows::pickerClosedWithoutLinesConfirmsNothingNew()
@@ -526,6 +529,7 @@ void tst_ReceiptWindows::pickerDeleteListsEveryLine()
     QCOMPARE(r.lines(), 1);
     QCOMPARE(r.f.shop.value(QStringLiteral("SELECT spid || ':' || sl || ':' || tag FROM tmp")).toString(),
              QStringLiteral("G1:3.0:1"));
+    QCOMPARE(r.f.unbalancedGoods(), 0);
 }
 
 void tst_ReceiptWindows::pickerListsAndFilters()
@@ -691,6 +695,7 @@ void tst_ReceiptWindows::leaving()
     QCOMPARE(r.f.total(QStringLiteral("G1")), 0.0);
     QCOMPARE(r.f.total(QStringLiteral("G2")), 2.0);
     QCOMPARE(r.f.shop.count(QStringLiteral("tmp")), 1);
+    QCOMPARE(r.f.unbalancedGoods(), 0);
     // Without lines the window closes without a question.
     r.open();
     r.f.shop.clearShown();
