@@ -78,7 +78,7 @@ void takeBack(db::Connection &c, const Sale &s, const QString &bill)
     for (const char *sql :
          {"DELETE FROM lsxsd WHERE id = :b", "DELETE FROM lsxssp WHERE xsid = :b", "DELETE FROM posxsd WHERE id = :b",
           "DELETE FROM posxssp WHERE xsid = :b", "DELETE FROM tempxsph WHERE djh = :b",
-          "DELETE FROM xjyh WHERE did = :b", "DELETE FROM rz WHERE nr = '增加前台销售单 ' || :b || ' 共10条记录'"})
+          "DELETE FROM xjyh WHERE did = :b", "DELETE FROM rz WHERE sj = '2000-01-01 12:00:00' AND czy = 'bench' AND nr LIKE '%' || :b || '%'"})
         db::exec(c, QString::fromUtf8(sql), {{QStringLiteral("b"), bill}});
     db::exec(c, QStringLiteral("DELETE FROM tempspbd WHERE rq = '2000-01-01' AND czy = 'bench'"));
     t.commit();
