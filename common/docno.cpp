@@ -153,6 +153,13 @@ QString keepOrDrawDocumentNumber(db::Connection &c, const DocumentKind &kind, co
     return newDocumentNumber(c, kind);
 }
 
+QString keptNumberText(const QString &shown, const QString &kept)
+{
+    if (kept.isEmpty() || shown == kept)
+        return {};
+    return QStringLiteral("单据号 %1 已被其他单据使用，本单已保存为 %2。").arg(shown, kept);
+}
+
 QString nextDigitKey(db::Connection &c, const QString &table, const QString &column, const QString &first)
 {
     requireName(table);

@@ -87,6 +87,10 @@ QString previewDocumentNumber(db::Connection &c, const DocumentKind &kind);
 // preview: they are the save's own. Inside the save's write transaction only.
 QString keepOrDrawDocumentNumber(db::Connection &c, const DocumentKind &kind, const QString &preview);
 
+// What a window tells the user after a save that could not keep the number it showed (another
+// program saved a document under it meanwhile); empty when the save kept it.
+QString keptNumberText(const QString &shown, const QString &kept);
+
 // The key of a new working line (tmp.idate, unique): the clock's time as "yymmddhhnnssz",
 // never one this program already gave on this database nor one that tmp.idate holds. Inside
 // the write transaction that inserts the line only.

@@ -377,6 +377,8 @@ void GiftRedemptionWindow::redeem()
     if (!ordinary)
         m_memberPoints->setText(shop::giftNumberText(result.pointsLeft));
     showNextNumber();
+    if (const QString moved = shop::keptNumberText(redemption.number, result.number); !moved.isEmpty())
+        ui::information(this, moved);
     m_chosenGifts->clear();
     m_totalPoints->clear();
     m_totalQuantity->clear();

@@ -474,6 +474,7 @@ void PurchaseReceiptWindow::save()
         ui::information(this, saved.message);
         return;
     }
+    const QString numberMoved = shop::keptNumberText(entry.number, saved.number);
     // Ready for the next receipt of the same supplier, warehouse, date and handler.
     m_lines->close();
     m_linesGrid->refreshFooter();
@@ -487,6 +488,8 @@ void PurchaseReceiptWindow::save()
     m_status->setText(kSaved);
     clearShortfallChoice();
     m_shortfallBox->hide();
+    if (!numberMoved.isEmpty())
+        ui::information(this, numberMoved);
 }
 
 bool PurchaseReceiptWindow::giveUpLines()

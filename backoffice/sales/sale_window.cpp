@@ -476,6 +476,8 @@ bool SaleWindow::runSave(const sales::SaleEntry &e)
     }
     reloadLines();
     setStatus(retail ? QStringLiteral("零售销售数据保存完成。") : QStringLiteral("批发销售数据保存完成。"));
+    if (const QString moved = shop::keptNumberText(e.number, saved.number); !moved.isEmpty())
+        ui::information(this, moved);
     afterSave();
     return true;
 }

@@ -266,11 +266,16 @@ void copyPages(Connection &dest, Connection &source, const CopyProgress &progres
     for (;;) {
         rc = sqlite3_backup_step(backup, pagesPerStep);
         if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+            // The first busy step has waited the connection's whole busy time; the few steps
+            // tried after it only look again, so the wait stays bounded.
+            sqlite3_busy_timeout(dest.handle(), 0);
             if (++busySteps > MostBusySteps)
                 break;
             sqlite3_sleep(50);
             continue;
         }
+        if (busySteps > 0)
+            sqlite3_busy_timeout(dest.handle(), Connection::BusyTimeoutMs);
         busySteps = 0;
         if (rc != SQLITE_OK && rc != SQLITE_DONE)
             break;
@@ -285,6 +290,7 @@ void copyPages(Connection &dest, Connection &source, const CopyProgress &progres
         pagesPerStep = std::max(8, total / 100);
     }
     const int finished = sqlite3_backup_finish(backup);
+    sqlite3_busy_timeout(dest.handle(), Connection::BusyTimeoutMs);
     if (rc != SQLITE_DONE)
         throw Error(QString::fromUtf8(sqlite3_errstr(rc)), rc);
     if (finished != SQLITE_OK)

@@ -230,7 +230,7 @@ void Connection::open(const QString &path, const Cipher &cipher, OpenMode mode, 
         break;
     }
     try {
-        check(m_db, sqlite3_busy_timeout(m_db, 5000), "busy_timeout");
+        check(m_db, sqlite3_busy_timeout(m_db, BusyTimeoutMs), "busy_timeout");
         applyCipher(m_db, cipher);
         if (!create)
             verifyReadable(m_db, m_path);

@@ -58,6 +58,8 @@ enum class OpenMode {
 class Connection {
 public:
     using Progress = std::function<void(int done, int total)>;
+    // How long a statement waits for another program's lock before it fails as busy.
+    static constexpr int BusyTimeoutMs = 5000;
 
     // Opens an existing database file of the current scheme with its raw key (64 hex digits);
     // throws db::Error when the file is missing, the key is not a raw key or is wrong, or the

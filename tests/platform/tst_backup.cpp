@@ -325,6 +325,24 @@ class TestBackup : public QObject
         QCOMPARE(shop.value(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
     }
 
+    // A restore over a shop whose other program holds its write lock gives up after a bounded
+    // wait, says the file is in use, and leaves the shop as it was.
+    void restoreGivesUpWhileTheShopIsBusy()
+    {
+        TestShop shop;
+        const QString source = QDir(shop.dir()).filePath(QStringLiteral("shop.dbak"));
+        fillLog(shop.db(), 10, QStringLiteral("旧备份"));
+        db::backupFile(shop.databasePath(), shop.key(), source);
+        shop.exec(QStringLiteral("DELETE FROM rz"));
+        auto till = shop.openSecond();
+        till->execScript(QStringLiteral("BEGIN IMMEDIATE"));
+        QCOMPARE(failureOf([&] { db::restoreFile(source, shop.key(), shop.databasePath(), shopCheck); }),
+                 db::CopyFailure::Busy);
+        till->execScript(QStringLiteral("COMMIT"));
+        QCOMPARE(shop.count(QStringLiteral("rz"), QStringLiteral("czy = '旧备份'")), 0);
+        QCOMPARE(shop.value(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    }
+
     // Needs the right to mount (root); skipped elsewhere. The file system itself refuses writes.
     void restoreFromAReadOnlyFileSystem()
     {

@@ -931,6 +931,29 @@ private Q_SLOTS:
         }
     }
 
+    // A connection that cannot have the write-ahead log is not handed out: here another program
+    // reads the file in the rollback journal mode, so the switch cannot take the file.
+    void connectionWithoutTheLogIsRefused()
+    {
+        TestShop shop;
+        shop.db().execScript(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        sqlite3 *reader = nullptr;
+        sqlite3_open_v2(QFile::encodeName(shop.databasePath()).constData(), &reader, SQLITE_OPEN_READWRITE, nullptr);
+        db::applyCipher(reader, db::Cipher::rawKey(shop.key()));
+        QCOMPARE(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        try {
+            db::Connection c(shop.databasePath(), shop.key());
+            QFAIL(qPrintable(QStringLiteral("opened in the journal mode ") +
+                             db::scalar(c, QStringLiteral("PRAGMA journal_mode")).toString()));
+        } catch (const db::Error &e) {
+            QVERIFY2(!e.message().isEmpty(), "refused without a reason");
+        }
+        sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(reader);
+        QCOMPARE(db::scalar(shop.db(), QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
+    }
+
     void numberFormats_data()
     {
         QTest::addColumn<double>("value");

@@ -5,6 +5,7 @@
 #include "backoffice/core/data_module.h"
 #include "backoffice/purchasing/purchase_receipt_window.h"
 #include "backoffice/shared/list_model.h"
+#include "common/docno.h"
 #include "common/session.h"
 #include "platform/db/rowsmodel.h"
 #include "platform/grid/datagrid.h"
@@ -153,6 +154,7 @@ class tst_ReceiptWindows : public QObject
   private slots:
     void opensWithDefaults();
     void doneWhen();
+    void numberTakenMeanwhileIsTold();
     void checksBeforeSaving_data();
     void checksBeforeSaving();
     void failedSaveKeepsEverything();
@@ -281,6 +283,25 @@ void tst_ReceiptWindows::doneWhen()
     QCOMPARE(r.f.total(QStringLiteral("G1")), 6.0);
     QCOMPARE(r.f.shop.value(QStringLiteral("SELECT sl FROM kc WHERE ck = :ck"), {{"ck", r.f.w}}).toDouble(), 6.0);
     QCOMPARE(r.f.unbalancedGoods(), 0);
+}
+
+// Another program saved a receipt under the number this window shows: the save keeps another
+// number and the window says which.
+void tst_ReceiptWindows::numberTakenMeanwhileIsTold()
+{
+    ReceiptWindow r;
+    Script s;
+    const QString shown = r.number();
+    r.addThroughPicker({{QStringLiteral("G1"), QStringLiteral("5"), QStringLiteral("3")}}, s);
+    r.f.shop.exec(QStringLiteral("INSERT INTO jhd (id) VALUES (:id)"), {{"id", shown}});
+    r.f.shop.clearShown();
+    click(r.w.get(), "btn4");
+    QCOMPARE(r.text("lbl12"), QStringLiteral("商品入库成功"));
+    const QString kept =
+        r.f.shop.value(QStringLiteral("SELECT id FROM jhd WHERE id <> :id"), {{"id", shown}}).toString();
+    QVERIFY(!kept.isEmpty());
+    QCOMPARE(r.f.shop.lastMessage(), shop::keptNumberText(shown, kept));
+    QCOMPARE(r.f.shop.count(QStringLiteral("jhsp"), QStringLiteral("jhid = :id"), {{"id", kept}}), 1);
 }
 
 void tst_ReceiptWindows::checksBeforeSaving_data()

@@ -83,6 +83,7 @@ class tst_SaleWindows : public QObject
     void retailChecksBeforeSaving();
     void retailSaveWithoutQuestion();
     void failedSaveKeepsNumberAndLines();
+    void numberTakenMeanwhileIsTold();
     void changingALine_data();
     void changingALine();
     void deletingALine_data();
@@ -309,6 +310,28 @@ void tst_SaleWindows::retailSaveWithoutQuestion()
         QCOMPARE(status(&w), QStringLiteral("零售销售数据保存完成。"));
     }
     QCOMPARE(f.row(QStringLiteral("SELECT yfje, sfje, yhje FROM lsxsd")), QStringLiteral("12|12|-"));
+}
+
+// Another program saved a sale under the number this window shows: the save draws another
+// and says which, and the sale is booked under it.
+void tst_SaleWindows::numberTakenMeanwhileIsTold()
+{
+    WindowFixture f;
+    RetailSaleWindow w;
+    w.show();
+    control<QCheckBox>(&w, "chk1")->setChecked(false);
+    pickLines(f, &w, {{QStringLiteral("G1"), QStringLiteral("2")}});
+    setName(&w, "cbb2", QStringLiteral("小李"));
+    const QString shown = number(&w);
+    f.shop.exec(QStringLiteral("INSERT INTO lsxsd (id) VALUES (:id)"), {{"id", shown}});
+    f.shop.clearShown();
+    click(&w, "btn3");
+    QCOMPARE(status(&w), QStringLiteral("零售销售数据保存完成。"));
+    const QString kept = f.shop.value(QStringLiteral("SELECT id FROM lsxsd WHERE id <> :id"), {{"id", shown}}).toString();
+    QVERIFY(!kept.isEmpty());
+    QCOMPARE(f.messages(), QStringList{shop::keptNumberText(shown, kept)});
+    QVERIFY(f.messages().constFirst().contains(kept));
+    QCOMPARE(f.shop.count(QStringLiteral("lsxssp"), QStringLiteral("xsid = :id"), {{"id", kept}}), 1);
 }
 
 // A failed save: its step's text, the status, and the window as it was: number, lines, amounts.
