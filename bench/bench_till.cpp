@@ -90,6 +90,34 @@ BENCH_PAIR(TillFullBarcodeLookup, [](benchmark::internal::Benchmark *b) { b->Uni
     }
 }
 
+// A text too short for the index of the goods texts: the four conditions checked on every goods
+// item, and the first 50 rows read, as the choice list shows them.
+static void shortTextLookup(benchmark::State &state, bench::Shop &shop, const QString &text, bool many)
+{
+    db::Connection &c = shop.connection();
+    const Sample s = sample(c);
+    db::Query results(c);
+    for (auto _ : state) {
+        if (till::prepareGoodsLookup(results, text, s.warehouse) != till::GoodsLookupPath::Scan)
+            state.SkipWithError("the short text went through the index");
+        results.open();
+        if ((results.fetchMore(50) > 0) != many)
+            state.SkipWithError(many ? "nothing found" : "something found");
+    }
+}
+
+// "qz" matches no goods: every goods item is read.
+BENCH_PAIR(TillShortTextLookupNoMatch, [](benchmark::internal::Benchmark *b) { b->Unit(benchmark::kMillisecond); })
+{
+    shortTextLookup(state, shop, QStringLiteral("qz"), false);
+}
+
+// "8" matches many goods: the first 50 of them.
+BENCH_PAIR(TillShortTextLookupMany, [](benchmark::internal::Benchmark *b) { b->Unit(benchmark::kMillisecond); })
+{
+    shortTextLookup(state, shop, QStringLiteral("8"), true);
+}
+
 // A barcode typed into the code box, then Enter: the lookup, the line written in its own
 // transaction (committed to disk), the bill's lines read again and the total shown.
 BENCH_PAIR(TillEnterToLineShown, [](benchmark::internal::Benchmark *b) { b->Unit(benchmark::kMillisecond); })
