@@ -9,6 +9,7 @@
 #include "platform/grid/datagrid.h"
 #include "platform/grid/gridprint.h"
 #include "platform/ui/modal.h"
+#include "tests/backoffice/purchasing/window_script.h"
 #include "tests/support/widgets.h"
 
 #include <QComboBox>
@@ -22,30 +23,13 @@
 #include <functional>
 
 using testing::child;
+using testing::click;
+using testing::Script;
 using testing::ReturnFixture;
 using Mode = PurchaseReturnWindow::Mode;
 
 namespace
 {
-
-struct Script {
-    QHash<QString, std::function<void(QDialog *)>> on;
-    QStringList opened;
-    Script()
-    {
-        ui::setModalHook([this](QDialog *d) {
-            opened << d->objectName();
-            if (const auto action = on.value(d->objectName()))
-                action(d);
-        });
-    }
-    ~Script() { ui::setModalHook({}); }
-};
-
-void click(QWidget *w, const char *button)
-{
-    child<QPushButton>(w, QLatin1String(button))->click();
-}
 
 QAbstractItemModel *modelOf(QWidget *w, const char *grid)
 {
