@@ -217,8 +217,11 @@ void upgradeToVersion4(db::Connection &c)
 // is returned whole once. Returns saved before keep no receipt number.
 void addWholeReturnReceiptToReturns(db::Connection &c)
 {
-    c.execScript(QStringLiteral("ALTER TABLE thd ADD COLUMN bid TEXT COLLATE NOCASE; "
-                                "CREATE UNIQUE INDEX idx_thd_bid ON thd (bid) WHERE bid IS NOT NULL"));
+    // A shop of the first schema has its tables rebuilt from today's definitions on the way,
+    // which already hold the column.
+    if (!columnsOf(c, QStringLiteral("thd")).contains(QLatin1String("bid"), Qt::CaseInsensitive))
+        c.execScript(QStringLiteral("ALTER TABLE thd ADD COLUMN bid TEXT COLLATE NOCASE"));
+    c.execScript(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS idx_thd_bid ON thd (bid) WHERE bid IS NOT NULL"));
 }
 
 } // namespace
