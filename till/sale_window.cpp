@@ -19,10 +19,16 @@
 #include "till/checkout_dialog.h"
 #include "till/checkout_save.h"
 #include "till/data_module.h"
+#include "till/gift_window.h"
 #include "till/goods_lookup.h"
 #include "till/line_edit_window.h"
+#include "till/lock_window.h"
 #include "till/login_window.h"
+#include "till/password_window.h"
+#include "till/printer_settings_window.h"
 #include "till/member_window.h"
+#include "till/return_save.h"
+#include "till/shift_change_window.h"
 #include "till/suspended_bills_window.h"
 
 #include <QApplication>
@@ -310,11 +316,11 @@ void SaleWindow::buildMenu()
     functions->setObjectName(QStringLiteral("N1"));
     add(functions, "N8", QStringLiteral("入款"), [this] { checkManager(ManagerCheckWindow::Purpose::CashIn); });
     add(functions, "N9", QStringLiteral("出款"), [this] { checkManager(ManagerCheckWindow::Purpose::CashOut); });
-    add(functions, "N10", QStringLiteral("退货"), [this] { notAvailable(QStringLiteral("退货验证")); });
-    add(functions, "N7", QStringLiteral("兑换赠品"), [this] { notAvailable(QStringLiteral("赠品兑换")); });
+    add(functions, "N10", QStringLiteral("退货"), [this] { checkManager(ManagerCheckWindow::Purpose::Return); });
+    add(functions, "N7", QStringLiteral("兑换赠品"), [this] { openWindow(new GiftWindow(m_bill, this)); });
     functions->addSeparator();
-    add(functions, "N6", QStringLiteral("修改密码"), [this] { notAvailable(QStringLiteral("修改密码")); });
-    add(functions, "N5", QStringLiteral("打印设置"), [this] { notAvailable(QStringLiteral("打印设置")); });
+    add(functions, "N6", QStringLiteral("修改密码"), [this] { openWindow(new PasswordWindow(m_bill, this)); });
+    add(functions, "N5", QStringLiteral("打印设置"), [this] { openWindow(new PrinterSettingsWindow(this)); });
     add(functions, "N3", QStringLiteral("打印当前收银员明细"), [] {});
     functions->addSeparator();
     add(functions, "N11", QStringLiteral("退出"), [this] { close(); });
@@ -370,6 +376,8 @@ bool SaleWindow::start()
                                {"tjsp", "特价商品"}});
         m_picker->setModel(m_hitRows);
 
+        // A return left half done when the till stopped gives its picks back.
+        takeBackAbandonedReturns(c);
         m_bill.setUnsavedLines(false);
         startNewBill();
         fillLists();
@@ -693,6 +701,12 @@ void SaleWindow::chooseMember()
     m_code->setFocus();
 }
 
+void SaleWindow::openWindow(QDialog *window)
+{
+    ui::showModal(window);
+    m_code->setFocus();
+}
+
 void SaleWindow::checkManager(ManagerCheckWindow::Purpose purpose)
 {
     ui::showModal(new ManagerCheckWindow(purpose, m_bill, this));
@@ -785,10 +799,10 @@ bool SaleWindow::windowKey(QKeyEvent *key)
         chooseMember();
         return true;
     case Qt::Key_F3:
-        notAvailable(QStringLiteral("锁机"));
+        openWindow(new LockWindow(m_bill, this));
         return true;
     case Qt::Key_F6:
-        notAvailable(QStringLiteral("换班"));
+        openWindow(new ShiftChangeWindow(m_bill, this));
         return true;
     default:
         return false;
@@ -881,11 +895,6 @@ void SaleWindow::chooseGridFont()
     auto *dialog = new QFontDialog(m_lineGrid->view()->font(), this);
     connect(dialog, &QFontDialog::fontSelected, this, [this](const QFont &font) { m_lineGrid->view()->setFont(font); });
     ui::showModal(dialog);
-}
-
-void SaleWindow::notAvailable(const QString &caption)
-{
-    ui::information(this, shop::notAvailableText(caption));
 }
 
 void SaleWindow::startWebInfo()
