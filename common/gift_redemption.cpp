@@ -1,5 +1,6 @@
 #include "common/gift_redemption.h"
 #include "common/docno.h"
+#include "common/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
@@ -78,6 +79,28 @@ GiftTotals giftTotals(const QVector<GiftLine> &lines)
         totals.quantity += line.sl;
     }
     return totals;
+}
+
+bool isCompleteGift(const GiftInfo &gift)
+{
+    return !gift.zpmc.isEmpty() && !gift.zpid.isEmpty() && !gift.zpjfText.isEmpty();
+}
+
+std::optional<RedemptionRefused> refusalBeforeRedeeming(const QVector<GiftLine> &lines, bool ordinary,
+                                                        const QString &memberShown, const QString &pointsShown)
+{
+    const QString hint = QStringLiteral("提示");
+    if (lines.isEmpty())
+        return RedemptionRefused(QStringLiteral("还没有选择任何兑换商品，不能完成兑换。"), hint, false);
+    if (!ordinary && memberShown.isEmpty())
+        return RedemptionRefused(QStringLiteral("会员信息不存在，请检查。"), hint, false);
+    const double needed = giftTotals(lines).points;
+    const double shown = parseNumber(pointsShown).value_or(0);
+    if (needed <= shown)
+        return std::nullopt;
+    if (ordinary)
+        return RedemptionRefused(ordinaryPointsText(needed), QStringLiteral("普通客户"), true);
+    return RedemptionRefused(pointsNeededText(needed, shown), QStringLiteral("会员客户"), true);
 }
 
 QString pointsNeededText(double points, double available)

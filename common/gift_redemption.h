@@ -89,6 +89,15 @@ struct GiftTotals {
 };
 GiftTotals giftTotals(const QVector<GiftLine> &lines);
 
+// Whether a gift of a gift list has what a line needs: code, name and points.
+bool isCompleteGift(const GiftInfo &gift);
+
+// What a redemption window refuses before it asks to redeem: no lines, no member shown
+// (unless `ordinary`), more points needed than `pointsShown` (the member's, "0" for an ordinary
+// customer). nullopt when the redemption may be asked for.
+std::optional<RedemptionRefused> refusalBeforeRedeeming(const QVector<GiftLine> &lines, bool ordinary,
+                                                        const QString &memberShown, const QString &pointsShown);
+
 QString pointsNeededText(double points, double available); // 会员客户 refusal
 QString ordinaryPointsText(double points);                  // 普通客户 refusal
 

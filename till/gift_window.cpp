@@ -14,6 +14,7 @@
 #include "platform/ui/msg.h"
 #include "till/bill.h"
 #include "till/data_module.h"
+#include "till/form_parts.h"
 #include "till/plain_message.h"
 
 #include <QAction>
@@ -36,21 +37,6 @@ namespace till
 namespace
 {
 
-QLabel *label(QWidget *parent, const char *name, const QString &text = {})
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    return l;
-}
-
-QPushButton *button(QWidget *parent, const char *name, const QString &text)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 const shop::RedemptionTexts &tillTexts()
 {
     static const shop::RedemptionTexts texts{QStringLiteral("zpdh0135"), QStringLiteral("0x100158"),
@@ -67,38 +53,38 @@ GiftWindow::GiftWindow(Bill &bill, QWidget *parent) : QDialog(parent), m_bill(bi
     setWindowTitle(QStringLiteral("赠品兑换"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    m_number = label(this, "lbl3");
+    m_number = form::label(this, "lbl3");
     m_number->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     m_memberEntry = new QLineEdit(this);
     m_memberEntry->setObjectName(QStringLiteral("edt1"));
     m_ordinaryCustomer = new QCheckBox(QStringLiteral("普通顾客"), this);
     m_ordinaryCustomer->setObjectName(QStringLiteral("chk1"));
-    m_memberNumber = label(this, "lbl2");
-    m_memberName = label(this, "lbl6");
-    m_memberLevel = label(this, "lbl8");
-    m_memberPoints = label(this, "lbl9");
+    m_memberNumber = form::label(this, "lbl2");
+    m_memberName = form::label(this, "lbl6");
+    m_memberLevel = form::label(this, "lbl8");
+    m_memberPoints = form::label(this, "lbl9");
     auto *top = new QGridLayout;
-    top->addWidget(label(this, "lbl1", QStringLiteral("兑换单号：")), 0, 0);
+    top->addWidget(form::label(this, "lbl1", QStringLiteral("兑换单号：")), 0, 0);
     top->addWidget(m_number, 0, 1);
-    top->addWidget(label(this, "lbl4", QStringLiteral("会员编号：")), 0, 2);
+    top->addWidget(form::label(this, "lbl4", QStringLiteral("会员编号：")), 0, 2);
     top->addWidget(m_memberEntry, 0, 3);
     top->addWidget(m_ordinaryCustomer, 0, 4);
-    top->addWidget(label(this, "lbl5", QStringLiteral("会员编号：")), 1, 0);
+    top->addWidget(form::label(this, "lbl5", QStringLiteral("会员编号：")), 1, 0);
     top->addWidget(m_memberNumber, 1, 1);
-    top->addWidget(label(this, "lbl7", QStringLiteral("会员名称：")), 1, 2);
+    top->addWidget(form::label(this, "lbl7", QStringLiteral("会员名称：")), 1, 2);
     top->addWidget(m_memberName, 1, 3);
-    top->addWidget(label(this, "lbl10", QStringLiteral("会员级别：")), 2, 0);
+    top->addWidget(form::label(this, "lbl10", QStringLiteral("会员级别：")), 2, 0);
     top->addWidget(m_memberLevel, 2, 1);
-    top->addWidget(label(this, "lbl11", QStringLiteral("会员积分：")), 2, 2);
+    top->addWidget(form::label(this, "lbl11", QStringLiteral("会员积分：")), 2, 2);
     top->addWidget(m_memberPoints, 2, 3);
 
     m_giftCode = new QLineEdit(this);
     m_giftCode->setObjectName(QStringLiteral("edt2"));
-    m_redeemButton = button(this, "btn3", QStringLiteral("兑换"));
+    m_redeemButton = form::button(this, "btn3", QStringLiteral("兑换"));
     auto *search = new QHBoxLayout;
-    search->addWidget(label(this, "lbl12", QStringLiteral("赠品编号：")));
+    search->addWidget(form::label(this, "lbl12", QStringLiteral("赠品编号：")));
     search->addWidget(m_giftCode, 1);
-    search->addWidget(label(this, "lbl16", QStringLiteral("双击列表添加赠品")));
+    search->addWidget(form::label(this, "lbl16", QStringLiteral("双击列表添加赠品")));
     search->addStretch(1);
     search->addWidget(m_redeemButton);
 
@@ -115,16 +101,16 @@ GiftWindow::GiftWindow(Bill &bill, QWidget *parent) : QDialog(parent), m_bill(bi
     m_removeAction = m_linesMenu->addAction(QStringLiteral("删除"));
     m_removeAction->setObjectName(QStringLiteral("mniN1"));
 
-    m_totalPoints = label(this, "lbl15");
-    m_totalQuantity = label(this, "lbl18");
-    m_removeButton = button(this, "btn1", QStringLiteral("删除"));
-    m_quantityButton = button(this, "btn2", QStringLiteral("修改数量"));
+    m_totalPoints = form::label(this, "lbl15");
+    m_totalQuantity = form::label(this, "lbl18");
+    m_removeButton = form::button(this, "btn1", QStringLiteral("删除"));
+    m_quantityButton = form::button(this, "btn2", QStringLiteral("修改数量"));
     auto *totals = new QHBoxLayout;
-    totals->addWidget(label(this, "lbl13", QStringLiteral("兑换商品列表：")));
+    totals->addWidget(form::label(this, "lbl13", QStringLiteral("兑换商品列表：")));
     totals->addStretch(1);
-    totals->addWidget(label(this, "lbl14", QStringLiteral("共需积分：")));
+    totals->addWidget(form::label(this, "lbl14", QStringLiteral("共需积分：")));
     totals->addWidget(m_totalPoints);
-    totals->addWidget(label(this, "lbl17", QStringLiteral("兑换总数：")));
+    totals->addWidget(form::label(this, "lbl17", QStringLiteral("兑换总数：")));
     totals->addWidget(m_totalQuantity);
     totals->addWidget(m_removeButton);
     totals->addWidget(m_quantityButton);
@@ -311,7 +297,7 @@ void GiftWindow::addCurrentGift()
     const std::optional<shop::GiftInfo> gift = currentGift();
     if (!gift)
         return;
-    if (gift->zpmc.isEmpty() || gift->zpid.isEmpty() || gift->zpjfText.isEmpty()) {
+    if (!shop::isCompleteGift(*gift)) {
         ui::information(this, QStringLiteral("赠品信息不完整，不能加入兑换。"));
         return;
     }
@@ -336,26 +322,21 @@ void GiftWindow::removeSelectedLine()
     updateTotals();
 }
 
+void GiftWindow::showRefusal(const shop::RedemptionRefused &refusal)
+{
+    ui::message(this, refusal.errorBox() ? ui::Icon::Error : ui::Icon::Information, refusal.caption(),
+                refusal.text());
+}
+
 void GiftWindow::redeem()
 {
     const QVector<shop::GiftLine> lines = giftLines();
-    if (lines.isEmpty()) {
-        ui::information(this, QStringLiteral("还没有选择任何兑换商品，不能完成兑换。"));
-        return;
-    }
     const bool ordinary = m_ordinaryCustomer->isChecked();
-    if (!ordinary && m_memberNumber->text().isEmpty()) {
-        ui::information(this, QStringLiteral("会员信息不存在，请检查。"));
-        m_memberEntry->setFocus();
-        return;
-    }
-    const double needed = shop::giftTotals(lines).points;
-    const double shown = shop::parseNumber(m_memberPoints->text()).value_or(0);
-    if (needed > shown) {
-        if (ordinary)
-            ui::error(this, shop::ordinaryPointsText(needed), QStringLiteral("普通客户"));
-        else
-            ui::error(this, shop::pointsNeededText(needed, shown), QStringLiteral("会员客户"));
+    if (const auto refusal =
+            shop::refusalBeforeRedeeming(lines, ordinary, m_memberNumber->text(), m_memberPoints->text())) {
+        showRefusal(*refusal);
+        if (!ordinary && m_memberNumber->text().isEmpty())
+            m_memberEntry->setFocus();
         return;
     }
     if (!ui::askOkCancel(this, QStringLiteral("确认兑换赠品吗？")))
@@ -372,7 +353,7 @@ void GiftWindow::redeem()
     try {
         result = shop::redeemGifts(connection(), redemption, tillTexts());
     } catch (const shop::RedemptionRefused &e) {
-        ui::message(this, e.errorBox() ? ui::Icon::Error : ui::Icon::Information, e.caption(), e.text());
+        showRefusal(e);
         return;
     } catch (const db::StepError &e) {
         plainMessage(this, e.stepText());

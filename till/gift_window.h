@@ -2,7 +2,7 @@
 #include <QDialog>
 #include <memory>
 
-#include "common/gift_list_host.h"
+#include "common/gift_redemption.h"
 
 class QAction;
 class QCheckBox;
@@ -57,6 +57,7 @@ class GiftWindow : public QDialog, public shop::GiftListHost
     void changeSelectedQuantity();
     void removeSelectedLine();
     void redeem();
+    void showRefusal(const shop::RedemptionRefused &refusal);
     void updateTotals();
     void showNextNumber();
 

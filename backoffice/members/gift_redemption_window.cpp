@@ -281,7 +281,7 @@ void GiftRedemptionWindow::updateTotals()
 void GiftRedemptionWindow::addCurrentGift()
 {
     const std::optional<shop::GiftInfo> gift = currentGift();
-    if (!gift || gift->zpmc.isEmpty() || gift->zpid.isEmpty() || gift->zpjfText.isEmpty()) {
+    if (!gift || !shop::isCompleteGift(*gift)) {
         ui::information(this, QStringLiteral("赠品信息不完整，不能加入兑换。"));
         return;
     }
@@ -309,25 +309,13 @@ void GiftRedemptionWindow::removeSelectedLine()
 void GiftRedemptionWindow::redeem()
 {
     const QVector<shop::GiftLine> lines = giftLines();
-    if (lines.isEmpty()) {
-        ui::information(this, QStringLiteral("还没有选择任何兑换商品，不能完成兑换。"));
-        return;
-    }
     const bool ordinary = m_ordinaryCustomer->isChecked();
-    if (!ordinary && m_memberNumber->text().isEmpty()) {
-        ui::information(this, QStringLiteral("会员信息不存在，请检查。"));
-        m_memberEntry->setFocus();
-        return;
-    }
-    double total = 0;
-    for (const shop::GiftLine &line : lines)
-        total += line.zpjf * line.sl;
-    const double shown = shop::parseNumber(m_memberPoints->text()).value_or(0);
-    if (shown < total) {
-        if (ordinary)
-            ui::error(this, members::ordinaryPointsText(total), QStringLiteral("普通客户"));
-        else
-            ui::error(this, members::pointsNeededText(total, shown), QStringLiteral("会员客户"));
+    if (const auto refusal =
+            shop::refusalBeforeRedeeming(lines, ordinary, m_memberNumber->text(), m_memberPoints->text())) {
+        ui::message(this, refusal->errorBox() ? ui::Icon::Error : ui::Icon::Information, refusal->caption(),
+                    refusal->text());
+        if (!ordinary && m_memberNumber->text().isEmpty())
+            m_memberEntry->setFocus();
         return;
     }
     if (!ui::askOkCancel(this, QStringLiteral("确认兑换赠品吗？")))
