@@ -9,10 +9,15 @@
 
 #include <cmath>
 
-namespace shop {
+namespace shop
+{
 
-namespace {
-QString dateText(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+namespace
+{
+QString dateText(const QDate &d)
+{
+    return d.toString(QStringLiteral("yyyy-MM-dd"));
+}
 } // namespace
 
 RedemptionRefused::RedemptionRefused(const QString &text, const QString &caption, bool errorBox)
@@ -118,7 +123,8 @@ QString ordinaryPointsText(double points)
 RedeemResult redeemGifts(db::Connection &c, const Redemption &r, const RedemptionTexts &texts)
 {
     if (r.lines.isEmpty())
-        throw RedemptionRefused(QStringLiteral("还没有选择任何兑换商品，不能完成兑换。"), QStringLiteral("提示"), false);
+        throw RedemptionRefused(QStringLiteral("还没有选择任何兑换商品，不能完成兑换。"), QStringLiteral("提示"),
+                                false);
     RedeemResult result;
     for (const GiftLine &line : r.lines) {
         if (!(line.sl > 0) || !std::isfinite(line.sl))
@@ -160,9 +166,8 @@ RedeemResult redeemGifts(db::Connection &c, const Redemption &r, const Redemptio
     }
 
     // The number the window showed, unless another save took it meanwhile.
-    steps.run(texts.documentStep, [&] {
-        result.number = keepOrDrawDocumentNumber(c, documents::GiftRedemption, r.number);
-    });
+    steps.run(texts.documentStep,
+              [&] { result.number = keepOrDrawDocumentNumber(c, documents::GiftRedemption, r.number); });
 
     for (const GiftLine &line : r.lines) {
         const double points = line.zpjf * line.sl;
@@ -199,8 +204,7 @@ RedeemResult redeemGifts(db::Connection &c, const Redemption &r, const Redemptio
         });
     }
     steps.run(texts.documentStep, [&] {
-        db::exec(c,
-                 QStringLiteral("insert into dhd (id,hy,dhrq,sl,jf,bz,czy) values (:id,:hy,:dhrq,:sl,:jf,:bz,:czy)"),
+        db::exec(c, QStringLiteral("insert into dhd (id,hy,dhrq,sl,jf,bz,czy) values (:id,:hy,:dhrq,:sl,:jf,:bz,:czy)"),
                  {{QStringLiteral("id"), result.number},
                   {QStringLiteral("hy"), r.ordinary ? QStringLiteral("") : r.memberId},
                   {QStringLiteral("dhrq"), dateText(r.date)},

@@ -7,21 +7,23 @@
 
 #include "common/gift_list_host.h"
 
-namespace db {
+namespace db
+{
 class Connection;
 class RowsModel;
 } // namespace db
 
 // The save of a gift redemption, shared by the back office's and the till's redemption
 // windows; each passes its own step codes and texts.
-namespace shop {
+namespace shop
+{
 
 // The texts of one window's redemption.
 struct RedemptionTexts {
-    QString memberStep;   // reading the member and taking his points (hyxx)
-    QString stockStep;    // the gift stock (zpxx)
-    QString lineStep;     // the document's lines (dhzp)
-    QString documentStep; // the number and the document (dhd)
+    QString memberStep;     // reading the member and taking his points (hyxx)
+    QString stockStep;      // the gift stock (zpxx)
+    QString lineStep;       // the document's lines (dhzp)
+    QString documentStep;   // the number and the document (dhd)
     QString disabledMember; // the refusal of a disabled member
 };
 
@@ -42,14 +44,15 @@ struct RedeemResult {
 };
 
 // A redemption refused for a reason the user can correct; nothing was written.
-class RedemptionRefused : public std::runtime_error {
-public:
+class RedemptionRefused : public std::runtime_error
+{
+  public:
     RedemptionRefused(const QString &text, const QString &caption, bool errorBox);
     QString text() const { return m_text; }
     QString caption() const { return m_caption; }
     bool errorBox() const { return m_errorBox; }
 
-private:
+  private:
     QString m_text;
     QString m_caption;
     bool m_errorBox;
@@ -99,6 +102,6 @@ std::optional<RedemptionRefused> refusalBeforeRedeeming(const QVector<GiftLine> 
                                                         const QString &memberShown, const QString &pointsShown);
 
 QString pointsNeededText(double points, double available); // 会员客户 refusal
-QString ordinaryPointsText(double points);                  // 普通客户 refusal
+QString ordinaryPointsText(double points);                 // 普通客户 refusal
 
 } // namespace shop

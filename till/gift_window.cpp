@@ -138,24 +138,8 @@ GiftWindow::GiftWindow(Bill &bill, QWidget *parent) : QDialog(parent), m_bill(bi
         m_removeAction->setEnabled(!m_totalPoints->text().isEmpty());
         m_linesMenu->popup(m_lines->viewport()->mapToGlobal(pos));
     });
-    new ui::KeyPreview(this, [this](QWidget *focus, QKeyEvent *key) {
-        if (key->type() != QEvent::KeyPress)
-            return false;
-        if (key->key() == Qt::Key_Escape) {
-            reject();
-            return true;
-        }
-        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (enter && focus == m_memberEntry) {
-            lookUpMember();
-            return true;
-        }
-        if (enter && focus == m_giftCode) {
-            searchGifts();
-            return true;
-        }
-        return false;
-    });
+    form::installDialogKeys(this,
+                            {{m_memberEntry, [this] { lookUpMember(); }}, {m_giftCode, [this] { searchGifts(); }}});
 }
 
 GiftWindow::~GiftWindow() = default;
@@ -324,8 +308,7 @@ void GiftWindow::removeSelectedLine()
 
 void GiftWindow::showRefusal(const shop::RedemptionRefused &refusal)
 {
-    ui::message(this, refusal.errorBox() ? ui::Icon::Error : ui::Icon::Information, refusal.caption(),
-                refusal.text());
+    ui::message(this, refusal.errorBox() ? ui::Icon::Error : ui::Icon::Information, refusal.caption(), refusal.text());
 }
 
 void GiftWindow::redeem()
@@ -351,15 +334,10 @@ void GiftWindow::redeem()
     redemption.date = sys::Clock::today();
     shop::RedeemResult result;
     try {
-        result = shop::redeemGifts(connection(), redemption, tillTexts());
+        if (!form::attemptSave(this, [&] { result = shop::redeemGifts(connection(), redemption, tillTexts()); }))
+            return;
     } catch (const shop::RedemptionRefused &e) {
         showRefusal(e);
-        return;
-    } catch (const db::StepError &e) {
-        plainMessage(this, e.stepText());
-        return;
-    } catch (const db::Error &e) {
-        ui::error(this, e.message());
         return;
     }
     if (!ordinary)

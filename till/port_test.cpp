@@ -33,8 +33,8 @@ bool portInUse(quint16 port)
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_ANY);
     address.sin_port = htons(port);
-    const bool inUse = ::bind(socket, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 &&
-                       errno == EADDRINUSE;
+    const bool inUse =
+        ::bind(socket, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 && errno == EADDRINUSE;
     ::close(socket);
     return inUse;
 }

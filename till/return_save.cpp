@@ -36,10 +36,6 @@ QString pick()
 {
     return code("79876");
 }
-QString listRow()
-{
-    return code("79877");
-}
 QString takeBack()
 {
     return code("09779");
@@ -101,8 +97,8 @@ QVector<Line> readLines(db::Connection &c, const QString &returnNumber)
         {{QStringLiteral("xsid"), returnNumber}});
     for (const db::Row &r : rows)
         lines.append({r.text(QStringLiteral("spid")), r.text(QStringLiteral("spmc")), r.number(QStringLiteral("dj")),
-                      r.number(QStringLiteral("dzl")), r.number(QStringLiteral("sl")),
-                      r.number(QStringLiteral("zhje")), r.number(QStringLiteral("jj"))});
+                      r.number(QStringLiteral("dzl")), r.number(QStringLiteral("sl")), r.number(QStringLiteral("zhje")),
+                      r.number(QStringLiteral("jj"))});
     return lines;
 }
 
@@ -175,9 +171,9 @@ PickResult pickReturnLine(db::Connection &c, const ReturnPick &pick, bool firstP
             result.refusal = tooManyText();
             return;
         }
-        result.returnNumber =
-            firstPick ? shop::keepOrDrawDocumentNumber(c, shop::documents::CounterReturn, pick.returnNumber)
-                      : pick.returnNumber;
+        result.returnNumber = firstPick
+                                  ? shop::keepOrDrawDocumentNumber(c, shop::documents::CounterReturn, pick.returnNumber)
+                                  : pick.returnNumber;
         const double dj = line.number(QStringLiteral("dj"));
         const double dzl = line.number(QStringLiteral("dzl"));
         db::Query q(c, QStringLiteral("INSERT INTO posthsp (xsid, spid, dj, xssl, sl, zje, czy, dzl, zhje) "
@@ -203,12 +199,12 @@ PickResult pickReturnLine(db::Connection &c, const ReturnPick &pick, bool firstP
 
 ReturnTotals returnTotals(db::Connection &c, const QString &returnNumber)
 {
-    const db::Rows rows = db::readAll(
-        c,
-        QStringLiteral("SELECT total(p.zhje) AS t, total(p.sl) AS q, total(ifnull(s.jj, 0) * p.sl) AS cb, "
-                       "total((p.dj * p.dzl - ifnull(s.jj, 0)) * p.sl) AS lr, count(*) AS n "
-                       "FROM posthsp p LEFT JOIN spxx s ON s.id = p.spid WHERE p.xsid = :xsid"),
-        {{QStringLiteral("xsid"), returnNumber}});
+    const db::Rows rows =
+        db::readAll(c,
+                    QStringLiteral("SELECT total(p.zhje) AS t, total(p.sl) AS q, total(ifnull(s.jj, 0) * p.sl) AS cb, "
+                                   "total((p.dj * p.dzl - ifnull(s.jj, 0)) * p.sl) AS lr, count(*) AS n "
+                                   "FROM posthsp p LEFT JOIN spxx s ON s.id = p.spid WHERE p.xsid = :xsid"),
+                    {{QStringLiteral("xsid"), returnNumber}});
     const db::Row &r = rows.first();
     return {shop::roundMoney(r.number(QStringLiteral("t"))), r.number(QStringLiteral("q")),
             shop::roundMoney(r.number(QStringLiteral("cb"))), shop::roundMoney(r.number(QStringLiteral("lr"))),
@@ -301,8 +297,8 @@ std::optional<QString> submitReturn(db::Connection &c, const ReturnSubmit &r)
                                -(l.dj * l.dzl - l.jj) * l.sl, r.cashier});
         }
         stock::writeMovements(c, today, stock::Movement::CustomerReturn, movements, r.cashier);
-        stock::writeStatisticsLines(c, {QStringLiteral("xt"), r.returnNumber, today, r.employee, r.warehouse, QString()},
-                                    statistics);
+        stock::writeStatisticsLines(
+            c, {QStringLiteral("xt"), r.returnNumber, today, r.employee, r.warehouse, QString()}, statistics);
     });
     steps.run(return_steps::dayTotals(), [&] { stock::addToDayTotals(c, today, figures); });
     steps.run(return_steps::journal(), [&] { stock::writeCashJournal(c, cash); });

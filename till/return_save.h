@@ -16,17 +16,16 @@ namespace till
 // The error texts of the return's steps.
 namespace return_steps
 {
-QString lookup();    // the sale's lines
-QString pick();      // a posthsp line and spxx.kc
-QString listRow();   // a row of the return list
-QString takeBack();  // taking the picks back
-QString stock();     // kc and kcjs
-QString header();    // posthd
-QString log();       // rz
+QString lookup();     // the sale's lines
+QString pick();       // a posthsp line and spxx.kc
+QString takeBack();   // taking the picks back
+QString stock();      // kc and kcjs
+QString header();     // posthd
+QString log();        // rz
 QString statistics(); // tempspbd and tempxsph
-QString dayTotals(); // tempyyfx
-QString journal();   // xjyh
-QString account();   // yhzh
+QString dayTotals();  // tempyyfx
+QString journal();    // xjyh
+QString account();    // yhzh
 } // namespace return_steps
 
 // The lines of a paid till sale (a bill that lsxsd holds; a suspended bill has none), with

@@ -123,19 +123,7 @@ ReturnWindow::ReturnWindow(Bill &bill, QWidget *parent) : QDialog(parent), m_bil
     connect(m_saleGrid, &grid::DataGrid::rowActivated, this, &ReturnWindow::openQuantityWindow);
     connect(m_submitButton, &QPushButton::clicked, this, &ReturnWindow::submit);
     connect(m_cancelButton, &QPushButton::clicked, this, &ReturnWindow::cancel);
-    new ui::KeyPreview(this, [this](QWidget *focus, QKeyEvent *key) {
-        if (key->type() != QEvent::KeyPress)
-            return false;
-        if (key->key() == Qt::Key_Escape) {
-            reject();
-            return true;
-        }
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && focus == m_billEntry) {
-            lookUpSale();
-            return true;
-        }
-        return false;
-    });
+    form::installDialogKeys(this, {{m_billEntry, [this] { lookUpSale(); }}});
     updateButtons();
 }
 
@@ -211,16 +199,11 @@ bool ReturnWindow::pickCurrentLine(double quantity)
     if (!line || m_finished)
         return false;
     PickResult result;
-    try {
-        result = pickReturnLine(connection(), {m_number->text(), m_billNumber, line->id, quantity, m_bill.cashierName()},
-                                !m_picked);
-    } catch (const db::StepError &e) {
-        plainMessage(this, e.stepText());
+    if (!form::attemptSave(this, [&] {
+            result = pickReturnLine(
+                connection(), {m_number->text(), m_billNumber, line->id, quantity, m_bill.cashierName()}, !m_picked);
+        }))
         return false;
-    } catch (const db::Error &e) {
-        ui::error(this, e.message());
-        return false;
-    }
     if (result.refusal) {
         plainMessage(this, *result.refusal);
         return false;
@@ -279,15 +262,8 @@ bool ReturnWindow::takeBack()
 {
     if (!m_picked)
         return true;
-    try {
-        takeBackReturn(connection(), m_number->text());
-    } catch (const db::StepError &e) {
-        plainMessage(this, e.stepText());
+    if (!form::attemptSave(this, [&] { takeBackReturn(connection(), m_number->text()); }))
         return false;
-    } catch (const db::Error &e) {
-        ui::error(this, e.message());
-        return false;
-    }
     m_picked = false;
     return true;
 }
@@ -317,19 +293,14 @@ void ReturnWindow::submit()
         return;
     if (!ui::askOkCancel(this, QStringLiteral("本次合计退货金额为 %1 元 ，确认退货吗？").arg(m_totalAmount->text())))
         return;
-    try {
-        const std::optional<QString> refusal =
-            submitReturn(connection(), {m_number->text(), m_billNumber, m_bill.cashierName(), m_bill.employee(),
-                                        m_bill.warehouse(), m_bill.member().number});
-        if (refusal) {
-            plainMessage(this, *refusal);
-            return;
-        }
-    } catch (const db::StepError &e) {
-        plainMessage(this, e.stepText());
+    std::optional<QString> refusal;
+    if (!form::attemptSave(this, [&] {
+            refusal = submitReturn(connection(), {m_number->text(), m_billNumber, m_bill.cashierName(),
+                                                  m_bill.employee(), m_bill.warehouse(), m_bill.member().number});
+        }))
         return;
-    } catch (const db::Error &e) {
-        ui::error(this, e.message());
+    if (refusal) {
+        plainMessage(this, *refusal);
         return;
     }
     m_finished = true;
@@ -338,8 +309,7 @@ void ReturnWindow::submit()
 
 // ---- return quantity ----
 
-ReturnQuantityWindow::ReturnQuantityWindow(ReturnWindow &returns, const ReturnWindow::SaleLine &line,
-                                           QWidget *parent)
+ReturnQuantityWindow::ReturnQuantityWindow(ReturnWindow &returns, const ReturnWindow::SaleLine &line, QWidget *parent)
     : QDialog(parent), m_returns(returns)
 {
     setObjectName(QStringLiteral("Form14"));
@@ -356,19 +326,7 @@ ReturnQuantityWindow::ReturnQuantityWindow(ReturnWindow &returns, const ReturnWi
     setFixedSize(sizeHint().expandedTo(QSize(300, 140)));
     m_quantity->setFocus();
 
-    new ui::KeyPreview(this, [this](QWidget *focus, QKeyEvent *key) {
-        if (key->type() != QEvent::KeyPress)
-            return false;
-        if (key->key() == Qt::Key_Escape) {
-            reject();
-            return true;
-        }
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && focus == m_quantity) {
-            enterQuantity();
-            return true;
-        }
-        return false;
-    });
+    form::installDialogKeys(this, {{m_quantity, [this] { enterQuantity(); }}});
 }
 
 void ReturnQuantityWindow::enterQuantity()

@@ -57,11 +57,21 @@ class TestCashierWindows : public QObject
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("cashier"); // empty: refused
-        QTest::newRow("another cashier") << "李四" << "pw" << "李四";
-        QTest::newRow("the second row of a name, blanks around") << " 店长乙 " << "second" << "店长乙";
-        QTest::newRow("wrong password") << "李四" << "boss" << "";
-        QTest::newRow("not a cashier") << "王五" << "boss" << "";
-        QTest::newRow("nobody") << "赵六" << "pw" << "";
+        QTest::newRow("another cashier") << "李四"
+                                         << "pw"
+                                         << "李四";
+        QTest::newRow("the second row of a name, blanks around") << " 店长乙 "
+                                                                 << "second"
+                                                                 << "店长乙";
+        QTest::newRow("wrong password") << "李四"
+                                        << "boss"
+                                        << "";
+        QTest::newRow("not a cashier") << "王五"
+                                       << "boss"
+                                       << "";
+        QTest::newRow("nobody") << "赵六"
+                                << "pw"
+                                << "";
     }
     void shiftChange()
     {
@@ -144,11 +154,26 @@ class TestCashierWindows : public QObject
         QTest::addColumn<QString>("fresh");
         QTest::addColumn<QString>("repeated");
         QTest::addColumn<QString>("refusal"); // empty: changed
-        QTest::newRow("changed") << "second" << "new1" << "new1" << "";
-        QTest::newRow("wrong old password") << "wrong" << "new1" << "new1" << "原密码输入不正确。";
-        QTest::newRow("the other row's password") << "first" << "new1" << "new1" << "原密码输入不正确。";
-        QTest::newRow("repetition differs") << "second" << "new1" << "new2" << "新密码和验证码输入不一致";
-        QTest::newRow("empty new password") << "second" << "" << "" << "新密码不能为空。";
+        QTest::newRow("changed") << "second"
+                                 << "new1"
+                                 << "new1"
+                                 << "";
+        QTest::newRow("wrong old password") << "wrong"
+                                            << "new1"
+                                            << "new1"
+                                            << "原密码输入不正确。";
+        QTest::newRow("the other row's password") << "first"
+                                                  << "new1"
+                                                  << "new1"
+                                                  << "原密码输入不正确。";
+        QTest::newRow("repetition differs") << "second"
+                                            << "new1"
+                                            << "new2"
+                                            << "新密码和验证码输入不一致";
+        QTest::newRow("empty new password") << "second"
+                                            << ""
+                                            << ""
+                                            << "新密码不能为空。";
     }
     void passwordChange()
     {

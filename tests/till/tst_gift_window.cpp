@@ -184,16 +184,22 @@ class TestGiftWindow : public QObject
         QTest::addColumn<QString>("gift");   // added once with quantity 1; empty adds none
         QTest::addColumn<bool>("redeem");
         QTest::addColumn<QStringList>("shown");
-        QTest::newRow("no such member") << "X" << "" << false << QStringList{"提示|会员信息不存在，请检查。"};
-        QTest::newRow("disabled member") << "D" << "" << false << QStringList{"提示|该会员已被禁用。"};
-        QTest::newRow("no lines") << "M" << "" << true
-                                  << QStringList{"提示|还没有选择任何兑换商品，不能完成兑换。"};
-        QTest::newRow("too few points")
-            << "M" << "G" << true << QStringList{"会员客户|本次赠品兑换需要积分30，当前会员积分为20，不能完成兑换。"};
+        QTest::newRow("no such member") << "X"
+                                        << "" << false << QStringList{"提示|会员信息不存在，请检查。"};
+        QTest::newRow("disabled member") << "D"
+                                         << "" << false << QStringList{"提示|该会员已被禁用。"};
+        QTest::newRow("no lines") << "M"
+                                  << "" << true << QStringList{"提示|还没有选择任何兑换商品，不能完成兑换。"};
+        QTest::newRow("too few points") << "M"
+                                        << "G" << true
+                                        << QStringList{
+                                               "会员客户|本次赠品兑换需要积分30，当前会员积分为20，不能完成兑换。"};
         QTest::newRow("ordinary customer, points")
-            << "-" << "G" << true
+            << "-"
+            << "G" << true
             << QStringList{"普通客户|本次赠品兑换需要积分30，普通顾客只能兑换积分为0的赠品，不能完成兑换。"};
-        QTest::newRow("no member looked up") << "" << "G" << true << QStringList{"提示|会员信息不存在，请检查。"};
+        QTest::newRow("no member looked up") << ""
+                                             << "G" << true << QStringList{"提示|会员信息不存在，请检查。"};
     }
     void refusals()
     {
@@ -247,10 +253,14 @@ class TestGiftWindow : public QObject
     {
         QTest::addColumn<QString>("trigger");
         QTest::addColumn<QString>("code");
-        QTest::newRow("member") << "BEFORE UPDATE ON main.hyxx" << "zpdh0135";
-        QTest::newRow("stock") << "BEFORE UPDATE ON main.zpxx" << "0x100158";
-        QTest::newRow("line") << "BEFORE INSERT ON main.dhzp" << "0x100167";
-        QTest::newRow("document") << "BEFORE INSERT ON main.dhd" << "0x100182";
+        QTest::newRow("member") << "BEFORE UPDATE ON main.hyxx"
+                                << "zpdh0135";
+        QTest::newRow("stock") << "BEFORE UPDATE ON main.zpxx"
+                               << "0x100158";
+        QTest::newRow("line") << "BEFORE INSERT ON main.dhzp"
+                              << "0x100167";
+        QTest::newRow("document") << "BEFORE INSERT ON main.dhd"
+                                  << "0x100182";
     }
     void aFailingSaveLeavesNothing()
     {

@@ -119,8 +119,8 @@ void tst_ReturnSave::oneOfAInEveryTable()
     QCOMPARE(ledger, (QVariantList{ledgerBefore[0].toDouble() - 1, ledgerBefore[1].toDouble() - 9,
                                    ledgerBefore[2].toDouble() - 6, ledgerBefore[3].toDouble() - 3}));
     const QVariantList day = s.row(QStringLiteral("SELECT xssl, xsje, xscb, xslr FROM tempyyfx"));
-    QCOMPARE(day, (QVariantList{dayBefore[0].toDouble() - 1, dayBefore[1].toDouble() - 9,
-                                dayBefore[2].toDouble() - 6, dayBefore[3].toDouble() - 3}));
+    QCOMPARE(day, (QVariantList{dayBefore[0].toDouble() - 1, dayBefore[1].toDouble() - 9, dayBefore[2].toDouble() - 6,
+                                dayBefore[3].toDouble() - 3}));
     QCOMPARE(s.row(QStringLiteral("SELECT id, hy, xsrq, yfje, sfje, bz, czy, rjid, jbr FROM posthd")),
              (QVariantList{Return, "M001", "2026-03-15 10:20:30", -9.0, -9.0, Bill, Cashier, "", Employee}));
     QCOMPARE(s.row(QStringLiteral("SELECT czy, nr FROM rz ORDER BY rowid DESC")),
@@ -146,8 +146,8 @@ void tst_ReturnSave::picks_data()
     QTest::newRow("all that was sold") << QVector<double>{} << QVector<double>{2} << QVector<bool>{true};
     QTest::newRow("nothing") << QVector<double>{} << QVector<double>{0} << QVector<bool>{true};
     QTest::newRow("more than was sold") << QVector<double>{} << QVector<double>{2.5} << QVector<bool>{false};
-    QTest::newRow("two picks beyond the sale") << QVector<double>{} << QVector<double>{1, 1.5, 1}
-                                               << QVector<bool>{true, false, true};
+    QTest::newRow("two picks beyond the sale")
+        << QVector<double>{} << QVector<double>{1, 1.5, 1} << QVector<bool>{true, false, true};
     QTest::newRow("after an earlier return of one")
         << QVector<double>{1} << QVector<double>{2, 1, 0.5} << QVector<bool>{false, true, false};
     QTest::newRow("after an earlier return of all") << QVector<double>{2} << QVector<double>{1} << QVector<bool>{false};
@@ -185,8 +185,8 @@ void tst_ReturnSave::picks()
 void tst_ReturnSave::aSuspendedBillIsNotFound()
 {
     Shop s;
-    QVERIFY(!till::writeLine(s.shop.db(), {QStringLiteral("XS2"), QStringLiteral("A"), 10, QStringLiteral("1"), 1,
-                                           Cashier}));
+    QVERIFY(!till::writeLine(s.shop.db(),
+                             {QStringLiteral("XS2"), QStringLiteral("A"), 10, QStringLiteral("1"), 1, Cashier}));
     till::suspendBill(s.shop.db(), QStringLiteral("XS2"), Cashier);
     QCOMPARE(s.shop.rows(till::saleLinesSql(), {{"xsid", "XS2"}}).size(), 0);
     QCOMPARE(s.shop.rows(till::saleLinesSql(), {{"xsid", Bill}}).size(), 2);
@@ -276,8 +276,8 @@ void tst_ReturnSave::aFailingSubmitLeavesNothing()
     Shop s;
     QCOMPARE(s.pick(s.lineA, 1).refusal, std::nullopt);
     QCOMPARE(s.pick(s.lineB, 1, Return, false).refusal, std::nullopt);
-    s.shop.db().execScript(QStringLiteral("CREATE TEMP TRIGGER refuse %1 BEGIN SELECT RAISE(ABORT, 'injected'); END")
-                               .arg(trigger));
+    s.shop.db().execScript(
+        QStringLiteral("CREATE TEMP TRIGGER refuse %1 BEGIN SELECT RAISE(ABORT, 'injected'); END").arg(trigger));
     const QStringList before = s.tables();
     try {
         till::submitReturn(s.shop.db(), s.submit());

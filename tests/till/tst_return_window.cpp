@@ -31,8 +31,8 @@ struct PaidTill : Till {
         typeTheBill();
         sale = number();
         const till::Bill &b = window->bill();
-        if (till::saveCheckout(shop.db(), {sale, b.cashierName(), b.employee(), b.warehouse(), QString(), 24.5, 0,
-                                           QString()}))
+        if (till::saveCheckout(shop.db(),
+                               {sale, b.cashierName(), b.employee(), b.warehouse(), QString(), 24.5, 0, QString()}))
             sale.clear();
         window->startNewBill();
     }
