@@ -9,7 +9,6 @@
 #include "platform/grid/datagrid.h"
 #include "platform/grid/numbered_rows.h"
 #include "platform/sys/clock.h"
-#include "platform/ui/keypreview.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/msg.h"
 #include "till/bill.h"
@@ -22,7 +21,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
