@@ -157,6 +157,37 @@ class TestGiftWindow : public QObject
                  (QVariantList{"G", 30.0, 2.0, 60.0, Cashier}));
     }
 
+    // 修改数量 changes the selected line's quantity and points needed; 删除 asks, then removes it.
+    void changeAndRemoveLines()
+    {
+        Counter c;
+        c.open([&](QDialog *d) {
+            enter(d, "edt1", QStringLiteral("M"));
+            add(c, d, 0, QStringLiteral("1")); // G
+            add(c, d, 1, QStringLiteral("2")); // F
+            QCOMPARE(text(d, "lbl15"), QStringLiteral("30"));
+            QCOMPARE(text(d, "lbl18"), QStringLiteral("3"));
+            auto *lines = child<QTreeWidget>(d, "lv1");
+            lines->setCurrentItem(lines->topLevelItem(0));
+            c.quantity = QStringLiteral("3");
+            child<QPushButton>(d, "btn2")->click();
+            QCOMPARE(lines->topLevelItem(0)->text(4), QStringLiteral("90"));
+            QCOMPARE(text(d, "lbl15"), QStringLiteral("90"));
+            QCOMPARE(text(d, "lbl18"), QStringLiteral("5"));
+            c.answers = {ui::Answer::Cancel};
+            child<QPushButton>(d, "btn1")->click();
+            QCOMPARE(lineCount(d), 2);
+            c.shop.clearShown();
+            child<QPushButton>(d, "btn1")->click();
+            QCOMPARE(c.messages(), QStringList{"提示|确认删除当前赠品吗？"});
+            QCOMPARE(lineCount(d), 1);
+            QCOMPARE(lines->topLevelItem(0)->text(0), QStringLiteral("F"));
+            QCOMPARE(text(d, "lbl15"), QStringLiteral("0"));
+            QCOMPARE(text(d, "lbl18"), QStringLiteral("2"));
+        });
+        QCOMPARE(c.shop.count("dhd"), 0);
+    }
+
     // Three of G listed for a rich member; the back office lowers the stock to two meanwhile.
     void stockLoweredMeanwhile()
     {

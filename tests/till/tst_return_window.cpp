@@ -4,6 +4,7 @@
 #include "platform/grid/datagrid.h"
 #include "tests/till/till_session.h"
 #include "till/checkout_save.h"
+#include "till/return_save.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -192,6 +193,30 @@ class TestReturnWindow : public QObject
         });
         QCOMPARE(t.shop.count("posthsp"), 0);
         QCOMPARE(testing::checkoutTables(t.shop), before);
+    }
+
+    // The picks of a till stopped in the middle of a return are taken back at its next start; a
+    // submitted return stays.
+    void picksLeftByAStoppedTillAreTakenBack()
+    {
+        PaidTill t;
+        QVERIFY(!t.sale.isEmpty());
+        const qint64 line =
+            t.shop.value(QStringLiteral("SELECT id FROM posxssp WHERE xsid = :b AND spid = '10001'"), {{"b", t.sale}})
+                .toLongLong();
+        QCOMPARE(till::pickReturnLine(t.shop.db(), {"XT-DONE", t.sale, line, 1, "张三"}, true).refusal, std::nullopt);
+        QCOMPARE(till::submitReturn(t.shop.db(), {"XT-DONE", t.sale, "张三", t.window->bill().employee(),
+                                                  t.window->bill().warehouse(), QString()}),
+                 std::nullopt);
+        QCOMPARE(till::pickReturnLine(t.shop.db(), {"XT-LEFT", t.sale, line, 1, "张三"}, true).refusal, std::nullopt);
+        QCOMPARE(t.totalStock("10001"), 10.0);
+        // The till stops and starts again.
+        t.window.reset();
+        t.window = std::make_unique<till::SaleWindow>();
+        QVERIFY(testing::startAs(*t.window, QStringLiteral("张三"), QStringLiteral("pw")));
+        QCOMPARE(t.totalStock("10001"), 9.0);
+        QCOMPARE(t.shop.count("posthsp", "xsid = 'XT-LEFT'"), 0);
+        QCOMPARE(t.shop.count("posthsp", "xsid = 'XT-DONE'"), 1);
     }
 
     // A failed submit shows its step's text, writes nothing and leaves the window as it was.
