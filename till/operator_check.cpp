@@ -76,13 +76,27 @@ std::optional<QString> changeOwnPassword(db::Connection &c, const QString &id, c
     return std::nullopt;
 }
 
+namespace
+{
+
+QStringList names(db::Connection &c, const QString &sql)
+{
+    QStringList found;
+    for (const db::Row &row : db::readAll(c, sql))
+        found << row.text(QStringLiteral("mc"));
+    return found;
+}
+
+} // namespace
+
+QStringList cashierNames(db::Connection &c)
+{
+    return names(c, QStringLiteral("SELECT mc FROM czy WHERE pos <> 0 ORDER BY rowid"));
+}
+
 QStringList headNames(db::Connection &c)
 {
-    QStringList names;
-    for (const db::Row &row :
-         db::readAll(c, QStringLiteral("SELECT mc FROM czy WHERE pos <> 0 AND gz <> 0 ORDER BY rowid")))
-        names << row.text(QStringLiteral("mc"));
-    return names;
+    return names(c, QStringLiteral("SELECT mc FROM czy WHERE pos <> 0 AND gz <> 0 ORDER BY rowid"));
 }
 
 } // namespace till

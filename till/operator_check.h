@@ -44,6 +44,10 @@ bool checkOwnPassword(db::Connection &c, const QString &id, const QString &passw
 std::optional<QString> changeOwnPassword(db::Connection &c, const QString &id, const QString &oldPassword,
                                          const QString &newPassword, const QString &repeated);
 
+// The names of the cashiers (pos), in the order of their rows: what the shift change offers.
+// Throws db::Error.
+QStringList cashierNames(db::Connection &c);
+
 // The names of the front-counter heads (pos and gz), in the order of their rows: the only
 // names the manager check offers. Throws db::Error.
 QStringList headNames(db::Connection &c);

@@ -1,7 +1,6 @@
 #include "till/shift_change_window.h"
 #include "common/errors.h"
 #include "platform/db/error.h"
-#include "platform/db/query.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/msg.h"
 #include "till/bill.h"
@@ -81,9 +80,7 @@ void ShiftChangeWindow::listCashiers()
     m_names->clear();
     m_names->setEditText(QString());
     try {
-        for (const db::Row &row :
-             db::readAll(connection(), QStringLiteral("SELECT mc FROM czy WHERE pos <> 0 ORDER BY rowid")))
-            m_names->addItem(row.text(QStringLiteral("mc")));
+        m_names->addItems(cashierNames(connection()));
         m_names->setEditText(QString());
     } catch (const db::Error &) {
         ui::message(this, ui::Icon::Question, QStringLiteral("提示"),

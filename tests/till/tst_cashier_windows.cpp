@@ -1,6 +1,7 @@
 // The windows that act on the signed-in cashier, driven headless from the sale window: the
 // shift change (F6), the lock (F3), the password change, and the printer settings with its
 // port test against a real listener.
+#include "common/errors.h"
 #include "common/password.h"
 #include "tests/till/till_session.h"
 #include "till/port_test.h"
@@ -114,6 +115,32 @@ class TestCashierWindows : public QObject
             QCOMPARE(t.window->bill().cashierName(), cashier);
             QCOMPARE(child<QLabel>(t.window.get(), "lbl4")->text(), cashier);
         }
+    }
+
+    // A cashier list that cannot be read says so with the support address; a typed name still
+    // changes the shift.
+    void shiftChangeListFailure()
+    {
+        Till t;
+        QVERIFY(t.started);
+        t.shop.db().execScript(QStringLiteral("CREATE TEMP TABLE czy (id TEXT)"));
+        t.shop.clearShown();
+        Dialogs dialogs;
+        dialogs.act[QStringLiteral("Form9")] = [&](QDialog *d) {
+            QCOMPARE(child<QComboBox>(d, "cbb1")->count(), 0);
+            t.shop.db().execScript(QStringLiteral("DROP TABLE temp.czy"));
+            child<QComboBox>(d, "cbb1")->setEditText(QStringLiteral("李四"));
+            typeInto(d, "edt1", QStringLiteral("pw"));
+            pressEnter();
+            QVERIFY(!d->isVisible());
+        };
+        t.pressOnWindow(Qt::Key_F6);
+        QCOMPARE(t.shop.shown.size(), 1);
+        QCOMPARE(t.shop.shown.first().caption, QStringLiteral("提示"));
+        QCOMPARE(t.shop.shown.first().text,
+                 QStringLiteral("错误号：0x0739\n\n换班管理出现异常，请重试或将错误号\n发送至 ") +
+                     shop::supportAddress() + QStringLiteral("！对此我们深表歉意。"));
+        QCOMPARE(t.window->bill().cashierName(), QStringLiteral("李四"));
     }
 
     // Only the signed-in cashier's own password unlocks: not Esc, not the close, not another
