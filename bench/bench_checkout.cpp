@@ -115,21 +115,39 @@ void clearBenchDay(db::Connection &c, const Sale &s)
     t.commit();
 }
 
+// The start of a till benchmark: durable commits, the clock on the bench day, the goods of the
+// sale and a clean bench day. Nothing (the benchmark skipped) when the till's warehouse stocks
+// fewer than ten goods.
+std::optional<Sale> startTillBench(benchmark::State &state, db::Connection &c)
+{
+    c.execScript(QStringLiteral("PRAGMA synchronous=FULL"));
+    sys::Clock::set(QDateTime(BenchDay, QTime(12, 0)));
+    Sale s = sale(c);
+    if (s.goods.size() != 10) {
+        state.SkipWithError("fewer than ten goods in the till's warehouse");
+        sys::Clock::set({});
+        return std::nullopt;
+    }
+    clearBenchDay(c, s);
+    return s;
+}
+
+void endTillBench(db::Connection &c, const Sale &s)
+{
+    clearBenchDay(c, s);
+    sys::Clock::set({});
+}
+
 } // namespace
 
 BENCH_PAIR(TillCheckoutTenLines,
            [](benchmark::internal::Benchmark *b) { b->Unit(benchmark::kMillisecond)->Iterations(100); })
 {
     db::Connection &c = shop.connection();
-    c.execScript(QStringLiteral("PRAGMA synchronous=FULL"));
-    sys::Clock::set(QDateTime(BenchDay, QTime(12, 0)));
-    const Sale s = sale(c);
-    if (s.goods.size() != 10) {
-        state.SkipWithError("fewer than ten goods in the till's warehouse");
-        sys::Clock::set({});
+    const std::optional<Sale> started = startTillBench(state, c);
+    if (!started)
         return;
-    }
-    clearBenchDay(c, s);
+    const Sale &s = *started;
     for (auto _ : state) {
         state.PauseTiming();
         const QString bill = writeBill(c, s);
@@ -143,8 +161,7 @@ BENCH_PAIR(TillCheckoutTenLines,
         takeBack(c, s, bill);
         state.ResumeTiming();
     }
-    clearBenchDay(c, s);
-    sys::Clock::set({});
+    endTillBench(c, s);
 }
 
 namespace
@@ -167,23 +184,17 @@ BENCH_PAIR(TillReturnTenLines,
            [](benchmark::internal::Benchmark *b) { b->Unit(benchmark::kMillisecond)->Iterations(100); })
 {
     db::Connection &c = shop.connection();
-    c.execScript(QStringLiteral("PRAGMA synchronous=FULL"));
-    sys::Clock::set(QDateTime(BenchDay, QTime(12, 0)));
-    const Sale s = sale(c);
-    if (s.goods.size() != 10) {
-        state.SkipWithError("fewer than ten goods in the till's warehouse");
-        sys::Clock::set({});
+    const std::optional<Sale> started = startTillBench(state, c);
+    if (!started)
         return;
-    }
-    clearBenchDay(c, s);
+    const Sale &s = *started;
     db::exec(c, QStringLiteral("DELETE FROM posthsp WHERE xsid GLOB 'XT000101*'"));
     const QString bill = writeBill(c, s);
     const double total = till::billTotals(c, bill).amount;
     if (const std::optional<QString> refused = till::saveCheckout(
             c, {bill, QStringLiteral("bench"), s.employee, s.warehouse, QString(), total, 0, QString()})) {
         state.SkipWithError(qPrintable(*refused));
-        clearBenchDay(c, s);
-        sys::Clock::set({});
+        endTillBench(c, s);
         return;
     }
     const db::Rows lines = db::readAll(c, QStringLiteral("SELECT id, sl FROM posxssp WHERE xsid = :xsid ORDER BY id"),
@@ -206,6 +217,5 @@ BENCH_PAIR(TillReturnTenLines,
         takeBackSubmittedReturn(c, s, number);
         state.ResumeTiming();
     }
-    clearBenchDay(c, s);
-    sys::Clock::set({});
+    endTillBench(c, s);
 }
