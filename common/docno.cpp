@@ -72,8 +72,11 @@ QVector<Check> documentChecks(const QString &prefix, const QString &table, const
     if (!table.isEmpty())
         add(table, keyColumn);
     for (const DocumentKind &kind : AllKinds)
-        if (prefix.compare(QLatin1String(kind.prefix), Qt::CaseInsensitive) == 0)
+        if (prefix.compare(QLatin1String(kind.prefix), Qt::CaseInsensitive) == 0) {
             add(QLatin1String(kind.table), QLatin1String(kind.keyColumn));
+            if (kind.lineTable)
+                add(QLatin1String(kind.lineTable), QLatin1String(kind.lineColumn));
+        }
     return checks;
 }
 

@@ -14,6 +14,10 @@ struct DocumentKind {
     const char *pattern;
     const char *table;
     const char *keyColumn;
+    // A table whose rows carry the number before the document itself is saved (the till's
+    // return lines are written as they are picked), with the column that holds it.
+    const char *lineTable = nullptr;
+    const char *lineColumn = nullptr;
 };
 
 // Every kind of document number the programs draw.
@@ -29,7 +33,7 @@ inline constexpr DocumentKind CustomerReceipt{"KF", "yymmddhhnnssz", "khfk", "id
 inline constexpr DocumentKind GiftRedemption{"DH", "yymmddhhnnsszzzz", "dhd", "id"};
 // Front counter.
 inline constexpr DocumentKind CounterBill{"XS", "yymmddhhnnssz", "posxsd", "id"};
-inline constexpr DocumentKind CounterReturn{"XT", "yymmddhhnnz", "posthd", "id"};
+inline constexpr DocumentKind CounterReturn{"XT", "yymmddhhnnz", "posthd", "id", "posthsp", "xsid"};
 inline constexpr DocumentKind CashIn{"RK", "yymmddhhnnssz", "crk", "id"};
 inline constexpr DocumentKind CashOut{"CK", "yymmddhhnnssz", "crk", "id"};
 // Inventory: a transfer draws a number with one pattern when its window opens and with

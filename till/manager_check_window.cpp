@@ -8,6 +8,7 @@
 #include "till/data_module.h"
 #include "till/operator_check.h"
 #include "till/plain_message.h"
+#include "till/return_window.h"
 #include "till/round_off_window.h"
 
 #include <QComboBox>
@@ -139,8 +140,7 @@ QDialog *ManagerCheckWindow::makeFollowUp()
     case Purpose::RoundOff:
         return m_checkout ? new RoundOffWindow(m_bill, *m_checkout, opener) : nullptr;
     case Purpose::Return:
-        plainMessage(opener, shop::notAvailableText(QStringLiteral("退货")));
-        break;
+        return new ReturnWindow(m_bill, opener);
     }
     return nullptr;
 }

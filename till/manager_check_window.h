@@ -39,7 +39,7 @@ class ManagerCheckWindow : public QDialog
     bool previewKey(QWidget *focus, QKeyEvent *key);
     void listHeads();
     void check();
-    // The window that follows a successful check (none for what is not built yet). Throws
+    // The window that follows a successful check (none when it has nothing to act on). Throws
     // db::Error when it cannot be made.
     QDialog *makeFollowUp();
 

@@ -34,6 +34,20 @@ enum class Requirement {
 std::optional<Operator> checkOperator(db::Connection &c, const QString &name, const QString &password,
                                       Requirement required);
 
+// The lock's check: whether the password is that of the operator row `id` (the signed-in
+// cashier), whose older credential form is replaced as above. Throws db::Error.
+bool checkOwnPassword(db::Connection &c, const QString &id, const QString &password);
+
+// The password change of the operator row `id`, in one transaction: the old password must be
+// the row's, the new one typed twice alike and not empty; it is stored hashed. Returns the
+// text to show when refused (nothing changed). Throws db::Error.
+std::optional<QString> changeOwnPassword(db::Connection &c, const QString &id, const QString &oldPassword,
+                                         const QString &newPassword, const QString &repeated);
+
+// The names of the cashiers (pos), in the order of their rows: what the shift change offers.
+// Throws db::Error.
+QStringList cashierNames(db::Connection &c);
+
 // The names of the front-counter heads (pos and gz), in the order of their rows: the only
 // names the manager check offers. Throws db::Error.
 QStringList headNames(db::Connection &c);

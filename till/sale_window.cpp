@@ -19,10 +19,17 @@
 #include "till/checkout_dialog.h"
 #include "till/checkout_save.h"
 #include "till/data_module.h"
+#include "till/form_parts.h"
+#include "till/gift_window.h"
 #include "till/goods_lookup.h"
 #include "till/line_edit_window.h"
+#include "till/lock_window.h"
 #include "till/login_window.h"
+#include "till/password_window.h"
+#include "till/printer_settings_window.h"
 #include "till/member_window.h"
+#include "till/return_save.h"
+#include "till/shift_change_window.h"
 #include "till/suspended_bills_window.h"
 
 #include <QApplication>
@@ -49,13 +56,6 @@ namespace till
 
 namespace
 {
-
-QLabel *label(QWidget *parent, const char *name, const QString &text = {})
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    return l;
-}
 
 // The fixed pictures of the right-hand panel.
 QPixmap panelPicture(const QString &text, const QSize &size, const QColor &from, const QColor &to)
@@ -139,11 +139,11 @@ SaleWindow::SaleWindow(QWidget *parent) : QWidget(parent)
     auto *topLayout = new QGridLayout(top);
     topLayout->setContentsMargins(10, 6, 10, 6);
     topLayout->setHorizontalSpacing(6);
-    m_number = label(top, "lbl2");
+    m_number = form::label(top, "lbl2");
     m_number->setCursor(Qt::PointingHandCursor);
     m_number->setToolTip(QStringLiteral("单击复制单号"));
     m_number->installEventFilter(this);
-    m_cashier = label(top, "lbl4");
+    m_cashier = form::label(top, "lbl4");
     m_employees = new QComboBox(top);
     m_employees->setObjectName(QStringLiteral("cbb1"));
     m_employees->setMinimumWidth(120);
@@ -153,21 +153,21 @@ SaleWindow::SaleWindow(QWidget *parent) : QWidget(parent)
     m_rate = new QLineEdit(QStringLiteral("1"), top);
     m_rate->setObjectName(QStringLiteral("edt3"));
     m_rate->setFixedWidth(70);
-    m_memberNumber = label(top, "lbl14");
-    m_memberName = label(top, "lbl16");
-    m_memberLevel = label(top, "lbl20");
-    m_memberPoints = label(top, "lbl21");
-    m_memberDiscount = label(top, "lbl22");
+    m_memberNumber = form::label(top, "lbl14");
+    m_memberName = form::label(top, "lbl16");
+    m_memberLevel = form::label(top, "lbl20");
+    m_memberPoints = form::label(top, "lbl21");
+    m_memberDiscount = form::label(top, "lbl22");
     int column = 0;
     for (QWidget *w :
-         {static_cast<QWidget *>(label(top, "lbl1", QStringLiteral("单号："))), static_cast<QWidget *>(m_number),
-          static_cast<QWidget *>(label(top, "lbl3", QStringLiteral("收银员："))), static_cast<QWidget *>(m_cashier),
-          static_cast<QWidget *>(label(top, "lbl5", QStringLiteral("经办人："))), static_cast<QWidget *>(m_employees),
-          static_cast<QWidget *>(label(top, "lbl6", QStringLiteral("选择仓库："))),
+         {static_cast<QWidget *>(form::label(top, "lbl1", QStringLiteral("单号："))), static_cast<QWidget *>(m_number),
+          static_cast<QWidget *>(form::label(top, "lbl3", QStringLiteral("收银员："))), static_cast<QWidget *>(m_cashier),
+          static_cast<QWidget *>(form::label(top, "lbl5", QStringLiteral("经办人："))), static_cast<QWidget *>(m_employees),
+          static_cast<QWidget *>(form::label(top, "lbl6", QStringLiteral("选择仓库："))),
           static_cast<QWidget *>(m_warehouses)})
         topLayout->addWidget(w, 0, column++);
     topLayout->setColumnStretch(column++, 1);
-    topLayout->addWidget(label(top, "lbl11", QStringLiteral("打拆率：")), 0, column++);
+    topLayout->addWidget(form::label(top, "lbl11", QStringLiteral("打拆率：")), 0, column++);
     topLayout->addWidget(m_rate, 0, column++);
     column = 0;
     const std::pair<const char *, QLabel *> memberFields[] = {{"会员编号：", m_memberNumber},
@@ -177,7 +177,7 @@ SaleWindow::SaleWindow(QWidget *parent) : QWidget(parent)
                                                               {"会员折扣：", m_memberDiscount}};
     const char *const memberCaptions[] = {"lbl13", "lbl15", "lbl17", "lbl18", "lbl19"};
     for (int i = 0; i < 5; ++i) {
-        topLayout->addWidget(label(top, memberCaptions[i], QString::fromUtf8(memberFields[i].first)), 1, column++);
+        topLayout->addWidget(form::label(top, memberCaptions[i], QString::fromUtf8(memberFields[i].first)), 1, column++);
         memberFields[i].second->setMinimumWidth(80);
         topLayout->addWidget(memberFields[i].second, 1, column++);
     }
@@ -200,17 +200,17 @@ SaleWindow::SaleWindow(QWidget *parent) : QWidget(parent)
     auto *right = new QWidget(this);
     right->setObjectName(QStringLiteral("pnl1"));
     right->setFixedWidth(170);
-    m_keyHelp = label(right, "lbl12", QString::fromUtf8(KeyHelp));
+    m_keyHelp = form::label(right, "lbl12", QString::fromUtf8(KeyHelp));
     m_keyHelp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_logo = label(right, "img1");
+    m_logo = form::label(right, "img1");
     m_logo->setPixmap(
         panelPicture(QStringLiteral("栖禾"), QSize(150, 60), QColor(0x2f, 0x4f, 0x6f), QColor(0x4f, 0xb0, 0xc6)));
     m_logo->setCursor(Qt::PointingHandCursor);
     m_logo->installEventFilter(this);
-    auto *image1 = label(right, "Image1");
+    auto *image1 = form::label(right, "Image1");
     image1->setPixmap(
         panelPicture(QStringLiteral("POS"), QSize(150, 40), QColor(0x5a, 0x7d, 0x9a), QColor(0x8c, 0xc8, 0xd6)));
-    auto *image2 = label(right, "Image2");
+    auto *image2 = form::label(right, "Image2");
     image2->setPixmap(
         panelPicture(QStringLiteral("收银"), QSize(150, 40), QColor(0x5a, 0x7d, 0x9a), QColor(0x8c, 0xc8, 0xd6)));
     auto *rightLayout = new QVBoxLayout(right);
@@ -237,29 +237,29 @@ SaleWindow::SaleWindow(QWidget *parent) : QWidget(parent)
     m_beepCheck = new QCheckBox(QStringLiteral("商品不为1时发声警告"), bottom);
     m_beepCheck->setObjectName(QStringLiteral("chk1"));
     m_beepCheck->setChecked(true);
-    m_total = label(bottom, "lbl10", QStringLiteral("0"));
+    m_total = form::label(bottom, "lbl10", QStringLiteral("0"));
     QFont totalFont = big;
     totalFont.setPointSize(totalFont.pointSize() + 8);
     totalFont.setBold(true);
     m_total->setFont(totalFont);
     m_total->setStyleSheet(QStringLiteral("color: red;"));
-    m_banner = label(bottom, "ImgAD");
+    m_banner = form::label(bottom, "ImgAD");
     m_banner->setFixedSize(300, 60);
     m_banner->setScaledContents(true);
     m_banner->setAlignment(Qt::AlignCenter);
     m_banner->installEventFilter(this);
-    bottomLayout->addWidget(label(bottom, "lbl7", QStringLiteral("请输入商品编号：")), 0, 0);
+    bottomLayout->addWidget(form::label(bottom, "lbl7", QStringLiteral("请输入商品编号：")), 0, 0);
     bottomLayout->addWidget(m_code, 0, 1);
-    bottomLayout->addWidget(label(bottom, "lbl8", QStringLiteral("数量：")), 0, 2);
+    bottomLayout->addWidget(form::label(bottom, "lbl8", QStringLiteral("数量：")), 0, 2);
     bottomLayout->addWidget(m_quantity, 0, 3);
     bottomLayout->addWidget(m_beepCheck, 0, 4);
     bottomLayout->setColumnStretch(5, 1);
-    bottomLayout->addWidget(label(bottom, "lbl9", QStringLiteral("金额合计：")), 0, 6);
+    bottomLayout->addWidget(form::label(bottom, "lbl9", QStringLiteral("金额合计：")), 0, 6);
     bottomLayout->addWidget(m_total, 0, 7);
     bottomLayout->addWidget(m_banner, 0, 8, 2, 1);
     bottomLayout->addWidget(
-        label(bottom, "lbl23", QStringLiteral("支持商品条码、拼音简拼、商品名称、商品编码等多类型查找。")), 1, 0, 1, 5);
-    bottomLayout->addWidget(label(bottom, "lbl24", QStringLiteral("1为不打折\r\n0.9为9折")), 1, 6, 1, 2);
+        form::label(bottom, "lbl23", QStringLiteral("支持商品条码、拼音简拼、商品名称、商品编码等多类型查找。")), 1, 0, 1, 5);
+    bottomLayout->addWidget(form::label(bottom, "lbl24", QStringLiteral("1为不打折\r\n0.9为9折")), 1, 6, 1, 2);
 
     m_status = new QStatusBar(this);
     m_status->setObjectName(QStringLiteral("stat1"));
@@ -310,11 +310,11 @@ void SaleWindow::buildMenu()
     functions->setObjectName(QStringLiteral("N1"));
     add(functions, "N8", QStringLiteral("入款"), [this] { checkManager(ManagerCheckWindow::Purpose::CashIn); });
     add(functions, "N9", QStringLiteral("出款"), [this] { checkManager(ManagerCheckWindow::Purpose::CashOut); });
-    add(functions, "N10", QStringLiteral("退货"), [this] { notAvailable(QStringLiteral("退货验证")); });
-    add(functions, "N7", QStringLiteral("兑换赠品"), [this] { notAvailable(QStringLiteral("赠品兑换")); });
+    add(functions, "N10", QStringLiteral("退货"), [this] { checkManager(ManagerCheckWindow::Purpose::Return); });
+    add(functions, "N7", QStringLiteral("兑换赠品"), [this] { openWindow(new GiftWindow(m_bill, this)); });
     functions->addSeparator();
-    add(functions, "N6", QStringLiteral("修改密码"), [this] { notAvailable(QStringLiteral("修改密码")); });
-    add(functions, "N5", QStringLiteral("打印设置"), [this] { notAvailable(QStringLiteral("打印设置")); });
+    add(functions, "N6", QStringLiteral("修改密码"), [this] { openWindow(new PasswordWindow(m_bill, this)); });
+    add(functions, "N5", QStringLiteral("打印设置"), [this] { openWindow(new PrinterSettingsWindow(this)); });
     add(functions, "N3", QStringLiteral("打印当前收银员明细"), [] {});
     functions->addSeparator();
     add(functions, "N11", QStringLiteral("退出"), [this] { close(); });
@@ -370,6 +370,8 @@ bool SaleWindow::start()
                                {"tjsp", "特价商品"}});
         m_picker->setModel(m_hitRows);
 
+        // A return left half done when the till stopped gives its picks back.
+        takeBackAbandonedReturns(c);
         m_bill.setUnsavedLines(false);
         startNewBill();
         fillLists();
@@ -693,6 +695,12 @@ void SaleWindow::chooseMember()
     m_code->setFocus();
 }
 
+void SaleWindow::openWindow(QDialog *window)
+{
+    ui::showModal(window);
+    m_code->setFocus();
+}
+
 void SaleWindow::checkManager(ManagerCheckWindow::Purpose purpose)
 {
     ui::showModal(new ManagerCheckWindow(purpose, m_bill, this));
@@ -785,10 +793,10 @@ bool SaleWindow::windowKey(QKeyEvent *key)
         chooseMember();
         return true;
     case Qt::Key_F3:
-        notAvailable(QStringLiteral("锁机"));
+        openWindow(new LockWindow(m_bill, this));
         return true;
     case Qt::Key_F6:
-        notAvailable(QStringLiteral("换班"));
+        openWindow(new ShiftChangeWindow(m_bill, this));
         return true;
     default:
         return false;
@@ -881,11 +889,6 @@ void SaleWindow::chooseGridFont()
     auto *dialog = new QFontDialog(m_lineGrid->view()->font(), this);
     connect(dialog, &QFontDialog::fontSelected, this, [this](const QFont &font) { m_lineGrid->view()->setFont(font); });
     ui::showModal(dialog);
-}
-
-void SaleWindow::notAvailable(const QString &caption)
-{
-    ui::information(this, shop::notAvailableText(caption));
 }
 
 void SaleWindow::startWebInfo()

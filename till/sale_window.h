@@ -8,6 +8,7 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QDialog;
 class QImage;
 class QKeyEvent;
 class QLabel;
@@ -108,9 +109,10 @@ class SaleWindow : public QWidget
     bool saveOnExit();
     void chooseMember();
     void checkManager(ManagerCheckWindow::Purpose purpose);
+    // Shows one of the till's windows modally; the code box has the focus again after it.
+    void openWindow(QDialog *window);
     void copyNumber();
     void chooseGridFont();
-    void notAvailable(const QString &caption);
     bool confirmClose();
 
     Bill m_bill;

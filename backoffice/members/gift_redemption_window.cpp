@@ -5,6 +5,7 @@
 #include "backoffice/shared/form_parts.h"
 #include "common/docno.h"
 #include "common/gift_quantity_dialog.h"
+#include "common/gift_redemption.h"
 #include "common/numbers.h"
 #include "common/search_text.h"
 #include "common/session.h"
@@ -32,12 +33,6 @@
 #include <QVBoxLayout>
 
 
-namespace {
-
-const char *const GiftsInStock = "select *,zpsl as zpssl from zpxx where zpsl > 0";
-const char *const AllGifts = "select *,zpsl as zpssl from zpxx";
-
-} // namespace
 
 GiftRedemptionWindow::GiftRedemptionWindow(QWidget *parent) : QDialog(parent)
 {
@@ -133,7 +128,7 @@ GiftRedemptionWindow::GiftRedemptionWindow(QWidget *parent) : QDialog(parent)
         m_chosenGiftsMenu->popup(m_chosenGifts->viewport()->mapToGlobal(pos));
     });
 
-    m_giftQuery = std::make_unique<db::Query>(DataModule::instance()->connection(), QString::fromLatin1(AllGifts));
+    m_giftQuery = std::make_unique<db::Query>(DataModule::instance()->connection(), shop::allGiftsSql());
     m_gifts = new db::RowsModel(m_giftQuery.get(), this);
     const QStringList columns{QStringLiteral("zpid"), QStringLiteral("zpmc"), QStringLiteral("zpjf"),
                               QStringLiteral("zpssl")};
@@ -194,24 +189,19 @@ void GiftRedemptionWindow::lookUpEnteredMember()
     const QString id = m_memberEntry->text();
     if (id.isEmpty())
         return;
-    bool found = false;
-    bool enabled = false;
+    shop::GiftMember member;
     try {
-        db::Query q(DataModule::instance()->connection(),
-                    QStringLiteral("SELECT hyxx.id,hyxx.mc,hyjbxx.jbmc,hyxx.jf,hyxx.zt FROM hyxx INNER JOIN hyjbxx"
-                                   " ON hyjbxx.jbid = hyxx.jb where hyxx.id = :id"));
-        q.bind(QStringLiteral("id"), id);
-        q.open();
-        found = q.next();
-        m_memberNumber->setText(found ? q.text(QStringLiteral("id")) : QString());
-        m_memberName->setText(found ? q.text(QStringLiteral("mc")) : QString());
-        m_memberLevel->setText(found ? q.text(QStringLiteral("jbmc")) : QString());
-        m_memberPoints->setText(found ? shop::giftNumberText(q.number(QStringLiteral("jf"))) : QString());
-        enabled = found && q.flag(QStringLiteral("zt"));
+        member = shop::lookUpGiftMember(DataModule::instance()->connection(), id);
     } catch (const db::Error &) {
         ui::error(this, QStringLiteral("错误号：0x0978c"));
         return;
     }
+    m_memberNumber->setText(member.id);
+    m_memberName->setText(member.mc);
+    m_memberLevel->setText(member.jbmc);
+    m_memberPoints->setText(member.found ? shop::giftNumberText(member.jf) : QString());
+    const bool found = member.found;
+    const bool enabled = member.enabled;
     if (!found) {
         ui::information(this, QStringLiteral("会员信息不存在，请检查。"));
         return;
@@ -220,7 +210,7 @@ void GiftRedemptionWindow::lookUpEnteredMember()
         ui::information(this, QStringLiteral("该会员已被禁用。"));
         return;
     }
-    loadGifts(QString::fromLatin1(GiftsInStock), QString(), QStringLiteral("错误号：0x0978c"));
+    loadGifts(shop::giftsInStockSql(), QString(), QStringLiteral("错误号：0x0978c"));
 }
 
 void GiftRedemptionWindow::searchGifts()
@@ -232,7 +222,7 @@ void GiftRedemptionWindow::searchGifts()
                       shop::likeCondition(QStringLiteral("zpmc"), QStringLiteral("zpmc")),
                   shop::likePattern(text), QStringLiteral("错误号:0x0907A"));
     else
-        loadGifts(QString::fromLatin1(AllGifts), QString(), QStringLiteral("错误号:0x0907B"));
+        loadGifts(shop::allGiftsSql(), QString(), QStringLiteral("错误号:0x0907B"));
 }
 
 void GiftRedemptionWindow::switchOrdinaryCustomer()
@@ -251,28 +241,13 @@ void GiftRedemptionWindow::switchOrdinaryCustomer()
 
 std::optional<shop::GiftInfo> GiftRedemptionWindow::currentGift() const
 {
-    const int row = m_giftGrid->currentRow();
-    if (row < 0 || !m_giftQuery->isOpen() || row >= m_gifts->rowCount())
-        return std::nullopt;
-    shop::GiftInfo gift;
-    gift.zpid = m_gifts->rawValue(row, QStringLiteral("zpid")).toString();
-    gift.zpmc = m_gifts->rawValue(row, QStringLiteral("zpmc")).toString();
-    const QVariant points = m_gifts->rawValue(row, QStringLiteral("zpjf"));
-    gift.zpjfText = points.isNull() ? QString() : points.toString();
-    gift.zpjf = points.toDouble();
-    gift.zpssl = m_gifts->rawValue(row, QStringLiteral("zpssl")).toDouble();
-    return gift;
+    return shop::giftAt(*m_gifts, m_giftGrid->currentRow());
 }
 
 std::optional<double> GiftRedemptionWindow::giftStock(const QString &zpid) const
 {
     try {
-        const QVariant v =
-            db::scalar(DataModule::instance()->connection(), QStringLiteral("select zpsl from zpxx where zpid = :zpid"),
-                       {{QStringLiteral("zpid"), zpid}});
-        if (v.isNull())
-            return std::nullopt;
-        return v.toDouble();
+        return shop::giftStockNow(DataModule::instance()->connection(), zpid);
     } catch (const db::Error &e) {
         ui::error(const_cast<GiftRedemptionWindow *>(this), e.message());
         return std::nullopt;
@@ -298,20 +273,15 @@ void GiftRedemptionWindow::changeGiftLine(int row, const shop::GiftLine &line)
 
 void GiftRedemptionWindow::updateTotals()
 {
-    double points = 0;
-    double quantity = 0;
-    for (const shop::GiftLine &line : giftLines()) {
-        points += line.jf;
-        quantity += line.sl;
-    }
-    m_totalPoints->setText(shop::giftNumberText(points));
-    m_totalQuantity->setText(shop::giftNumberText(quantity));
+    const shop::GiftTotals totals = shop::giftTotals(giftLines());
+    m_totalPoints->setText(shop::giftNumberText(totals.points));
+    m_totalQuantity->setText(shop::giftNumberText(totals.quantity));
 }
 
 void GiftRedemptionWindow::addCurrentGift()
 {
     const std::optional<shop::GiftInfo> gift = currentGift();
-    if (!gift || gift->zpmc.isEmpty() || gift->zpid.isEmpty() || gift->zpjfText.isEmpty()) {
+    if (!gift || !shop::isCompleteGift(*gift)) {
         ui::information(this, QStringLiteral("赠品信息不完整，不能加入兑换。"));
         return;
     }
@@ -339,25 +309,13 @@ void GiftRedemptionWindow::removeSelectedLine()
 void GiftRedemptionWindow::redeem()
 {
     const QVector<shop::GiftLine> lines = giftLines();
-    if (lines.isEmpty()) {
-        ui::information(this, QStringLiteral("还没有选择任何兑换商品，不能完成兑换。"));
-        return;
-    }
     const bool ordinary = m_ordinaryCustomer->isChecked();
-    if (!ordinary && m_memberNumber->text().isEmpty()) {
-        ui::information(this, QStringLiteral("会员信息不存在，请检查。"));
-        m_memberEntry->setFocus();
-        return;
-    }
-    double total = 0;
-    for (const shop::GiftLine &line : lines)
-        total += line.zpjf * line.sl;
-    const double shown = shop::parseNumber(m_memberPoints->text()).value_or(0);
-    if (shown < total) {
-        if (ordinary)
-            ui::error(this, members::ordinaryPointsText(total), QStringLiteral("普通客户"));
-        else
-            ui::error(this, members::pointsNeededText(total, shown), QStringLiteral("会员客户"));
+    if (const auto refusal =
+            shop::refusalBeforeRedeeming(lines, ordinary, m_memberNumber->text(), m_memberPoints->text())) {
+        ui::message(this, refusal->errorBox() ? ui::Icon::Error : ui::Icon::Information, refusal->caption(),
+                    refusal->text());
+        if (!ordinary && m_memberNumber->text().isEmpty())
+            m_memberEntry->setFocus();
         return;
     }
     if (!ui::askOkCancel(this, QStringLiteral("确认兑换赠品吗？")))

@@ -355,118 +355,16 @@ void topUp(db::Connection &c, const TopUp &t)
 
 // ---- Gift redemption ----
 
-QString pointsNeededText(double points, double available)
-{
-    return QStringLiteral("本次赠品兑换需要积分%1，当前会员积分为%2，不能完成兑换。")
-        .arg(shop::giftNumberText(points), shop::giftNumberText(available));
-}
-
-QString ordinaryPointsText(double points)
-{
-    return QStringLiteral("本次赠品兑换需要积分%1，普通顾客只能兑换积分为0的赠品，不能完成兑换。")
-        .arg(shop::giftNumberText(points));
-}
-
 RedeemResult redeem(db::Connection &c, const Redemption &r)
 {
-    if (r.lines.isEmpty())
-        throw Refused(QStringLiteral("还没有选择任何兑换商品，不能完成兑换。"));
-    RedeemResult result;
-    for (const shop::GiftLine &line : r.lines) {
-        if (!(line.sl > 0) || !std::isfinite(line.sl))
-            throw Refused(QStringLiteral("兑换数量必须大于0，请重新输入。"));
-        if (line.zpid.isEmpty() || !(line.zpjf >= 0))
-            throw Refused(QStringLiteral("赠品信息不完整或其它错误。"));
-        result.points += line.zpjf * line.sl;
-        result.quantity += line.sl;
+    const shop::RedemptionTexts texts{QStringLiteral("zpdh0135"), QStringLiteral("zpdh0144"),
+                                      QStringLiteral("zpdh0151"), QStringLiteral("zpdh0155"),
+                                      QStringLiteral("该会员已被禁用不能进行赠品兑换。")};
+    try {
+        return shop::redeemGifts(c, r, texts);
+    } catch (const shop::RedemptionRefused &e) {
+        throw Refused(e.text(), {}, e.caption(), e.errorBox());
     }
-    if (!r.ordinary && r.memberId.isEmpty())
-        throw Refused(QStringLiteral("会员信息不存在，请检查。"));
-    if (r.ordinary && result.points > 0)
-        throw Refused(ordinaryPointsText(result.points), {}, QStringLiteral("普通客户"), true);
-
-    db::Transaction t(c);
-    db::Steps steps;
-
-    // The member as he stands now, read under the write lock.
-    double available = 0;
-    if (!r.ordinary) {
-        bool found = false;
-        bool enabled = false;
-        steps.run(QStringLiteral("zpdh0135"), [&] {
-            db::Query q(c, QStringLiteral("select zt, jf from hyxx where id = :id"));
-            q.bind(QStringLiteral("id"), r.memberId);
-            q.open();
-            if (q.next()) {
-                found = true;
-                enabled = q.flag(QStringLiteral("zt"));
-                available = q.number(QStringLiteral("jf"));
-            }
-        });
-        if (!found)
-            throw Refused(QStringLiteral("会员信息不存在，请检查。"));
-        if (!enabled)
-            throw Refused(QStringLiteral("该会员已被禁用不能进行赠品兑换。"));
-        if (available < result.points)
-            throw Refused(pointsNeededText(result.points, available), {}, QStringLiteral("会员客户"), true);
-    }
-
-    // The number the window showed, unless another save took it meanwhile.
-    steps.run(QStringLiteral("zpdh0155"), [&] {
-        result.number = shop::keepOrDrawDocumentNumber(c, shop::documents::GiftRedemption, r.number);
-    });
-
-    for (const shop::GiftLine &line : r.lines) {
-        const double points = line.zpjf * line.sl;
-        if (!r.ordinary) {
-            int changed = 0;
-            steps.run(QStringLiteral("zpdh0135"), [&] {
-                changed = db::exec(c,
-                                   QStringLiteral("update hyxx set jf = jf - :jf where ID = :ID and zt <> 0"
-                                                  " and jf >= :jf"),
-                                   {{QStringLiteral("jf"), points}, {QStringLiteral("ID"), r.memberId}});
-            });
-            if (changed == 0)
-                throw Refused(pointsNeededText(result.points, available), {}, QStringLiteral("会员客户"), true);
-        }
-        int changed = 0;
-        steps.run(QStringLiteral("zpdh0144"), [&] {
-            changed = db::exec(c,
-                               QStringLiteral("update zpxx set zpsl = zpsl - :zpsl where zpid = :zpid"
-                                              " and zpsl >= :zpsl"),
-                               {{QStringLiteral("zpsl"), line.sl}, {QStringLiteral("zpid"), line.zpid}});
-        });
-        if (changed == 0)
-            throw Refused(QStringLiteral("赠品数量不足以兑换，请调整。"));
-        steps.run(QStringLiteral("zpdh0151"), [&] {
-            db::exec(c,
-                     QStringLiteral("insert into dhzp (dhid,zpid,zpjf,sl,jf,czy) values "
-                                    "(:dhid,:zpid,:zpjf,:sl,:jf,:czy)"),
-                     {{QStringLiteral("dhid"), result.number},
-                      {QStringLiteral("zpid"), line.zpid},
-                      {QStringLiteral("zpjf"), line.zpjf},
-                      {QStringLiteral("sl"), line.sl},
-                      {QStringLiteral("jf"), points},
-                      {QStringLiteral("czy"), r.operatorName}});
-        });
-    }
-    steps.run(QStringLiteral("zpdh0155"), [&] {
-        db::exec(c,
-                 QStringLiteral("insert into dhd (id,hy,dhrq,sl,jf,bz,czy) values (:id,:hy,:dhrq,:sl,:jf,:bz,:czy)"),
-                 {{QStringLiteral("id"), result.number},
-                  {QStringLiteral("hy"), r.ordinary ? QStringLiteral("") : r.memberId},
-                  {QStringLiteral("dhrq"), dateText(r.date)},
-                  {QStringLiteral("sl"), result.quantity},
-                  {QStringLiteral("jf"), result.points},
-                  {QStringLiteral("bz"), QStringLiteral("积分兑换赠品")},
-                  {QStringLiteral("czy"), r.operatorName}});
-        if (!r.ordinary)
-            result.pointsLeft = db::scalar(c, QStringLiteral("select jf from hyxx where id = :id"),
-                                           {{QStringLiteral("id"), r.memberId}})
-                                    .toDouble();
-        t.commit();
-    });
-    return result;
 }
 
 } // namespace members

@@ -5,7 +5,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "common/gift_list_host.h"
+#include "common/gift_redemption.h"
 
 namespace db {
 class Connection;
@@ -107,25 +107,13 @@ void topUp(db::Connection &c, const TopUp &t);
 
 // ---- Gift redemption ----
 
-struct Redemption {
-    QString number;   // "DH" number shown by the window
-    bool ordinary = false;
-    QString memberId; // the member shown; ignored for an ordinary customer
-    QVector<shop::GiftLine> lines;
-    QString operatorName;
-    QDate date;
-};
-struct RedeemResult {
-    QString number;     // the number the document was saved under
-    double points = 0;  // total points
-    double quantity = 0;
-    double pointsLeft = 0; // the member's points after the redemption
-};
-// Lowers the gift stock and the member's points only where enough remain and writes the
-// document, all in one transaction (steps "zpdh0135", "zpdh0144", "zpdh0151", "zpdh0155").
+using Redemption = shop::Redemption;
+using RedeemResult = shop::RedeemResult;
+// The shared redemption save with this window's step codes ("zpdh0135", "zpdh0144",
+// "zpdh0151", "zpdh0155"); a refusal throws Refused.
 RedeemResult redeem(db::Connection &c, const Redemption &r);
 
-QString pointsNeededText(double points, double available); // 会员客户 refusal
-QString ordinaryPointsText(double points);                  // 普通客户 refusal
+using shop::ordinaryPointsText;
+using shop::pointsNeededText;
 
 } // namespace members

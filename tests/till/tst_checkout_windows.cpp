@@ -31,116 +31,11 @@ using testing::type;
 namespace
 {
 
-const QString GoodsA = QStringLiteral("6900000000011"); // 可乐 10.00, purchase price 6
-const QString GoodsB = QStringLiteral("6900000000028"); // 面包 5.00, purchase price 3
-
-// Acts on the dialogs as they are shown, by object name; nested dialogs come through too.
-struct Dialogs {
-    QHash<QString, std::function<void(QDialog *)>> act;
-    QStringList opened;
-    Dialogs()
-    {
-        ui::setModalHook([this](QDialog *dialog) {
-            opened << dialog->objectName();
-            testing::activate(dialog);
-            if (const auto handler = act.value(dialog->objectName()))
-                handler(dialog);
-        });
-    }
-    ~Dialogs() { ui::setModalHook({}); }
-};
-
-// A signed-in till: the goods A and B in the main warehouse, the cashier 张三, the heads
-// 店长甲 and 店长乙 (two rows of that name), members M001 (gold card, rate 0.9, password 123),
-// M002 (suspended) and M003 (a level that no longer exists).
-struct Till {
-    TestShop shop;
-    qint64 main = shop.defaultWarehouse();
-    till::DataModule dataModule{&shop.db()};
-    std::unique_ptr<till::SaleWindow> window;
-    QVector<ui::Answer> answers;
-    bool started = false;
-
-    Till()
-    {
-        shop.addGoods(QStringLiteral("10001"), QStringLiteral("可乐"), 10, 6, -1, GoodsA);
-        shop.addGoods(QStringLiteral("10002"), QStringLiteral("面包"), 5, 3, -1, GoodsB);
-        shop.setStock(QStringLiteral("10001"), main, 10, 6);
-        shop.setStock(QStringLiteral("10002"), main, 10, 3);
-        shop.addOperator(QStringLiteral("02"), QStringLiteral("张三"), QStringLiteral("pw"), {}, true);
-        shop.addOperator(QStringLiteral("03"), QStringLiteral("店长甲"), QStringLiteral("boss"), {}, true);
-        shop.addOperator(QStringLiteral("04"), QStringLiteral("李四"), QStringLiteral("pw"), {}, true);
-        shop.addOperator(QStringLiteral("05"), QStringLiteral("王五"), QStringLiteral("boss"));
-        shop.addOperator(QStringLiteral("06"), QStringLiteral("店长乙"), QStringLiteral("first"), {}, true);
-        shop.addOperator(QStringLiteral("07"), QStringLiteral("店长乙"), QStringLiteral("second"), {}, true);
-        shop.exec(QStringLiteral("UPDATE czy SET gz = 1 WHERE id IN ('03', '05', '06', '07')"));
-        shop.exec(QStringLiteral("INSERT INTO hyjbxx (jbid, jbmc, zkl) VALUES ('2', '金卡', 0.9)"));
-        shop.exec(QStringLiteral("INSERT INTO hyxx (id, mc, jb, zt, jf, mm) VALUES "
-                                 "('M001', '王会员', '2', 1, 50, '123'), ('M002', '停卡会员', '2', 0, 0, '456'), "
-                                 "('M003', '旧会员', '9', 1, 0, '789')"));
-        ui::setMessageHook([this](const ui::Shown &s) {
-            shop.shown.append(s);
-            if (!answers.isEmpty())
-                return answers.takeFirst();
-            return s.buttons == ui::Buttons::Ok || s.buttons == ui::Buttons::OkCancel ? ui::Answer::Ok
-                                                                                      : ui::Answer::Yes;
-        });
-        window = std::make_unique<till::SaleWindow>();
-        started = testing::startAs(*window, QStringLiteral("张三"), QStringLiteral("pw"));
-        if (started)
-            code()->setFocus();
-    }
-    ~Till() { window.reset(); }
-
-    QLineEdit *code() { return child<QLineEdit>(window.get(), "edt1"); }
-    QLineEdit *rate() { return child<QLineEdit>(window.get(), "edt3"); }
-    QLabel *total() { return child<QLabel>(window.get(), "lbl10"); }
-    QString number() { return window->bill().number(); }
-    QStringList messages() const
-    {
-        QStringList texts;
-        for (const ui::Shown &s : shop.shown)
-            texts << s.text;
-        return texts;
-    }
-
-    // The bill of the worked example, typed as a cashier does: two of A at rate 1, then one
-    // of B at rate 0.9 (T = 24.5).
-    void typeTheBill()
-    {
-        type(QStringLiteral(" 2"));
-        pressEnter();
-        scan(GoodsA);
-        rate()->setFocus();
-        rate()->selectAll();
-        type(QStringLiteral("0.9"));
-        pressEnter();
-        scan(GoodsB);
-        rate()->setFocus();
-        rate()->selectAll();
-        type(QStringLiteral("1"));
-        pressEnter();
-    }
-    // Presses a key of the sale window; the window is active again when the dialogs it opened
-    // have closed.
-    void pressOnWindow(Qt::Key key, const QString &text = {})
-    {
-        testing::activate(window.get());
-        code()->setFocus();
-        press(key, Qt::NoModifier, text);
-        if (window->isVisible())
-            testing::activate(window.get());
-    }
-};
-
-// Picks a head and types the password into the manager check, then Enter.
-void passCheck(QDialog *check, const QString &name, const QString &password)
-{
-    child<QComboBox>(check, "cbb1")->setCurrentText(name);
-    child<QLineEdit>(check, "edt1")->setFocus();
-    type(password);
-    pressEnter();
-}
+using testing::Dialogs;
+using testing::GoodsA;
+using testing::GoodsB;
+using testing::passCheck;
+using testing::Till;
 
 QStringList items(QComboBox *box)
 {
@@ -444,22 +339,6 @@ class TestCheckoutWindows : public QObject
         child<QAction>(t.window.get(), "N9")->trigger();
         QCOMPARE(t.messages(), QStringList{"错误号:0x703197"});
         QCOMPARE(dialogs.opened, (QStringList{"Form11", "Form11", "Form11"}));
-    }
-
-    // The returns are guarded by the same check; until they are built the check says so.
-    void returnCheck()
-    {
-        Till t;
-        QVERIFY(t.started);
-        Dialogs dialogs;
-        dialogs.act[QStringLiteral("Form11")] = [&](QDialog *d) {
-            QCOMPARE(d->windowTitle(), QStringLiteral("退货验证"));
-            passCheck(d, QStringLiteral("店长甲"), QStringLiteral("boss"));
-            QVERIFY(!d->isVisible());
-        };
-        ui::showModal(
-            new till::ManagerCheckWindow(till::ManagerCheckWindow::Purpose::Return, t.window->bill(), t.window.get()));
-        QCOMPARE(t.messages(), QStringList{shop::notAvailableText(QStringLiteral("退货"))});
     }
 
     void cashVoucher_data()

@@ -600,39 +600,8 @@ class TestSaleWindow : public QObject
         QVERIFY(!t.window->isVisible());
     }
 
-    void windowsOfLaterVersionsSaySo_data()
-    {
-        QTest::addColumn<int>("key");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("withoutLines");
-        QTest::addColumn<QString>("withLines");
-        QTest::newRow("F3") << int(Qt::Key_F3) << ""
-                            << "锁机"
-                            << "锁机";
-        QTest::newRow("F6") << int(Qt::Key_F6) << ""
-                            << "换班"
-                            << "换班";
-    }
-    void windowsOfLaterVersionsSaySo()
-    {
-        QFETCH(int, key);
-        QFETCH(QString, text);
-        QFETCH(QString, withoutLines);
-        QFETCH(QString, withLines);
-        Till t;
-        QVERIFY(t.started);
-        press(Qt::Key(key), Qt::NoModifier, text);
-        QCOMPARE(t.messages(),
-                 withoutLines.isEmpty() ? QStringList() : QStringList{shop::notAvailableText(withoutLines)});
-        scan(QStringLiteral("6901234567890"));
-        t.shop.clearShown();
-        press(Qt::Key(key), Qt::NoModifier, text);
-        press(Qt::Key(key), Qt::KeypadModifier, text);
-        QCOMPARE(t.messages(), (QStringList{shop::notAvailableText(withLines), shop::notAvailableText(withLines)}));
-    }
-
-    // The keys of the windows that act on the bill: F2 at any time, F4, F5 and "*" of either
-    // keyboard only with lines on the bill.
+    // The keys of the windows that act on the bill: F2, F3 (lock) and F6 (shift change) at any
+    // time, F4, F5 and "*" of either keyboard only with lines on the bill.
     void keysOpenTheirWindows_data()
     {
         QTest::addColumn<int>("key");
@@ -642,6 +611,12 @@ class TestSaleWindow : public QObject
         QTest::newRow("F2") << int(Qt::Key_F2) << ""
                             << "Form7"
                             << "Form7";
+        QTest::newRow("F3") << int(Qt::Key_F3) << ""
+                            << "Form8"
+                            << "Form8";
+        QTest::newRow("F6") << int(Qt::Key_F6) << ""
+                            << "Form9"
+                            << "Form9";
         QTest::newRow("F4") << int(Qt::Key_F4) << ""
                             << ""
                             << "Form2";
@@ -682,12 +657,18 @@ class TestSaleWindow : public QObject
     {
         Till t;
         QVERIFY(t.started);
-        const std::pair<const char *, const char *> entries[] = {
-            {"N10", "退货验证"}, {"N7", "赠品兑换"}, {"N6", "修改密码"}, {"N5", "打印设置"}};
-        for (const auto &[name, caption] : entries) {
-            t.shop.clearShown();
+        // The windows of the menu, each closed at once.
+        const std::pair<const char *, const char *> windows[] = {{"N10", "Form11 退货验证"},
+                                                                 {"N7", "Form10 赠品兑换"},
+                                                                 {"N6", "Form4 修改密码"},
+                                                                 {"N5", "Form17 打印设置"}};
+        for (const auto &[name, window] : windows) {
+            QString shown;
+            ui::setModalHook(
+                [&](QDialog *dialog) { shown = dialog->objectName() + QLatin1Char(' ') + dialog->windowTitle(); });
             child<QAction>(t.window.get(), name)->trigger();
-            QCOMPARE(t.messages(), QStringList{shop::notAvailableText(QString::fromUtf8(caption))});
+            ui::setModalHook({});
+            QCOMPARE(shown, QString::fromUtf8(window));
         }
         t.shop.clearShown();
         child<QAction>(t.window.get(), "N3")->trigger();

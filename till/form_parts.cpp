@@ -1,0 +1,63 @@
+#include "till/form_parts.h"
+#include "platform/db/error.h"
+#include "platform/ui/keypreview.h"
+#include "platform/ui/msg.h"
+#include "till/plain_message.h"
+
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+namespace till::form
+{
+
+QLabel *label(QWidget *parent, const char *name, const QString &text)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    return l;
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &text)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+void installDialogKeys(QDialog *dialog, const QHash<QWidget *, std::function<void()>> &enter)
+{
+    new ui::KeyPreview(dialog, [dialog, enter](QWidget *focus, QKeyEvent *key) {
+        if (key->type() != QEvent::KeyPress)
+            return false;
+        if (key->key() == Qt::Key_Escape) {
+            dialog->reject();
+            return true;
+        }
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            return false;
+        const auto action = enter.constFind(focus);
+        if (action == enter.constEnd())
+            return false;
+        (*action)();
+        return true;
+    });
+}
+
+bool attemptSave(QWidget *window, const std::function<void()> &save)
+{
+    try {
+        save();
+    } catch (const db::StepError &e) {
+        plainMessage(window, e.stepText());
+        return false;
+    } catch (const db::Error &e) {
+        ui::error(window, e.message());
+        return false;
+    }
+    return true;
+}
+
+} // namespace till::form
