@@ -51,6 +51,18 @@ void listAll(CustomerAccountsWindow &w, const QString &customer = {})
     click(&w, "btn9");
 }
 
+// The first row of a list (of any model) that shows `text` in one of its cells; -1 without one.
+int rowShowing(grid::DataGrid *list, const QString &text)
+{
+    QAbstractItemModel *m = list->model();
+    grid::fetchAllRows(m);
+    for (int r = 0; r < m->rowCount(); ++r)
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->index(r, c).data().toString() == text)
+                return r;
+    return -1;
+}
+
 void selectDocument(CustomerAccountsWindow &w, const QString &number)
 {
     const int row = column(gridOf(&w, "dbgrdh1"), QStringLiteral("id")).indexOf(number);
@@ -71,6 +83,8 @@ class tst_CustomerWindows : public QObject
     void deletionFromTheList();
     void deletionRights();
     void voucherFromTheWindow();
+    void voucherNewPaymentMethod();
+    void balanceCustomerKeepsItsId();
     void voucherRefusedCustomers_data();
     void voucherRefusedCustomers();
     void wholeSaleReturnFromTheList();
@@ -278,6 +292,55 @@ void tst_CustomerWindows::voucherFromTheWindow()
     QCOMPARE(f.account(QStringLiteral("银行")), 150.0);
     QCOMPARE(f.shop.value(QStringLiteral("SELECT lwje FROM khxx WHERE id = :id"), {{"id", f.customer}}).toDouble(),
              -100.0);
+}
+
+// "新增付款方式...." opens the payment methods; the method picked there goes into cbb1.
+void tst_CustomerWindows::voucherNewPaymentMethod()
+{
+    Fixture f;
+    f.shop.exec(QStringLiteral("INSERT INTO fkfs (fkfs) VALUES ('转账'), ('支票')"));
+    CustomerAccountsWindow w;
+    w.show();
+    setText(&w, "edt1", QStringLiteral("甲客户"));
+    QComboBox *methods = nullptr;
+    f.then([&](QDialog *d) {
+        methods = control<QComboBox>(d, "cbb1");
+        emit methods->activated(methods->count() - 1);
+        QCOMPARE(methods->currentText(), QStringLiteral("支票"));
+        click(d, "btn3");
+    });
+    f.then([&](QDialog *d) {
+        QCOMPARE(d->objectName(), QStringLiteral("Form64"));
+        grid::DataGrid *list = gridOf(d, "dbgrdh1");
+        const int row = rowShowing(list, QStringLiteral("支票"));
+        QVERIFY(row >= 0);
+        list->setCurrentRow(row);
+        emit list->rowActivated(row);
+    });
+    click(&w, "btn1");
+    QCOMPARE(f.opened, (QStringList{QStringLiteral("Form82"), QStringLiteral("Form64")}));
+    QCOMPARE(f.shop.count(QStringLiteral("khfk")), 0);
+}
+
+// The customer picked on tab 客户帐务信息 (Tag 7) is kept by its id as well.
+void tst_CustomerWindows::balanceCustomerKeepsItsId()
+{
+    Fixture f;
+    f.shop.addCustomer(QStringLiteral("乙客户"));
+    CustomerAccountsWindow w;
+    w.show();
+    control<QTabWidget>(&w, "pgc1")->setCurrentIndex(2);
+    f.then([&](QDialog *d) {
+        grid::DataGrid *list = gridOf(d, "dbgrdh1");
+        const int row = rowShowing(list, QStringLiteral("甲客户"));
+        QVERIFY(row >= 0);
+        list->setCurrentRow(row);
+        click(d, "Button3");
+    });
+    click(&w, "btn21");
+    QCOMPARE(f.opened, QStringList{QStringLiteral("Form76")});
+    QCOMPARE(text(&w, "edt4"), QStringLiteral("甲客户"));
+    QCOMPARE(w.customerId(), QString::number(f.customer));
 }
 
 void tst_CustomerWindows::voucherRefusedCustomers_data()
