@@ -14,6 +14,7 @@
 #include "backoffice/partners/suppliers_window.h"
 #include "backoffice/partners/warehouses_window.h"
 #include "backoffice/purchasing/purchase_receipt_window.h"
+#include "backoffice/purchasing/purchase_return_window.h"
 #include "backoffice/sales/counter_sales_query_window.h"
 #include "backoffice/sales/customer_accounts_window.h"
 #include "backoffice/sales/customer_return_window.h"
@@ -95,6 +96,7 @@ const QHash<QString, Factory> &openers()
         {QStringLiteral("btn59"), window<PriceAdjustmentWindow>}, {QStringLiteral("btn60"), window<MaintenanceWindow>},
         {QStringLiteral("btn8"), window<DocumentQueryWindow>},
         {QStringLiteral("btn15"), window<PurchaseReceiptWindow>},
+        {QStringLiteral("btn16"), tagged<PurchaseReturnWindow, PurchaseReturnWindow::Mode::LineReturn>},
         {QStringLiteral("btn20"), window<RetailSaleWindow>},
         {QStringLiteral("btn21"), window<WholesaleSaleWindow>},
         {QStringLiteral("btn22"), tagged<CustomerReturnWindow, 0>},

@@ -454,7 +454,8 @@ void CustomerReturnWindow::addGoods()
         recalculate();
     }
     m_status->showMessage(QStringLiteral("准备就绪"));
-    ui::information(this, shop::notAvailableText(QStringLiteral("添加退货商品")));
+    ui::showModal(new ReturnGoodsSearch(
+        m_kind == 1 ? purchasing::ReturnKind::Wholesale : purchasing::ReturnKind::Retail, this, this));
     reloadLines();
 }
 

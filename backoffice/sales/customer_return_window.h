@@ -1,4 +1,5 @@
 #pragma once
+#include "backoffice/purchasing/return_goods_search.h"
 #include "backoffice/sales/sale_document.h"
 
 #include <QDate>
@@ -25,7 +26,7 @@ struct Statement;
 // accounts window opens it on one wholesale or retail sale, whose lines it shows; the save
 // returns the whole sale (sales::returnWholeSale) and deletes it. Tab ts2 lists saved returns,
 // with the condition search Form81.
-class CustomerReturnWindow : public QDialog
+class CustomerReturnWindow : public QDialog, public purchasing::ReturnLinesOpener
 {
     Q_OBJECT
   public:
@@ -45,12 +46,12 @@ class CustomerReturnWindow : public QDialog
     // shows then). A failure to read the sale is shown and gives false.
     bool setWholeSale(const QString &saleNumber);
 
-    // What the return goods search needs of the window.
     sales::SaleKind kind() const;
-    QString returnNumber() const;
-    QDate returnDate() const;
-    // The working lines changed: show them again with their totals.
-    void reloadLines();
+    // What the return goods search needs of the window: the working lines' number and date; the
+    // lines changed: show them again with their totals.
+    QString returnNumber() const override;
+    QDate returnDate() const override;
+    void reloadLines() override;
 
     // Gives the pending lines back (spxx.kc and tmp together); false when that failed (shown).
     bool abandon();

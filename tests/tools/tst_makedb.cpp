@@ -406,6 +406,22 @@ void tst_Makedb::demoShop_data()
         "SELECT (SELECT count(*) FROM jhd WHERE yhje > 0) > 0 "
         "AND (SELECT count(*) FROM jhd WHERE yhje > 0 AND abs(yfje - sfje - yhje) > 0.005) = 0 "
         "AND (SELECT count(*) FROM jhd WHERE yhje IS NULL OR yhje < 0) = 0");
+    row("purchase returns, whole and in part, as their saves write them",
+        "SELECT (SELECT count(*) FROM thd WHERE bid IS NOT NULL) > 0 AND (SELECT count(*) FROM thd WHERE bid IS NULL) > 0 "
+        "AND (SELECT count(*) FROM thd) * 10 BETWEEN (SELECT count(*) FROM jhd) * 0.2 AND (SELECT count(*) FROM jhd) "
+        "AND (SELECT count(*) FROM thd WHERE id NOT GLOB 'CT[0-9]*' OR thrq < '2024-03-16' OR thrq > '2026-03-15') = 0 "
+        "AND (SELECT count(*) FROM thd h WHERE abs(h.yfje + (SELECT total(zje) FROM thsp WHERE thid = h.id)) > 0.005 "
+        "OR h.sfje <> h.yfje OR NOT EXISTS (SELECT 1 FROM thsp WHERE thid = h.id)) = 0 "
+        "AND (SELECT count(*) FROM thsp t WHERE t.thid NOT IN (SELECT id FROM thd) OR t.sl <= 0 "
+        "OR abs(t.zje - t.dj * t.sl) > 0.005) = 0 "
+        // a whole return holds its receipt's lines as they were saved
+        "AND (SELECT count(*) FROM thd h JOIN jhd r ON r.id = h.bid WHERE h.ck <> r.ck OR h.ghs <> r.ghs "
+        "OR (SELECT group_concat(spid || ':' || sl || ':' || zje) FROM (SELECT * FROM thsp WHERE thid = h.id ORDER BY spid)) "
+        "IS NOT (SELECT group_concat(spid || ':' || sl || ':' || zje) FROM (SELECT * FROM jhsp WHERE jhid = r.id ORDER BY "
+        "spid))) = 0 "
+        "AND (SELECT count(*) FROM thd WHERE bid IS NOT NULL AND bid NOT IN (SELECT id FROM jhd)) = 0 "
+        "AND (SELECT count(*) FROM xjyh j JOIN thd h ON h.id = j.did WHERE j.dlx <> '采购退货' OR j.je <> -h.sfje) = 0 "
+        "AND (SELECT count(*) FROM xjyh WHERE dlx = '采购退货') = (SELECT count(*) FROM thd)");
     row("till returns of bills sold", "SELECT (SELECT count(*) FROM posthd) > 0 "
         "AND (SELECT count(*) FROM posthsp r WHERE r.sl > r.xssl OR r.sl <= 0) = 0 "
         "AND (SELECT count(*) FROM posthd h WHERE abs(h.yfje + (SELECT total(zhje) FROM posthsp WHERE xsid = h.id)) "
@@ -417,7 +433,8 @@ void tst_Makedb::demoShop_data()
         "- (SELECT total(l.sl) FROM lsxssp l JOIN lsxsd h ON h.id = l.xsid WHERE l.spid = kc.spid AND h.ck = kc.ck) "
         "- (SELECT total(l.sl) FROM pfxssp l JOIN pfxsd h ON h.id = l.xsid WHERE l.spid = kc.spid AND h.ck = kc.ck) "
         "+ (SELECT total(r.sl) FROM posthsp r WHERE r.spid = kc.spid AND kc.ck = (SELECT id FROM ckxx WHERE posck = 1)) "
-        "+ (SELECT total(l.sl) FROM xsthsp l JOIN xsthd h ON h.id = l.xsid WHERE l.spid = kc.spid AND h.ck = kc.ck))) "
+        "+ (SELECT total(l.sl) FROM xsthsp l JOIN xsthd h ON h.id = l.xsid WHERE l.spid = kc.spid AND h.ck = kc.ck) "
+        "- (SELECT total(t.sl) FROM thsp t JOIN thd h ON h.id = t.thid WHERE t.spid = kc.spid AND h.ck = kc.ck))) "
         "> 1e-9");
     row("no stock below zero", "SELECT count(*) = 0 FROM kc WHERE sl < 0");
     row("total stock is the sum of the warehouses",
@@ -442,13 +459,18 @@ void tst_Makedb::demoShop_data()
         "AND abs((SELECT total(zje) FROM tempxsph WHERE bz = 'cj') - (SELECT total(zje) FROM jhsp)) < 0.005 "
         "AND (SELECT count(*) FROM tempxsph WHERE bz = 'xt' AND sl < 0) = (SELECT count(*) FROM posthsp) "
         "AND (SELECT count(*) FROM tempxsph WHERE bz = 'xt' AND sl > 0) = (SELECT count(*) FROM xsthsp) "
-        "AND abs((SELECT total(zje) FROM tempxsph WHERE bz = 'xt' AND sl > 0) - (SELECT total(zje) FROM xsthsp)) < 0.005");
+        "AND abs((SELECT total(zje) FROM tempxsph WHERE bz = 'xt' AND sl > 0) - (SELECT total(zje) FROM xsthsp)) < 0.005 "
+        "AND (SELECT count(*) FROM tempxsph WHERE bz = 'ct' AND sl < 0 AND zje < 0 AND ys IS NULL) = "
+        "(SELECT count(*) FROM thsp) "
+        "AND abs((SELECT total(zje) FROM tempxsph WHERE bz = 'ct') + (SELECT total(zje) FROM thsp)) < 0.005");
     row("movement rows per document line",
         "SELECT (SELECT count(*) FROM tempspbd) = (SELECT count(*) FROM lsxssp) + (SELECT count(*) FROM pfxssp) "
-        "+ (SELECT count(*) FROM jhsp) + (SELECT count(*) FROM posthsp) + (SELECT count(*) FROM xsthsp) "
+        "+ (SELECT count(*) FROM jhsp) + (SELECT count(*) FROM posthsp) + (SELECT count(*) FROM thsp) "
+        "+ (SELECT count(*) FROM xsthsp) "
         "AND (SELECT total(xs) FROM tempspbd) = (SELECT total(sl) FROM lsxssp) + (SELECT total(sl) FROM pfxssp) "
-        "AND (SELECT total(cg) FROM tempspbd) = (SELECT total(sl) FROM jhsp) "
-        "AND (SELECT total(xt) FROM tempspbd) = (SELECT total(sl) FROM posthsp) + (SELECT total(sl) FROM xsthsp) AND (SELECT total(ct) FROM tempspbd) = 0");
+        "AND (SELECT total(cg) FROM tempspbd) = (SELECT total(sl) FROM jhsp) - (SELECT total(sl) FROM thsp) "
+        "AND (SELECT total(xt) FROM tempspbd) = (SELECT total(sl) FROM posthsp) + (SELECT total(sl) FROM xsthsp) "
+        "AND (SELECT total(ct) FROM tempspbd) = 0");
     row("day totals follow the documents of the day",
         "SELECT count(*) = 0 FROM tempyyfx t WHERE "
         "abs(t.xsje - (SELECT total(yfje) FROM lsxsd WHERE xsrq = t.rq) - (SELECT total(yfje) FROM pfxsd "
@@ -458,11 +480,13 @@ void tst_Makedb::demoShop_data()
         "- (SELECT total(l.sl) FROM pfxssp l JOIN pfxsd h ON h.id = l.xsid WHERE h.xsrq = t.rq) "
         "+ (SELECT total(r.sl) FROM posthsp r JOIN posthd h ON h.id = r.xsid WHERE substr(h.xsrq, 1, 10) = t.rq) "
         "+ (SELECT total(l.sl) FROM xsthsp l JOIN xsthd h ON h.id = l.xsid WHERE h.xsrq = t.rq)) > 1e-9 "
-        "OR abs(t.cgje - (SELECT total(yfje) FROM jhd WHERE jhrq = t.rq)) > 0.005 "
-        "OR t.cgsl <> (SELECT total(p.sl) FROM jhsp p JOIN jhd h ON h.id = p.jhid WHERE h.jhrq = t.rq)");
+        "OR abs(t.cgje - (SELECT total(yfje) FROM jhd WHERE jhrq = t.rq) - (SELECT total(yfje) FROM thd "
+        "WHERE thrq = t.rq)) > 0.005 "
+        "OR t.cgsl <> (SELECT total(p.sl) FROM jhsp p JOIN jhd h ON h.id = p.jhid WHERE h.jhrq = t.rq) "
+        "- (SELECT total(r.sl) FROM thsp r JOIN thd h ON h.id = r.thid WHERE h.thrq = t.rq)");
     row("a day row for every day with a document",
         "SELECT (SELECT count(*) FROM (SELECT xsrq FROM lsxsd UNION SELECT xsrq FROM pfxsd UNION SELECT jhrq FROM jhd "
-        "UNION SELECT xsrq FROM xsthd)) = (SELECT count(*) FROM tempyyfx)");
+        "UNION SELECT thrq FROM thd UNION SELECT xsrq FROM xsthd)) = (SELECT count(*) FROM tempyyfx)");
     row("month ledger follows the documents per warehouse",
         "SELECT count(*) = 0 FROM kcjs k WHERE "
         "abs(k.xssl - (SELECT total(l.sl) FROM lsxssp l JOIN lsxsd h ON h.id = l.xsid "
@@ -472,7 +496,8 @@ void tst_Makedb::demoShop_data()
         "h.id = r.xsid WHERE substr(h.xsrq, 1, 7) = k.rq AND k.ck = (SELECT id FROM ckxx WHERE posck = 1)) "
         "+ (SELECT total(l.sl) FROM xsthsp l JOIN xsthd h ON h.id = l.xsid "
         "WHERE substr(h.xsrq, 1, 7) = k.rq AND h.ck = k.ck)) > 1e-9 "
-        "OR abs(k.cgje - (SELECT total(yfje) FROM jhd WHERE substr(jhrq, 1, 7) = k.rq AND ck = k.ck)) > 0.005 "
+        "OR abs(k.cgje - (SELECT total(yfje) FROM jhd WHERE substr(jhrq, 1, 7) = k.rq AND ck = k.ck) "
+        "- (SELECT total(yfje) FROM thd WHERE substr(thrq, 1, 7) = k.rq AND ck = k.ck)) > 0.005 "
         "OR k.sl < 0");
     row("warehouse totals kept as the stock rows were written",
         "SELECT (SELECT count(*) FROM kchz) = (SELECT count(DISTINCT ck) FROM kc) "
@@ -486,6 +511,7 @@ void tst_Makedb::demoShop_data()
     row("cash journal row per document, cash account its sum",
         "SELECT (SELECT count(*) FROM xjyh) = (SELECT count(*) FROM lsxsd) + (SELECT count(*) FROM pfxsd) "
         "+ (SELECT count(*) FROM jhd) + (SELECT count(*) FROM ghsfk) + (SELECT count(*) FROM posthd) "
+        "+ (SELECT count(*) FROM thd) "
         "+ (SELECT count(*) FROM xsthsp) + (SELECT count(*) FROM xsthd WHERE yfje <> sfje) "
         "+ (SELECT count(*) FROM khfk) "
         "AND abs((SELECT total(je) FROM xjyh WHERE dlx = '顾客退货') - (SELECT total(sfje) FROM xsthd)) < 0.005 "
@@ -506,7 +532,7 @@ void tst_Makedb::demoShop_data()
     row("log row per document", "SELECT (SELECT count(*) FROM rz) = (SELECT count(*) FROM lsxsd) "
         "+ (SELECT count(*) FROM pfxsd) "
         "+ (SELECT count(*) FROM jhd) + (SELECT count(*) FROM ghsfk) + (SELECT count(*) FROM posthd) "
-        "+ (SELECT count(*) FROM xsthd) + (SELECT count(*) FROM khfk)");
+        "+ (SELECT count(*) FROM thd) + (SELECT count(*) FROM xsthd) + (SELECT count(*) FROM khfk)");
     row("customer returns and receipt vouchers in the demo",
         "SELECT (SELECT count(*) FROM xsthd) > 0 AND (SELECT count(*) FROM khfk) > 0 "
         "AND (SELECT count(*) FROM xsthd h WHERE abs(h.yfje + (SELECT total(zje) FROM xsthsp WHERE xsid = h.id)) > 0.005) = 0");

@@ -92,6 +92,8 @@ class tst_CustomerWindows : public QObject
     void consumptionAndGoodsFilter();
     void accountSummary();
     void lineReturnWindow();
+    void goodsAddedThroughTheReturnSearch_data();
+    void goodsAddedThroughTheReturnSearch();
     void lineReturnFailureKeepsEverything();
     void kindChangeWithLines_data();
     void kindChangeWithLines();
@@ -541,6 +543,54 @@ void tst_CustomerWindows::lineReturnWindow()
     QCOMPARE(rowCount(gridOf(&w, "dbgrdh1")), 0);
     // The inputs stay for the next return.
     QCOMPARE(control<QComboBox>(&w, "cbb2")->currentText(), QStringLiteral("小李"));
+}
+
+void tst_CustomerWindows::goodsAddedThroughTheReturnSearch_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("price");
+    QTest::newRow("retail") << 0 << "零售退货（添加退货商品）"
+                            << "6";
+    QTest::newRow("wholesale") << 1 << "批发退货（添加退货商品）"
+                               << "5.5";
+}
+
+// 添加退货商品 opens the return goods search of the window's kind; each quantity entered is a
+// line under the window's number, raising the goods' total stock; the window lists it.
+void tst_CustomerWindows::goodsAddedThroughTheReturnSearch()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, caption);
+    QFETCH(QString, price);
+    Fixture f;
+    CustomerReturnWindow w;
+    w.show();
+    if (kind == 1)
+        control<QRadioButton>(&w, "rg1_1")->click();
+    f.then([&](QDialog *d) {
+        QCOMPARE(d->objectName(), QStringLiteral("Form66"));
+        QCOMPARE(d->windowTitle(), caption);
+        grid::DataGrid *goods = gridOf(d, "dbgrdh1");
+        const int row = column(goods, QStringLiteral("id")).indexOf(QStringLiteral("G1"));
+        QVERIFY(row >= 0);
+        goods->setCurrentRow(row);
+        emit goods->rowActivated(row);
+        QVERIFY(d->isVisible());
+        d->reject();
+    });
+    f.then([&](QDialog *d) {
+        QCOMPARE(d->objectName(), QStringLiteral("Form67"));
+        setText(d, "edt1", QStringLiteral("2"));
+        click(d, "btn1");
+    });
+    click(&w, "btn4");
+    QCOMPARE(control<QStatusBar>(&w, "stat1")->currentMessage(), QStringLiteral("准备就绪"));
+    QCOMPARE(f.row(QStringLiteral("SELECT dh, spid, sl, sj FROM tmp")),
+             QStringLiteral("%1|G1|2|%2").arg(label(&w, "lbl3"), price));
+    QCOMPARE(f.total(QStringLiteral("G1")), 12.0);
+    QCOMPARE(column(gridOf(&w, "dbgrdh1"), QStringLiteral("sl")), QStringList{"2"});
+    QCOMPARE(text(&w, "edt2"), QString::number(2 * price.toDouble()));
 }
 
 void tst_CustomerWindows::lineReturnFailureKeepsEverything()
