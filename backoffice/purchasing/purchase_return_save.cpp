@@ -46,17 +46,6 @@ ReturnSaved refused(const QString &text)
     return {ReturnSaved::Status::Refused, {}, text};
 }
 
-std::optional<qint64> idByName(db::Connection &c, const char *table, const char *column, const QString &name)
-{
-    const db::Rows rows = db::readAll(c,
-                                      QStringLiteral("SELECT id FROM %1 WHERE %2 = :name ORDER BY id LIMIT 1")
-                                          .arg(QLatin1String(table), QLatin1String(column)),
-                                      {{QStringLiteral("name"), name}});
-    if (rows.isEmpty())
-        return std::nullopt;
-    return rows.first().integer(QStringLiteral("id"));
-}
-
 // An amount box as the save reads it: empty is 0; not a number, or below 0, is none.
 std::optional<double> amountOf(const QString &typed)
 {

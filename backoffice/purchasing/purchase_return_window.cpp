@@ -5,6 +5,7 @@
 #include "backoffice/partners/supplier_picker.h"
 #include "backoffice/purchasing/purchase_return_save.h"
 #include "backoffice/purchasing/receipt_list_window.h"
+#include "backoffice/sales/query_controls.h"
 #include "backoffice/sales/query_grid.h"
 #include "backoffice/shared/form_parts.h"
 #include "backoffice/shared/line_editor.h"
@@ -133,10 +134,7 @@ void PurchaseReturnWindow::buildReturnTab(QWidget *page)
     m_warehouse->setObjectName(QStringLiteral("cbb1"));
     m_warehouse->setEditable(true);
     m_warehouse->setInsertPolicy(QComboBox::NoInsert);
-    m_date = new QDateEdit(basics);
-    m_date->setObjectName(QStringLiteral("dtp1"));
-    m_date->setCalendarPopup(true);
-    m_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    m_date = sales::dateEdit(basics, "dtp1");
     auto *basicsRow = new QHBoxLayout(basics);
     basicsRow->addWidget(form::label(basics, "lbl4", QStringLiteral("供货商：")));
     basicsRow->addWidget(m_supplier, 2);
@@ -232,14 +230,8 @@ void PurchaseReturnWindow::buildQueryTab(QWidget *page)
     m_conditionButton =
         form::pictureButton(panel, "btn10", QStyle::SP_FileDialogContentsView, QStringLiteral("条件搜索"));
     m_queryExitButton = form::pictureButton(panel, "btn9", QStyle::SP_DialogCloseButton, QStringLiteral("退出"));
-    m_from = new QDateEdit(panel);
-    m_from->setObjectName(QStringLiteral("dtp2"));
-    m_to = new QDateEdit(panel);
-    m_to->setObjectName(QStringLiteral("dtp3"));
-    for (QDateEdit *d : {m_from, m_to}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    }
+    m_from = sales::dateEdit(panel, "dtp2");
+    m_to = sales::dateEdit(panel, "dtp3");
     m_querySupplier = form::edit(panel, "edt4");
     m_querySupplierButton = form::button(panel, "btn12", QStringLiteral("..."));
     m_querySupplierButton->setToolTip(QStringLiteral("选择供货商"));
@@ -570,9 +562,8 @@ void PurchaseReturnWindow::showQueryTab(int index)
 {
     if (index != 1)
         return;
-    const QDate today = sys::Clock::today();
-    m_from->setDate(QDate(today.year(), today.month(), 1));
-    m_to->setDate(today);
+    m_from->setDate(sales::monthStart(sys::Clock::today()));
+    m_to->setDate(sys::Clock::today());
 }
 
 void PurchaseReturnWindow::searchReturns()

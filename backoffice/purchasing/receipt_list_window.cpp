@@ -1,6 +1,7 @@
 #include "backoffice/purchasing/receipt_list_window.h"
 
 #include "backoffice/core/data_module.h"
+#include "backoffice/sales/query_controls.h"
 #include "backoffice/sales/query_grid.h"
 #include "backoffice/shared/form_parts.h"
 #include "common/errors.h"
@@ -57,17 +58,10 @@ ReceiptListWindow::ReceiptListWindow(QWidget *parent) : QDialog(parent)
     m_printButton = form::pictureButton(panel, "btn1", QStyle::SP_FileIcon, QStringLiteral("打印"));
     m_chooseButton = form::pictureButton(panel, "btn2", QStyle::SP_DialogApplyButton, QStringLiteral("整单退货"));
     m_closeButton = form::pictureButton(panel, "btn5", QStyle::SP_DialogCloseButton, QStringLiteral("关闭"));
-    m_from = new QDateEdit(panel);
-    m_from->setObjectName(QStringLiteral("dtp1"));
-    m_to = new QDateEdit(panel);
-    m_to->setObjectName(QStringLiteral("dtp2"));
-    for (QDateEdit *d : {m_from, m_to}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    }
-    const QDate today = sys::Clock::today();
-    m_from->setDate(QDate(today.year(), today.month(), 1));
-    m_to->setDate(today);
+    m_from = sales::dateEdit(panel, "dtp1");
+    m_to = sales::dateEdit(panel, "dtp2");
+    m_from->setDate(sales::monthStart(sys::Clock::today()));
+    m_to->setDate(sys::Clock::today());
     m_text = form::edit(panel, "edt1");
     m_findButton = form::button(panel, "btn4", QStringLiteral("搜索"));
     auto *top = new QHBoxLayout(panel);

@@ -9,6 +9,7 @@
 #include "platform/db/rowsmodel.h"
 #include "platform/grid/datagrid.h"
 #include "platform/ui/modal.h"
+#include "tests/backoffice/purchasing/window_script.h"
 #include "tests/support/widgets.h"
 
 #include <QAction>
@@ -28,35 +29,13 @@
 #include <functional>
 
 using testing::child;
+using testing::click;
 using testing::ReceiptFixture;
+using testing::rowsOf;
+using testing::Script;
 
 namespace
 {
-
-// Acts on each window shown modally, by its object name; records what was opened.
-struct Script {
-    QHash<QString, std::function<void(QDialog *)>> on;
-    QStringList opened;
-    Script()
-    {
-        ui::setModalHook([this](QDialog *d) {
-            opened << d->objectName();
-            const auto action = on.value(d->objectName());
-            if (action)
-                action(d);
-        });
-    }
-    ~Script() { ui::setModalHook({}); }
-};
-
-db::RowsModel *rowsOf(QWidget *w, const char *grid)
-{
-    auto *rows = qobject_cast<db::RowsModel *>(child<grid::DataGrid>(w, QLatin1String(grid))->model());
-    if (!rows)
-        qFatal("%s has no rows model", grid);
-    grid::fetchAllRows(rows);
-    return rows;
-}
 
 // Makes the row whose `column` is `value` current in a grid and double-clicks it.
 bool activate(QWidget *w, const char *gridName, const QString &column, const QString &value)
@@ -76,11 +55,6 @@ bool activate(QWidget *w, const char *gridName, const QString &column, const QSt
         }
     }
     return false;
-}
-
-void click(QWidget *w, const char *button)
-{
-    child<QPushButton>(w, QLatin1String(button))->click();
 }
 
 void type(QWidget *w, const char *box, const QString &text)

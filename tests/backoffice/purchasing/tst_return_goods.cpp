@@ -7,6 +7,7 @@
 #include "platform/grid/datagrid.h"
 #include "platform/ui/modal.h"
 #include "tests/support/testshop.h"
+#include "tests/backoffice/purchasing/window_script.h"
 #include "tests/support/widgets.h"
 
 #include <QHash>
@@ -20,32 +21,11 @@
 
 using purchasing::ReturnKind;
 using testing::child;
+using testing::rowsOf;
+using testing::Script;
 
 namespace
 {
-
-struct Script {
-    QHash<QString, std::function<void(QDialog *)>> on;
-    QStringList opened;
-    Script()
-    {
-        ui::setModalHook([this](QDialog *d) {
-            opened << d->objectName();
-            if (const auto action = on.value(d->objectName()))
-                action(d);
-        });
-    }
-    ~Script() { ui::setModalHook({}); }
-};
-
-db::RowsModel *rowsOf(QWidget *w, const char *grid)
-{
-    auto *rows = qobject_cast<db::RowsModel *>(child<grid::DataGrid>(w, QLatin1String(grid))->model());
-    if (!rows)
-        qFatal("%s has no rows model", grid);
-    grid::fetchAllRows(rows);
-    return rows;
-}
 
 // Makes the goods row `spid` current in the search's list and double-clicks it.
 bool pick(QWidget *w, const QString &spid)
@@ -69,7 +49,7 @@ std::function<void(QDialog *)> quantityDialog(const QString &quantity, const QSt
         child<QLineEdit>(d, QStringLiteral("edt1"))->setText(quantity);
         if (!price.isNull())
             child<QLineEdit>(d, QStringLiteral("edt2"))->setText(price);
-        child<QPushButton>(d, QStringLiteral("btn1"))->click();
+        testing::click(d, "btn1");
     };
 }
 

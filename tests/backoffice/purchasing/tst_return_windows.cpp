@@ -9,6 +9,7 @@
 #include "platform/grid/datagrid.h"
 #include "platform/grid/gridprint.h"
 #include "platform/ui/modal.h"
+#include "tests/backoffice/purchasing/window_script.h"
 #include "tests/support/widgets.h"
 
 #include <QComboBox>
@@ -18,34 +19,18 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QtTest>
 #include <functional>
 
 using testing::child;
+using testing::click;
+using testing::Script;
 using testing::ReturnFixture;
 using Mode = PurchaseReturnWindow::Mode;
 
 namespace
 {
-
-struct Script {
-    QHash<QString, std::function<void(QDialog *)>> on;
-    QStringList opened;
-    Script()
-    {
-        ui::setModalHook([this](QDialog *d) {
-            opened << d->objectName();
-            if (const auto action = on.value(d->objectName()))
-                action(d);
-        });
-    }
-    ~Script() { ui::setModalHook({}); }
-};
-
-void click(QWidget *w, const char *button)
-{
-    child<QPushButton>(w, QLatin1String(button))->click();
-}
 
 QAbstractItemModel *modelOf(QWidget *w, const char *grid)
 {
@@ -133,6 +118,7 @@ class tst_ReturnWindows : public QObject
     void receiptListSearch_data();
     void receiptListSearch();
     void queryTabListsTheReturns();
+    void printing();
 };
 
 void tst_ReturnWindows::mainWindowOpensTheLineReturn()
@@ -466,6 +452,45 @@ void tst_ReturnWindows::queryTabListsTheReturns()
     QCOMPARE(rw.f.shop.shown.size(), 1);
     QCOMPARE(rw.f.shop.shown.first().caption, QStringLiteral("错误"));
     QCOMPARE(rowsIn(rw.w.get(), "dbgrdh2"), 2);
+}
+
+void tst_ReturnWindows::printing()
+{
+    ReturnWindow rw;
+    rw.f.saveReceipt({{QStringLiteral("G1"), 1, 5}}, QStringLiteral("CJA"));
+    QVector<grid::PrintJob> jobs;
+    grid::GridPrint::setHook([&](const grid::PrintJob &job) { jobs << job; });
+    Script s;
+    pickGoods(s, {{QStringLiteral("G1"), QStringLiteral("2"), QStringLiteral("4")}});
+    click(rw.w.get(), "btn4");
+    click(rw.w.get(), "btn8");
+    int shownColumns = 0, printedColumns = 0;
+    s.on[QStringLiteral("Form68")] = [&](QDialog *d) {
+        click(d, "btn4");
+        click(d, "btn1");
+        auto *view = child<grid::DataGrid>(d, QStringLiteral("dbgrdh1"))->view();
+        for (int c = 0; c < view->model()->columnCount(); ++c)
+            shownColumns += view->isColumnHidden(c) ? 0 : 1;
+        printedColumns = int(jobs.last().columns.size());
+        d->reject();
+    };
+    rw.f.shop.answer = ui::Answer::Yes;
+    click(rw.w.get(), "btn3"); // give the line up first: 整单退货 needs an empty list
+    rw.w = std::make_unique<PurchaseReturnWindow>();
+    click(rw.w.get(), "btn5");
+    grid::GridPrint::setHook({});
+    QCOMPARE(jobs.size(), 2);
+    QCOMPARE(jobs[0].title, QStringLiteral("采购退货商品清单"));
+    QCOMPARE(jobs[0].dateText, QStringLiteral("退货日期:2026-03-15"));
+    QVERIFY(jobs[0].rightText.startsWith(QStringLiteral("打印日期:")));
+    QCOMPARE(jobs[0].rows.size(), 1);
+    QCOMPARE(jobs[1].title, QStringLiteral("采购进货单"));
+    QCOMPARE(jobs[1].dateText, QStringLiteral("查询时间:2026-03-01 至 2026-03-15"));
+    QVERIFY(jobs[1].rightText.startsWith(QStringLiteral("报表时间:")));
+    // 仓库名称, 欠款金额 and 优惠金额 are left out of the printout and shown again after it.
+    QVERIFY(!jobs[1].columns.contains(QStringLiteral("仓库名称")));
+    QCOMPARE(printedColumns, 10);
+    QCOMPARE(shownColumns, 13);
 }
 
 QTEST_MAIN(tst_ReturnWindows)
