@@ -494,7 +494,7 @@ class Demo
   public:
     Demo(db::Connection &c, SideWriter &side, int goodsCount, int years, const DemoProgress &progress)
         : m_c(c), m_side(side), m_goodsCount(goodsCount), m_years(qMax(1, years)), m_progress(progress),
-          m_rng(20260315)
+          m_rng(20260315), m_customerRng(20260316)
     {
     }
 
@@ -1300,21 +1300,21 @@ class Demo
     {
         const int store = 0;
         Warehouse &w = m_stores[store];
-        if (m_rng.bounded(3) != 0 || w.goods.isEmpty())
+        if (m_customerRng.bounded(3) != 0 || w.goods.isEmpty())
             return;
-        const QDateTime time = at(day, 20 * 3600 * 1000LL + m_rng.bounded(1800 * 1000));
+        const QDateTime time = at(day, 20 * 3600 * 1000LL + m_customerRng.bounded(1800 * 1000));
         const QByteArray id = number("XT", time, false, true, true);
         const QByteArray &rq = dayText(day);
-        const int customer = m_rng.bounded(int(m_customers.size()));
-        const int employee = m_rng.bounded(int(m_employees.size()));
+        const int customer = m_customerRng.bounded(int(m_customers.size()));
+        const int employee = m_customerRng.bounded(int(m_employees.size()));
         const Named &c = m_customers[customer];
         const Named &e = m_employees[employee];
-        const int size = 1 + m_rng.bounded(3);
+        const int size = 1 + m_customerRng.bounded(3);
         double quantity = 0, amount = 0, cost = 0;
         for (int k = 0; k < size; ++k) {
-            const int index = w.goods[m_rng.bounded(int(w.goods.size()))];
+            const int index = w.goods[m_customerRng.bounded(int(w.goods.size()))];
             const GoodsItem &g = m_goods[index];
-            const double sl = 1 + m_rng.bounded(2);
+            const double sl = 1 + m_customerRng.bounded(2);
             const double zje = round2(g.retail * sl);
             to("xsthsp").add({id, g.id, g.retail, sl, zje, m_admin, 1, zje});
             to("tempspbd.xt").add({rq, g.id, g.name, sl, m_admin});
@@ -1328,7 +1328,7 @@ class Demo
             cost += g.purchase * sl;
         }
         amount = round2(amount);
-        const double refund = m_rng.bounded(4) == 0 ? round2(std::floor(amount)) : amount;
+        const double refund = m_customerRng.bounded(4) == 0 ? round2(std::floor(amount)) : amount;
         if (refund != amount)
             to("xjyh").add({rq, id, "顾客退货", round2(amount - refund), e.name, c.name, w.named.name, "现金", ""});
         to("xsthd").add({id, c.id, w.named.id, rq, -amount, -refund, e.id, "", m_admin});
@@ -1352,15 +1352,15 @@ class Demo
     // A receipt voucher of a trade customer, on about one day in five, into the cash account.
     void customerReceipt(int day)
     {
-        if (m_customers.size() < 2 || m_rng.bounded(5) != 0)
+        if (m_customers.size() < 2 || m_customerRng.bounded(5) != 0)
             return;
-        const QDateTime time = at(day, 20 * 3600 * 1000LL + 1800 * 1000LL + m_rng.bounded(1800 * 1000));
+        const QDateTime time = at(day, 20 * 3600 * 1000LL + 1800 * 1000LL + m_customerRng.bounded(1800 * 1000));
         const QByteArray id = number("KF", time, false, true, true);
-        const int customer = 1 + m_rng.bounded(int(m_customers.size()) - 1);
-        const int employee = m_rng.bounded(int(m_employees.size()));
+        const int customer = 1 + m_customerRng.bounded(int(m_customers.size()) - 1);
+        const int employee = m_customerRng.bounded(int(m_employees.size()));
         const Named &c = m_customers[customer];
         const Named &e = m_employees[employee];
-        const double amount = 50.0 * (1 + m_rng.bounded(20));
+        const double amount = 50.0 * (1 + m_customerRng.bounded(20));
         const QByteArray text = QByteArray::number(amount, 'f', 0);
         to("khfk").add({id, c.id, dayText(day), "现金", amount, e.id, "", m_admin});
         to("rz").add({timeText(time), m_admin, QByteArray("新增付款单") + id + "付款金额：" + text + "元"});
@@ -1434,6 +1434,9 @@ class Demo
     const int m_years;
     DemoProgress m_progress;
     QRandomGenerator m_rng;
+    // The customer returns and receipt vouchers draw from their own stream, so the rest of the
+    // business comes out as it did before they were added.
+    QRandomGenerator m_customerRng;
 
     QDate m_today, m_first;
     int m_days = 0;

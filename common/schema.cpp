@@ -217,8 +217,13 @@ void upgradeToVersion4(db::Connection &c)
 // is returned whole once. Returns saved before keep no receipt number.
 void addWholeReturnReceiptToReturns(db::Connection &c)
 {
-    c.execScript(QStringLiteral("ALTER TABLE thd ADD COLUMN bid TEXT COLLATE NOCASE; "
-                                "CREATE UNIQUE INDEX idx_thd_bid ON thd (bid) WHERE bid IS NOT NULL"));
+    // A shop of version 1 has its tables rebuilt in their current form by version 2: the column
+    // is there already.
+    const bool present = db::scalar(c, QStringLiteral("SELECT count(*) FROM pragma_table_info('thd') WHERE name = 'bid'"))
+                             .toInt() != 0;
+    if (!present)
+        c.execScript(QStringLiteral("ALTER TABLE thd ADD COLUMN bid TEXT COLLATE NOCASE"));
+    c.execScript(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS idx_thd_bid ON thd (bid) WHERE bid IS NOT NULL"));
 }
 
 } // namespace
