@@ -1,5 +1,6 @@
 #include "backoffice/sales/customer_account_save.h"
 
+#include "backoffice/purchasing/purchase_receipt_save.h"
 #include "common/docno.h"
 #include "common/errors.h"
 #include "common/log.h"
@@ -38,18 +39,6 @@ AccountResult failed(const QString &message)
 QString deletionCode(const char *step)
 {
     return shop::errorCode(shop::ErrorPrefix::FullWidth, QLatin1String(step));
-}
-
-// The first id of a row of `table` whose `column` is `name` (names fixed in code).
-std::optional<qint64> idByName(db::Connection &c, const char *table, const char *column, const QString &name)
-{
-    const db::Rows rows = db::readAll(c,
-                                      QStringLiteral("SELECT id FROM %1 WHERE %2 = :name ORDER BY id LIMIT 1")
-                                          .arg(QLatin1String(table), QLatin1String(column)),
-                                      {{QStringLiteral("name"), name}});
-    if (rows.isEmpty())
-        return std::nullopt;
-    return rows.first().integer(QStringLiteral("id"));
 }
 
 // Gives back to their accounts the money that the journal rows of document `did` booked, and
@@ -275,13 +264,15 @@ AccountResult saveVoucher(db::Connection &c, const VoucherEntry &entry)
     qint64 handlerId = -1;
     qint64 accountId = -1;
     try {
-        const std::optional<qint64> handler =
-            entry.handler.trimmed().isEmpty() ? std::nullopt : idByName(c, "ygxx", "ygmc", entry.handler.trimmed());
+        const std::optional<qint64> handler = entry.handler.trimmed().isEmpty()
+                                                  ? std::nullopt
+                                                  : purchasing::idByName(c, "ygxx", "ygmc", entry.handler.trimmed());
         if (!handler)
             return refused(QStringLiteral("请选择经办人。"));
         handlerId = *handler;
-        const std::optional<qint64> account =
-            entry.account.trimmed().isEmpty() ? std::nullopt : idByName(c, "yhzh", "kmmc", entry.account.trimmed());
+        const std::optional<qint64> account = entry.account.trimmed().isEmpty()
+                                                  ? std::nullopt
+                                                  : purchasing::idByName(c, "yhzh", "kmmc", entry.account.trimmed());
         if (!account)
             return refused(QStringLiteral("请选择付款帐户。"));
         accountId = *account;
