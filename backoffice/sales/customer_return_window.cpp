@@ -25,6 +25,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -36,6 +37,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 using grid::Footer;
@@ -195,6 +197,8 @@ QWidget *CustomerReturnWindow::buildReturnTab()
     connect(pick, &QPushButton::clicked, this, &CustomerReturnWindow::pickCustomer);
     connect(add, &QPushButton::clicked, this, &CustomerReturnWindow::addGoods);
     connect(m_lines->grid(), &grid::DataGrid::rowActivated, this, &CustomerReturnWindow::addGoods);
+    // A double click on the lines adds goods, also on an empty list.
+    m_lines->grid()->view()->viewport()->installEventFilter(this);
     connect(edit, &QPushButton::clicked, this, &CustomerReturnWindow::editLine);
     connect(remove, &QPushButton::clicked, this, &CustomerReturnWindow::deleteLine);
     connect(print, &QPushButton::clicked, this, &CustomerReturnWindow::printLines);
@@ -271,6 +275,15 @@ QWidget *CustomerReturnWindow::buildQueryTab()
     connect(search, &QPushButton::clicked, this, &CustomerReturnWindow::searchReturns);
     connect(m_returns, &QueryGrid::currentRowChanged, this, &CustomerReturnWindow::showReturnLines);
     return tab;
+}
+
+bool CustomerReturnWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_lines->grid()->view()->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        addGoods();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 bool CustomerReturnWindow::setWholeSale(const QString &saleNumber)

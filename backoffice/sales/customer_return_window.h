@@ -70,6 +70,7 @@ class CustomerReturnWindow : public QDialog, public purchasing::ReturnLinesOpene
 
   protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
     QWidget *buildReturnTab();

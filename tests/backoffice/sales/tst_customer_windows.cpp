@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTableView>
 
 using namespace salestest;
 using sales::SaleKind;
@@ -94,6 +95,7 @@ class tst_CustomerWindows : public QObject
     void lineReturnWindow();
     void goodsAddedThroughTheReturnSearch_data();
     void goodsAddedThroughTheReturnSearch();
+    void addingGoodsTurnsAWholeSaleIntoALineReturn();
     void lineReturnFailureKeepsEverything();
     void kindChangeWithLines_data();
     void kindChangeWithLines();
@@ -591,6 +593,31 @@ void tst_CustomerWindows::goodsAddedThroughTheReturnSearch()
     QCOMPARE(f.total(QStringLiteral("G1")), 12.0);
     QCOMPARE(column(gridOf(&w, "dbgrdh1"), QStringLiteral("sl")), QStringList{"2"});
     QCOMPARE(text(&w, "edt2"), QString::number(2 * price.toDouble()));
+}
+
+// A double click on the lines of a whole-sale window adds goods: it becomes a line return,
+// whose grid shows its own pending lines (none yet), not the sale's.
+void tst_CustomerWindows::addingGoodsTurnsAWholeSaleIntoALineReturn()
+{
+    Fixture f;
+    const QString sale = f.saveSale(SaleKind::Retail);
+    CustomerReturnWindow w;
+    QVERIFY(w.setWholeSale(sale));
+    w.show();
+    QCOMPARE(rowCount(gridOf(&w, "dbgrdh1")), 2);
+    f.then([](QDialog *d) {
+        QCOMPARE(d->objectName(), QStringLiteral("Form66"));
+        d->reject();
+    });
+    QTest::mouseDClick(gridOf(&w, "dbgrdh1")->view()->viewport(), Qt::LeftButton);
+    QCOMPARE(f.opened, QStringList{QStringLiteral("Form66")});
+    QCOMPARE(int(w.mode()), int(CustomerReturnWindow::Mode::LineReturn));
+    QVERIFY(control<QGroupBox>(&w, "rg1")->isEnabled());
+    QCOMPARE(rowCount(gridOf(&w, "dbgrdh1")), 0);
+    // Leaving asks nothing and changes nothing: the sale stays.
+    click(&w, "btn3");
+    QVERIFY(!w.isVisible());
+    QCOMPARE(f.shop.count(QStringLiteral("lsxsd")), 1);
 }
 
 void tst_CustomerWindows::lineReturnFailureKeepsEverything()
