@@ -96,6 +96,7 @@ class tst_CustomerWindows : public QObject
     void goodsAddedThroughTheReturnSearch_data();
     void goodsAddedThroughTheReturnSearch();
     void addingGoodsTurnsAWholeSaleIntoALineReturn();
+    void changeAndDeleteALine();
     void lineReturnFailureKeepsEverything();
     void kindChangeWithLines_data();
     void kindChangeWithLines();
@@ -618,6 +619,41 @@ void tst_CustomerWindows::addingGoodsTurnsAWholeSaleIntoALineReturn()
     click(&w, "btn3");
     QVERIFY(!w.isVisible());
     QCOMPARE(f.shop.count(QStringLiteral("lsxsd")), 1);
+}
+
+// 修改商品 opens the line editor on the current line; 删除商品 asks and gives the line back. The
+// goods' total stock keeps holding exactly what is returned.
+void tst_CustomerWindows::changeAndDeleteALine()
+{
+    Fixture f;
+    CustomerReturnWindow w;
+    w.show();
+    f.addReturnLine(SaleKind::Retail, QStringLiteral("G1"), 2, 6);
+    f.addReturnLine(SaleKind::Retail, QStringLiteral("G2"), 1, 10);
+    w.reloadLines();
+    gridOf(&w, "dbgrdh1")->setCurrentRow(0);
+    f.then([&](QDialog *d) {
+        QCOMPARE(d->objectName(), QStringLiteral("Form56"));
+        setText(d, "edt1", QStringLiteral("7"));
+        setText(d, "edt2", QStringLiteral("3"));
+        click(d, "btn1");
+    });
+    click(&w, "btn6");
+    QCOMPARE(f.row(QStringLiteral("SELECT sj, sl, zje FROM tmp WHERE spid = 'G1'")), QStringLiteral("7|3|21"));
+    QCOMPARE(f.total(QStringLiteral("G1")), 13.0);
+    QCOMPARE(text(&w, "edt2"), QStringLiteral("31"));
+
+    gridOf(&w, "dbgrdh1")->setCurrentRow(1);
+    const QString question = QStringLiteral("确认删除商品“面包”吗？");
+    f.answers[question] = ui::Answer::Cancel;
+    click(&w, "btn7");
+    QCOMPARE(f.shop.count(QStringLiteral("tmp")), 2);
+    f.answers[question] = ui::Answer::Ok;
+    click(&w, "btn7");
+    QCOMPARE(f.messages(), (QStringList{question, question}));
+    QCOMPARE(f.shop.count(QStringLiteral("tmp")), 1);
+    QCOMPARE(f.total(QStringLiteral("G2")), 0.0);
+    QCOMPARE(text(&w, "edt2"), QStringLiteral("21"));
 }
 
 void tst_CustomerWindows::lineReturnFailureKeepsEverything()
