@@ -494,7 +494,7 @@ class Demo
   public:
     Demo(db::Connection &c, SideWriter &side, int goodsCount, int years, const DemoProgress &progress)
         : m_c(c), m_side(side), m_goodsCount(goodsCount), m_years(qMax(1, years)), m_progress(progress),
-          m_rng(20260315)
+          m_rng(20260315), m_customerRng(20260316)
     {
     }
 
@@ -743,6 +743,9 @@ class Demo
         insert("crk", "crk", {"id", "rq", "je", "cr", "syy", "czy"});
         insert("thd", "thd", {"id", "ghs", "ck", "thrq", "yfje", "sfje", "jbr", "bz", "czy", "bid"});
         insert("thsp", "thsp", {"thid", "spid", "dj", "zje", "sl", "czy"});
+        insert("xsthd", "xsthd", {"id", "kh", "ck", "xsrq", "yfje", "sfje", "jbr", "bz", "czy"});
+        insert("xsthsp", "xsthsp", {"xsid", "spid", "dj", "sl", "zje", "czy", "dzl", "zhje"});
+        insert("khfk", "khfk", {"id", "kh", "fkrq", "fkfs", "fkje", "jbr", "bz", "czy"});
         side("rz", "rz", {"sj", "czy", "nr"});
         side("tempspbd.cg", "tempspbd", {"rq", "spid", "spmc", "cg", "czy"});
         side("tempspbd.xs", "tempspbd", {"rq", "spid", "spmc", "xs", "czy"});
@@ -768,6 +771,8 @@ class Demo
         tillCash(day, true);
         sell(day);
         takeReturns(day);
+        customerReturn(day);
+        customerReceipt(day);
         tillCash(day, false);
         noteLowStock();
     }
@@ -1288,6 +1293,82 @@ class Demo
         m_returns.clear();
     }
 
+    // A back-office line return, on about one day in three, as its save writes it: one to three
+    // goods the main store keeps, back at the retail price; now and then less is paid back than
+    // the lines' amount, and the journal's rows add up to what was paid back.
+    void customerReturn(int day)
+    {
+        const int store = 0;
+        Warehouse &w = m_stores[store];
+        if (m_customerRng.bounded(3) != 0 || w.goods.isEmpty())
+            return;
+        const QDateTime time = at(day, 20 * 3600 * 1000LL + m_customerRng.bounded(1800 * 1000));
+        const QByteArray id = number("XT", time, false, true, true);
+        const QByteArray &rq = dayText(day);
+        const int customer = m_customerRng.bounded(int(m_customers.size()));
+        const int employee = m_customerRng.bounded(int(m_employees.size()));
+        const Named &c = m_customers[customer];
+        const Named &e = m_employees[employee];
+        const int size = 1 + m_customerRng.bounded(3);
+        double quantity = 0, amount = 0, cost = 0;
+        for (int k = 0; k < size; ++k) {
+            const int index = w.goods[m_customerRng.bounded(int(w.goods.size()))];
+            const GoodsItem &g = m_goods[index];
+            const double sl = 1 + m_customerRng.bounded(2);
+            const double zje = round2(g.retail * sl);
+            to("xsthsp").add({id, g.id, g.retail, sl, zje, m_admin, 1, zje});
+            to("tempspbd.xt").add({rq, g.id, g.name, sl, m_admin});
+            to("tempxsph").add({"xt", id, rq, g.id, g.name, g.initials, g.unit, g.retail, sl, zje,
+                                (g.retail - g.purchase) * sl, e.name, m_admin, w.named.name, c.name, g.model, "",
+                                nullptr});
+            to("xjyh").add({rq, id, "顾客退货", -zje, e.name, c.name, w.named.name, "现金", ""});
+            w.move(g, index, sl);
+            quantity += sl;
+            amount += zje;
+            cost += g.purchase * sl;
+        }
+        amount = round2(amount);
+        const double refund = m_customerRng.bounded(4) == 0 ? round2(std::floor(amount)) : amount;
+        if (refund != amount)
+            to("xjyh").add({rq, id, "顾客退货", round2(amount - refund), e.name, c.name, w.named.name, "现金", ""});
+        to("xsthd").add({id, c.id, w.named.id, rq, -amount, -refund, e.id, "", m_admin});
+        to("rz").add({timeText(time), m_admin,
+                      QByteArray("增加销售退货单") + id + "共" + QByteArray::number(size) + "种商品"});
+        m_cash -= refund;
+        ++m_employeeSales[employee];
+        Ledger &row = ledger(day, store);
+        recomputeLedger(day, store);
+        row.xssl -= quantity;
+        row.xsje -= amount;
+        row.xslr -= amount - cost;
+        row.xscb -= cost;
+        DayTotals &t = totals(day);
+        t.xssl -= quantity;
+        t.xsje -= amount;
+        t.xscb -= cost;
+        t.xslr -= amount - cost;
+    }
+
+    // A receipt voucher of a trade customer, on about one day in five, into the cash account.
+    void customerReceipt(int day)
+    {
+        if (m_customers.size() < 2 || m_customerRng.bounded(5) != 0)
+            return;
+        const QDateTime time = at(day, 20 * 3600 * 1000LL + 1800 * 1000LL + m_customerRng.bounded(1800 * 1000));
+        const QByteArray id = number("KF", time, false, true, true);
+        const int customer = 1 + m_customerRng.bounded(int(m_customers.size()) - 1);
+        const int employee = m_customerRng.bounded(int(m_employees.size()));
+        const Named &c = m_customers[customer];
+        const Named &e = m_employees[employee];
+        const double amount = 50.0 * (1 + m_customerRng.bounded(20));
+        const QByteArray text = QByteArray::number(amount, 'f', 0);
+        to("khfk").add({id, c.id, dayText(day), "现金", amount, e.id, "", m_admin});
+        to("rz").add({timeText(time), m_admin, QByteArray("新增付款单") + id + "付款金额：" + text + "元"});
+        to("xjyh").add({dayText(day), id, "收款单收款", amount, e.name, c.name, nullptr, "现金", ""});
+        m_cash += amount;
+        m_customerPaid[customer] += amount;
+    }
+
     // ---- the figures the saves keep up to date
 
     void writeGoodsAndStock()
@@ -1330,6 +1411,9 @@ class Demo
         for (auto it = m_customerSales.cbegin(); it != m_customerSales.cend(); ++it)
             db::exec(m_c, QStringLiteral("UPDATE khxx SET pl = pl + :n WHERE id = :id"),
                      {{"n", it.value()}, {"id", m_customers[it.key()].id}});
+        for (auto it = m_customerPaid.cbegin(); it != m_customerPaid.cend(); ++it)
+            db::exec(m_c, QStringLiteral("UPDATE khxx SET lwje = round(ifnull(lwje, 0) - :je, 2) WHERE id = :id"),
+                     {{"je", round2(it.value())}, {"id", m_customers[it.key()].id}});
         for (int i = 0; i < m_employees.size(); ++i)
             db::exec(m_c, QStringLiteral("UPDATE ygxx SET xss = xss + :xss, cgs = cgs + :cgs WHERE id = :id"),
                      {{"xss", m_employeeSales.value(i)}, {"cgs", m_employeeReceipts.value(i)}, {"id", m_employees[i].id}});
@@ -1350,6 +1434,9 @@ class Demo
     const int m_years;
     DemoProgress m_progress;
     QRandomGenerator m_rng;
+    // The customer returns and receipt vouchers draw from their own stream, so the rest of the
+    // business comes out as it did before they were added.
+    QRandomGenerator m_customerRng;
 
     QDate m_today, m_first;
     int m_days = 0;
@@ -1376,7 +1463,7 @@ class Demo
     QMap<QPair<int, int>, Ledger> m_ledger;
     QMap<int, DayTotals> m_dayTotals;
     QMap<int, int> m_customerSales, m_employeeSales, m_employeeReceipts, m_supplierReceipts;
-    QMap<int, double> m_supplierPaid;
+    QMap<int, double> m_supplierPaid, m_customerPaid;
     double m_cash = 0;
 };
 

@@ -16,6 +16,8 @@
 #include "backoffice/purchasing/purchase_receipt_window.h"
 #include "backoffice/purchasing/purchase_return_window.h"
 #include "backoffice/sales/counter_sales_query_window.h"
+#include "backoffice/sales/customer_accounts_window.h"
+#include "backoffice/sales/customer_return_window.h"
 #include "backoffice/sales/retail_sale_window.h"
 #include "backoffice/sales/sales_query_window.h"
 #include "backoffice/sales/wholesale_sale_window.h"
@@ -97,6 +99,9 @@ const QHash<QString, Factory> &openers()
         {QStringLiteral("btn16"), tagged<PurchaseReturnWindow, PurchaseReturnWindow::Mode::LineReturn>},
         {QStringLiteral("btn20"), window<RetailSaleWindow>},
         {QStringLiteral("btn21"), window<WholesaleSaleWindow>},
+        {QStringLiteral("btn22"), tagged<CustomerReturnWindow, 0>},
+        {QStringLiteral("btn23"), window<CustomerAccountsWindow>},
+        {QStringLiteral("btn38"), window<CustomerAccountsWindow>},
         {QStringLiteral("btn24"), window<SalesQueryWindow>},
         {QStringLiteral("btn26"), window<CounterSalesQueryWindow>},
     };

@@ -55,6 +55,8 @@ void QueryGrid::load(const Statement &statement, const QStringList &parkingOrder
     for (const ResultColumn &c : std::as_const(m_columns))
         if (c.footer == grid::Footer::Sum || c.footer == grid::Footer::Count)
             m_grid->setFooter(QLatin1String(c.field), grid::Footer::Given, QString());
+        else if (c.footer == grid::Footer::Text)
+            m_grid->setFooter(QLatin1String(c.field), grid::Footer::Text, QString::fromUtf8(c.footerText));
     // The first rows are on screen before the footer is worked out over the whole list.
     if (m_grid->isVisible())
         m_grid->view()->viewport()->repaint();

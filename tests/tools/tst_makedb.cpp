@@ -433,6 +433,7 @@ void tst_Makedb::demoShop_data()
         "- (SELECT total(l.sl) FROM lsxssp l JOIN lsxsd h ON h.id = l.xsid WHERE l.spid = kc.spid AND h.ck = kc.ck) "
         "- (SELECT total(l.sl) FROM pfxssp l JOIN pfxsd h ON h.id = l.xsid WHERE l.spid = kc.spid AND h.ck = kc.ck) "
         "+ (SELECT total(r.sl) FROM posthsp r WHERE r.spid = kc.spid AND kc.ck = (SELECT id FROM ckxx WHERE posck = 1)) "
+        "+ (SELECT total(l.sl) FROM xsthsp l JOIN xsthd h ON h.id = l.xsid WHERE l.spid = kc.spid AND h.ck = kc.ck) "
         "- (SELECT total(t.sl) FROM thsp t JOIN thd h ON h.id = t.thid WHERE t.spid = kc.spid AND h.ck = kc.ck))) "
         "> 1e-9");
     row("no stock below zero", "SELECT count(*) = 0 FROM kc WHERE sl < 0");
@@ -457,36 +458,44 @@ void tst_Makedb::demoShop_data()
         "AND (SELECT count(*) FROM tempxsph WHERE bz = 'cj') = (SELECT count(*) FROM jhsp) "
         "AND abs((SELECT total(zje) FROM tempxsph WHERE bz = 'cj') - (SELECT total(zje) FROM jhsp)) < 0.005 "
         "AND (SELECT count(*) FROM tempxsph WHERE bz = 'xt' AND sl < 0) = (SELECT count(*) FROM posthsp) "
+        "AND (SELECT count(*) FROM tempxsph WHERE bz = 'xt' AND sl > 0) = (SELECT count(*) FROM xsthsp) "
+        "AND abs((SELECT total(zje) FROM tempxsph WHERE bz = 'xt' AND sl > 0) - (SELECT total(zje) FROM xsthsp)) < 0.005 "
         "AND (SELECT count(*) FROM tempxsph WHERE bz = 'ct' AND sl < 0 AND zje < 0 AND ys IS NULL) = "
         "(SELECT count(*) FROM thsp) "
         "AND abs((SELECT total(zje) FROM tempxsph WHERE bz = 'ct') + (SELECT total(zje) FROM thsp)) < 0.005");
     row("movement rows per document line",
         "SELECT (SELECT count(*) FROM tempspbd) = (SELECT count(*) FROM lsxssp) + (SELECT count(*) FROM pfxssp) "
         "+ (SELECT count(*) FROM jhsp) + (SELECT count(*) FROM posthsp) + (SELECT count(*) FROM thsp) "
+        "+ (SELECT count(*) FROM xsthsp) "
         "AND (SELECT total(xs) FROM tempspbd) = (SELECT total(sl) FROM lsxssp) + (SELECT total(sl) FROM pfxssp) "
         "AND (SELECT total(cg) FROM tempspbd) = (SELECT total(sl) FROM jhsp) - (SELECT total(sl) FROM thsp) "
-        "AND (SELECT total(xt) FROM tempspbd) = (SELECT total(sl) FROM posthsp) AND (SELECT total(ct) FROM tempspbd) = 0");
+        "AND (SELECT total(xt) FROM tempspbd) = (SELECT total(sl) FROM posthsp) + (SELECT total(sl) FROM xsthsp) "
+        "AND (SELECT total(ct) FROM tempspbd) = 0");
     row("day totals follow the documents of the day",
         "SELECT count(*) = 0 FROM tempyyfx t WHERE "
         "abs(t.xsje - (SELECT total(yfje) FROM lsxsd WHERE xsrq = t.rq) - (SELECT total(yfje) FROM pfxsd "
-        "WHERE xsrq = t.rq) - (SELECT total(yfje) FROM posthd WHERE substr(xsrq, 1, 10) = t.rq)) > 0.005 "
+        "WHERE xsrq = t.rq) - (SELECT total(yfje) FROM posthd WHERE substr(xsrq, 1, 10) = t.rq) "
+        "- (SELECT total(yfje) FROM xsthd WHERE xsrq = t.rq)) > 0.005 "
         "OR abs(t.xssl - (SELECT total(l.sl) FROM lsxssp l JOIN lsxsd h ON h.id = l.xsid WHERE h.xsrq = t.rq) "
         "- (SELECT total(l.sl) FROM pfxssp l JOIN pfxsd h ON h.id = l.xsid WHERE h.xsrq = t.rq) "
-        "+ (SELECT total(r.sl) FROM posthsp r JOIN posthd h ON h.id = r.xsid WHERE substr(h.xsrq, 1, 10) = t.rq)) > 1e-9 "
+        "+ (SELECT total(r.sl) FROM posthsp r JOIN posthd h ON h.id = r.xsid WHERE substr(h.xsrq, 1, 10) = t.rq) "
+        "+ (SELECT total(l.sl) FROM xsthsp l JOIN xsthd h ON h.id = l.xsid WHERE h.xsrq = t.rq)) > 1e-9 "
         "OR abs(t.cgje - (SELECT total(yfje) FROM jhd WHERE jhrq = t.rq) - (SELECT total(yfje) FROM thd "
         "WHERE thrq = t.rq)) > 0.005 "
         "OR t.cgsl <> (SELECT total(p.sl) FROM jhsp p JOIN jhd h ON h.id = p.jhid WHERE h.jhrq = t.rq) "
         "- (SELECT total(r.sl) FROM thsp r JOIN thd h ON h.id = r.thid WHERE h.thrq = t.rq)");
     row("a day row for every day with a document",
         "SELECT (SELECT count(*) FROM (SELECT xsrq FROM lsxsd UNION SELECT xsrq FROM pfxsd UNION SELECT jhrq FROM jhd "
-        "UNION SELECT thrq FROM thd)) = (SELECT count(*) FROM tempyyfx)");
+        "UNION SELECT thrq FROM thd UNION SELECT xsrq FROM xsthd)) = (SELECT count(*) FROM tempyyfx)");
     row("month ledger follows the documents per warehouse",
         "SELECT count(*) = 0 FROM kcjs k WHERE "
         "abs(k.xssl - (SELECT total(l.sl) FROM lsxssp l JOIN lsxsd h ON h.id = l.xsid "
         "WHERE substr(h.xsrq, 1, 7) = k.rq AND h.ck = k.ck) - (SELECT total(l.sl) FROM pfxssp l JOIN pfxsd h "
         "ON h.id = l.xsid WHERE substr(h.xsrq, 1, 7) = k.rq AND h.ck = k.ck) "
         "+ (SELECT total(r.sl) FROM posthsp r JOIN posthd h ON "
-        "h.id = r.xsid WHERE substr(h.xsrq, 1, 7) = k.rq AND k.ck = (SELECT id FROM ckxx WHERE posck = 1))) > 1e-9 "
+        "h.id = r.xsid WHERE substr(h.xsrq, 1, 7) = k.rq AND k.ck = (SELECT id FROM ckxx WHERE posck = 1)) "
+        "+ (SELECT total(l.sl) FROM xsthsp l JOIN xsthd h ON h.id = l.xsid "
+        "WHERE substr(h.xsrq, 1, 7) = k.rq AND h.ck = k.ck)) > 1e-9 "
         "OR abs(k.cgje - (SELECT total(yfje) FROM jhd WHERE substr(jhrq, 1, 7) = k.rq AND ck = k.ck) "
         "- (SELECT total(yfje) FROM thd WHERE substr(thrq, 1, 7) = k.rq AND ck = k.ck)) > 0.005 "
         "OR k.sl < 0");
@@ -503,6 +512,10 @@ void tst_Makedb::demoShop_data()
         "SELECT (SELECT count(*) FROM xjyh) = (SELECT count(*) FROM lsxsd) + (SELECT count(*) FROM pfxsd) "
         "+ (SELECT count(*) FROM jhd) + (SELECT count(*) FROM ghsfk) + (SELECT count(*) FROM posthd) "
         "+ (SELECT count(*) FROM thd) "
+        "+ (SELECT count(*) FROM xsthsp) + (SELECT count(*) FROM xsthd WHERE yfje <> sfje) "
+        "+ (SELECT count(*) FROM khfk) "
+        "AND abs((SELECT total(je) FROM xjyh WHERE dlx = '顾客退货') - (SELECT total(sfje) FROM xsthd)) < 0.005 "
+        "AND abs((SELECT total(je) FROM xjyh WHERE dlx = '收款单收款') - (SELECT total(fkje) FROM khfk)) < 0.005 "
         "AND abs((SELECT total(je) FROM xjyh WHERE dlx IN ('商品销售', '前台销售')) - (SELECT total(sfje) FROM lsxsd) "
         "- (SELECT total(sfje) FROM pfxsd)) < 0.005 "
         "AND abs((SELECT total(je) FROM xjyh WHERE dlx IN ('采购进货', '付款单付款')) + (SELECT total(sfje) FROM jhd)) "
@@ -512,13 +525,17 @@ void tst_Makedb::demoShop_data()
         "SELECT (SELECT total(pl) FROM khxx) = (SELECT count(*) FROM lsxsd WHERE id LIKE 'LS%') "
         "+ (SELECT count(*) FROM pfxsd) "
         "AND (SELECT total(xss) FROM ygxx) = (SELECT count(*) FROM lsxsd WHERE id LIKE 'LS%') "
-        "+ (SELECT count(*) FROM pfxsd) "
+        "+ (SELECT count(*) FROM pfxsd) + (SELECT count(*) FROM xsthd) "
+        "AND abs((SELECT total(lwje) FROM khxx) + (SELECT total(fkje) FROM khfk)) < 0.005 "
         "AND (SELECT total(cgs) FROM ygxx) = (SELECT count(*) FROM jhd) "
         "AND (SELECT total(pl) FROM ghsxx) = (SELECT count(*) FROM jhd)");
     row("log row per document", "SELECT (SELECT count(*) FROM rz) = (SELECT count(*) FROM lsxsd) "
         "+ (SELECT count(*) FROM pfxsd) "
         "+ (SELECT count(*) FROM jhd) + (SELECT count(*) FROM ghsfk) + (SELECT count(*) FROM posthd) "
-        "+ (SELECT count(*) FROM thd)");
+        "+ (SELECT count(*) FROM thd) + (SELECT count(*) FROM xsthd) + (SELECT count(*) FROM khfk)");
+    row("customer returns and receipt vouchers in the demo",
+        "SELECT (SELECT count(*) FROM xsthd) > 0 AND (SELECT count(*) FROM khfk) > 0 "
+        "AND (SELECT count(*) FROM xsthd h WHERE abs(h.yfje + (SELECT total(zje) FROM xsthsp WHERE xsid = h.id)) > 0.005) = 0");
 }
 
 void tst_Makedb::demoShop()

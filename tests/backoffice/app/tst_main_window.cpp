@@ -296,6 +296,12 @@ class TestMainWindow : public QObject
                                      << "SalesQueryWindow";
         QTest::newRow("front-counter sales query") << "btn26"
                                                    << "CounterSalesQueryWindow";
+        QTest::newRow("customer return") << "btn22"
+                                         << "CustomerReturnWindow";
+        QTest::newRow("customer accounts") << "btn23"
+                                           << "CustomerAccountsWindow";
+        QTest::newRow("customer sales statistics") << "btn38"
+                                                   << "CustomerAccountsWindow";
     }
     void buttonsOpenTheirWindows()
     {
@@ -321,12 +327,12 @@ class TestMainWindow : public QObject
         MainWindow w(QStringLiteral("02"), QStringLiteral("张三"));
         w.show();
         child<QPushButton>(&w, "btn2")->click();
-        QTest::mouseClick(w.findChild<QPushButton *>("btn22"), Qt::LeftButton);
-        setRights(shop, QStringLiteral("02"), {{QStringLiteral("xsgl"), QStringLiteral("010000")}});
-        QTest::mouseClick(w.findChild<QPushButton *>("btn22"), Qt::LeftButton);
+        QTest::mouseClick(w.findChild<QPushButton *>("btn25"), Qt::LeftButton);
+        setRights(shop, QStringLiteral("02"), {{QStringLiteral("xsgl"), QStringLiteral("000010")}});
+        QTest::mouseClick(w.findChild<QPushButton *>("btn25"), Qt::LeftButton);
         QCOMPARE(shop.shown.size(), 2);
-        QCOMPARE(shop.shown[0].text, rights::refusalText(QStringLiteral("顾客退货")));
-        QCOMPARE(shop.shown[1].text, nav::notAvailableText(QStringLiteral("顾客退货")));
+        QCOMPARE(shop.shown[0].text, rights::refusalText(QStringLiteral("库存查询")));
+        QCOMPARE(shop.shown[1].text, nav::notAvailableText(QStringLiteral("库存查询")));
     }
 
     void exitQuestion_data()

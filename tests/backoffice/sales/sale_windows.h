@@ -25,14 +25,15 @@
 namespace salestest
 {
 
-struct WindowFixture : SaleFixture {
-    DataModule dm{&shop.db()};
+// Over the sale shop, or over a fixture built on it (Base).
+template <class Base> struct WindowFixtureOf : Base {
+    DataModule dm{&this->shop.db()};
     using Action = std::function<void(QDialog *)>;
     QVector<Action> actions;
     QStringList opened; // object names of the windows opened modally, in order
     QHash<QString, ui::Answer> answers;
 
-    WindowFixture()
+    WindowFixtureOf()
     {
         shop::setOperatorText(QStringLiteral("操作员:系统管理员"));
         ui::setModalHook([this](QDialog *d) {
@@ -41,24 +42,26 @@ struct WindowFixture : SaleFixture {
                 actions.takeFirst()(d);
         });
         ui::setMessageHook([this](const ui::Shown &s) {
-            shop.shown.append(s);
+            this->shop.shown.append(s);
             if (answers.contains(s.text))
                 return answers.value(s.text);
             return s.buttons == ui::Buttons::Ok || s.buttons == ui::Buttons::OkCancel ? ui::Answer::Ok
                                                                                       : ui::Answer::Yes;
         });
     }
-    ~WindowFixture() { shop::setOperatorText(QString()); }
+    ~WindowFixtureOf() { shop::setOperatorText(QString()); }
 
     void then(Action a) { actions.append(std::move(a)); }
     QStringList messages() const
     {
         QStringList texts;
-        for (const ui::Shown &s : shop.shown)
+        for (const ui::Shown &s : this->shop.shown)
             texts << s.text;
         return texts;
     }
 };
+
+using WindowFixture = WindowFixtureOf<SaleFixture>;
 
 inline bool activate(QWidget *w)
 {
