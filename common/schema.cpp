@@ -215,16 +215,14 @@ void upgradeToVersion4(db::Connection &c)
 
 // Version 5: the sales documents and till bills are indexed by date together with the amounts
 // their lists sum, and their lines by document together with the goods, price, quantity and
-// amount: a period's lists and footers are read from the indexes alone; the goods' purchase
-// price is indexed by code for the profit of those lines. The widened indexes keep their names;
-// all are made again from the schema script.
+// amount: a period's lists and footers are read from the indexes alone. The indexes keep their
+// names and are made again from the schema script.
 void coverSalesListsByDate(db::Connection &c)
 {
     const QHash<QString, TableDefinition> tables = definitions();
     const QStringList widened = {QStringLiteral("idx_lsxsd_xsrq"), QStringLiteral("idx_lsxssp_xsid"),
                                  QStringLiteral("idx_pfxsd_xsrq"), QStringLiteral("idx_pfxssp_xsid"),
-                                 QStringLiteral("idx_posxsd_xsrq"), QStringLiteral("idx_posxssp_xsid"),
-                                 QStringLiteral("idx_spxx_id_jj")};
+                                 QStringLiteral("idx_posxsd_xsrq"), QStringLiteral("idx_posxssp_xsid")};
     for (const QString &name : widened) {
         QString create;
         for (const TableDefinition &table : tables)

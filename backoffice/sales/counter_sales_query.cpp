@@ -54,21 +54,16 @@ Statement counterBillLines(const QDateTime &from, const QDateTime &to, const QSt
 Statement counterRanking(const QDateTime &from, const QDateTime &to, const QString &goodsName)
 {
     const QString profit = QStringLiteral("(posxssp.dj - spxx.jj) * posxssp.sl");
-    // `goods` is spxx, or spxx read by its index of purchase prices.
-    const auto lines = [](const QString &goods) {
-        return QStringLiteral(" FROM posxssp INNER JOIN %1 ON posxssp.spid = spxx.id "
-                              "INNER JOIN posxsd ON posxssp.xsid = posxsd.id "
-                              "WHERE posxsd.xsrq BETWEEN :D1 AND :D2 AND posxssp.zje > 0")
-            .arg(goods);
-    };
+    const QString lines = QStringLiteral(" FROM posxssp INNER JOIN spxx ON posxssp.spid = spxx.id "
+                                         "INNER JOIN posxsd ON posxssp.xsid = posxsd.id "
+                                         "WHERE posxsd.xsrq BETWEEN :D1 AND :D2 AND posxssp.zje > 0");
     Statement s{QStringLiteral("SELECT posxssp.spid AS spid, spxx.spmc AS spmc, spxx.xspl AS xspl, posxssp.dj AS dj, "
                                "posxssp.sl AS sl, posxssp.zje AS zje, %1 AS lr, %1 / posxssp.zje * 100 AS lrl")
                         .arg(profit) +
-                    lines(QStringLiteral("spxx")),
+                    lines,
                 periodParams(from, to)};
     // The footer sums the same lines in any order.
-    s.totalsSql = QStringLiteral("SELECT posxssp.sl AS sl, posxssp.zje AS zje, %1 AS lr").arg(profit) +
-                  lines(QStringLiteral("spxx INDEXED BY idx_spxx_id_jj"));
+    s.totalsSql = QStringLiteral("SELECT posxssp.sl AS sl, posxssp.zje AS zje, %1 AS lr").arg(profit) + lines;
     if (!goodsName.isEmpty()) {
         s.totalsSql += QStringLiteral(" AND spxx.spmc = :spmc");
         narrow(s, goodsName, QStringLiteral("spxx.spmc = :spmc"), {QStringLiteral("spmc")});

@@ -87,12 +87,11 @@ QString lineSelect(const QString &header, const QString &lines)
 }
 
 // The quantities, amounts and profits of the same lines, for the footer: read from the indexes
-// by date and by document, and the goods' purchase price from its index by code.
+// by date and by document, and the goods' purchase price.
 QString lineAmounts(const QString &header, const QString &lines)
 {
     return QStringLiteral("SELECT %2.sl AS sl, %2.zje AS zje, %3 AS lr FROM %1 INNER JOIN %2 ON %1.id = %2.xsid "
-                          "LEFT JOIN spxx INDEXED BY idx_spxx_id_jj ON %2.spid = spxx.id "
-                          "WHERE %1.xsrq BETWEEN :D1 AND :D2")
+                          "LEFT JOIN spxx ON %2.spid = spxx.id WHERE %1.xsrq BETWEEN :D1 AND :D2")
         .arg(header, lines, profitOf(lines));
 }
 

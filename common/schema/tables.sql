@@ -138,8 +138,6 @@ CREATE INDEX idx_spxx_lbid ON spxx (lbid);
 -- The sales goods picker lists the most sold goods first: read backwards, this index gives that
 -- order (ties: the goods entered last first) without sorting every goods item.
 CREATE INDEX idx_spxx_xspl ON spxx (xspl);
--- The purchase price by goods code: the profit of a period's many lines reads it without the table.
-CREATE INDEX idx_spxx_id_jj ON spxx (id, jj);
 
 -- Units, colours, payment methods (rows store the names).
 CREATE TABLE dw (

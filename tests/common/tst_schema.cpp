@@ -572,8 +572,8 @@ void tst_Schema::lookupsUseIndexes()
     QVERIFY2(p.contains(expected), qPrintable(p));
 }
 
-// A shop of the previous version, whose sales indexes held the date or document alone and
-// which had no index of purchase prices, gets the indexes a new shop has, its rows untouched.
+// A shop of the previous version, whose sales indexes held the date or document alone, gets
+// the indexes a new shop has, its rows untouched.
 void tst_Schema::salesIndexesWidenedOnUpgrade()
 {
     TestShop shop;
@@ -590,7 +590,6 @@ void tst_Schema::salesIndexesWidenedOnUpgrade()
         shop.exec(QStringLiteral("DROP INDEX %1").arg(index.section(QLatin1Char(' '), 0, 0)));
         shop.exec(QStringLiteral("CREATE INDEX ") + index);
     }
-    shop.exec(QStringLiteral("DROP INDEX idx_spxx_id_jj"));
     shop.exec(QStringLiteral("PRAGMA user_version = 4"));
     QVERIFY(shop.value(indexes).toString() != fresh);
     QVERIFY(shop::upgradeShopDatabase(shop.db()).isEmpty());
