@@ -13,7 +13,7 @@ static void initSchemaResources() { Q_INIT_RESOURCE(schema); }
 
 namespace shop {
 
-int schemaVersion() { return 5; }
+int schemaVersion() { return 6; }
 
 static QString resourceText(const QString &path)
 {
@@ -224,6 +224,28 @@ void addWholeReturnReceiptToReturns(db::Connection &c)
     c.execScript(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS idx_thd_bid ON thd (bid) WHERE bid IS NOT NULL"));
 }
 
+// Version 6: the sales documents and till bills are indexed by date together with the amounts
+// their lists sum, and their lines by document together with the goods, price, quantity and
+// amount: a period's lists and footers are read from the indexes alone. The indexes keep their
+// names and are made again from the schema script.
+void coverSalesListsByDate(db::Connection &c)
+{
+    const QHash<QString, TableDefinition> tables = definitions();
+    const QStringList widened = {QStringLiteral("idx_lsxsd_xsrq"), QStringLiteral("idx_lsxssp_xsid"),
+                                 QStringLiteral("idx_pfxsd_xsrq"), QStringLiteral("idx_pfxssp_xsid"),
+                                 QStringLiteral("idx_posxsd_xsrq"), QStringLiteral("idx_posxssp_xsid")};
+    for (const QString &name : widened) {
+        QString create;
+        for (const TableDefinition &table : tables)
+            for (const QString &index : table.indexes)
+                if (index.startsWith(QStringLiteral("CREATE INDEX %1 ").arg(name)))
+                    create = index;
+        if (create.isEmpty())
+            throw db::Error(QStringLiteral("schema script lacks index %1").arg(name));
+        c.execScript(QStringLiteral("DROP INDEX IF EXISTS %1; %2").arg(name, create));
+    }
+}
+
 } // namespace
 
 QStringList upgradeShopDatabase(db::Connection &connection)
@@ -246,6 +268,8 @@ QStringList upgradeShopDatabase(db::Connection &connection)
         upgradeToVersion4(connection);
     if (version < 5)
         addWholeReturnReceiptToReturns(connection);
+    if (version < 6)
+        coverSalesListsByDate(connection);
     connection.execScript(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion()));
     t.commit();
     return leftAsTheyWere;

@@ -36,27 +36,38 @@ Statement counterBills(const QDateTime &from, const QDateTime &to, const QString
 
 Statement counterBillLines(const QDateTime &from, const QDateTime &to, const QString &text)
 {
+    const QString lines = QStringLiteral("FROM posxsd INNER JOIN posxssp ON posxssp.xsid = posxsd.id "
+                                         "INNER JOIN spxx ON spxx.id = posxssp.spid");
+    const QString period = QStringLiteral(" WHERE posxsd.xsrq BETWEEN :D1 AND :D2");
     Statement s{QStringLiteral("SELECT posxsd.xsrq AS xsrq, posxsd.id AS id, posxsd.hy AS hy, posxssp.spid AS spid, "
                                "spxx.spmc AS spmc, posxssp.dj AS dj, posxssp.dzl AS dzl, posxssp.sl AS sl, "
-                               "posxssp.zje AS zje, spxx.dw AS dw, spxx.ggxh AS ggxh, spxx.ys AS ys, hyxx.mc AS mc "
-                               "FROM posxsd INNER JOIN posxssp ON posxssp.xsid = posxsd.id "
-                               "INNER JOIN spxx ON spxx.id = posxssp.spid LEFT JOIN hyxx ON posxsd.hy = hyxx.id "
-                               "WHERE posxsd.xsrq BETWEEN :D1 AND :D2"),
+                               "posxssp.zje AS zje, spxx.dw AS dw, spxx.ggxh AS ggxh, spxx.ys AS ys, hyxx.mc AS mc ") +
+                    lines + QStringLiteral(" LEFT JOIN hyxx ON posxsd.hy = hyxx.id") + period,
                 periodParams(from, to)};
+    // Without a filter the member's name only names a row: the footer reads the lines without it.
+    if (text.isEmpty())
+        s.totalsSql = QStringLiteral("SELECT posxssp.sl AS sl, posxssp.zje AS zje ") + lines + period;
     narrow(s, text, QStringLiteral("(posxsd.id = :id OR hyxx.mc = :mc)"), {QStringLiteral("id"), QStringLiteral("mc")});
     return s;
 }
 
 Statement counterRanking(const QDateTime &from, const QDateTime &to, const QString &goodsName)
 {
+    const QString profit = QStringLiteral("(posxssp.dj - spxx.jj) * posxssp.sl");
+    const QString lines = QStringLiteral(" FROM posxssp INNER JOIN spxx ON posxssp.spid = spxx.id "
+                                         "INNER JOIN posxsd ON posxssp.xsid = posxsd.id "
+                                         "WHERE posxsd.xsrq BETWEEN :D1 AND :D2 AND posxssp.zje > 0");
     Statement s{QStringLiteral("SELECT posxssp.spid AS spid, spxx.spmc AS spmc, spxx.xspl AS xspl, posxssp.dj AS dj, "
-                               "posxssp.sl AS sl, posxssp.zje AS zje, (posxssp.dj - spxx.jj) * posxssp.sl AS lr, "
-                               "(posxssp.dj - spxx.jj) * posxssp.sl / posxssp.zje * 100 AS lrl "
-                               "FROM posxssp INNER JOIN spxx ON posxssp.spid = spxx.id "
-                               "INNER JOIN posxsd ON posxssp.xsid = posxsd.id "
-                               "WHERE posxsd.xsrq BETWEEN :D1 AND :D2 AND posxssp.zje > 0"),
+                               "posxssp.sl AS sl, posxssp.zje AS zje, %1 AS lr, %1 / posxssp.zje * 100 AS lrl")
+                        .arg(profit) +
+                    lines,
                 periodParams(from, to)};
-    narrow(s, goodsName, QStringLiteral("spxx.spmc = :spmc"), {QStringLiteral("spmc")});
+    // The footer sums the same lines in any order.
+    s.totalsSql = QStringLiteral("SELECT posxssp.sl AS sl, posxssp.zje AS zje, %1 AS lr").arg(profit) + lines;
+    if (!goodsName.isEmpty()) {
+        s.totalsSql += QStringLiteral(" AND spxx.spmc = :spmc");
+        narrow(s, goodsName, QStringLiteral("spxx.spmc = :spmc"), {QStringLiteral("spmc")});
+    }
     s.sql += QStringLiteral(" ORDER BY spxx.xspl DESC");
     return s;
 }

@@ -19,15 +19,23 @@ Params periodParams(const QDate &from, const QDate &to)
     return {{QStringLiteral("D1"), dayText(from)}, {QStringLiteral("D2"), dayText(to)}};
 }
 
+// What a retail document owes, and its discount; a wholesale one has none.
+QString owedOf(const QString &header)
+{
+    return header == QLatin1String("lsxsd") ? QStringLiteral("lsxsd.yfje - lsxsd.sfje - IFNULL(lsxsd.yhje, 0)")
+                                            : QStringLiteral("pfxsd.yfje - pfxsd.sfje");
+}
+QString discountOf(const QString &header)
+{
+    return header == QLatin1String("lsxsd") ? QStringLiteral("lsxsd.yhje") : QStringLiteral("0");
+}
+
 // The documents of one kind: `header` is lsxsd or pfxsd; `where` the condition on it (and on
 // the joined khxx, ckxx, ygxx). A document whose customer, warehouse or handler row is gone
 // (a front-counter bill without a handler has jbr 0) is still listed, with an empty name.
 QString documentSelect(const QString &header, const QString &where)
 {
     const bool retail = header == QLatin1String("lsxsd");
-    const QString owed = retail ? QStringLiteral("lsxsd.yfje - lsxsd.sfje - IFNULL(lsxsd.yhje, 0)")
-                                : QStringLiteral("pfxsd.yfje - pfxsd.sfje");
-    const QString discount = retail ? QStringLiteral("lsxsd.yhje") : QStringLiteral("0");
     const QString kind = retail ? QStringLiteral("零售销售") : QStringLiteral("批发销售");
     const QString bid = retail ? QStringLiteral("lsxsd.bid") : QStringLiteral("''");
     return QStringLiteral("SELECT %1.id AS id, %1.xsrq AS xsrq, khxx.khmc AS khmc, ckxx.ckmc AS ckmc, "
@@ -35,7 +43,15 @@ QString documentSelect(const QString &header, const QString &where)
                           "ygxx.ygmc AS ygmc, %1.czy AS czy, %1.bz AS bz "
                           "FROM %1 LEFT JOIN khxx ON %1.kh = khxx.id LEFT JOIN ckxx ON %1.ck = ckxx.id "
                           "LEFT JOIN ygxx ON %1.jbr = ygxx.id WHERE %6")
-        .arg(header, owed, discount, kind, bid, where);
+        .arg(header, owedOf(header), discountOf(header), kind, bid, where);
+}
+
+// The amounts of the same documents, for the footer: `where` is a condition on the header alone
+// (the names joined above add no row).
+QString documentAmounts(const QString &header, const QString &where)
+{
+    return QStringLiteral("SELECT %1.yfje AS yfje, %1.sfje AS sfje, %2 AS qk, %3 AS yhje FROM %1 WHERE %4")
+        .arg(header, owedOf(header), discountOf(header), where);
 }
 
 // Both halves, retail first, each with its own condition.
@@ -50,25 +66,44 @@ QString periodOf(const QString &header)
     return QStringLiteral("%1.xsrq BETWEEN :D1 AND :D2").arg(header);
 }
 
+// The profit of a line against the goods' current purchase price.
+QString profitOf(const QString &lines)
+{
+    return QStringLiteral("(%1.dj - spxx.jj) * %1.sl").arg(lines);
+}
+
 QString lineSelect(const QString &header, const QString &lines)
 {
     const QString bid = header == QLatin1String("lsxsd") ? QStringLiteral("lsxsd.bid") : QStringLiteral("''");
     return QStringLiteral("SELECT %1.xsrq AS xsrq, %2.xsid AS xsid, %2.spid AS spid, spxx.spmc AS spmc, "
-                          "%2.dj AS dj, %2.sl AS sl, %2.zje AS zje, (%2.dj - spxx.jj) * %2.sl AS lr, "
-                          "(%2.dj - spxx.jj) * %2.sl / (CASE WHEN %2.zje = 0 THEN 1.0 ELSE %2.zje END) * 100 "
+                          "%2.dj AS dj, %2.sl AS sl, %2.zje AS zje, %4 AS lr, "
+                          "%4 / (CASE WHEN %2.zje = 0 THEN 1.0 ELSE %2.zje END) * 100 "
                           "AS lrl, spxx.dw AS dw, spxx.ggxh AS ggxh, spxx.ys AS ys, ckxx.ckmc AS ckmc, "
                           "ygxx.ygmc AS ygmc, khxx.khmc AS khmc, spxx.sccs AS sccs, %3 AS bid "
                           "FROM %1 INNER JOIN %2 ON %1.id = %2.xsid LEFT JOIN spxx ON %2.spid = spxx.id "
                           "LEFT JOIN ckxx ON %1.ck = ckxx.id LEFT JOIN ygxx ON %1.jbr = ygxx.id "
                           "LEFT JOIN khxx ON %1.kh = khxx.id WHERE %1.xsrq BETWEEN :D1 AND :D2")
-        .arg(header, lines, bid);
+        .arg(header, lines, bid, profitOf(lines));
+}
+
+// The quantities, amounts and profits of the same lines, for the footer: read from the indexes
+// by date and by document, and the goods' purchase price.
+QString lineAmounts(const QString &header, const QString &lines)
+{
+    return QStringLiteral("SELECT %2.sl AS sl, %2.zje AS zje, %3 AS lr FROM %1 INNER JOIN %2 ON %1.id = %2.xsid "
+                          "LEFT JOIN spxx ON %2.spid = spxx.id WHERE %1.xsrq BETWEEN :D1 AND :D2")
+        .arg(header, lines, profitOf(lines));
 }
 
 } // namespace
 
 Statement saleInquiry(const QDate &from, const QDate &to)
 {
-    return {documentsSql(periodOf(QStringLiteral("lsxsd")), periodOf(QStringLiteral("pfxsd"))), periodParams(from, to)};
+    const QString retail = periodOf(QStringLiteral("lsxsd"));
+    const QString wholesale = periodOf(QStringLiteral("pfxsd"));
+    return {documentsSql(retail, wholesale), periodParams(from, to),
+            documentAmounts(QStringLiteral("lsxsd"), retail) + QStringLiteral(" UNION ALL ") +
+                documentAmounts(QStringLiteral("pfxsd"), wholesale)};
 }
 
 Statement documentSearch(const QDate &from, const QDate &to, const QString &text)
@@ -116,7 +151,9 @@ Statement saleLines(const QDate &from, const QDate &to)
 {
     return {lineSelect(QStringLiteral("lsxsd"), QStringLiteral("lsxssp")) + QStringLiteral(" UNION ALL ") +
                 lineSelect(QStringLiteral("pfxsd"), QStringLiteral("pfxssp")),
-            periodParams(from, to)};
+            periodParams(from, to),
+            lineAmounts(QStringLiteral("lsxsd"), QStringLiteral("lsxssp")) + QStringLiteral(" UNION ALL ") +
+                lineAmounts(QStringLiteral("pfxsd"), QStringLiteral("pfxssp"))};
 }
 
 QString profitRateText(const QString &profitTotal, const QString &amountTotal)

@@ -8,7 +8,8 @@ Statement footerOf(const Statement &list, const QStringList &columns)
     QString sql = QStringLiteral("SELECT count(*) AS n");
     for (const QString &column : columns)
         sql += QStringLiteral(", total(%1) AS %1").arg(column);
-    return {sql + QStringLiteral(" FROM (") + list.sql + QLatin1Char(')'), list.params};
+    const QString &rows = list.totalsSql.isEmpty() ? list.sql : list.totalsSql;
+    return {sql + QStringLiteral(" FROM (") + rows + QLatin1Char(')'), list.params};
 }
 
 } // namespace sales

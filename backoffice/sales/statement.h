@@ -14,11 +14,15 @@ using Params = QVector<QPair<QString, QVariant>>;
 struct Statement {
     QString sql;
     Params params;
+    // The same rows as `sql` for the footer, when the list has a leaner form: only the columns
+    // the footer sums, without the joins that only add names to a row (each of them finds at
+    // most one row). It binds the same values. Empty: the footer reads `sql`.
+    QString totalsSql = {};
 };
 
 // The footer of a list in one row: the list's row count as "n" and the total of each of
 // `columns` (result columns of `list`, 0 over no rows) under its own name, read by the engine
-// without handing the list's rows out one by one.
+// without handing the list's rows out one by one (from the list's leaner form if it has one).
 Statement footerOf(const Statement &list, const QStringList &columns);
 
 } // namespace sales

@@ -442,7 +442,8 @@ CREATE TABLE lsxsd (
     hy TEXT COLLATE NOCASE,
     rjid TEXT COLLATE NOCASE
 );
-CREATE INDEX idx_lsxsd_xsrq ON lsxsd (xsrq);
+-- The sales lists read a period's documents by date, with the amounts their footers sum.
+CREATE INDEX idx_lsxsd_xsrq ON lsxsd (xsrq, id, yfje, sfje, yhje);
 CREATE INDEX idx_lsxsd_kh ON lsxsd (kh);
 CREATE TABLE lsxssp (
     xsid TEXT COLLATE NOCASE,
@@ -454,7 +455,8 @@ CREATE TABLE lsxssp (
     zhje REAL CHECK (typeof(zhje) IN ('integer', 'real', 'null')),
     czy TEXT COLLATE NOCASE
 );
-CREATE INDEX idx_lsxssp_xsid ON lsxssp (xsid);
+-- A document's lines with what the line lists sum, read without the table.
+CREATE INDEX idx_lsxssp_xsid ON lsxssp (xsid, spid, dj, sl, zje);
 CREATE INDEX idx_lsxssp_spid ON lsxssp (spid);
 
 -- Wholesale sales.
@@ -469,7 +471,7 @@ CREATE TABLE pfxsd (
     bz TEXT COLLATE NOCASE,
     czy TEXT COLLATE NOCASE
 );
-CREATE INDEX idx_pfxsd_xsrq ON pfxsd (xsrq);
+CREATE INDEX idx_pfxsd_xsrq ON pfxsd (xsrq, id, yfje, sfje);
 CREATE INDEX idx_pfxsd_kh ON pfxsd (kh);
 CREATE TABLE pfxssp (
     xsid TEXT COLLATE NOCASE,
@@ -481,7 +483,7 @@ CREATE TABLE pfxssp (
     zhje REAL CHECK (typeof(zhje) IN ('integer', 'real', 'null')),
     czy TEXT COLLATE NOCASE
 );
-CREATE INDEX idx_pfxssp_xsid ON pfxssp (xsid);
+CREATE INDEX idx_pfxssp_xsid ON pfxssp (xsid, spid, dj, sl, zje);
 
 -- Customer returns ("XT" retail, "PT" wholesale; header amounts negative).
 CREATE TABLE xsthd (
@@ -535,7 +537,8 @@ CREATE TABLE posxsd (
     jbr TEXT COLLATE NOCASE,
     rjid TEXT COLLATE NOCASE
 );
-CREATE INDEX idx_posxsd_xsrq ON posxsd (xsrq);
+-- Bills by time with what the bill, takings and line lists read of them.
+CREATE INDEX idx_posxsd_xsrq ON posxsd (xsrq, id, czy, yfje, sfje);
 CREATE TABLE posxssp (
     id INTEGER PRIMARY KEY AUTOINCREMENT,
     xsid TEXT COLLATE NOCASE,
@@ -547,7 +550,7 @@ CREATE TABLE posxssp (
     zje REAL CHECK (typeof(zje) IN ('integer', 'real', 'null')),
     czy TEXT COLLATE NOCASE
 );
-CREATE INDEX idx_posxssp_xsid ON posxssp (xsid);
+CREATE INDEX idx_posxssp_xsid ON posxssp (xsid, spid, dj, sl, zje);
 
 -- Till returns.
 CREATE TABLE posthd (

@@ -33,29 +33,31 @@ class StatementCache {
 public:
     ~StatementCache() { clear(); }
 
-    sqlite3_stmt *take(const QByteArray &sql)
+    sqlite3_stmt *take(const QByteArray &sql, std::shared_ptr<const ColumnNames> *columns)
     {
         const auto found = m_index.find(sql);
         if (found == m_index.end())
             return nullptr;
-        sqlite3_stmt *statement = found.value()->second;
+        const Entry entry = *found.value();
         m_lru.erase(found.value());
         m_index.erase(found);
-        return statement;
+        if (columns)
+            *columns = entry.columns;
+        return entry.statement;
     }
 
-    void put(const QByteArray &sql, sqlite3_stmt *statement)
+    void put(const QByteArray &sql, sqlite3_stmt *statement, std::shared_ptr<const ColumnNames> columns)
     {
         // Two queries of one text at once: the first back is kept.
         if (m_index.contains(sql)) {
             sqlite3_finalize(statement);
             return;
         }
-        m_lru.emplace_front(sql, statement);
+        m_lru.push_front({sql, statement, std::move(columns)});
         m_index.insert(sql, m_lru.begin());
         if (m_lru.size() > kCapacity) {
-            sqlite3_finalize(m_lru.back().second);
-            m_index.remove(m_lru.back().first);
+            sqlite3_finalize(m_lru.back().statement);
+            m_index.remove(m_lru.back().sql);
             m_lru.pop_back();
         }
     }
@@ -63,7 +65,7 @@ public:
     void clear()
     {
         for (const auto &entry : m_lru)
-            sqlite3_finalize(entry.second);
+            sqlite3_finalize(entry.statement);
         m_lru.clear();
         m_index.clear();
     }
@@ -71,7 +73,12 @@ public:
 private:
     // Enough for every statement of the largest save and the lists of a few open windows.
     static constexpr size_t kCapacity = 200;
-    using Entries = std::list<std::pair<QByteArray, sqlite3_stmt *>>;
+    struct Entry {
+        QByteArray sql;
+        sqlite3_stmt *statement;
+        std::shared_ptr<const ColumnNames> columns;
+    };
+    using Entries = std::list<Entry>;
     Entries m_lru;
     QHash<QByteArray, Entries::iterator> m_index;
 };
@@ -282,9 +289,11 @@ void Connection::setCacheSize(int megabytes)
     execScript(QStringLiteral("PRAGMA cache_size=%1").arg(-qint64(qMax(1, megabytes)) * 1024));
 }
 
-sqlite3_stmt *Connection::takeStatement(const QByteArray &sql)
+sqlite3_stmt *Connection::takeStatement(const QByteArray &sql, std::shared_ptr<const ColumnNames> *columns)
 {
-    if (sqlite3_stmt *cached = m_statements->take(sql))
+    if (columns)
+        columns->reset();
+    if (sqlite3_stmt *cached = m_statements->take(sql, columns))
         return cached;
     sqlite3_stmt *statement = nullptr;
     const char *tail = nullptr;
@@ -311,13 +320,14 @@ sqlite3_stmt *Connection::takeStatement(const QByteArray &sql)
     return statement;
 }
 
-void Connection::giveBackStatement(const QByteArray &sql, sqlite3_stmt *statement)
+void Connection::giveBackStatement(const QByteArray &sql, sqlite3_stmt *statement,
+                                   std::shared_ptr<const ColumnNames> columns)
 {
     if (!statement)
         return;
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    m_statements->put(sql, statement);
+    m_statements->put(sql, statement, std::move(columns));
 }
 
 QString brokenConnectionText()

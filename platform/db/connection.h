@@ -1,6 +1,8 @@
 #pragma once
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <set>
@@ -12,6 +14,13 @@ namespace db {
 
 class Query;
 class StatementCache;
+
+// The result column names of a prepared statement, kept with it in the connection's cache so
+// that a query run again does not build them again. `utf8` holds them as the engine gives them.
+struct ColumnNames {
+    QList<QByteArray> utf8;
+    std::shared_ptr<const QStringList> names;
+};
 
 // How a database file is encrypted.
 struct Cipher {
@@ -115,8 +124,10 @@ public:
     // Prepared statements (used by Query): a statement of this SQL text from the cache, or a
     // newly prepared one; given back after use, it is reset and kept for the next user (the
     // cache holds a bounded number of them, the least recently used leave first).
-    sqlite3_stmt *takeStatement(const QByteArray &sql);
-    void giveBackStatement(const QByteArray &sql, sqlite3_stmt *statement);
+    // `columns` receives the column names kept with a cached statement (null if none are).
+    sqlite3_stmt *takeStatement(const QByteArray &sql, std::shared_ptr<const ColumnNames> *columns = nullptr);
+    void giveBackStatement(const QByteArray &sql, sqlite3_stmt *statement,
+                           std::shared_ptr<const ColumnNames> columns = {});
 
 private:
     friend class Transaction;

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <cmath>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace db {
@@ -138,7 +139,7 @@ void Query::compile(const QByteArray &text, const Params &extra)
 {
     // The connection keeps prepared statements by their text: a statement run again (a save's
     // statement for each of its lines, a list refreshed) is not prepared again.
-    m_stmt = m_conn->takeStatement(text);
+    m_stmt = m_conn->takeStatement(text, &m_columnNames);
     m_runText = text;
     try {
         bindAll(extra);
@@ -251,9 +252,15 @@ void Query::open()
 {
     m_open = false;
     prepare();
-    const int n = sqlite3_column_count(m_stmt);
-    for (int i = 0; i < n; ++i)
-        m_columns->append(QString::fromUtf8(sqlite3_column_name(m_stmt, i)));
+    // The first step prepares a kept statement again if the schema changed since it was kept
+    // (`SELECT *` then names other columns): the names are read after it.
+    const int rc = sqlite3_step(m_stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        const Error error(engineMessage(m_conn->handle()), rc);
+        releaseStatement();
+        throw error;
+    }
+    m_columns = columnNames();
     for (const OrderItem &o : std::as_const(m_order)) {
         if (columnIndex(o.column) < 0) {
             releaseStatement();
@@ -261,7 +268,33 @@ void Query::open()
         }
     }
     m_open = true;
-    fetchMore(64);
+    if (rc == SQLITE_DONE) {
+        finishReading();
+        return;
+    }
+    appendCurrentRow();
+    fetchMore(63);
+}
+
+// The names kept with the statement when the engine still gives the same ones (a change of the
+// schema prepares the statement again, and `SELECT *` may then name other columns).
+std::shared_ptr<const QStringList> Query::columnNames()
+{
+    const int n = sqlite3_column_count(m_stmt);
+    bool same = m_columnNames && m_columnNames->utf8.size() == n;
+    for (int i = 0; same && i < n; ++i)
+        same = std::strcmp(sqlite3_column_name(m_stmt, i), m_columnNames->utf8[i].constData()) == 0;
+    if (!same) {
+        auto made = std::make_shared<ColumnNames>();
+        QStringList names;
+        for (int i = 0; i < n; ++i) {
+            made->utf8.append(QByteArray(sqlite3_column_name(m_stmt, i)));
+            names.append(QString::fromUtf8(made->utf8.last()));
+        }
+        made->names = std::make_shared<const QStringList>(std::move(names));
+        m_columnNames = std::move(made);
+    }
+    return m_columnNames->names;
 }
 
 void Query::refresh() { open(); }
@@ -285,8 +318,9 @@ void Query::finishReading()
 void Query::releaseStatement()
 {
     if (m_stmt) {
-        m_conn->giveBackStatement(m_runText, m_stmt);
+        m_conn->giveBackStatement(m_runText, m_stmt, std::move(m_columnNames));
         m_stmt = nullptr;
+        m_columnNames.reset();
     }
 }
 
@@ -402,7 +436,6 @@ int Query::fetchMore(int count)
     if (!m_stmt)
         return 0;
     int added = 0;
-    const int n = int(m_columns->size());
     while (added < count) {
         const int rc = sqlite3_step(m_stmt);
         if (rc == SQLITE_DONE) {
@@ -415,31 +448,38 @@ int Query::fetchMore(int count)
             keep(error);
             throw error;
         }
-        QVector<QVariant> row(n);
-        for (int i = 0; i < n; ++i) {
-            switch (sqlite3_column_type(m_stmt, i)) {
-            case SQLITE_INTEGER:
-                row[i] = QVariant(qint64(sqlite3_column_int64(m_stmt, i)));
-                break;
-            case SQLITE_FLOAT:
-                row[i] = QVariant(sqlite3_column_double(m_stmt, i));
-                break;
-            case SQLITE_TEXT:
-                row[i] = QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, i)),
-                                                    sqlite3_column_bytes(m_stmt, i)));
-                break;
-            case SQLITE_BLOB:
-                row[i] = QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(m_stmt, i)),
-                                             sqlite3_column_bytes(m_stmt, i)));
-                break;
-            default:
-                row[i] = QVariant();
-            }
-        }
-        m_rows.append(std::move(row));
+        appendCurrentRow();
         ++added;
     }
     return added;
+}
+
+// Adds the row the statement stands on to the rows held.
+void Query::appendCurrentRow()
+{
+    const int n = int(m_columns->size());
+    QVector<QVariant> row(n);
+    for (int i = 0; i < n; ++i) {
+        switch (sqlite3_column_type(m_stmt, i)) {
+        case SQLITE_INTEGER:
+            row[i] = QVariant(qint64(sqlite3_column_int64(m_stmt, i)));
+            break;
+        case SQLITE_FLOAT:
+            row[i] = QVariant(sqlite3_column_double(m_stmt, i));
+            break;
+        case SQLITE_TEXT:
+            row[i] = QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, i)),
+                                                sqlite3_column_bytes(m_stmt, i)));
+            break;
+        case SQLITE_BLOB:
+            row[i] = QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(m_stmt, i)),
+                                         sqlite3_column_bytes(m_stmt, i)));
+            break;
+        default:
+            row[i] = QVariant();
+        }
+    }
+    m_rows.append(std::move(row));
 }
 
 int Query::fetchAll()

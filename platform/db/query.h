@@ -13,6 +13,7 @@ struct sqlite3_stmt;
 namespace db {
 
 class Connection;
+struct ColumnNames;
 class Error;
 
 // Parameters by name (with or without the leading ':').
@@ -145,6 +146,8 @@ private:
     QByteArray resumeText() const;
     void keep(const Error &error);
     void releaseStatement(); // gives the statement back to the connection's cache
+    std::shared_ptr<const QStringList> columnNames(); // of the statement now held
+    void appendCurrentRow();
     void requireColumn(int index, const QString &name) const;
     Connection *m_conn;
     QString m_sql;
@@ -153,7 +156,8 @@ private:
     sqlite3_stmt *m_stmt = nullptr;
     Params m_bindings;
     QVector<OrderItem> m_order;
-    std::shared_ptr<QStringList> m_columns;
+    std::shared_ptr<const QStringList> m_columns;
+    std::shared_ptr<const ColumnNames> m_columnNames; // kept with the statement now held
     QVector<QVector<QVariant>> m_rows;
     std::shared_ptr<Error> m_error; // a read error kept for the next fetch
     bool m_open = false;

@@ -188,6 +188,7 @@ class tst_Schema : public QObject
     void countersAssignIds();
     void lookupsUseIndexes_data();
     void lookupsUseIndexes();
+    void salesIndexesWidenedOnUpgrade();
     void shortCodePrefixSearch_data();
     void shortCodePrefixSearch();
     void testShopHelpers();
@@ -541,6 +542,19 @@ void tst_Schema::lookupsUseIndexes_data()
         {{"a", "2026-01-01"}, {"b", "2026-01-31"}}, "idx_lsxsd_xsrq");
     row("till bills by time", "SELECT * FROM posxsd WHERE xsrq BETWEEN :a AND :b",
         {{"a", "2026-01-01"}, {"b", "2026-01-31 23:59:59"}}, "idx_posxsd_xsrq");
+    // The sales lists' footers over a period read the indexes alone.
+    row("retail amounts over dates", "SELECT count(*), total(yfje), total(sfje), total(yhje) FROM lsxsd "
+        "WHERE xsrq BETWEEN :a AND :b", {{"a", "2026-01-01"}, {"b", "2026-01-31"}}, "COVERING INDEX idx_lsxsd_xsrq");
+    row("wholesale amounts over dates", "SELECT total(yfje - sfje) FROM pfxsd WHERE xsrq BETWEEN :a AND :b",
+        {{"a", "2026-01-01"}, {"b", "2026-01-31"}}, "COVERING INDEX idx_pfxsd_xsrq");
+    row("takings over times", "SELECT czy, total(yfje), total(sfje) FROM posxsd WHERE xsrq BETWEEN :a AND :b "
+        "GROUP BY czy", {{"a", "2026-01-01"}, {"b", "2026-01-31 23:59:59"}}, "COVERING INDEX idx_posxsd_xsrq");
+    row("retail line amounts", "SELECT spid, dj, sl, zje FROM lsxssp WHERE xsid = :id", {{"id", "LS1"}},
+        "COVERING INDEX idx_lsxssp_xsid");
+    row("wholesale line amounts", "SELECT spid, dj, sl, zje FROM pfxssp WHERE xsid = :id", {{"id", "PF1"}},
+        "COVERING INDEX idx_pfxssp_xsid");
+    row("till line amounts", "SELECT spid, dj, sl, zje FROM posxssp WHERE xsid = :id", {{"id", "XS1"}},
+        "COVERING INDEX idx_posxssp_xsid");
     row("day totals", "SELECT * FROM tempyyfx WHERE rq = :rq", {{"rq", "2026-03-15"}}, "sqlite_autoindex_tempyyfx_1");
     row("month ledger", "SELECT * FROM kcjs WHERE rq = :rq AND ck = :ck", {{"rq", "2026-03"}, {"ck", 1}},
         "sqlite_autoindex_kcjs_1");
@@ -556,6 +570,33 @@ void tst_Schema::lookupsUseIndexes()
     // "COVERING INDEX x": the statement reads the index alone.
     const QString expected = index.startsWith(QLatin1String("COVERING ")) ? index : QStringLiteral("INDEX ") + index;
     QVERIFY2(p.contains(expected), qPrintable(p));
+}
+
+// A shop of the previous version, whose sales indexes held the date or document alone, gets
+// the indexes a new shop has, its rows untouched.
+void tst_Schema::salesIndexesWidenedOnUpgrade()
+{
+    TestShop shop;
+    shop.exec(QStringLiteral("INSERT INTO lsxsd (id, xsrq, yfje, sfje) VALUES ('LS1', '2026-03-01', 10, 8)"));
+    shop.exec(QStringLiteral("INSERT INTO posxssp (xsid, spid, dj, sl, zje) VALUES ('XS1', 'A', 2, 3, 6)"));
+    const QString indexes = QStringLiteral("SELECT group_concat(sql, ';') FROM (SELECT sql FROM sqlite_master "
+                                           "WHERE type = 'index' AND sql IS NOT NULL ORDER BY name)");
+    const QString fresh = shop.value(indexes).toString();
+    const QStringList rows = shop.dump(QStringLiteral("lsxsd")) + shop.dump(QStringLiteral("posxssp"));
+    for (const char *old : {"idx_lsxsd_xsrq ON lsxsd (xsrq)", "idx_lsxssp_xsid ON lsxssp (xsid)",
+                            "idx_pfxsd_xsrq ON pfxsd (xsrq)", "idx_pfxssp_xsid ON pfxssp (xsid)",
+                            "idx_posxsd_xsrq ON posxsd (xsrq)", "idx_posxssp_xsid ON posxssp (xsid)"}) {
+        const QString index = QString::fromLatin1(old);
+        shop.exec(QStringLiteral("DROP INDEX %1").arg(index.section(QLatin1Char(' '), 0, 0)));
+        shop.exec(QStringLiteral("CREATE INDEX ") + index);
+    }
+    shop.exec(QStringLiteral("PRAGMA user_version = 4"));
+    QVERIFY(shop.value(indexes).toString() != fresh);
+    QVERIFY(shop::upgradeShopDatabase(shop.db()).isEmpty());
+    QCOMPARE(shop.value(QStringLiteral("PRAGMA user_version")).toInt(), shop::schemaVersion());
+    QCOMPARE(shop.value(indexes).toString(), fresh);
+    QCOMPARE(shop.dump(QStringLiteral("lsxsd")) + shop.dump(QStringLiteral("posxssp")), rows);
+    QCOMPARE(shop.value(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
 }
 
 void tst_Schema::shortCodePrefixSearch_data()

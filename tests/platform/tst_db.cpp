@@ -249,6 +249,25 @@ private Q_SLOTS:
         a.open();
         QCOMPARE(a.fetchAll(), 1);
         QCOMPARE(a.value(0, 0).toInt(), 5);
+
+        // The column names kept with a cached statement follow a change of its table: a
+        // column added, or one renamed, under the same text.
+        const QString everything = QStringLiteral("SELECT * FROM n");
+        {
+            db::Query first(c, everything);
+            first.open();
+            QCOMPARE(first.columns(), (QStringList{"v", "w"}));
+        }
+        c.execScript(QStringLiteral("ALTER TABLE n ADD COLUMN z REAL"));
+        db::Query added(c, everything);
+        added.open();
+        QCOMPARE(added.columns(), (QStringList{"v", "w", "z"}));
+        added.close();
+        c.execScript(QStringLiteral("ALTER TABLE n RENAME COLUMN w TO t"));
+        db::Query renamed(c, everything);
+        renamed.open();
+        QCOMPARE(renamed.columns(), (QStringList{"v", "t", "z"}));
+        QCOMPARE(renamed.text(QStringLiteral("t")), QStringLiteral("x"));
     }
 
     // A copy between two ciphers (the engine's backup refuses it): every row, the indexes and
