@@ -50,6 +50,15 @@ db::Connection &DataModule::connection()
     return *m_conn;
 }
 
+db::Connection &DataModule::readerConnection()
+{
+    if (!m_reader) {
+        const db::Connection &main = connection();
+        m_reader = std::make_unique<db::Connection>(main.path(), main.cipher(), db::OpenMode::ReadOnly);
+    }
+    return *m_reader;
+}
+
 void DataModule::readCompany()
 {
     db::Query q(connection(), QStringLiteral("SELECT gsjc, lxdh, lxdz FROM gsxx ORDER BY id LIMIT 1"));

@@ -30,6 +30,12 @@ public:
     db::Connection &connection();
     bool isOpen() const { return m_conn != nullptr; }
 
+    // A second, read-only connection to the same file, opened on first use: for reads that must
+    // not disturb a list still being read on connection(), such as a footer's counts and sums
+    // over the list's whole period (a statement run on the list's own connection parks the list,
+    // and a list without a resume order is then read to its end).
+    db::Connection &readerConnection();
+
     // Refresh and keep the row: returns the row to select after the refresh.
     int refreshKeepRow(db::RowsModel *model, const QString &keyColumn, int row);
 
@@ -46,5 +52,6 @@ private:
     void readCompany();
     std::unique_ptr<db::Connection> m_owned;
     db::Connection *m_conn = nullptr;
+    std::unique_ptr<db::Connection> m_reader;
 };
 

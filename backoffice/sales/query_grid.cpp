@@ -75,7 +75,9 @@ void QueryGrid::showFooter(const Statement &statement)
     if (sums.isEmpty() && !counted)
         return;
     const Statement footer = footerOf(statement, sums);
-    db::Query q(DataModule::instance()->connection(), footer.sql);
+    // On the second connection: run on the list's own, it would park the list, reading a list
+    // without a resume order (a year of lines) to its end.
+    db::Query q(DataModule::instance()->readerConnection(), footer.sql);
     for (const auto &p : footer.params)
         q.bind(p.first, p.second);
     q.open();

@@ -2,6 +2,8 @@
 #include "backoffice/sales/sales_condition_search.h"
 #include "backoffice/sales/sales_query.h"
 #include "backoffice/sales/sales_query_window.h"
+#include "platform/db/query.h"
+#include "platform/db/rowsmodel.h"
 #include "platform/grid/gridprint.h"
 #include "platform/ui/modal.h"
 #include "sales_fixture.h"
@@ -312,6 +314,28 @@ class TestSalesQuery : public QObject
         QCOMPARE(shown(lines, "lrl"), QStringList{"-400"});
         QCOMPARE(lines->footerText("lrl"), QStringLiteral("0"));
         QVERIFY(shop.shown.isEmpty());
+    }
+
+    // The footer of a long list is worked out beside it: the list stays read only as far as the
+    // grid shows it, while the footer counts and sums every line.
+    void longListStaysPartlyReadBesideItsFooter()
+    {
+        TestShop shop;
+        addDocuments(shop);
+        shop.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                 "INSERT INTO lsxssp (xsid, spid, dj, sl, zje) SELECT :x, 'A', 1, 1, 1 FROM n"),
+                  {{"x", Retail}});
+        DataModule dm(&shop.db());
+        SalesQueryWindow w;
+        w.show();
+        child<QRadioButton>(&w, "rg1_1")->click();
+        grid::DataGrid *lines = gridOf(&w, "dbgrdh3");
+        QCOMPARE(lines->footerText("xsid"), QStringLiteral("共计: 3005 笔"));
+        QCOMPARE(lines->footerText("sl"), QStringLiteral("3012"));
+        auto *rows = qobject_cast<db::RowsModel *>(lines->view()->model());
+        QVERIFY(rows);
+        QVERIFY2(rows->query()->fetchedRows() < 3005, qPrintable(QString::number(rows->query()->fetchedRows())));
+        QVERIFY(rows->canFetchMore(QModelIndex()));
     }
 
     // A failing line list names the engine's fault in an error box; the list stays.
