@@ -140,6 +140,7 @@ class tst_SupplierAccountsWindows : public QObject
     void deleteAsksAndRefreshes();
     void exportLines();
     void accountSummaryListsSuppliersWithoutSales();
+    void supplyAndSalesReportsWithGoodsFilter();
     void purchaseQueryAndConditionSearch();
 };
 
@@ -389,6 +390,54 @@ void tst_SupplierAccountsWindows::accountSummaryListsSuppliersWithoutSales()
     click(a.w.get(), "Button3");
     QCOMPARE(listed(a.w.get(), "dbgrdh5", {"ghsmc", "spxs", "spth", "hj", "yfje", "sfje", "wfje"}),
              (QStringList{QStringLiteral("供货甲|0|0|0|15|10|5"), QStringLiteral("供货乙|12|-6|6|0|0|0")}));
+}
+
+// 供货情况: one row per receipt line; 销售情况: retail lines of the supplier's goods with profit;
+// the goods filter narrows either to goods whose name contains its text.
+void tst_SupplierAccountsWindows::supplyAndSalesReportsWithGoodsFilter()
+{
+    AccountsWindow a;
+    Script s;
+    a.f.shop.exec(QStringLiteral("UPDATE spxx SET zhghs = :g"), {{"g", a.f.supplier}});
+    a.f.shop.exec(QStringLiteral("INSERT INTO jhsp (jhid, spid, dj, sl, zje) VALUES (:n, 'G2', 4, 2, 8)"),
+                  {{"n", a.f.number}});
+    a.f.shop.exec(QStringLiteral("INSERT INTO lsxsd (id, xsrq) VALUES ('LS1', '2026-03-14')"));
+    a.f.shop.exec(QStringLiteral("INSERT INTO lsxssp (xsid, spid, sl, zje) VALUES ('LS1', 'G1', 2, 16), "
+                                 "('LS1', 'G2', 1, 0)"));
+    auto *pages = child<QTabWidget>(a.w.get(), "pgc1");
+    pages->setCurrentIndex(1);
+    QCOMPARE(child<QDateEdit>(a.w.get(), "dtp3")->date(), QDate(2026, 3, 15).addDays(-90));
+    // The goods filter needs a known supplier.
+    click(a.w.get(), "btn11");
+    QCOMPARE(a.f.shop.lastMessage(), QStringLiteral("请输入或选择供货商。"));
+    child<QLineEdit>(a.w.get(), "edt2")->setText(QStringLiteral("供货"));
+    click(a.w.get(), "btn11");
+    QCOMPARE(a.f.shop.lastMessage(), QStringLiteral("不是合法的供货商名称，请重新输入或选择。"));
+    child<QLineEdit>(a.w.get(), "edt2")->setText(QStringLiteral("供货甲"));
+    click(a.w.get(), "Button1");
+    QCOMPARE(listed(a.w.get(), "dbgrdh3", {"id", "ghl"}),
+             (QStringList{QStringLiteral("G1|3"), QStringLiteral("G2|2")}));
+    s.on[QStringLiteral("Form70")] = [&](QDialog *d) {
+        QVERIFY(d->windowTitle().startsWith(QStringLiteral("供货情况 － ")));
+        child<QLineEdit>(d, "edt1")->setText(QStringLiteral("面"));
+        click(d, "Button1");
+    };
+    click(a.w.get(), "btn11");
+    QCOMPARE(listed(a.w.get(), "dbgrdh3", {"id", "ghl"}), QStringList{QStringLiteral("G2|2")});
+
+    pages->setCurrentIndex(2);
+    child<QLineEdit>(a.w.get(), "edt3")->setText(QStringLiteral("供货甲"));
+    click(a.w.get(), "Button2");
+    // Lines of no amount are left out; profit against the goods' purchase price (G1: 5).
+    QCOMPARE(listed(a.w.get(), "dbgrdh4", {"id", "sl", "zje", "lr", "mln"}),
+             QStringList{QStringLiteral("G1|2|16|6|37.5")});
+    s.on[QStringLiteral("Form70")] = [&](QDialog *d) {
+        QVERIFY(d->windowTitle().startsWith(QStringLiteral("销售情况 － ")));
+        child<QLineEdit>(d, "edt1")->setText(QStringLiteral("面"));
+        click(d, "Button1");
+    };
+    click(a.w.get(), "btn15");
+    QVERIFY(listed(a.w.get(), "dbgrdh4", {"id"}).isEmpty());
 }
 
 void tst_SupplierAccountsWindows::purchaseQueryAndConditionSearch()
