@@ -1,6 +1,6 @@
 #include "backoffice/purchasing/plan_search_window.h"
 #include "backoffice/core/data_module.h"
-#include "backoffice/goods/category_model.h"
+#include "backoffice/goods/category_popup.h"
 #include "backoffice/partners/supplier_picker.h"
 #include "backoffice/purchasing/plan_quantity_dialog.h"
 #include "backoffice/purchasing/plan_window.h"
@@ -29,7 +29,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 using purchasing::Plan;
@@ -146,26 +145,18 @@ PlanSearchWindow::PlanSearchWindow(Plan plan, PlanWindow *plans) : QDialog(plans
     supplierLayout->addWidget(m_results[2]->grid(), 1);
     m_pages->addWidget(bySupplier);
 
-    m_treePanel = new QWidget(this);
-    m_treePanel->setObjectName(QStringLiteral("pnl1"));
-    m_tree = new QTreeView(m_treePanel);
-    m_tree->setObjectName(QStringLiteral("DBTV1"));
-    auto *treeLayout = new QVBoxLayout(m_treePanel);
-    treeLayout->setContentsMargins(0, 0, 0, 0);
-    treeLayout->addWidget(m_tree);
-    m_treePanel->hide();
-
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(modes);
     layout->addWidget(m_pages, 1);
     setFixedSize(820, 520);
-    m_treePanel->setGeometry(480, 110, 240, 300);
-
-    m_category->installEventFilter(this);
-    m_tree->installEventFilter(this);
+    m_categoryTree = new goods::CategoryPopup(this, m_category);
     m_supplier->installEventFilter(this);
     connect(m_mode, &QButtonGroup::idClicked, this, &PlanSearchWindow::choosePage);
-    connect(m_tree, &QTreeView::doubleClicked, this, &PlanSearchWindow::categoryChosen);
+    // A category without children joins the conditions with 并且.
+    connect(m_categoryTree, &goods::CategoryPopup::chosen, this, [this](const QString &, qint64, bool leaf) {
+        if (leaf)
+            m_connector->setCurrentIndex(1);
+    });
     connect(salesSearch, &QPushButton::clicked, this, &PlanSearchWindow::searchBySales);
     connect(goodsSearch, &QPushButton::clicked, this, &PlanSearchWindow::searchByGoods);
     connect(supplierSearch, &QPushButton::clicked, this, &PlanSearchWindow::searchBySupplier);
@@ -202,44 +193,10 @@ void PlanSearchWindow::choosePage(int page)
 
 bool PlanSearchWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    const bool leftPress =
-        event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
-    if (watched == m_category && leftPress) {
-        try {
-            if (!m_categories) {
-                m_categories = new goods::CategoryModel(DataModule::instance()->connection(), this);
-                goods::setupCategoryView(m_tree, m_categories);
-            }
-            m_categories->reload();
-            m_tree->expandToDepth(0);
-        } catch (const db::Error &e) {
-            ui::error(this, e.message());
-            return false;
-        }
-        m_treePanel->show();
-        m_treePanel->raise();
-        m_tree->setFocus();
-    } else if (watched == m_tree && event->type() == QEvent::FocusOut) {
-        m_treePanel->hide();
-    } else if (watched == m_supplier && leftPress) {
+    if (watched == m_supplier && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
         pickSupplier();
-    }
     return QDialog::eventFilter(watched, event);
-}
-
-void PlanSearchWindow::categoryChosen()
-{
-    const QModelIndex index = m_tree->currentIndex();
-    if (!index.isValid() || !m_categories)
-        return;
-    const bool root = goods::CategoryModel::isTopLevel(index);
-    const bool leaf = m_categories->rowCount(index) == 0;
-    if (!root && !leaf)
-        return;
-    m_category->setText(index.data().toString());
-    if (leaf && !root)
-        m_connector->setCurrentIndex(1); // 并且
-    m_treePanel->hide();
 }
 
 sales::QueryGrid *PlanSearchWindow::currentResult() const

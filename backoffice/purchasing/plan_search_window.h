@@ -11,12 +11,11 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
-class QTreeView;
 class PlanWindow;
 
 namespace goods
 {
-class CategoryModel;
+class CategoryPopup;
 }
 namespace sales
 {
@@ -45,29 +44,26 @@ class PlanSearchWindow : public QDialog
     void searchBySales();
     void searchByGoods();
     void searchBySupplier();
-    void categoryChosen();
     void addCurrent();
     void pickSupplier();
     sales::QueryGrid *currentResult() const;
 
     purchasing::Plan m_plan;
     PlanWindow *m_plans;
-    QButtonGroup *m_mode;    // rg1
-    QStackedWidget *m_pages; // pgc1
-    QDateEdit *m_from;       // dtp1
-    QDateEdit *m_to;         // dtp2
-    QLineEdit *m_category;   // edt1
-    QLabel *m_salesLabel;    // lbl4
-    QLineEdit *m_quantity;   // edt2
-    QComboBox *m_connector;  // cbb1
-    QLabel *m_stockLabel;    // lbl5
-    QLineEdit *m_stock;      // edt3
-    QWidget *m_treePanel;    // pnl1
-    QTreeView *m_tree;       // DBTV1
-    goods::CategoryModel *m_categories = nullptr;
-    QLineEdit *m_goodsText;         // edt6
-    QCheckBox *m_belowMinimum;      // chk1
-    QLineEdit *m_supplier;          // edt4
-    sales::QueryGrid *m_results[3]; // dbgrdh1, dbgrdh2, dbgrdh3 (uniqry1)
+    QButtonGroup *m_mode;                 // rg1
+    QStackedWidget *m_pages;              // pgc1
+    QDateEdit *m_from;                    // dtp1
+    QDateEdit *m_to;                      // dtp2
+    QLineEdit *m_category;                // edt1
+    QLabel *m_salesLabel;                 // lbl4
+    QLineEdit *m_quantity;                // edt2
+    QComboBox *m_connector;               // cbb1
+    QLabel *m_stockLabel;                 // lbl5
+    QLineEdit *m_stock;                   // edt3
+    goods::CategoryPopup *m_categoryTree; // pnl1 with DBTV1
+    QLineEdit *m_goodsText;               // edt6
+    QCheckBox *m_belowMinimum;            // chk1
+    QLineEdit *m_supplier;                // edt4
+    sales::QueryGrid *m_results[3];       // dbgrdh1, dbgrdh2, dbgrdh3 (uniqry1)
     bool m_shown = false;
 };

@@ -1,6 +1,6 @@
 #include "backoffice/purchasing/stock_query_window.h"
 #include "backoffice/core/data_module.h"
-#include "backoffice/goods/category_model.h"
+#include "backoffice/goods/category_popup.h"
 #include "backoffice/purchasing/goods_detail_window.h"
 #include "backoffice/purchasing/plan_window.h"
 #include "backoffice/purchasing/purchase_queries.h"
@@ -23,12 +23,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 using grid::Footer;
@@ -120,26 +118,17 @@ StockQueryWindow::StockQueryWindow(QWidget *parent) : QDialog(parent)
                                     {"bz", "备注"}});
     m_stock->grid()->view()->setItemDelegate(new MarkDelegate(this, this));
 
-    // The category tree stands over the list while a category is chosen.
-    m_treePanel = new QWidget(this);
-    m_treePanel->setObjectName(QStringLiteral("pnl1"));
-    m_tree = new QTreeView(m_treePanel);
-    m_tree->setObjectName(QStringLiteral("DBTV1"));
-    auto *treeLayout = new QVBoxLayout(m_treePanel);
-    treeLayout->setContentsMargins(0, 0, 0, 0);
-    treeLayout->addWidget(m_tree);
-    m_treePanel->hide();
-
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(panel);
     layout->addWidget(group);
     layout->addWidget(m_stock->grid(), 1);
     setFixedSize(1000, 640);
-    m_treePanel->setGeometry(330, 100, 240, 320);
-
+    // The category tree stands over the list while a category is chosen; the list is filtered
+    // by the category shown in the box.
+    m_categoryTree = new goods::CategoryPopup(this, m_category);
     m_category->installEventFilter(this);
-    m_tree->installEventFilter(this);
-    connect(m_tree, &QTreeView::doubleClicked, this, &StockQueryWindow::categoryChosen);
+    connect(m_categoryTree, &goods::CategoryPopup::chosen, this,
+            [this](const QString &, qint64 id, bool) { m_categoryId = id; });
     connect(search, &QPushButton::clicked, this, &StockQueryWindow::search);
     connect(m_text, &QLineEdit::returnPressed, this, &StockQueryWindow::search);
     connect(all, &QPushButton::clicked, this, &StockQueryWindow::showAll);
@@ -166,55 +155,25 @@ void StockQueryWindow::showEvent(QShowEvent *event)
 
 void StockQueryWindow::prepareFirstShow()
 {
-    // Failures leave the lists empty.
+    // A failure leaves the list empty.
     try {
         sales::fillNames(m_warehouse, AllWarehouses, QStringLiteral("SELECT ckmc FROM ckxx ORDER BY id"));
-        m_categories = new goods::CategoryModel(DataModule::instance()->connection(), this);
-        goods::setupCategoryView(m_tree, m_categories);
-        m_categories->reload();
-        m_tree->expandToDepth(0);
     } catch (const db::Error &) {
     }
 }
 
 bool StockQueryWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_category && event->type() == QEvent::MouseButtonPress &&
-        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        m_treePanel->show();
-        m_treePanel->raise();
-        m_tree->setFocus();
-    } else if (watched == m_category && event->type() == QEvent::KeyPress) {
+    if (watched == m_category && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
-            hideTree();
+            m_categoryTree->hide();
             m_category->setText(AllCategories);
             m_categoryId = -1;
             return true;
         }
-    } else if (watched == m_tree && event->type() == QEvent::FocusOut) {
-        hideTree();
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void StockQueryWindow::hideTree()
-{
-    m_treePanel->hide();
-}
-
-void StockQueryWindow::categoryChosen()
-{
-    const QModelIndex index = m_tree->currentIndex();
-    if (!index.isValid() || !m_categories)
-        return;
-    const bool root = goods::CategoryModel::isTopLevel(index);
-    const bool leaf = m_categories->rowCount(index) == 0;
-    if (!root && !leaf)
-        return;
-    m_category->setText(index.data().toString());
-    m_categoryId = m_categories->idOf(index);
-    hideTree();
 }
 
 void StockQueryWindow::search()

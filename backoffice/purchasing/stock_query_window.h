@@ -6,11 +6,10 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
-class QTreeView;
 
 namespace goods
 {
-class CategoryModel;
+class CategoryPopup;
 }
 namespace sales
 {
@@ -42,19 +41,15 @@ class StockQueryWindow : public QDialog
     void prepareFirstShow();
     void search();
     void showAll();
-    void categoryChosen();
-    void hideTree();
     void openPlans(int page);
     void print();
 
-    QComboBox *m_warehouse; // cbb1
-    QLineEdit *m_category;  // edt1
-    QLineEdit *m_text;      // edt2
-    QCheckBox *m_markEmpty; // chk1
-    QWidget *m_treePanel;   // pnl1
-    QTreeView *m_tree;      // DBTV1
-    goods::CategoryModel *m_categories = nullptr;
-    qint64 m_categoryId = -1;  // the category shown in edt1; -1 every category
-    sales::QueryGrid *m_stock; // dbgrdh1 (uniqry1)
+    QComboBox *m_warehouse;               // cbb1
+    QLineEdit *m_category;                // edt1
+    QLineEdit *m_text;                    // edt2
+    QCheckBox *m_markEmpty;               // chk1
+    goods::CategoryPopup *m_categoryTree; // pnl1 with DBTV1
+    qint64 m_categoryId = -1;             // the category shown in edt1; -1 every category
+    sales::QueryGrid *m_stock;            // dbgrdh1 (uniqry1)
     bool m_shown = false;
 };

@@ -9,7 +9,7 @@
 #include "platform/db/rowsmodel.h"
 #include "platform/grid/datagrid.h"
 #include "platform/ui/modal.h"
-#include "tests/support/widgets.h"
+#include "tests/support/modal_script.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,26 +28,11 @@
 #include <functional>
 
 using testing::child;
+using Script = testing::ModalScript;
 using testing::ReceiptFixture;
 
 namespace
 {
-
-// Acts on each window shown modally, by its object name; records what was opened.
-struct Script {
-    QHash<QString, std::function<void(QDialog *)>> on;
-    QStringList opened;
-    Script()
-    {
-        ui::setModalHook([this](QDialog *d) {
-            opened << d->objectName();
-            const auto action = on.value(d->objectName());
-            if (action)
-                action(d);
-        });
-    }
-    ~Script() { ui::setModalHook({}); }
-};
 
 db::RowsModel *rowsOf(QWidget *w, const char *grid)
 {

@@ -11,7 +11,7 @@
 #include "platform/grid/datagrid.h"
 #include "platform/sys/clock.h"
 #include "platform/ui/modal.h"
-#include "tests/support/widgets.h"
+#include "tests/support/modal_script.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,39 +25,10 @@
 #include <functional>
 
 using testing::child;
+using testing::listed;
 
 namespace
 {
-
-struct Script {
-    QHash<QString, std::function<void(QDialog *)>> on;
-    QStringList opened;
-    Script()
-    {
-        ui::setModalHook([this](QDialog *d) {
-            opened << d->objectName();
-            if (const auto action = on.value(d->objectName()))
-                action(d);
-        });
-    }
-    ~Script() { ui::setModalHook({}); }
-};
-
-QStringList listed(QWidget *w, const char *grid, const QStringList &columns)
-{
-    QStringList out;
-    auto *rows = qobject_cast<db::RowsModel *>(child<grid::DataGrid>(w, QLatin1String(grid))->model());
-    if (!rows)
-        return out;
-    grid::fetchAllRows(rows);
-    for (int r = 0; r < rows->rowCount(); ++r) {
-        QStringList cells;
-        for (const QString &c : columns)
-            cells << rows->rawValue(r, c).toString();
-        out << cells.join(QLatin1Char('|'));
-    }
-    return out;
-}
 
 void click(QWidget *w, const char *button)
 {
@@ -179,7 +150,7 @@ void tst_StockAndPlans::emptyStockInRed()
 void tst_StockAndPlans::supplierStockSearch()
 {
     StockShop s;
-    Script sc;
+    testing::ModalScript sc;
     StockQueryWindow q;
     q.show();
     sc.on[QStringLiteral("Form71")] = [&](QDialog *d) {
@@ -206,7 +177,7 @@ void tst_StockAndPlans::supplierStockSearch()
 void tst_StockAndPlans::goodsDetailPerStockRow()
 {
     StockShop s;
-    Script sc;
+    testing::ModalScript sc;
     const testing::Params ids{{"m", s.main}, {"w", s.w}, {"g", s.supplier}};
     s.shop.exec(QStringLiteral("INSERT INTO jhd (id, ghs, ck, jhrq) VALUES ('CJ1', :g, :m, '2026-03-01'), "
                                "('CJ2', :g, :m, '2026-03-02'), ('CJ3', :g, :w, '2026-03-02')"),
@@ -257,7 +228,7 @@ void tst_StockAndPlans::planOpensOnItsPage()
     QCOMPARE(child<QTabWidget>(&p, "pgc1")->currentIndex(), page);
     QCOMPARE(listed(&p, qPrintable(grid), {"id", "ghsmc", "cksl", "kc"}), rows);
     // The stock query opens it on the page of its button.
-    Script sc;
+    testing::ModalScript sc;
     QString shownCaption;
     sc.on[QStringLiteral("Form73")] = [&](QDialog *d) { shownCaption = d->windowTitle(); };
     StockQueryWindow q;
@@ -269,7 +240,7 @@ void tst_StockAndPlans::planOpensOnItsPage()
 void tst_StockAndPlans::planAddChangeDeleteClear()
 {
     StockShop s;
-    Script sc;
+    testing::ModalScript sc;
     s.shop.exec(QStringLiteral("INSERT INTO ckjth (spid, jt, cksl) VALUES ('G2', 't', 1)"));
     PlanWindow p;
     p.show();
@@ -327,7 +298,7 @@ void tst_StockAndPlans::planAddChangeDeleteClear()
 void tst_StockAndPlans::planSearches()
 {
     StockShop s;
-    Script sc;
+    testing::ModalScript sc;
     s.shop.exec(QStringLiteral("INSERT INTO tempxsph (bz, djh, kdrq, spid, sl) VALUES "
                                "('xs', 'LS1', '2026-03-10', 'G1', 5), ('xs', 'LS2', '2025-01-01', 'G1', 9), "
                                "('cj', 'CJ1', '2026-03-10', 'G2', 50), ('xs', 'LS3', '2026-03-11', 'G2', 1)"));

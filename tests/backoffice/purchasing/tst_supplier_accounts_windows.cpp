@@ -13,7 +13,7 @@
 #include "platform/grid/gridexport.h"
 #include "platform/sys/clock.h"
 #include "platform/ui/modal.h"
-#include "tests/support/widgets.h"
+#include "tests/support/modal_script.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -28,50 +28,15 @@
 #include <functional>
 
 using testing::child;
+using testing::listed;
 using testing::ReceiptFixture;
 
 namespace
 {
 
-struct Script {
-    QHash<QString, std::function<void(QDialog *)>> on;
-    QStringList opened;
-    Script()
-    {
-        ui::setModalHook([this](QDialog *d) {
-            opened << d->objectName();
-            if (const auto action = on.value(d->objectName()))
-                action(d);
-        });
-    }
-    ~Script() { ui::setModalHook({}); }
-};
-
-db::RowsModel *rowsOf(QWidget *w, const char *grid)
-{
-    auto *rows = qobject_cast<db::RowsModel *>(child<grid::DataGrid>(w, QLatin1String(grid))->model());
-    if (rows)
-        grid::fetchAllRows(rows);
-    return rows;
-}
-
-// The rows of a grid as "a|b|c" texts of the given columns (empty list for no rows).
-QStringList listed(QWidget *w, const char *grid, const QStringList &columns)
-{
-    QStringList out;
-    db::RowsModel *rows = rowsOf(w, grid);
-    for (int r = 0; rows && r < rows->rowCount(); ++r) {
-        QStringList cells;
-        for (const QString &c : columns)
-            cells << rows->rawValue(r, c).toString();
-        out << cells.join(QLatin1Char('|'));
-    }
-    return out;
-}
-
 bool select(QWidget *w, const char *grid, const QString &column, const QString &value)
 {
-    db::RowsModel *rows = rowsOf(w, grid);
+    db::RowsModel *rows = testing::shownRows(w, grid);
     for (int r = 0; rows && r < rows->rowCount(); ++r)
         if (rows->rawValue(r, column).toString() == value) {
             child<grid::DataGrid>(w, QLatin1String(grid))->setCurrentRow(r);
@@ -149,7 +114,7 @@ class tst_SupplierAccountsWindows : public QObject
 void tst_SupplierAccountsWindows::debtPaidAndPaymentDeleted()
 {
     AccountsWindow a;
-    Script s;
+    testing::ModalScript s;
     for (const char *filter : {"N1", "N2", "N6"}) {
         trigger(a.w.get(), filter);
         QVERIFY2(a.documents().contains(a.f.number + QStringLiteral("|采购付款|15|10|5|0")) ||
@@ -261,7 +226,7 @@ void tst_SupplierAccountsWindows::supplierBoxAndPeriod()
 void tst_SupplierAccountsWindows::prepaymentRefusalsAndVoucher()
 {
     AccountsWindow a;
-    Script s;
+    testing::ModalScript s;
     // No supplier, the walk-in supplier: no voucher.
     click(a.w.get(), "btn1");
     QCOMPARE(a.f.shop.lastMessage(), QStringLiteral("请选择正确的供货商名称。"));
@@ -306,7 +271,7 @@ void tst_SupplierAccountsWindows::prepaymentRefusalsAndVoucher()
 void tst_SupplierAccountsWindows::rightsRefused()
 {
     AccountsWindow a;
-    Script s;
+    testing::ModalScript s;
     a.f.shop.addOperator(QStringLiteral("02"), QStringLiteral("统计员"), QStringLiteral("x"),
                          {QString(), QString(), QString(), QStringLiteral("1")});
     shop::setOperatorId(QStringLiteral("02"));
@@ -397,7 +362,7 @@ void tst_SupplierAccountsWindows::accountSummaryListsSuppliersWithoutSales()
 void tst_SupplierAccountsWindows::supplyAndSalesReportsWithGoodsFilter()
 {
     AccountsWindow a;
-    Script s;
+    testing::ModalScript s;
     a.f.shop.exec(QStringLiteral("UPDATE spxx SET zhghs = :g"), {{"g", a.f.supplier}});
     a.f.shop.exec(QStringLiteral("INSERT INTO jhsp (jhid, spid, dj, sl, zje) VALUES (:n, 'G2', 4, 2, 8)"),
                   {{"n", a.f.number}});
@@ -443,7 +408,7 @@ void tst_SupplierAccountsWindows::supplyAndSalesReportsWithGoodsFilter()
 void tst_SupplierAccountsWindows::purchaseQueryAndConditionSearch()
 {
     AccountsWindow a;
-    Script s;
+    testing::ModalScript s;
     a.f.shop.exec(QStringLiteral("INSERT INTO jhd (id, ghs, ck, jhrq, yfje, sfje, yhje, jbr, czy) VALUES "
                                  "('CJD', :g, :ck, '2026-03-10', 20, 16, NULL, :h, '张三')"),
                   {{"g", a.f.supplier}, {"h", a.f.handler}, {"ck", a.f.main}});
