@@ -78,38 +78,19 @@ QString u(const char *text)
     return QString::fromUtf8(text);
 }
 
-// A page's row of dates, supplier box with its picker, search button and picture buttons.
-struct ReportBar {
-    QDateEdit *from;
-    QDateEdit *to;
-    QLineEdit *supplier;
-    QPushButton *pick;
-    QPushButton *search;
-};
-
-ReportBar reportBar(QWidget *page, QHBoxLayout *row, const char *from, const char *to, const char *supplier,
-                    const char *pick, const char *search)
-{
-    ReportBar bar{sales::dateEdit(page, from), sales::dateEdit(page, to), form::edit(page, supplier),
-                  form::pictureButton(page, pick, QStyle::SP_FileDialogContentsView, QStringLiteral("选择供货商")),
-                  form::button(page, search, QStringLiteral("查找"))};
-    row->addWidget(new QLabel(QStringLiteral("查询时间："), page));
-    row->addWidget(bar.from);
-    row->addWidget(new QLabel(QStringLiteral("至："), page));
-    row->addWidget(bar.to);
-    row->addWidget(new QLabel(QStringLiteral("供货商名称："), page));
-    row->addWidget(bar.supplier, 1);
-    row->addWidget(bar.pick);
-    row->addWidget(bar.search);
-    return bar;
-}
-
 QString dayText(const QDateEdit *edit)
 {
     return edit->date().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 } // namespace
+
+// The object names of a report page's controls.
+struct ReportNames {
+    const char *page, *from, *to, *supplier, *pick, *search;
+    const char *filter; // the goods filter's button; none on the account summary
+    const char *print, *close, *grid;
+};
 
 SupplierAccountsWindow::SupplierAccountsWindow(QWidget *parent) : QDialog(parent)
 {
@@ -236,128 +217,132 @@ void SupplierAccountsWindow::buildDocumentPage()
             [this] { pickSupplier(int(SupplierPicker::Opener::SupplierAccountsDocuments)); });
 }
 
-void SupplierAccountsWindow::buildSuppliesPage()
+SupplierAccountsWindow::ReportPage
+SupplierAccountsWindow::addReportPage(const ReportNames &names, const QString &caption,
+                                      std::initializer_list<sales::ResultColumn> columns, int pickerOpener,
+                                      void (SupplierAccountsWindow::*search)())
 {
     auto *page = new QWidget(m_pages);
-    page->setObjectName(QStringLiteral("ts2"));
+    page->setObjectName(QLatin1String(names.page));
+    ReportPage r{sales::dateEdit(page, names.from), sales::dateEdit(page, names.to), form::edit(page, names.supplier),
+                 nullptr, nullptr};
+    QPushButton *pick =
+        form::pictureButton(page, names.pick, QStyle::SP_FileDialogContentsView, QStringLiteral("选择供货商"));
+    QPushButton *find = form::button(page, names.search, QStringLiteral("查找"));
     auto *row = new QHBoxLayout;
-    const ReportBar bar = reportBar(page, row, "dtp3", "dtp4", "edt2", "btn13", "Button1");
-    QPushButton *filter =
-        form::pictureButton(page, "btn11", QStyle::SP_FileDialogContentsView, QStringLiteral("商品查询"));
-    QPushButton *print = form::pictureButton(page, "btn12", QStyle::SP_FileIcon, QStringLiteral("打印"));
-    QPushButton *close = form::pictureButton(page, "btn10", QStyle::SP_DialogCloseButton, QStringLiteral("返回主界面"));
-    for (QPushButton *b : {filter, print, close})
-        row->addWidget(b);
-    m_suppliesFrom = bar.from;
-    m_suppliesTo = bar.to;
-    m_suppliesSupplier = bar.supplier;
-    m_supplies = new QueryGrid(page, "dbgrdh3",
-                               {{"id", "商品编号", nullptr, Footer::Count, "合计 %1 项"},
-                                {"spmc", "商品名称"},
-                                {"dw", "单位"},
-                                {"ghl", "采购量", "0.##", Footer::Sum},
-                                {"kc", "库存量", "0.##", Footer::Sum},
-                                {"ggxh", "规格型号"},
-                                {"ys", "颜色"},
-                                {"sccs", "生产厂商"},
-                                {"bz", "备注"}});
+    row->addWidget(new QLabel(QStringLiteral("查询时间："), page));
+    row->addWidget(r.from);
+    row->addWidget(new QLabel(QStringLiteral("至："), page));
+    row->addWidget(r.to);
+    row->addWidget(new QLabel(QStringLiteral("供货商名称："), page));
+    row->addWidget(r.supplier, 1);
+    row->addWidget(pick);
+    row->addWidget(find);
+    if (names.filter) {
+        r.filter =
+            form::pictureButton(page, names.filter, QStyle::SP_FileDialogContentsView, QStringLiteral("商品查询"));
+        row->addWidget(r.filter);
+    }
+    r.print = form::pictureButton(page, names.print, QStyle::SP_FileIcon, QStringLiteral("打印"));
+    QPushButton *close =
+        form::pictureButton(page, names.close, QStyle::SP_DialogCloseButton, QStringLiteral("返回主界面"));
+    row->addWidget(r.print);
+    row->addWidget(close);
+    r.grid = new QueryGrid(page, names.grid, columns);
     auto *layout = new QVBoxLayout(page);
     layout->addLayout(row);
-    layout->addWidget(m_supplies->grid(), 1);
-    m_pages->addTab(page, QStringLiteral("供货商供货情况表"));
-    connect(bar.search, &QPushButton::clicked, this, &SupplierAccountsWindow::listSupplies);
-    connect(bar.pick, &QPushButton::clicked, this,
-            [this] { pickSupplier(int(SupplierPicker::Opener::SupplierAccountsSupplies)); });
-    connect(filter, &QPushButton::clicked, this, [this] { openGoodsFilter(false); });
+    layout->addWidget(r.grid->grid(), 1);
+    m_pages->addTab(page, caption);
+    connect(find, &QPushButton::clicked, this, search);
+    connect(pick, &QPushButton::clicked, this, [this, pickerOpener] { pickSupplier(pickerOpener); });
     connect(close, &QPushButton::clicked, this, &QDialog::close);
-    connect(print, &QPushButton::clicked, this, [this] {
-        grid::PrintJob job = grid::GridPrint::jobFor(m_supplies->grid());
-        job.title = QStringLiteral("供货情况表");
-        job.dateText =
-            QStringLiteral("查询时间:") + dayText(m_suppliesFrom) + QStringLiteral(" 至 ") + dayText(m_suppliesTo);
-        job.rightText = QStringLiteral("报表时间:") + grid::GridPrint::today();
-        grid::GridPrint::preview(this, job);
+    return r;
+}
+
+void SupplierAccountsWindow::printReport(QueryGrid *report, const QString &title, const QString &periodLabel,
+                                         const QDateEdit *from, const QDateEdit *to, bool landscape)
+{
+    grid::PrintJob job = grid::GridPrint::jobFor(report->grid());
+    job.title = title;
+    job.dateText = periodLabel + dayText(from) + QStringLiteral(" 至 ") + dayText(to);
+    job.rightText = QStringLiteral("报表时间:") + grid::GridPrint::today();
+    job.landscape = landscape;
+    grid::GridPrint::preview(this, job);
+}
+
+void SupplierAccountsWindow::buildSuppliesPage()
+{
+    const ReportPage r =
+        addReportPage({"ts2", "dtp3", "dtp4", "edt2", "btn13", "Button1", "btn11", "btn12", "btn10", "dbgrdh3"},
+                      QStringLiteral("供货商供货情况表"),
+                      {{"id", "商品编号", nullptr, Footer::Count, "合计 %1 项"},
+                       {"spmc", "商品名称"},
+                       {"dw", "单位"},
+                       {"ghl", "采购量", "0.##", Footer::Sum},
+                       {"kc", "库存量", "0.##", Footer::Sum},
+                       {"ggxh", "规格型号"},
+                       {"ys", "颜色"},
+                       {"sccs", "生产厂商"},
+                       {"bz", "备注"}},
+                      int(SupplierPicker::Opener::SupplierAccountsSupplies), &SupplierAccountsWindow::listSupplies);
+    m_suppliesFrom = r.from;
+    m_suppliesTo = r.to;
+    m_suppliesSupplier = r.supplier;
+    m_supplies = r.grid;
+    connect(r.filter, &QPushButton::clicked, this, [this] { openGoodsFilter(false); });
+    connect(r.print, &QPushButton::clicked, this, [this] {
+        printReport(m_supplies, QStringLiteral("供货情况表"), QStringLiteral("查询时间:"), m_suppliesFrom, m_suppliesTo,
+                    false);
     });
 }
 
 void SupplierAccountsWindow::buildGoodsSalesPage()
 {
-    auto *page = new QWidget(m_pages);
-    page->setObjectName(QStringLiteral("ts3"));
-    auto *row = new QHBoxLayout;
-    const ReportBar bar = reportBar(page, row, "dtp5", "dtp6", "edt3", "btn17", "Button2");
-    QPushButton *filter =
-        form::pictureButton(page, "btn15", QStyle::SP_FileDialogContentsView, QStringLiteral("商品查询"));
-    // 打印: this report has none.
-    QPushButton *print = form::pictureButton(page, "btn16", QStyle::SP_FileIcon, QStringLiteral("打印"));
-    QPushButton *close = form::pictureButton(page, "btn14", QStyle::SP_DialogCloseButton, QStringLiteral("返回主界面"));
-    for (QPushButton *b : {filter, print, close})
-        row->addWidget(b);
-    m_salesFrom = bar.from;
-    m_salesTo = bar.to;
-    m_salesSupplier = bar.supplier;
-    m_goodsSales = new QueryGrid(page, "dbgrdh4",
-                                 {{"id", "商品编号", nullptr, Footer::Text, "合计："},
-                                  {"spmc", "商品名称"},
-                                  {"dw", "单位"},
-                                  {"sl", "销售数量", "0.##", Footer::Sum},
-                                  {"zje", "销售总金额", "0.##", Footer::Sum},
-                                  {"lr", "利润", "0.##", Footer::Sum},
-                                  {"mln", "毛利率(%)", "0.##"},
-                                  {"kc", "库存量", "0.##"},
-                                  {"ggxh", "规格型号"},
-                                  {"ys", "颜色"},
-                                  {"sccs", "生产厂商"},
-                                  {"bz", "备注"}});
-    auto *layout = new QVBoxLayout(page);
-    layout->addLayout(row);
-    layout->addWidget(m_goodsSales->grid(), 1);
-    m_pages->addTab(page, QStringLiteral("供货商商品销售情况表"));
-    connect(bar.search, &QPushButton::clicked, this, &SupplierAccountsWindow::listGoodsSales);
-    connect(bar.pick, &QPushButton::clicked, this,
-            [this] { pickSupplier(int(SupplierPicker::Opener::SupplierAccountsGoodsSales)); });
-    connect(filter, &QPushButton::clicked, this, [this] { openGoodsFilter(true); });
-    connect(close, &QPushButton::clicked, this, &QDialog::close);
+    // Its 打印 (btn16) has no action: this report does not print.
+    const ReportPage r =
+        addReportPage({"ts3", "dtp5", "dtp6", "edt3", "btn17", "Button2", "btn15", "btn16", "btn14", "dbgrdh4"},
+                      QStringLiteral("供货商商品销售情况表"),
+                      {{"id", "商品编号", nullptr, Footer::Text, "合计："},
+                       {"spmc", "商品名称"},
+                       {"dw", "单位"},
+                       {"sl", "销售数量", "0.##", Footer::Sum},
+                       {"zje", "销售总金额", "0.##", Footer::Sum},
+                       {"lr", "利润", "0.##", Footer::Sum},
+                       {"mln", "毛利率(%)", "0.##"},
+                       {"kc", "库存量", "0.##"},
+                       {"ggxh", "规格型号"},
+                       {"ys", "颜色"},
+                       {"sccs", "生产厂商"},
+                       {"bz", "备注"}},
+                      int(SupplierPicker::Opener::SupplierAccountsGoodsSales), &SupplierAccountsWindow::listGoodsSales);
+    m_salesFrom = r.from;
+    m_salesTo = r.to;
+    m_salesSupplier = r.supplier;
+    m_goodsSales = r.grid;
+    connect(r.filter, &QPushButton::clicked, this, [this] { openGoodsFilter(true); });
 }
 
 void SupplierAccountsWindow::buildSummaryPage()
 {
-    auto *page = new QWidget(m_pages);
-    page->setObjectName(QStringLiteral("ts4"));
-    auto *row = new QHBoxLayout;
-    const ReportBar bar = reportBar(page, row, "dtp7", "dtp8", "edt4", "btn21", "Button3");
-    QPushButton *print = form::pictureButton(page, "btn20", QStyle::SP_FileIcon, QStringLiteral("打印"));
-    QPushButton *close = form::pictureButton(page, "btn18", QStyle::SP_DialogCloseButton, QStringLiteral("返回主界面"));
-    row->addWidget(print);
-    row->addWidget(close);
-    m_summaryFrom = bar.from;
-    m_summaryTo = bar.to;
-    m_summarySupplier = bar.supplier;
-    m_summary = new QueryGrid(page, "dbgrdh5",
-                              {{"ghsmc", "供货商名称", nullptr, Footer::Count, "供货商数: %1"},
-                               {"spxs", "供货商商品销售情况|商品销售额", "0.##", Footer::Sum},
-                               {"spth", "供货商商品销售情况|商品退货额", "0.##", Footer::Sum},
-                               {"hj", "供货商商品销售情况|合计金额", "0.##", Footer::Sum},
-                               {"yfje", "供货商帐务情况|商品进货额", "0.##", Footer::Sum},
-                               {"yfje2", "供货商帐务情况|我方应付", "0.##", Footer::Sum},
-                               {"sfje", "供货商帐务情况|我方实付", "0.##", Footer::Sum},
-                               {"wfje", "供货商帐务情况|未付金额", "0.##", Footer::Sum}});
-    auto *layout = new QVBoxLayout(page);
-    layout->addLayout(row);
-    layout->addWidget(m_summary->grid(), 1);
-    m_pages->addTab(page, QStringLiteral("供货商帐务"));
-    connect(bar.search, &QPushButton::clicked, this, &SupplierAccountsWindow::listSummary);
-    connect(bar.pick, &QPushButton::clicked, this,
-            [this] { pickSupplier(int(SupplierPicker::Opener::SupplierAccountsBalance)); });
-    connect(close, &QPushButton::clicked, this, &QDialog::close);
-    connect(print, &QPushButton::clicked, this, [this] {
-        grid::PrintJob job = grid::GridPrint::jobFor(m_summary->grid());
-        job.title = QStringLiteral("供货商帐务");
-        job.dateText =
-            QStringLiteral("往来时间:") + dayText(m_summaryFrom) + QStringLiteral(" 至 ") + dayText(m_summaryTo);
-        job.rightText = QStringLiteral("报表时间:") + grid::GridPrint::today();
-        job.landscape = true;
-        grid::GridPrint::preview(this, job);
+    const ReportPage r =
+        addReportPage({"ts4", "dtp7", "dtp8", "edt4", "btn21", "Button3", nullptr, "btn20", "btn18", "dbgrdh5"},
+                      QStringLiteral("供货商帐务"),
+                      {{"ghsmc", "供货商名称", nullptr, Footer::Count, "供货商数: %1"},
+                       {"spxs", "供货商商品销售情况|商品销售额", "0.##", Footer::Sum},
+                       {"spth", "供货商商品销售情况|商品退货额", "0.##", Footer::Sum},
+                       {"hj", "供货商商品销售情况|合计金额", "0.##", Footer::Sum},
+                       {"yfje", "供货商帐务情况|商品进货额", "0.##", Footer::Sum},
+                       {"yfje2", "供货商帐务情况|我方应付", "0.##", Footer::Sum},
+                       {"sfje", "供货商帐务情况|我方实付", "0.##", Footer::Sum},
+                       {"wfje", "供货商帐务情况|未付金额", "0.##", Footer::Sum}},
+                      int(SupplierPicker::Opener::SupplierAccountsBalance), &SupplierAccountsWindow::listSummary);
+    m_summaryFrom = r.from;
+    m_summaryTo = r.to;
+    m_summarySupplier = r.supplier;
+    m_summary = r.grid;
+    connect(r.print, &QPushButton::clicked, this, [this] {
+        printReport(m_summary, QStringLiteral("供货商帐务"), QStringLiteral("往来时间:"), m_summaryFrom, m_summaryTo,
+                    true);
     });
 }
 

@@ -15,7 +15,9 @@ class QTabWidget;
 namespace sales
 {
 class QueryGrid;
-}
+struct ResultColumn;
+} // namespace sales
+struct ReportNames;
 
 // "采购往来业务" (Form4): the documents between the shop and its suppliers (receipts, returns,
 // payments) of a period, filtered by kind (menu pm1), with the lines of the selected one; from
@@ -46,6 +48,20 @@ class SupplierAccountsWindow : public QDialog
 
   private:
     void buildDocumentPage();
+    // A report page's period, supplier box, buttons and grid.
+    struct ReportPage {
+        QDateEdit *from;
+        QDateEdit *to;
+        QLineEdit *supplier;
+        QPushButton *filter; // none on the account summary
+        QPushButton *print;
+        sales::QueryGrid *grid = nullptr;
+    };
+    ReportPage addReportPage(const ReportNames &names, const QString &caption,
+                             std::initializer_list<sales::ResultColumn> columns, int pickerOpener,
+                             void (SupplierAccountsWindow::*search)());
+    void printReport(sales::QueryGrid *report, const QString &title, const QString &periodLabel, const QDateEdit *from,
+                     const QDateEdit *to, bool landscape);
     void buildSuppliesPage();
     void buildGoodsSalesPage();
     void buildSummaryPage();

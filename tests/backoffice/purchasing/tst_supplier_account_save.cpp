@@ -10,17 +10,10 @@
 #include <QtTest>
 
 using testing::ReceiptFixture;
+using testing::row;
 
 namespace
 {
-
-QString row(ReceiptFixture &f, const QString &sql, const testing::Params &params = {})
-{
-    QStringList cells;
-    for (const QVariant &v : f.shop.rows(sql, params).value(0))
-        cells << (v.isNull() ? QStringLiteral("-") : v.toString());
-    return cells.join(QLatin1Char('|'));
-}
 
 // A shop with the receipt CJ20260315102030: 3 × G1 at 5 into W, saved on 2026-03-15 with
 // `paid` and the shortfall choice; cash 100 before it.
