@@ -17,60 +17,18 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace
-{
-
-QString chosenName(const QComboBox *box)
-{
-    return box->currentIndex() > 0 ? box->currentText() : QString();
-}
-
-QComboBox *fixedList(QWidget *parent, const char *name)
-{
-    auto *box = new QComboBox(parent);
-    box->setObjectName(QLatin1String(name));
-    return box;
-}
-
-} // namespace
-
 PurchaseConditionSearch::PurchaseConditionSearch(Opener opener, purchasing::PurchaseDocumentList *list, QWidget *parent)
-    : QDialog(parent), m_opener(opener), m_list(list)
+    : QDialog(parent), m_opener(opener), m_list(list), m_fields()
 {
     setObjectName(QStringLiteral("Form69"));
     setWindowTitle(opener == Opener::PurchaseReturn ? QStringLiteral("条件搜索 — 采购退货单")
                    : opener == Opener::ReceiptList  ? QStringLiteral("条件搜索 — 采购进货单")
                                                     : QStringLiteral("条件搜索"));
-    auto *group = new QGroupBox(QStringLiteral("通过不同的条件组合筛选过滤单据。"), this);
-    group->setObjectName(QStringLiteral("grp1"));
-    m_supplier = form::edit(group, "edt1");
-    QPushButton *pick = form::button(group, "btn8", QStringLiteral("..."));
-    pick->setFixedWidth(28);
-    pick->setToolTip(QStringLiteral("选择供货商"));
-    m_from = sales::dateEdit(group, "dtp1");
-    m_to = sales::dateEdit(group, "dtp2");
-    m_warehouse = fixedList(group, "cbb1");
-    m_operator = fixedList(group, "cbb2");
     QPushButton *ok = form::button(this, "Button1", QStringLiteral("确定"));
     QPushButton *quit = form::button(this, "Button2", QStringLiteral("退出"));
+    m_fields = sales::conditionFields(this, QStringLiteral("供货商："), QStringLiteral("选择供货商"), ok, quit);
 
-    auto *supplier = new QWidget(group);
-    auto *supplierRow = new QHBoxLayout(supplier);
-    supplierRow->setContentsMargins(0, 0, 0, 0);
-    supplierRow->addWidget(m_supplier, 1);
-    supplierRow->addWidget(pick);
-    auto *fields = new QGridLayout(group);
-    form::row(fields, 0, QStringLiteral("供货商："), supplier);
-    form::row(fields, 1, QStringLiteral("起始日："), m_from);
-    form::row(fields, 2, QStringLiteral("结束日："), m_to);
-    form::row(fields, 3, QStringLiteral("仓    库："), m_warehouse);
-    form::row(fields, 4, QStringLiteral("操作员："), m_operator);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(group);
-    layout->addLayout(form::buttonRow({ok, quit}));
-    setFixedSize(360, 280);
-
-    connect(pick, &QPushButton::clicked, this, &PurchaseConditionSearch::pickSupplier);
+    connect(m_fields.party.pick, &QPushButton::clicked, this, &PurchaseConditionSearch::pickSupplier);
     connect(ok, &QPushButton::clicked, this, &PurchaseConditionSearch::search);
     connect(quit, &QPushButton::clicked, this, &QDialog::close);
 }
@@ -86,12 +44,8 @@ void PurchaseConditionSearch::showEvent(QShowEvent *event)
 
 void PurchaseConditionSearch::prepareFirstShow()
 {
-    const QDate today = sys::Clock::today();
-    m_from->setDate(sales::monthStart(today));
-    m_to->setDate(today);
     try {
-        sales::fillNames(m_warehouse, QStringLiteral("全部仓库"), QStringLiteral("SELECT ckmc FROM ckxx ORDER BY id"));
-        sales::fillNames(m_operator, QStringLiteral("所有操作员"), QStringLiteral("SELECT mc FROM czy ORDER BY id"));
+        sales::prepareConditionFields(m_fields, QStringLiteral("全部仓库"));
     } catch (const db::Error &e) {
         ui::error(this, e.message());
     }
@@ -107,11 +61,11 @@ void PurchaseConditionSearch::pickSupplier()
 void PurchaseConditionSearch::search()
 {
     purchasing::DocumentConditions conditions;
-    conditions.from = m_from->date();
-    conditions.to = m_to->date();
-    conditions.supplier = m_supplier->text();
-    conditions.warehouse = chosenName(m_warehouse);
-    conditions.operatorName = chosenName(m_operator);
+    conditions.from = m_fields.from->date();
+    conditions.to = m_fields.to->date();
+    conditions.supplier = m_fields.party.box->text();
+    conditions.warehouse = sales::chosenName(m_fields.warehouse);
+    conditions.operatorName = sales::chosenName(m_fields.operators);
     const bool returns = m_opener == Opener::PurchaseReturn;
     try {
         m_list->showPurchaseDocuments(returns ? purchasing::filteredReturns(conditions)

@@ -1,5 +1,6 @@
 #pragma once
 #include "backoffice/purchasing/purchase_queries.h"
+#include "backoffice/sales/query_controls.h"
 
 #include <QDialog>
 
@@ -42,10 +43,6 @@ class PurchaseConditionSearch : public QDialog
 
     Opener m_opener;
     purchasing::PurchaseDocumentList *m_list;
-    QLineEdit *m_supplier;  // edt1
-    QDateEdit *m_from;      // dtp1
-    QDateEdit *m_to;        // dtp2
-    QComboBox *m_warehouse; // cbb1
-    QComboBox *m_operator;  // cbb2
+    sales::ConditionFields m_fields; // edt1 with btn8, dtp1, dtp2, cbb1, cbb2
     bool m_shown = false;
 };

@@ -23,10 +23,8 @@ SupplierStockSearch::SupplierStockSearch(StockQueryWindow *window) : QDialog(win
     setObjectName(QStringLiteral("Form71"));
     setWindowTitle(QStringLiteral("查找"));
     auto *group = new QGroupBox(QStringLiteral("查询当前供货商产品库存情况"), this);
-    m_supplier = form::edit(group, "edt1");
-    QPushButton *pick = form::button(group, "btn8", QStringLiteral("..."));
-    pick->setFixedWidth(28);
-    pick->setToolTip(QStringLiteral("选择供货商"));
+    const sales::PickerBox supplier = sales::pickerBox(group, "edt1", "btn8", QStringLiteral("选择供货商"));
+    m_supplier = supplier.box;
     m_comparison = new QComboBox(group);
     m_comparison->setObjectName(QStringLiteral("cbb2"));
     m_comparison->addItems(
@@ -40,18 +38,13 @@ SupplierStockSearch::SupplierStockSearch(StockQueryWindow *window) : QDialog(win
     QPushButton *ok = form::button(this, "Button1", QStringLiteral("确定"));
     QPushButton *quit = form::button(this, "Button2", QStringLiteral("退出"));
 
-    auto *supplier = new QWidget(group);
-    auto *supplierRow = new QHBoxLayout(supplier);
-    supplierRow->setContentsMargins(0, 0, 0, 0);
-    supplierRow->addWidget(m_supplier, 1);
-    supplierRow->addWidget(pick);
     auto *quantity = new QWidget(group);
     auto *quantityRow = new QHBoxLayout(quantity);
     quantityRow->setContentsMargins(0, 0, 0, 0);
     quantityRow->addWidget(m_comparison);
     quantityRow->addWidget(m_quantity, 1);
     auto *fields = new QGridLayout(group);
-    form::row(fields, 0, QStringLiteral("供货商："), supplier);
+    form::row(fields, 0, QStringLiteral("供货商："), supplier.row);
     form::row(fields, 1, QStringLiteral("库存量："), quantity);
     form::row(fields, 2, QStringLiteral("查询仓库："), m_warehouse);
     auto *layout = new QVBoxLayout(this);
@@ -59,7 +52,7 @@ SupplierStockSearch::SupplierStockSearch(StockQueryWindow *window) : QDialog(win
     layout->addLayout(form::buttonRow({ok, quit}));
     setFixedSize(360, 220);
 
-    connect(pick, &QPushButton::clicked, this, [this] {
+    connect(supplier.pick, &QPushButton::clicked, this, [this] {
         auto *picker = new SupplierPicker(this);
         picker->setOpener(SupplierPicker::Opener::StockQueryFind);
         ui::showModal(picker);
