@@ -446,6 +446,15 @@ struct OpenDebt {
     double amount;
 };
 
+// A restocking receipt whose goods go back to the supplier a few days later, whole or in part.
+struct ReturnPlan {
+    int day;
+    QByteArray receipt;
+    int store, supplier;
+    QVector<QPair<int, double>> lines; // goods and quantity received
+    bool whole;                        // the whole receipt, else some lines in part
+};
+
 // A till bill line a customer brings back at the end of the day.
 struct ReturnLine {
     int goods;
@@ -732,6 +741,8 @@ class Demo
         insert("pfxsd", "pfxsd", {"id", "kh", "ck", "xsrq", "yfje", "sfje", "jbr", "bz", "czy"});
         insert("pfxssp", "pfxssp", {"xsid", "spid", "dj", "sl", "zje", "czy", "dzl", "zhje"});
         insert("crk", "crk", {"id", "rq", "je", "cr", "syy", "czy"});
+        insert("thd", "thd", {"id", "ghs", "ck", "thrq", "yfje", "sfje", "jbr", "bz", "czy", "bid"});
+        insert("thsp", "thsp", {"thid", "spid", "dj", "zje", "sl", "czy"});
         side("rz", "rz", {"sj", "czy", "nr"});
         side("tempspbd.cg", "tempspbd", {"rq", "spid", "spmc", "cg", "czy"});
         side("tempspbd.xs", "tempspbd", {"rq", "spid", "spmc", "xs", "czy"});
@@ -753,6 +764,7 @@ class Demo
             openingStock();
         payDebts(day);
         restock(day);
+        returnToSuppliers(day);
         tillCash(day, true);
         sell(day);
         takeReturns(day);
@@ -834,6 +846,11 @@ class Demo
         m_cash -= paid;
         if (credit && day + 3 < m_days)
             m_debts.append({day + m_rng.bounded(3, 11), id, supplier, employee, round2(amount - paid)});
+        // One restocking receipt in twenty goes back to its supplier within days, every other one
+        // whole (when the warehouse still holds all of it).
+        if (allowCredit && day + 1 < m_days && m_restockReceipts++ % 20 == 0)
+            m_returnPlans.append({qMin(m_days - 1, day + m_rng.bounded(1, 4)), id, store, supplier, lines,
+                                  m_plannedReturns++ % 2 == 0});
         ++m_supplierReceipts[supplier];
         ++m_employeeReceipts[employee];
         for (int other = 0; other < m_stores.size(); ++other)
@@ -887,6 +904,82 @@ class Demo
             to("ghsfk").add({id, s.id, dayText(day), "现金", amount, e.id, "预付货款", m_admin});
             m_cash -= amount;
             m_supplierPaid[supplier] += amount;
+        }
+    }
+
+    // Purchase returns as their saves write them: the whole receipt while the warehouse still
+    // holds all of its goods, or some of its lines in part. The supplier refunds the amount in
+    // cash; the goods leave the warehouse at the price they came in at.
+    void returnToSuppliers(int day)
+    {
+        int returnsToday = 0;
+        for (int i = 0; i < m_returnPlans.size();) {
+            if (m_returnPlans[i].day != day) {
+                ++i;
+                continue;
+            }
+            const ReturnPlan plan = m_returnPlans.takeAt(i);
+            Warehouse &w = m_stores[plan.store];
+            bool held = true;
+            for (const auto &[index, sl] : plan.lines)
+                held = held && w.quantity[index] >= sl;
+            const bool whole = held && plan.whole;
+            QVector<QPair<int, double>> lines;
+            if (whole) {
+                lines = plan.lines;
+            } else {
+                for (const auto &[index, sl] : plan.lines) {
+                    if (lines.size() == 3 || m_rng.bounded(2) == 0)
+                        continue;
+                    const double part = qMin(std::floor(w.quantity[index]), std::floor(sl * m_rng.bounded(1, 5) / 10));
+                    if (part >= 1)
+                        lines.append({index, part});
+                }
+            }
+            if (lines.isEmpty())
+                continue;
+            const QDateTime time = at(day, 7 * 3600 * 1000LL + 1200 * 1000LL + 1000LL * returnsToday++ + 7);
+            const QByteArray id = number("CT", time, false, true, true);
+            const QByteArray &rq = dayText(day);
+            const Named &s = m_suppliers[plan.supplier];
+            const int employee = m_rng.bounded(int(m_employees.size()));
+            const QByteArray &handler = m_employees[employee].name;
+            double quantity = 0, amount = 0;
+            for (const auto &[index, sl] : lines) {
+                const GoodsItem &g = m_goods[index];
+                const double zje = round2(g.purchase * sl);
+                quantity += sl;
+                amount += zje;
+                to("thsp").add({id, g.id, g.purchase, zje, sl, m_admin});
+                to("tempspbd.cg").add({rq, g.id, g.name, -sl, m_admin});
+                to("tempxsph").add({"ct", id, rq, g.id, g.name, g.initials, g.unit, g.purchase, -sl, -zje, 0.0,
+                                    handler, m_admin, w.named.name, s.name, g.model, nullptr, nullptr});
+                w.move(g, index, -sl);
+                m_touched[plan.store].append(index);
+            }
+            amount = round2(amount);
+            to("thd").add({id, s.id, w.named.id, rq, -amount, -amount, m_employees[employee].id, "", m_admin,
+                           whole ? Value(plan.receipt) : Value(nullptr)});
+            to("rz").add({timeText(time), m_admin,
+                          QByteArray("增加采购退货单") + id + "共" + QByteArray::number(lines.size()) + "种商品"});
+            to("xjyh").add({rq, id, "采购退货", amount, handler, s.name, w.named.name, "现金", ""});
+            m_cash += amount;
+            // The month's row moves by the goods returned; a row not there yet starts from the stock.
+            const QPair<int, int> key{monthKey(day), plan.store};
+            if (!m_ledger.contains(key)) {
+                recomputeLedger(day, plan.store);
+            } else {
+                Ledger &row = m_ledger[key];
+                row.sl -= quantity;
+                row.zje -= amount;
+            }
+            Ledger &row = ledger(day, plan.store);
+            row.cgsl -= quantity;
+            row.cgje -= amount;
+            DayTotals &t = totals(day);
+            t.cgsl -= quantity;
+            t.cgje -= amount;
+            t.purchased = true;
         }
     }
 
@@ -1289,6 +1382,8 @@ class Demo
     qint64 m_receiptLineId = 0, m_tillLineId = 0;
     int m_receiptsToday = 0;
     QVector<OpenDebt> m_debts;
+    QVector<ReturnPlan> m_returnPlans;
+    int m_restockReceipts = 0, m_plannedReturns = 0;
     QVector<ReturnLine> m_returns;
     QVector<int> m_touched[2], m_lowStock[2];
 

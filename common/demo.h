@@ -19,7 +19,8 @@ using DemoProgress = std::function<void(int percent, const QString &stage)>;
 // cashiers and members with levels, and `years` years of business up to today, written as
 // the saves write them:
 //   - opening stock and restocking as purchase receipts (some on credit, paid later by
-//     payment vouchers),
+//     payment vouchers), and about one restocking receipt in twenty returned to its supplier
+//     within days, whole (while the warehouse still holds all of it) or some lines in part,
 //   - about goodsCount / 55 sale lines a day (5,000,000 for 250,000 goods over three years):
 //     most as till bills (some of members, at their discount), the rest as back-office retail
 //     and wholesale sales (some wholesale partly on credit), and a few till returns,

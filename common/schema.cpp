@@ -13,7 +13,7 @@ static void initSchemaResources() { Q_INIT_RESOURCE(schema); }
 
 namespace shop {
 
-int schemaVersion() { return 4; }
+int schemaVersion() { return 5; }
 
 static QString resourceText(const QString &path)
 {
@@ -213,6 +213,17 @@ void upgradeToVersion4(db::Connection &c)
                                 "INSERT INTO spxx_text (spxx_text) VALUES ('optimize')"));
 }
 
+// Version 5: a purchase return names the receipt it returned whole (thd.bid), and a receipt
+// is returned whole once. Returns saved before keep no receipt number.
+void addWholeReturnReceiptToReturns(db::Connection &c)
+{
+    // A shop of the first schema has its tables made anew from the current definitions by the
+    // upgrade to version 2, which already holds the column.
+    if (!columnsOf(c, QStringLiteral("thd")).contains(QStringLiteral("bid"), Qt::CaseInsensitive))
+        c.execScript(QStringLiteral("ALTER TABLE thd ADD COLUMN bid TEXT COLLATE NOCASE"));
+    c.execScript(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS idx_thd_bid ON thd (bid) WHERE bid IS NOT NULL"));
+}
+
 } // namespace
 
 QStringList upgradeShopDatabase(db::Connection &connection)
@@ -233,6 +244,8 @@ QStringList upgradeShopDatabase(db::Connection &connection)
         upgradeToVersion3(connection);
     if (version < 4)
         upgradeToVersion4(connection);
+    if (version < 5)
+        addWholeReturnReceiptToReturns(connection);
     connection.execScript(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion()));
     t.commit();
     return leftAsTheyWere;

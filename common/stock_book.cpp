@@ -166,6 +166,26 @@ void addToLedger(db::Connection &c, const QDate &date, qint64 ck, const Figures 
     q.exec();
 }
 
+void moveLedger(db::Connection &c, const QDate &date, qint64 ck, double quantity, double value,
+                const Figures &figures)
+{
+    requireTransaction(c);
+    const WarehouseTotals totals = warehouseTotals(c, ck);
+    db::Query q(c, QStringLiteral("INSERT INTO kcjs (rq, ck, sl, zje, cgsl, cgje, xssl, xsje, xscb, xslr) "
+                                  "VALUES (:rq, :ck, :sl, :zje, :cgsl, :cgje, :xssl, :xsje, :xscb, :xslr) "
+                                  "ON CONFLICT (rq, ck) DO UPDATE SET sl = ifnull(sl, 0) + :moved, "
+                                  "zje = round(ifnull(zje, 0) + :value, 2), ") +
+                       QLatin1String(addFiguresSql()));
+    q.bind(QStringLiteral("rq"), ledgerMonth(date));
+    q.bind(QStringLiteral("ck"), ck);
+    q.bindNumber(QStringLiteral("sl"), totals.quantity);
+    q.bindNumber(QStringLiteral("zje"), money(totals.value));
+    q.bindNumber(QStringLiteral("moved"), quantity);
+    q.bindNumber(QStringLiteral("value"), money(value));
+    bindFigures(q, figures);
+    q.exec();
+}
+
 void addToDayTotals(db::Connection &c, const QDate &date, const Figures &figures,
                     const std::optional<QString> &operatorName)
 {

@@ -87,6 +87,14 @@ void recomputeLedgerOfEveryWarehouse(db::Connection &c, const QDate &date);
 // starts with the warehouse's stock now.
 void addToLedger(db::Connection &c, const QDate &date, qint64 ck, const Figures &figures);
 
+// Moves the ledger row of `date`'s month and warehouse `ck` by a document that books its own
+// quantity and value of the stock it moves (a purchase return takes out the quantity returned
+// at the amount returned): kcjs.sl by `quantity`, kcjs.zje by `value` (to the cent), and adds
+// `figures`. A row created here starts with the warehouse's stock now (the document's stock
+// rows already moved) and takes `figures` only.
+void moveLedger(db::Connection &c, const QDate &date, qint64 ck, double quantity, double value,
+                const Figures &figures);
+
 // Adds `figures` to the totals row of the day `date` (tempyyfx), created when missing; with
 // an operator, the row's czy becomes that operator (purchases set it, sales leave it).
 void addToDayTotals(db::Connection &c, const QDate &date, const Figures &figures,

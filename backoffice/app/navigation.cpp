@@ -14,6 +14,7 @@
 #include "backoffice/partners/suppliers_window.h"
 #include "backoffice/partners/warehouses_window.h"
 #include "backoffice/purchasing/purchase_receipt_window.h"
+#include "backoffice/purchasing/purchase_return_window.h"
 #include "backoffice/purchasing/purchase_query_window.h"
 #include "backoffice/purchasing/stock_query_window.h"
 #include "backoffice/purchasing/supplier_accounts_window.h"
@@ -96,6 +97,7 @@ const QHash<QString, Factory> &openers()
         {QStringLiteral("btn59"), window<PriceAdjustmentWindow>}, {QStringLiteral("btn60"), window<MaintenanceWindow>},
         {QStringLiteral("btn8"), window<DocumentQueryWindow>},
         {QStringLiteral("btn15"), window<PurchaseReceiptWindow>},
+        {QStringLiteral("btn16"), tagged<PurchaseReturnWindow, PurchaseReturnWindow::Mode::LineReturn>},
         {QStringLiteral("btn17"), window<SupplierAccountsWindow>},
         {QStringLiteral("btn18"), window<PurchaseQueryWindow>},
         {QStringLiteral("btn19"), window<StockQueryWindow>},

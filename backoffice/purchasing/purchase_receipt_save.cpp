@@ -22,7 +22,11 @@ ReceiptSaved refused(const QString &text)
     return {ReceiptSaved::Status::Refused, {}, text};
 }
 
-// The id of the first row of `table` whose `column` is `name` (names fixed in code).
+// The working lines of the receipt whose goods exist, in the order they were entered.
+const char *kLinesFrom = "FROM tmp INNER JOIN spxx ON spxx.id = tmp.spid WHERE tmp.dh = :dh";
+
+} // namespace
+
 std::optional<qint64> idByName(db::Connection &c, const char *table, const char *column, const QString &name)
 {
     const db::Rows rows = db::readAll(c,
@@ -33,11 +37,6 @@ std::optional<qint64> idByName(db::Connection &c, const char *table, const char 
         return std::nullopt;
     return rows.first().integer(QStringLiteral("id"));
 }
-
-// The working lines of the receipt whose goods exist, in the order they were entered.
-const char *kLinesFrom = "FROM tmp INNER JOIN spxx ON spxx.id = tmp.spid WHERE tmp.dh = :dh";
-
-} // namespace
 
 std::optional<double> paidAmount(const QString &typed)
 {

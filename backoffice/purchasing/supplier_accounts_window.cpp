@@ -3,6 +3,8 @@
 #include "backoffice/core/rights.h"
 #include "backoffice/partners/supplier_picker.h"
 #include "backoffice/purchasing/payment_voucher.h"
+#include "backoffice/purchasing/purchase_return_window.h"
+#include "backoffice/purchasing/returned_receipt.h"
 #include "backoffice/purchasing/supplier_account_save.h"
 #include "backoffice/purchasing/supplier_goods_filter.h"
 #include "backoffice/sales/query_controls.h"
@@ -564,7 +566,23 @@ void SupplierAccountsWindow::returnCurrentReceipt()
         ui::information(this, QStringLiteral("只能对“采购付款”类型的单据进行退货处理。"));
         return;
     }
-    ui::information(this, shop::notAvailableText(QStringLiteral("整单退货")));
+    // The return window gets the receipt as it is stored now.
+    std::optional<purchasing::ReturnedReceipt> receipt;
+    try {
+        receipt = purchasing::readReturnedReceipt(DataModule::instance()->connection(),
+                                                  m_documents->value(row, QStringLiteral("id")).toString());
+    } catch (const db::Error &e) {
+        ui::error(this, e.message());
+        return;
+    }
+    if (!receipt) {
+        refreshDocuments();
+        return;
+    }
+    auto *returns = new PurchaseReturnWindow(this);
+    returns->returnReceipt(PurchaseReturnWindow::Mode::AccountsReceipt, *receipt);
+    ui::showModal(returns);
+    refreshDocuments();
 }
 
 void SupplierAccountsWindow::printDocuments()

@@ -385,8 +385,12 @@ CREATE TABLE thd (
     sfje REAL CHECK (typeof(sfje) IN ('integer', 'real', 'null')),
     jbr INTEGER,
     bz TEXT COLLATE NOCASE,
-    czy TEXT COLLATE NOCASE
+    czy TEXT COLLATE NOCASE,
+    -- The purchase receipt a whole-receipt return returned (NULL for a line return): a
+    -- receipt is returned whole once.
+    bid TEXT COLLATE NOCASE
 );
+CREATE UNIQUE INDEX idx_thd_bid ON thd (bid) WHERE bid IS NOT NULL;
 CREATE INDEX idx_thd_thrq ON thd (thrq);
 CREATE INDEX idx_thd_ghs ON thd (ghs);
 CREATE TABLE thsp (

@@ -112,14 +112,22 @@ class TestOpenShop : public QObject
                 "('G2', NULL, 7, 1);"
                 "INSERT INTO rz (sj, czy, nr) VALUES ('2025-01-01', 'a', 'gone'), ('2025-01-02', 'b', 'kept');"
                 "DELETE FROM rz WHERE nr = 'gone';"
-                "INSERT INTO tmp (dh, idate, sl) VALUES ('CJ1', 'k1', 1), ('CJ2', 'k1', 2), ('CJ2', 'k2', 3);"));
+                "INSERT INTO tmp (dh, idate, sl) VALUES ('CJ1', 'k1', 1), ('CJ2', 'k1', 2), ('CJ2', 'k2', 3);"
+                "INSERT INTO thd (id, ghs, ck, thrq, yfje, sfje, czy) VALUES ('CT1', 1, 1, '2025-01-03', -8, -6, 'a');"));
             counter = db::scalar(*c, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'lb'")).toLongLong();
-            before = everyTableBut(*c, {QStringLiteral("tmp")});
+            before = everyTableBut(*c, {QStringLiteral("tmp"), QStringLiteral("thd")});
         }
         auto c = shop::openShopDatabase(path, fresh.key());
         QCOMPARE(db::scalar(*c, QStringLiteral("PRAGMA user_version")).toInt(), shop::schemaVersion());
         QCOMPARE(db::scalar(*c, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
-        QCOMPARE(everyTableBut(*c, {QStringLiteral("tmp"), QStringLiteral("kchz")}), before);
+        QCOMPARE(everyTableBut(*c, {QStringLiteral("tmp"), QStringLiteral("kchz"), QStringLiteral("thd")}), before);
+        // A return saved before names no receipt; a receipt is returned whole once from now on.
+        QCOMPARE(db::scalar(*c, QStringLiteral("SELECT id || '|' || yfje || '|' || sfje || '|' || ifnull(bid, '<null>') "
+                                               "FROM thd"))
+                     .toString(),
+                 QStringLiteral("CT1|-8.0|-6.0|<null>"));
+        db::exec(*c, QStringLiteral("INSERT INTO thd (id, bid) VALUES ('CT2', NULL), ('CT3', 'CJ9')"));
+        QVERIFY_THROWS_EXCEPTION(db::Error, db::exec(*c, QStringLiteral("INSERT INTO thd (id, bid) VALUES ('CT4', 'cj9')")));
         // The stock totals per warehouse are made from the stock rows, and kept from then on.
         QCOMPARE(db::scalar(*c, QStringLiteral("SELECT group_concat(ck || ':' || (sl + slwc) || ':' || (zje + zjewc), ' ') "
                                                "FROM (SELECT * FROM kchz ORDER BY ck)"))

@@ -52,7 +52,7 @@ const QVector<QPair<const char *, const char *>> &expectedTables()
          "dh:t idate:t tag:i bz:t spid:t spmc:t jm:t dw:t ggxh:t ys:t sccs:t sl:n jj:n sj:n cbj:n zje:n rq:t czy:t"},
         {"jhd", "id:t ghs:i ck:i jhrq:t yfje:n sfje:n yhje:n jbr:i bz:t czy:t bid:t"},
         {"jhsp", "id:c jhid:t spid:t dj:n sl:n zje:n czy:t"},
-        {"thd", "id:t ghs:i ck:i thrq:t yfje:n sfje:n jbr:i bz:t czy:t"},
+        {"thd", "id:t ghs:i ck:i thrq:t yfje:n sfje:n jbr:i bz:t czy:t bid:t"},
         {"thsp", "id:c thid:t spid:t dj:n sl:n zje:n czy:t"},
         {"ghsfk", "id:t ghs:i fkrq:t fkje:n fkfs:t jbr:i bz:t czy:t"},
         {"ckjth", "spid:t jt:t cksl:n"},

@@ -187,6 +187,10 @@ void createFirstSchemaShop(db::Connection &c)
     QString tables = resource(QStringLiteral(":/schema/tables.sql"));
     tables.remove(QRegularExpression(QStringLiteral(" CHECK \\(typeof\\(\\w+\\) IN \\('integer', 'real', 'null'\\)\\)")));
     tables.replace(QStringLiteral("CREATE UNIQUE INDEX idx_tmp_idate"), QStringLiteral("CREATE INDEX idx_tmp_idate"));
+    // Returns named no receipt (thd.bid came with version 5).
+    tables.remove(QRegularExpression(QStringLiteral(",\\s*(--[^\\n]*\\n\\s*)*bid TEXT COLLATE NOCASE(?=\\n\\);\\n"
+                                                    "CREATE UNIQUE INDEX idx_thd_bid)")));
+    tables.remove(QRegularExpression(QStringLiteral("CREATE UNIQUE INDEX idx_thd_bid[^;]*;")));
     if (tables.contains(QStringLiteral("CHECK")) || tables.contains(QStringLiteral("UNIQUE INDEX")))
         qFatal("the first schema differs from the current one in more than its checks");
     db::Transaction t(c);

@@ -407,6 +407,22 @@ void tst_Makedb::demoShop_data()
         "SELECT (SELECT count(*) FROM jhd WHERE yhje > 0) > 0 "
         "AND (SELECT count(*) FROM jhd WHERE yhje > 0 AND abs(yfje - sfje - yhje) > 0.005) = 0 "
         "AND (SELECT count(*) FROM jhd WHERE yhje IS NULL OR yhje < 0) = 0");
+    row("purchase returns, whole and in part, as their saves write them",
+        "SELECT (SELECT count(*) FROM thd WHERE bid IS NOT NULL) > 0 AND (SELECT count(*) FROM thd WHERE bid IS NULL) > 0 "
+        "AND (SELECT count(*) FROM thd) * 10 BETWEEN (SELECT count(*) FROM jhd) * 0.2 AND (SELECT count(*) FROM jhd) "
+        "AND (SELECT count(*) FROM thd WHERE id NOT GLOB 'CT[0-9]*' OR thrq < '2024-03-16' OR thrq > '2026-03-15') = 0 "
+        "AND (SELECT count(*) FROM thd h WHERE abs(h.yfje + (SELECT total(zje) FROM thsp WHERE thid = h.id)) > 0.005 "
+        "OR h.sfje <> h.yfje OR NOT EXISTS (SELECT 1 FROM thsp WHERE thid = h.id)) = 0 "
+        "AND (SELECT count(*) FROM thsp t WHERE t.thid NOT IN (SELECT id FROM thd) OR t.sl <= 0 "
+        "OR abs(t.zje - t.dj * t.sl) > 0.005) = 0 "
+        // a whole return holds its receipt's lines as they were saved
+        "AND (SELECT count(*) FROM thd h JOIN jhd r ON r.id = h.bid WHERE h.ck <> r.ck OR h.ghs <> r.ghs "
+        "OR (SELECT group_concat(spid || ':' || sl || ':' || zje) FROM (SELECT * FROM thsp WHERE thid = h.id ORDER BY spid)) "
+        "IS NOT (SELECT group_concat(spid || ':' || sl || ':' || zje) FROM (SELECT * FROM jhsp WHERE jhid = r.id ORDER BY "
+        "spid))) = 0 "
+        "AND (SELECT count(*) FROM thd WHERE bid IS NOT NULL AND bid NOT IN (SELECT id FROM jhd)) = 0 "
+        "AND (SELECT count(*) FROM xjyh j JOIN thd h ON h.id = j.did WHERE j.dlx <> '采购退货' OR j.je <> -h.sfje) = 0 "
+        "AND (SELECT count(*) FROM xjyh WHERE dlx = '采购退货') = (SELECT count(*) FROM thd)");
     row("till returns of bills sold", "SELECT (SELECT count(*) FROM posthd) > 0 "
         "AND (SELECT count(*) FROM posthsp r WHERE r.sl > r.xssl OR r.sl <= 0) = 0 "
         "AND (SELECT count(*) FROM posthd h WHERE abs(h.yfje + (SELECT total(zhje) FROM posthsp WHERE xsid = h.id)) "
@@ -417,7 +433,8 @@ void tst_Makedb::demoShop_data()
         "(SELECT total(p.sl) FROM jhsp p JOIN jhd h ON h.id = p.jhid WHERE p.spid = kc.spid AND h.ck = kc.ck) "
         "- (SELECT total(l.sl) FROM lsxssp l JOIN lsxsd h ON h.id = l.xsid WHERE l.spid = kc.spid AND h.ck = kc.ck) "
         "- (SELECT total(l.sl) FROM pfxssp l JOIN pfxsd h ON h.id = l.xsid WHERE l.spid = kc.spid AND h.ck = kc.ck) "
-        "+ (SELECT total(r.sl) FROM posthsp r WHERE r.spid = kc.spid AND kc.ck = (SELECT id FROM ckxx WHERE posck = 1)))) "
+        "+ (SELECT total(r.sl) FROM posthsp r WHERE r.spid = kc.spid AND kc.ck = (SELECT id FROM ckxx WHERE posck = 1)) "
+        "- (SELECT total(t.sl) FROM thsp t JOIN thd h ON h.id = t.thid WHERE t.spid = kc.spid AND h.ck = kc.ck))) "
         "> 1e-9");
     row("no stock below zero", "SELECT count(*) = 0 FROM kc WHERE sl < 0");
     row("total stock is the sum of the warehouses",
@@ -440,12 +457,15 @@ void tst_Makedb::demoShop_data()
         "- (SELECT total(zje) FROM pfxssp)) < 0.005 "
         "AND (SELECT count(*) FROM tempxsph WHERE bz = 'cj') = (SELECT count(*) FROM jhsp) "
         "AND abs((SELECT total(zje) FROM tempxsph WHERE bz = 'cj') - (SELECT total(zje) FROM jhsp)) < 0.005 "
-        "AND (SELECT count(*) FROM tempxsph WHERE bz = 'xt' AND sl < 0) = (SELECT count(*) FROM posthsp)");
+        "AND (SELECT count(*) FROM tempxsph WHERE bz = 'xt' AND sl < 0) = (SELECT count(*) FROM posthsp) "
+        "AND (SELECT count(*) FROM tempxsph WHERE bz = 'ct' AND sl < 0 AND zje < 0 AND ys IS NULL) = "
+        "(SELECT count(*) FROM thsp) "
+        "AND abs((SELECT total(zje) FROM tempxsph WHERE bz = 'ct') + (SELECT total(zje) FROM thsp)) < 0.005");
     row("movement rows per document line",
         "SELECT (SELECT count(*) FROM tempspbd) = (SELECT count(*) FROM lsxssp) + (SELECT count(*) FROM pfxssp) "
-        "+ (SELECT count(*) FROM jhsp) + (SELECT count(*) FROM posthsp) "
+        "+ (SELECT count(*) FROM jhsp) + (SELECT count(*) FROM posthsp) + (SELECT count(*) FROM thsp) "
         "AND (SELECT total(xs) FROM tempspbd) = (SELECT total(sl) FROM lsxssp) + (SELECT total(sl) FROM pfxssp) "
-        "AND (SELECT total(cg) FROM tempspbd) = (SELECT total(sl) FROM jhsp) "
+        "AND (SELECT total(cg) FROM tempspbd) = (SELECT total(sl) FROM jhsp) - (SELECT total(sl) FROM thsp) "
         "AND (SELECT total(xt) FROM tempspbd) = (SELECT total(sl) FROM posthsp) AND (SELECT total(ct) FROM tempspbd) = 0");
     row("day totals follow the documents of the day",
         "SELECT count(*) = 0 FROM tempyyfx t WHERE "
@@ -454,10 +474,13 @@ void tst_Makedb::demoShop_data()
         "OR abs(t.xssl - (SELECT total(l.sl) FROM lsxssp l JOIN lsxsd h ON h.id = l.xsid WHERE h.xsrq = t.rq) "
         "- (SELECT total(l.sl) FROM pfxssp l JOIN pfxsd h ON h.id = l.xsid WHERE h.xsrq = t.rq) "
         "+ (SELECT total(r.sl) FROM posthsp r JOIN posthd h ON h.id = r.xsid WHERE substr(h.xsrq, 1, 10) = t.rq)) > 1e-9 "
-        "OR abs(t.cgje - (SELECT total(yfje) FROM jhd WHERE jhrq = t.rq)) > 0.005 "
-        "OR t.cgsl <> (SELECT total(p.sl) FROM jhsp p JOIN jhd h ON h.id = p.jhid WHERE h.jhrq = t.rq)");
+        "OR abs(t.cgje - (SELECT total(yfje) FROM jhd WHERE jhrq = t.rq) - (SELECT total(yfje) FROM thd "
+        "WHERE thrq = t.rq)) > 0.005 "
+        "OR t.cgsl <> (SELECT total(p.sl) FROM jhsp p JOIN jhd h ON h.id = p.jhid WHERE h.jhrq = t.rq) "
+        "- (SELECT total(r.sl) FROM thsp r JOIN thd h ON h.id = r.thid WHERE h.thrq = t.rq)");
     row("a day row for every day with a document",
-        "SELECT (SELECT count(*) FROM (SELECT xsrq FROM lsxsd UNION SELECT xsrq FROM pfxsd UNION SELECT jhrq FROM jhd)) = (SELECT count(*) FROM tempyyfx)");
+        "SELECT (SELECT count(*) FROM (SELECT xsrq FROM lsxsd UNION SELECT xsrq FROM pfxsd UNION SELECT jhrq FROM jhd "
+        "UNION SELECT thrq FROM thd)) = (SELECT count(*) FROM tempyyfx)");
     row("month ledger follows the documents per warehouse",
         "SELECT count(*) = 0 FROM kcjs k WHERE "
         "abs(k.xssl - (SELECT total(l.sl) FROM lsxssp l JOIN lsxsd h ON h.id = l.xsid "
@@ -465,7 +488,8 @@ void tst_Makedb::demoShop_data()
         "ON h.id = l.xsid WHERE substr(h.xsrq, 1, 7) = k.rq AND h.ck = k.ck) "
         "+ (SELECT total(r.sl) FROM posthsp r JOIN posthd h ON "
         "h.id = r.xsid WHERE substr(h.xsrq, 1, 7) = k.rq AND k.ck = (SELECT id FROM ckxx WHERE posck = 1))) > 1e-9 "
-        "OR abs(k.cgje - (SELECT total(yfje) FROM jhd WHERE substr(jhrq, 1, 7) = k.rq AND ck = k.ck)) > 0.005 "
+        "OR abs(k.cgje - (SELECT total(yfje) FROM jhd WHERE substr(jhrq, 1, 7) = k.rq AND ck = k.ck) "
+        "- (SELECT total(yfje) FROM thd WHERE substr(thrq, 1, 7) = k.rq AND ck = k.ck)) > 0.005 "
         "OR k.sl < 0");
     row("warehouse totals kept as the stock rows were written",
         "SELECT (SELECT count(*) FROM kchz) = (SELECT count(DISTINCT ck) FROM kc) "
@@ -479,6 +503,7 @@ void tst_Makedb::demoShop_data()
     row("cash journal row per document, cash account its sum",
         "SELECT (SELECT count(*) FROM xjyh) = (SELECT count(*) FROM lsxsd) + (SELECT count(*) FROM pfxsd) "
         "+ (SELECT count(*) FROM jhd) + (SELECT count(*) FROM ghsfk) + (SELECT count(*) FROM posthd) "
+        "+ (SELECT count(*) FROM thd) "
         "AND abs((SELECT total(je) FROM xjyh WHERE dlx IN ('商品销售', '前台销售')) - (SELECT total(sfje) FROM lsxsd) "
         "- (SELECT total(sfje) FROM pfxsd)) < 0.005 "
         "AND abs((SELECT total(je) FROM xjyh WHERE dlx IN ('采购进货', '付款单付款')) + (SELECT total(sfje) FROM jhd) "
@@ -493,7 +518,8 @@ void tst_Makedb::demoShop_data()
         "AND (SELECT total(pl) FROM ghsxx) = (SELECT count(*) FROM jhd)");
     row("log row per document", "SELECT (SELECT count(*) FROM rz) = (SELECT count(*) FROM lsxsd) "
         "+ (SELECT count(*) FROM pfxsd) "
-        "+ (SELECT count(*) FROM jhd) + (SELECT count(*) FROM ghsfk) + (SELECT count(*) FROM posthd)");
+        "+ (SELECT count(*) FROM jhd) + (SELECT count(*) FROM ghsfk) + (SELECT count(*) FROM posthd) "
+        "+ (SELECT count(*) FROM thd)");
 }
 
 void tst_Makedb::demoShop()

@@ -9,7 +9,8 @@
 #include "platform/db/rowsmodel.h"
 #include "platform/grid/datagrid.h"
 #include "platform/ui/modal.h"
-#include "tests/support/modal_script.h"
+#include "tests/backoffice/purchasing/window_script.h"
+#include "tests/support/widgets.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,20 +29,13 @@
 #include <functional>
 
 using testing::child;
-using Script = testing::ModalScript;
+using testing::click;
 using testing::ReceiptFixture;
+using testing::rowsOf;
+using testing::Script;
 
 namespace
 {
-
-db::RowsModel *rowsOf(QWidget *w, const char *grid)
-{
-    auto *rows = qobject_cast<db::RowsModel *>(child<grid::DataGrid>(w, QLatin1String(grid))->model());
-    if (!rows)
-        qFatal("%s has no rows model", grid);
-    grid::fetchAllRows(rows);
-    return rows;
-}
 
 // Makes the row whose `column` is `value` current in a grid and double-clicks it.
 bool activate(QWidget *w, const char *gridName, const QString &column, const QString &value)
@@ -61,11 +55,6 @@ bool activate(QWidget *w, const char *gridName, const QString &column, const QSt
         }
     }
     return false;
-}
-
-void click(QWidget *w, const char *button)
-{
-    child<QPushButton>(w, QLatin1String(button))->click();
 }
 
 void type(QWidget *w, const char *box, const QString &text)

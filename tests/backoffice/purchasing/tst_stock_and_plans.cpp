@@ -11,7 +11,7 @@
 #include "platform/grid/datagrid.h"
 #include "platform/sys/clock.h"
 #include "platform/ui/modal.h"
-#include "tests/support/modal_script.h"
+#include "tests/backoffice/purchasing/window_script.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,15 +25,11 @@
 #include <functional>
 
 using testing::child;
+using testing::click;
 using testing::listed;
 
 namespace
 {
-
-void click(QWidget *w, const char *button)
-{
-    child<QPushButton>(w, QLatin1String(button))->click();
-}
 
 // A shop with goods G1 (category 饮料 under the root), G2 (the root category), G3 (no stock);
 // warehouses 主仓 (the default) and W仓; a supplier 供货甲 that supplies G1.
@@ -150,7 +146,7 @@ void tst_StockAndPlans::emptyStockInRed()
 void tst_StockAndPlans::supplierStockSearch()
 {
     StockShop s;
-    testing::ModalScript sc;
+    testing::Script sc;
     StockQueryWindow q;
     q.show();
     sc.on[QStringLiteral("Form71")] = [&](QDialog *d) {
@@ -177,7 +173,7 @@ void tst_StockAndPlans::supplierStockSearch()
 void tst_StockAndPlans::goodsDetailPerStockRow()
 {
     StockShop s;
-    testing::ModalScript sc;
+    testing::Script sc;
     const testing::Params ids{{"m", s.main}, {"w", s.w}, {"g", s.supplier}};
     s.shop.exec(QStringLiteral("INSERT INTO jhd (id, ghs, ck, jhrq) VALUES ('CJ1', :g, :m, '2026-03-01'), "
                                "('CJ2', :g, :m, '2026-03-02'), ('CJ3', :g, :w, '2026-03-02')"),
@@ -228,7 +224,7 @@ void tst_StockAndPlans::planOpensOnItsPage()
     QCOMPARE(child<QTabWidget>(&p, "pgc1")->currentIndex(), page);
     QCOMPARE(listed(&p, qPrintable(grid), {"id", "ghsmc", "cksl", "kc"}), rows);
     // The stock query opens it on the page of its button.
-    testing::ModalScript sc;
+    testing::Script sc;
     QString shownCaption;
     sc.on[QStringLiteral("Form73")] = [&](QDialog *d) { shownCaption = d->windowTitle(); };
     StockQueryWindow q;
@@ -240,7 +236,7 @@ void tst_StockAndPlans::planOpensOnItsPage()
 void tst_StockAndPlans::planAddChangeDeleteClear()
 {
     StockShop s;
-    testing::ModalScript sc;
+    testing::Script sc;
     s.shop.exec(QStringLiteral("INSERT INTO ckjth (spid, jt, cksl) VALUES ('G2', 't', 1)"));
     PlanWindow p;
     p.show();
@@ -298,7 +294,7 @@ void tst_StockAndPlans::planAddChangeDeleteClear()
 void tst_StockAndPlans::planSearches()
 {
     StockShop s;
-    testing::ModalScript sc;
+    testing::Script sc;
     s.shop.exec(QStringLiteral("INSERT INTO tempxsph (bz, djh, kdrq, spid, sl) VALUES "
                                "('xs', 'LS1', '2026-03-10', 'G1', 5), ('xs', 'LS2', '2025-01-01', 'G1', 9), "
                                "('cj', 'CJ1', '2026-03-10', 'G2', 50), ('xs', 'LS3', '2026-03-11', 'G2', 1)"));

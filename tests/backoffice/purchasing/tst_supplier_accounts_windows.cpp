@@ -5,6 +5,8 @@
 
 #include "backoffice/core/data_module.h"
 #include "backoffice/purchasing/purchase_query_window.h"
+#include "backoffice/purchasing/purchase_return_window.h"
+#include "backoffice/purchasing/receipt_list_window.h"
 #include "backoffice/purchasing/supplier_accounts_window.h"
 #include "common/errors.h"
 #include "common/session.h"
@@ -13,7 +15,7 @@
 #include "platform/grid/gridexport.h"
 #include "platform/sys/clock.h"
 #include "platform/ui/modal.h"
-#include "tests/support/modal_script.h"
+#include "tests/backoffice/purchasing/window_script.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -28,6 +30,7 @@
 #include <functional>
 
 using testing::child;
+using testing::click;
 using testing::listed;
 using testing::ReceiptFixture;
 
@@ -43,11 +46,6 @@ bool select(QWidget *w, const char *grid, const QString &column, const QString &
             return true;
         }
     return false;
-}
-
-void click(QWidget *w, const char *button)
-{
-    child<QPushButton>(w, QLatin1String(button))->click();
 }
 
 void trigger(QWidget *w, const char *action)
@@ -102,6 +100,7 @@ class tst_SupplierAccountsWindows : public QObject
     void supplierBoxAndPeriod();
     void prepaymentRefusalsAndVoucher();
     void rightsRefused();
+    void conditionSearchOfReturnsAndReceiptList();
     void deleteAsksAndRefreshes();
     void exportLines();
     void accountSummaryListsSuppliersWithoutSales();
@@ -114,7 +113,7 @@ class tst_SupplierAccountsWindows : public QObject
 void tst_SupplierAccountsWindows::debtPaidAndPaymentDeleted()
 {
     AccountsWindow a;
-    testing::ModalScript s;
+    testing::Script s;
     for (const char *filter : {"N1", "N2", "N6"}) {
         trigger(a.w.get(), filter);
         QVERIFY2(a.documents().contains(a.f.number + QStringLiteral("|采购付款|15|10|5|0")) ||
@@ -226,7 +225,7 @@ void tst_SupplierAccountsWindows::supplierBoxAndPeriod()
 void tst_SupplierAccountsWindows::prepaymentRefusalsAndVoucher()
 {
     AccountsWindow a;
-    testing::ModalScript s;
+    testing::Script s;
     // No supplier, the walk-in supplier: no voucher.
     click(a.w.get(), "btn1");
     QCOMPARE(a.f.shop.lastMessage(), QStringLiteral("请选择正确的供货商名称。"));
@@ -271,7 +270,7 @@ void tst_SupplierAccountsWindows::prepaymentRefusalsAndVoucher()
 void tst_SupplierAccountsWindows::rightsRefused()
 {
     AccountsWindow a;
-    testing::ModalScript s;
+    testing::Script s;
     a.f.shop.addOperator(QStringLiteral("02"), QStringLiteral("统计员"), QStringLiteral("x"),
                          {QString(), QString(), QString(), QStringLiteral("1")});
     shop::setOperatorId(QStringLiteral("02"));
@@ -291,12 +290,61 @@ void tst_SupplierAccountsWindows::rightsRefused()
     QVERIFY(s.opened.isEmpty());
     QCOMPARE(a.f.everything(), before);
 
-    // 整单退货 needs cggl 2 only.
+    // 整单退货 needs cggl 2 only: the return window opens on the current receipt (mode 1).
     a.f.shop.addOperator(QStringLiteral("03"), QStringLiteral("采购员"), QStringLiteral("x"), {QStringLiteral("01")});
     shop::setOperatorId(QStringLiteral("03"));
     a.f.shop.clearShown();
+    QString supplier;
+    int mode = -1;
+    s.on[QStringLiteral("Form3")] = [&](QDialog *d) {
+        supplier = child<QLineEdit>(d, "edt1")->text();
+        mode = int(static_cast<PurchaseReturnWindow *>(d)->mode());
+    };
     click(a.w.get(), "btn5");
-    QCOMPARE(a.f.shop.lastMessage(), shop::notAvailableText(QStringLiteral("整单退货")));
+    QVERIFY(a.f.shop.shown.isEmpty());
+    QCOMPARE(s.opened, QStringList{QStringLiteral("Form3")});
+    QCOMPARE(supplier, QStringLiteral("供货甲"));
+    QCOMPARE(mode, int(PurchaseReturnWindow::Mode::AccountsReceipt));
+    // Only receipts are returned whole.
+    a.f.shop.exec(QStringLiteral("INSERT INTO ghsfk (id, ghs, fkrq, fkje, fkfs, jbr) VALUES "
+                                 "('GF1', :g, '2026-03-12', 30, '支票', :h)"),
+                  {{"g", a.f.supplier}, {"h", a.f.handler}});
+    trigger(a.w.get(), "N4");
+    click(a.w.get(), "btn5");
+    QCOMPARE(a.f.shop.lastMessage(), QStringLiteral("只能对“采购付款”类型的单据进行退货处理。"));
+}
+
+// The condition search for its two other openers: returns into the return window's query tab
+// (Tag 0), receipts into the receipt list (Tag 1).
+void tst_SupplierAccountsWindows::conditionSearchOfReturnsAndReceiptList()
+{
+    AccountsWindow a;
+    testing::Script s;
+    const testing::Params ids{{"g", a.f.supplier}, {"h", a.f.handler}, {"ck", a.f.w}};
+    a.f.shop.exec(QStringLiteral("INSERT INTO thd (id, ghs, ck, thrq, yfje, sfje, jbr, czy) VALUES "
+                                 "('CT1', :g, :ck, '2026-03-11', -6, -4, :h, '系统管理员'), "
+                                 "('CT2', :g, :ck, '2026-03-12', -6, -9, :h, '系统管理员'), "
+                                 "('CT3', :g, :ck, '2026-03-13', -6, -6, :h, '系统管理员')"),
+                  ids);
+    const QStringList columns{"id", "djlx", "qkje", "yhje"};
+    QStringList shown; // what the search listed in its opener
+    s.on[QStringLiteral("Form69")] = [&](QDialog *d) {
+        child<QLineEdit>(d, "edt1")->setText(QStringLiteral("供货甲"));
+        click(d, "Button1");
+        shown = listed(d->parentWidget(), d->windowTitle().endsWith(QStringLiteral("退货单")) ? "dbgrdh2" : "dbgrdh1",
+                       columns);
+    };
+    PurchaseReturnWindow returnWindow;
+    returnWindow.show();
+    click(&returnWindow, "btn10");
+    // Less refunded than due is a negative debt, more a discount.
+    QCOMPARE(shown, (QStringList{QStringLiteral("CT1|采购退货|-2|0"), QStringLiteral("CT2|采购退货|0|3"),
+                                 QStringLiteral("CT3|采购退货|0|0")}));
+    ReceiptListWindow list;
+    list.show();
+    click(&list, "btn3");
+    QCOMPARE(shown, QStringList{a.f.number + QStringLiteral("|采购进货|5|0")});
+    QCOMPARE(s.opened, (QStringList{QStringLiteral("Form69"), QStringLiteral("Form69")}));
 }
 
 void tst_SupplierAccountsWindows::deleteAsksAndRefreshes()
@@ -362,7 +410,7 @@ void tst_SupplierAccountsWindows::accountSummaryListsSuppliersWithoutSales()
 void tst_SupplierAccountsWindows::supplyAndSalesReportsWithGoodsFilter()
 {
     AccountsWindow a;
-    testing::ModalScript s;
+    testing::Script s;
     a.f.shop.exec(QStringLiteral("UPDATE spxx SET zhghs = :g"), {{"g", a.f.supplier}});
     a.f.shop.exec(QStringLiteral("INSERT INTO jhsp (jhid, spid, dj, sl, zje) VALUES (:n, 'G2', 4, 2, 8)"),
                   {{"n", a.f.number}});
@@ -408,7 +456,7 @@ void tst_SupplierAccountsWindows::supplyAndSalesReportsWithGoodsFilter()
 void tst_SupplierAccountsWindows::purchaseQueryAndConditionSearch()
 {
     AccountsWindow a;
-    testing::ModalScript s;
+    testing::Script s;
     a.f.shop.exec(QStringLiteral("INSERT INTO jhd (id, ghs, ck, jhrq, yfje, sfje, yhje, jbr, czy) VALUES "
                                  "('CJD', :g, :ck, '2026-03-10', 20, 16, NULL, :h, '张三')"),
                   {{"g", a.f.supplier}, {"h", a.f.handler}, {"ck", a.f.main}});

@@ -1,5 +1,6 @@
 #pragma once
-// Acting on the windows a test opens modally, and reading lists back.
+// Driving the purchasing windows headless: the windows shown modally, acted on by their
+// object names, and the rows of their grids.
 #include "platform/db/rowsmodel.h"
 #include "platform/grid/datagrid.h"
 #include "platform/ui/modal.h"
@@ -7,6 +8,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QPushButton>
 #include <QStringList>
 #include <functional>
 
@@ -14,21 +16,32 @@ namespace testing
 {
 
 // Acts on each window shown modally, by its object name; records what was opened.
-struct ModalScript {
+struct Script {
     QHash<QString, std::function<void(QDialog *)>> on;
     QStringList opened;
-    ModalScript()
+    Script()
     {
         ui::setModalHook([this](QDialog *d) {
             opened << d->objectName();
-            if (const auto action = on.value(d->objectName()))
+            const auto action = on.value(d->objectName());
+            if (action)
                 action(d);
         });
     }
-    ~ModalScript() { ui::setModalHook({}); }
+    ~Script() { ui::setModalHook({}); }
 };
 
-// The rows of a query a grid shows, every one fetched; null when the grid shows none.
+// The rows of a grid that shows a query, every one read.
+inline db::RowsModel *rowsOf(QWidget *w, const char *grid)
+{
+    auto *rows = qobject_cast<db::RowsModel *>(child<grid::DataGrid>(w, QLatin1String(grid))->model());
+    if (!rows)
+        qFatal("%s has no rows model", grid);
+    grid::fetchAllRows(rows);
+    return rows;
+}
+
+// The rows of a query a grid shows, every one read; null when the grid shows none.
 inline db::RowsModel *shownRows(QWidget *w, const char *grid)
 {
     auto *rows = qobject_cast<db::RowsModel *>(child<grid::DataGrid>(w, QLatin1String(grid))->model());
@@ -49,6 +62,11 @@ inline QStringList listed(QWidget *w, const char *grid, const QStringList &colum
         out << cells.join(QLatin1Char('|'));
     }
     return out;
+}
+
+inline void click(QWidget *w, const char *button)
+{
+    child<QPushButton>(w, QLatin1String(button))->click();
 }
 
 } // namespace testing
