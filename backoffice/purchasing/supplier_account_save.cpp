@@ -13,6 +13,7 @@
 
 #include <QRegularExpression>
 #include <QVariant>
+#include <string_view>
 
 namespace purchasing
 {
@@ -177,11 +178,17 @@ AccountSaved deleteDocument(db::Connection &c, const DocumentKind &kind, const Q
             stock::moveStock(c, warehouse, changes);
         });
         steps.run(QLatin1String(kind.ledgerCode), [&] {
-            stock::recomputeLedger(c, today, warehouse);
             stock::Figures purchases;
             purchases.cgsl = sign * quantity;
             purchases.cgje = sign * amount;
-            stock::addToLedger(c, today, warehouse, purchases);
+            if (kind.header == std::string_view("thd")) {
+                // The return save took its quantity and amount out of the ledger row: put them back.
+                stock::moveLedger(c, today, warehouse, quantity, amount, purchases);
+            } else {
+                // The receipt save set the row to the warehouse's stock: so does its deletion.
+                stock::recomputeLedger(c, today, warehouse);
+                stock::addToLedger(c, today, warehouse, purchases);
+            }
         });
         steps.run(QLatin1String(kind.linesCode), [&] {
             db::exec(c, QStringLiteral("DELETE FROM %1 WHERE %2 = :n").arg(lineTable, lineKey), byNumber);

@@ -114,6 +114,7 @@ class tst_SupplierAccountSave : public QObject
     void receiptDeletionGivesBackWhatWasPaid();
     void receiptDeletionSumsLinesOfOneGoods();
     void returnDeletionPutsTheGoodsBack();
+    void returnDeletionPutsTheLedgerBack();
     void debtPaymentAndItsDeletion();
     void prepaymentFromABankAccountAndItsDeletion();
     void paymentRefusals_data();
@@ -235,6 +236,18 @@ void tst_SupplierAccountSave::returnDeletionPutsTheGoodsBack()
     QCOMPARE(f.shop.count(QStringLiteral("rz"), QStringLiteral("nr = :n"),
                           {{"n", QStringLiteral("删除单据%1从采购往来业务中操作.").arg(ct)}}),
              1);
+}
+
+// Deleted in the month of its save, the return gives the ledger row back what it took.
+void tst_SupplierAccountSave::returnDeletionPutsTheLedgerBack()
+{
+    AccountFixture f;
+    const QString ledger = QStringLiteral("SELECT sl, zje, cgsl, cgje FROM kcjs WHERE rq = '2026-03' AND ck = :ck");
+    const QString before = row(f, ledger, {{"ck", f.w}});
+    const QString ct = f.addReturn();
+    QCOMPARE(row(f, ledger, {{"ck", f.w}}), QStringLiteral("1|5|1|5"));
+    QVERIFY(purchasing::deleteReturn(f.shop.db(), ct, QStringLiteral("张三")).ok());
+    QCOMPARE(row(f, ledger, {{"ck", f.w}}), before);
 }
 
 // A receipt of 15 paid 10 with 欠款处理; 我方还款 of 5, then the payment deleted.
@@ -414,20 +427,13 @@ void tst_SupplierAccountSave::deletionFailureAtEveryStep_data()
     const struct {
         const char *event, *receipt, *ret;
     } steps[] = {
-        {"UPDATE ON yhzh", "0x040B30A", "0x040B30A"},
-        {"DELETE ON xjyh", "0x040B309", "0x040B309"},
-        {"INSERT ON tempyyfx", "0x040B308", "0x040B313"},
-        {"DELETE ON tempxsph", "0x040B307", "0x040B312"},
-        {"INSERT ON tempspbd", "0x040B307", "0x040B311"},
-        {"UPDATE OF kc ON spxx", "0x040B306", "0x040B310"},
-        {"INSERT ON rz", "0x040B305", "0x040B30F"},
-        {"UPDATE ON kc", "0x040B303", "0x040B30D"},
-        {"UPDATE OF cgsl ON kcjs", "0x040B304", "0x040B30E"},
-        {"INSERT ON kcjs", "0x040B304", "0x040B30E"},
-        {"DELETE ON jhsp", "0x040B302", nullptr},
-        {"DELETE ON jhd", "0x040B301", nullptr},
-        {"DELETE ON thsp", nullptr, "0x040B30B"},
-        {"DELETE ON thd", nullptr, "0x040B30C"},
+        {"UPDATE ON yhzh", "0x040B30A", "0x040B30A"},     {"DELETE ON xjyh", "0x040B309", "0x040B309"},
+        {"INSERT ON tempyyfx", "0x040B308", "0x040B313"}, {"DELETE ON tempxsph", "0x040B307", "0x040B312"},
+        {"INSERT ON tempspbd", "0x040B307", "0x040B311"}, {"UPDATE OF kc ON spxx", "0x040B306", "0x040B310"},
+        {"INSERT ON rz", "0x040B305", "0x040B30F"},       {"UPDATE ON kc", "0x040B303", "0x040B30D"},
+        {"UPDATE OF cgsl ON kcjs", "0x040B304", nullptr}, {"INSERT ON kcjs", "0x040B304", "0x040B30E"},
+        {"DELETE ON jhsp", "0x040B302", nullptr},         {"DELETE ON jhd", "0x040B301", nullptr},
+        {"DELETE ON thsp", nullptr, "0x040B30B"},         {"DELETE ON thd", nullptr, "0x040B30C"},
     };
     for (const auto &s : steps) {
         if (s.receipt)
