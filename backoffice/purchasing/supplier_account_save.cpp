@@ -1,4 +1,5 @@
 #include "backoffice/purchasing/supplier_account_save.h"
+#include "backoffice/purchasing/purchase_receipt_save.h"
 
 #include "common/docno.h"
 #include "common/errors.h"
@@ -24,14 +25,6 @@ namespace
 AccountSaved refused(const QString &text)
 {
     return {AccountSaved::Status::Refused, {}, text};
-}
-
-std::optional<qint64> firstId(db::Connection &c, const QString &sql, const QString &value)
-{
-    const db::Rows rows = db::readAll(c, sql, {{QStringLiteral("v"), value}});
-    if (rows.isEmpty())
-        return std::nullopt;
-    return rows.first().integer(QStringLiteral("id"));
 }
 
 // The document's own cash journal rows: what its save booked, with the account each names.
@@ -293,8 +286,8 @@ AccountSaved savePayment(db::Connection &c, const PaymentEntry &entry)
             supplierFound = db::scalar(c, QStringLiteral("SELECT EXISTS (SELECT 1 FROM ghsxx WHERE id = :id)"),
                                        {{QStringLiteral("id"), entry.supplier}})
                                 .toInt() != 0;
-            accountId = firstId(c, QStringLiteral("SELECT id FROM yhzh WHERE kmmc = :v ORDER BY id LIMIT 1"), account);
-            handlerId = firstId(c, QStringLiteral("SELECT id FROM ygxx WHERE ygmc = :v ORDER BY id LIMIT 1"), handler);
+            accountId = idByName(c, "yhzh", "kmmc", account);
+            handlerId = idByName(c, "ygxx", "ygmc", handler);
             if (debt)
                 receiptFound = db::scalar(c, QStringLiteral("SELECT EXISTS (SELECT 1 FROM jhd WHERE id = :id)"),
                                           {{QStringLiteral("id"), entry.receipt}})
