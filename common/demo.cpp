@@ -896,6 +896,20 @@ class Demo
             m_cash -= debt.amount;
             m_supplierPaid[debt.supplier] += debt.amount;
         }
+        // Once a month one supplier, in turn, is paid in advance from the cash.
+        if (day % 30 == 20 && !m_suppliers.isEmpty()) {
+            const int supplier = (day / 30) % m_suppliers.size();
+            const double amount = 500.0 * (1 + (day / 30) % 4);
+            const QDateTime time = at(day, 7 * 3600 * 1000LL + 1800 * 1000LL + 1000LL * voucher++);
+            const QByteArray id = number("GF", time, false, true, true);
+            const Named &s = m_suppliers[supplier];
+            const Named &e = m_employees[supplier % m_employees.size()];
+            to("rz").add({timeText(time), m_admin, QByteArray("供货商付款单") + id + "付款金额:" + moneyText(amount)});
+            to("xjyh").add({dayText(day), id, "付款单付款", -amount, e.name, s.name, nullptr, "现金", "预付货款"});
+            to("ghsfk").add({id, s.id, dayText(day), "现金", amount, e.id, "预付货款", m_admin});
+            m_cash -= amount;
+            m_supplierPaid[supplier] += amount;
+        }
     }
 
     // Purchase returns as their saves write them: the whole receipt while the warehouse still

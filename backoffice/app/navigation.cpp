@@ -15,6 +15,9 @@
 #include "backoffice/partners/warehouses_window.h"
 #include "backoffice/purchasing/purchase_receipt_window.h"
 #include "backoffice/purchasing/purchase_return_window.h"
+#include "backoffice/purchasing/purchase_query_window.h"
+#include "backoffice/purchasing/stock_query_window.h"
+#include "backoffice/purchasing/supplier_accounts_window.h"
 #include "backoffice/sales/counter_sales_query_window.h"
 #include "backoffice/sales/customer_accounts_window.h"
 #include "backoffice/sales/customer_return_window.h"
@@ -97,6 +100,11 @@ const QHash<QString, Factory> &openers()
         {QStringLiteral("btn8"), window<DocumentQueryWindow>},
         {QStringLiteral("btn15"), window<PurchaseReceiptWindow>},
         {QStringLiteral("btn16"), tagged<PurchaseReturnWindow, PurchaseReturnWindow::Mode::LineReturn>},
+        {QStringLiteral("btn17"), window<SupplierAccountsWindow>},
+        {QStringLiteral("btn18"), window<PurchaseQueryWindow>},
+        {QStringLiteral("btn19"), window<StockQueryWindow>},
+        {QStringLiteral("btn25"), window<StockQueryWindow>},
+        {QStringLiteral("btn33"), titled<SupplierAccountsWindow>(QStringLiteral("供应商统计"))},
         {QStringLiteral("btn20"), window<RetailSaleWindow>},
         {QStringLiteral("btn21"), window<WholesaleSaleWindow>},
         {QStringLiteral("btn22"), tagged<CustomerReturnWindow, 0>},

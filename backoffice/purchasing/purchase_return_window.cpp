@@ -278,8 +278,9 @@ void PurchaseReturnWindow::buildQueryTab(QWidget *page)
     box->addWidget(form::label(page, "lbl14", QStringLiteral("退货单商品明细：")));
     box->addWidget(m_returnLines->grid(), 2);
 
-    connect(m_conditionButton, &QPushButton::clicked, this,
-            [this] { hint(this, shop::notAvailableText(QStringLiteral("条件搜索"))); });
+    connect(m_conditionButton, &QPushButton::clicked, this, [this] {
+        ui::showModal(new PurchaseConditionSearch(PurchaseConditionSearch::Opener::PurchaseReturn, this, this));
+    });
     connect(m_queryExitButton, &QPushButton::clicked, this, &PurchaseReturnWindow::reject);
     connect(m_querySupplierButton, &QPushButton::clicked, this, [this] {
         auto *picker = new SupplierPicker(this);
@@ -316,8 +317,8 @@ void PurchaseReturnWindow::fillLists()
         m_handler->setCurrentIndex(-1);
     } catch (const db::Error &) {
         ui::message(this, ui::Icon::Information, QStringLiteral("提示"),
-                    QStringLiteral("错误号：0x300001\n\n发生错误，请重试或将错误号发送至：\n") + shop::supportAddress() +
-                        QStringLiteral(" 给您带来的不便深表歉意。"));
+                    QStringLiteral("错误号：0x300001\n\n发生错误，请重试或将错误号发送至：\n") +
+                        shop::supportAddress() + QStringLiteral(" 给您带来的不便深表歉意。"));
     }
 }
 
@@ -514,9 +515,9 @@ void PurchaseReturnWindow::save()
     entry.remark = m_remark->text();
     entry.operatorName = shop::currentOperator();
     const purchasing::ReturnSaved saved =
-        m_mode == Mode::LineReturn ? purchasing::saveLineReturn(connection(), entry)
-                                   : purchasing::saveWholeReturn(connection(), entry, m_receipt ? m_receipt->number
-                                                                                                : QString());
+        m_mode == Mode::LineReturn
+            ? purchasing::saveLineReturn(connection(), entry)
+            : purchasing::saveWholeReturn(connection(), entry, m_receipt ? m_receipt->number : QString());
     if (!saved.ok()) {
         ui::information(this, saved.message);
         return;
@@ -602,4 +603,9 @@ void PurchaseReturnWindow::showReturnLines(int row)
     } catch (const db::Error &e) {
         ui::error(this, e.message());
     }
+}
+
+void PurchaseReturnWindow::showPurchaseDocuments(const purchasing::Statement &statement)
+{
+    m_returns->load(statement);
 }

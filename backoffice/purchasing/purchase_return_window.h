@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <optional>
 
+#include "backoffice/purchasing/purchase_condition_search.h"
 #include "backoffice/purchasing/return_goods_search.h"
 #include "backoffice/purchasing/returned_receipt.h"
 
@@ -36,7 +37,9 @@ class QueryGrid;
 // line return's reservations back (a failed give-back keeps the window open with its lines).
 // The tab 退货查询 (ts2) lists the saved returns of a period, optionally of one supplier, with
 // the lines of the current return.
-class PurchaseReturnWindow : public QDialog, public purchasing::ReturnLinesOpener
+class PurchaseReturnWindow : public QDialog,
+                             public purchasing::ReturnLinesOpener,
+                             public purchasing::PurchaseDocumentList
 {
     Q_OBJECT
   public:
@@ -59,6 +62,8 @@ class PurchaseReturnWindow : public QDialog, public purchasing::ReturnLinesOpene
     QString returnNumber() const override;
     QDate returnDate() const override;
     void reloadLines() override;
+    // purchasing::PurchaseDocumentList: the condition search (btn10) lists the returns here.
+    void showPurchaseDocuments(const purchasing::Statement &statement) override;
 
   public slots:
     void reject() override;
@@ -96,33 +101,33 @@ class PurchaseReturnWindow : public QDialog, public purchasing::ReturnLinesOpene
     Mode m_mode = Mode::LineReturn;
     std::optional<purchasing::ReturnedReceipt> m_receipt;
 
-    QTabWidget *m_pages; // pgc1
-    QLabel *m_number;    // lbl3
-    QLineEdit *m_supplier; // edt1
+    QTabWidget *m_pages;           // pgc1
+    QLabel *m_number;              // lbl3
+    QLineEdit *m_supplier;         // edt1
     QPushButton *m_supplierButton; // btn1
-    QComboBox *m_warehouse; // cbb1
-    QDateEdit *m_date;      // dtp1
-    grid::DataGrid *m_linesGrid; // dbgrdh1
+    QComboBox *m_warehouse;        // cbb1
+    QDateEdit *m_date;             // dtp1
+    grid::DataGrid *m_linesGrid;   // dbgrdh1
     QStandardItemModel *m_lines;
-    QLineEdit *m_payable;  // edt2
-    QLineEdit *m_refunded; // edt3
-    QComboBox *m_handler;  // cbb2
-    QLineEdit *m_remark;   // edt5
-    QPushButton *m_addButton;     // btn4
-    QPushButton *m_wholeButton;   // btn5
-    QPushButton *m_editButton;    // btn6
-    QPushButton *m_deleteButton;  // btn7
-    QPushButton *m_printButton;   // btn8
-    QPushButton *m_saveButton;    // btn2
-    QPushButton *m_exitButton;    // btn3
+    QLineEdit *m_payable;        // edt2
+    QLineEdit *m_refunded;       // edt3
+    QComboBox *m_handler;        // cbb2
+    QLineEdit *m_remark;         // edt5
+    QPushButton *m_addButton;    // btn4
+    QPushButton *m_wholeButton;  // btn5
+    QPushButton *m_editButton;   // btn6
+    QPushButton *m_deleteButton; // btn7
+    QPushButton *m_printButton;  // btn8
+    QPushButton *m_saveButton;   // btn2
+    QPushButton *m_exitButton;   // btn3
 
-    QPushButton *m_conditionButton;   // btn10
-    QPushButton *m_queryExitButton;   // btn9
-    QDateEdit *m_from;                // dtp2
-    QDateEdit *m_to;                  // dtp3
-    QLineEdit *m_querySupplier;       // edt4
+    QPushButton *m_conditionButton;     // btn10
+    QPushButton *m_queryExitButton;     // btn9
+    QDateEdit *m_from;                  // dtp2
+    QDateEdit *m_to;                    // dtp3
+    QLineEdit *m_querySupplier;         // edt4
     QPushButton *m_querySupplierButton; // btn12
-    QPushButton *m_searchButton;      // btn11
-    sales::QueryGrid *m_returns;      // dbgrdh2
-    sales::QueryGrid *m_returnLines;  // dbgrdh3
+    QPushButton *m_searchButton;        // btn11
+    sales::QueryGrid *m_returns;        // dbgrdh2
+    sales::QueryGrid *m_returnLines;    // dbgrdh3
 };

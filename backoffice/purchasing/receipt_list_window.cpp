@@ -9,6 +9,7 @@
 #include "platform/grid/datagrid.h"
 #include "platform/grid/gridprint.h"
 #include "platform/sys/clock.h"
+#include "platform/ui/modal.h"
 #include "platform/ui/msg.h"
 
 #include <QDateEdit>
@@ -113,8 +114,9 @@ ReceiptListWindow::ReceiptListWindow(QWidget *parent) : QDialog(parent)
     connect(m_chooseButton, &QPushButton::clicked, this, &ReceiptListWindow::choose);
     connect(m_printButton, &QPushButton::clicked, this, &ReceiptListWindow::print);
     connect(m_closeButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_searchButton, &QPushButton::clicked, this,
-            [this] { hint(this, shop::notAvailableText(QStringLiteral("条件搜索"))); });
+    connect(m_searchButton, &QPushButton::clicked, this, [this] {
+        ui::showModal(new PurchaseConditionSearch(PurchaseConditionSearch::Opener::ReceiptList, this, this));
+    });
 }
 
 ReceiptListWindow::~ReceiptListWindow() = default;
@@ -155,10 +157,11 @@ void ReceiptListWindow::showLines(int row)
         return;
     }
     try {
-        m_lines->load({QStringLiteral("SELECT jhsp.spid, spxx.spmc, spxx.dw, jhsp.dj, jhsp.sl, jhsp.zje, spxx.ggxh, "
-                                      "spxx.ys FROM jhsp INNER JOIN spxx ON jhsp.spid = spxx.id WHERE jhsp.jhid = :jhid "
-                                      "ORDER BY jhsp.id"),
-                       {{QStringLiteral("jhid"), m_receipts->value(row, QStringLiteral("id"))}}});
+        m_lines->load(
+            {QStringLiteral("SELECT jhsp.spid, spxx.spmc, spxx.dw, jhsp.dj, jhsp.sl, jhsp.zje, spxx.ggxh, "
+                            "spxx.ys FROM jhsp INNER JOIN spxx ON jhsp.spid = spxx.id WHERE jhsp.jhid = :jhid "
+                            "ORDER BY jhsp.id"),
+             {{QStringLiteral("jhid"), m_receipts->value(row, QStringLiteral("id"))}}});
     } catch (const db::Error &e) {
         ui::error(this, e.message());
     }
@@ -198,9 +201,15 @@ void ReceiptListWindow::print()
         view->setColumnHidden(column, true);
     grid::PrintJob job = grid::GridPrint::jobFor(m_receipts->grid());
     job.title = QStringLiteral("采购进货单");
-    job.dateText = QStringLiteral("查询时间:") + dayText(m_from->date()) + QStringLiteral(" 至 ") + dayText(m_to->date());
+    job.dateText =
+        QStringLiteral("查询时间:") + dayText(m_from->date()) + QStringLiteral(" 至 ") + dayText(m_to->date());
     job.rightText = QStringLiteral("报表时间:") + grid::GridPrint::today();
     grid::GridPrint::preview(this, job);
     for (int column : std::as_const(hidden))
         view->setColumnHidden(column, false);
+}
+
+void ReceiptListWindow::showPurchaseDocuments(const purchasing::Statement &statement)
+{
+    m_receipts->load(statement);
 }

@@ -4,6 +4,10 @@
 
 class QComboBox;
 class QDateEdit;
+class QDialog;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
 class QTimeEdit;
 class QWidget;
 
@@ -19,5 +23,31 @@ QDate monthStart(const QDate &day);
 // Fills a list with `all` followed by the names of a one-column statement on the program's
 // connection, and chooses the first entry. Throws db::Error.
 void fillNames(QComboBox *box, const QString &all, const QString &sql);
+
+// A name box with its picker button "..." (hint `tip`) at its right, as one widget for a row.
+struct PickerBox {
+    QWidget *row;
+    QLineEdit *box;
+    QPushButton *pick;
+};
+PickerBox pickerBox(QWidget *parent, const char *boxName, const char *pickName, const QString &tip);
+
+// The condition searches' dialog (条件搜索): in the group grp1 "通过不同的条件组合筛选过滤单据。" the
+// name box edt1 with its picker btn8, the period dtp1 to dtp2, the warehouse list cbb1 and the
+// operator list cbb2; below, the two buttons. Lays the dialog out.
+struct ConditionFields {
+    PickerBox party;
+    QDateEdit *from;
+    QDateEdit *to;
+    QComboBox *warehouse;
+    QComboBox *operators;
+};
+ConditionFields conditionFields(QDialog *dialog, const QString &partyCaption, const QString &pickTip, QPushButton *ok,
+                                QPushButton *quit);
+// On show: the period from the first of this month to today; the lists `allWarehouses` and
+// "所有操作员" followed by the names. Throws db::Error.
+void prepareConditionFields(const ConditionFields &fields, const QString &allWarehouses);
+// The entry chosen after a list's first ("all") entry; empty for the first.
+QString chosenName(const QComboBox *box);
 
 } // namespace sales

@@ -1,4 +1,5 @@
 #pragma once
+#include "backoffice/sales/query_controls.h"
 #include "backoffice/sales/statement.h"
 
 #include <QDialog>
@@ -41,13 +42,8 @@ class SalesConditionSearch : public QDialog
     void listDocuments();
 
     sales::SalesDocumentList *m_documents;
-    QLineEdit *m_customer;       // edt1
-    QPushButton *m_pickCustomer; // btn8
-    QDateEdit *m_from;           // dtp1
-    QDateEdit *m_to;             // dtp2
-    QComboBox *m_warehouse;      // cbb1
-    QComboBox *m_operator;       // cbb2
-    QPushButton *m_okButton;     // btn1
-    QPushButton *m_quitButton;   // btn2
+    sales::ConditionFields m_fields; // edt1 with btn8, dtp1, dtp2, cbb1, cbb2
+    QPushButton *m_okButton;         // btn1
+    QPushButton *m_quitButton;       // btn2
     bool m_shown = false;
 };

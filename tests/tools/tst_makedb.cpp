@@ -400,7 +400,8 @@ void tst_Makedb::demoShop_data()
         "SELECT (SELECT count(*) FROM ghsfk) > 0 "
         "AND (SELECT count(*) FROM jhd WHERE sfje > yfje + 0.005) = 0 "
         "AND (SELECT count(*) FROM jhd WHERE sfje < yfje - 0.005 AND ifnull(yhje, 0) = 0 AND jhrq < '2026-03-01') = 0 "
-        "AND (SELECT count(*) FROM ghsfk f WHERE f.bz NOT LIKE '为采购单%') = 0 "
+        "AND (SELECT count(*) FROM ghsfk f WHERE f.fkje = 0 AND f.bz NOT LIKE '为采购单%') = 0 "
+        "AND (SELECT count(*) FROM ghsfk f WHERE f.fkje <> 0 AND f.bz <> '预付货款') = 0 "
         "AND abs((SELECT total(lwje) FROM ghsxx) + (SELECT total(je) FROM xjyh WHERE dlx = '付款单付款')) < 0.005");
     row("discounted receipts owe nothing",
         "SELECT (SELECT count(*) FROM jhd WHERE yhje > 0) > 0 "
@@ -518,8 +519,8 @@ void tst_Makedb::demoShop_data()
         "AND abs((SELECT total(je) FROM xjyh WHERE dlx = '收款单收款') - (SELECT total(fkje) FROM khfk)) < 0.005 "
         "AND abs((SELECT total(je) FROM xjyh WHERE dlx IN ('商品销售', '前台销售')) - (SELECT total(sfje) FROM lsxsd) "
         "- (SELECT total(sfje) FROM pfxsd)) < 0.005 "
-        "AND abs((SELECT total(je) FROM xjyh WHERE dlx IN ('采购进货', '付款单付款')) + (SELECT total(sfje) FROM jhd)) "
-        "< 0.005 "
+        "AND abs((SELECT total(je) FROM xjyh WHERE dlx IN ('采购进货', '付款单付款')) + (SELECT total(sfje) FROM jhd) "
+        "+ (SELECT total(fkje) FROM ghsfk)) < 0.005 "
         "AND abs((SELECT zje FROM yhzh WHERE id = 1) - (SELECT total(je) FROM xjyh)) < 0.005");
     row("counters of customers, employees and suppliers",
         "SELECT (SELECT total(pl) FROM khxx) = (SELECT count(*) FROM lsxsd WHERE id LIKE 'LS%') "

@@ -302,6 +302,16 @@ class TestMainWindow : public QObject
                                            << "CustomerAccountsWindow";
         QTest::newRow("customer sales statistics") << "btn38"
                                                    << "CustomerAccountsWindow";
+        QTest::newRow("supplier accounts") << "btn17"
+                                           << "SupplierAccountsWindow";
+        QTest::newRow("supplier statistics") << "btn33"
+                                             << "SupplierAccountsWindow";
+        QTest::newRow("purchase document query") << "btn18"
+                                                 << "PurchaseQueryWindow";
+        QTest::newRow("stock query of purchasing") << "btn19"
+                                                   << "StockQueryWindow";
+        QTest::newRow("stock query of sales") << "btn25"
+                                              << "StockQueryWindow";
     }
     void buttonsOpenTheirWindows()
     {
@@ -316,6 +326,20 @@ class TestMainWindow : public QObject
         QTest::mouseClick(w.findChild<QPushButton *>(button), Qt::LeftButton);
         QCOMPARE(opened, QStringList{windowClass});
         QVERIFY(shop.shown.isEmpty());
+    }
+
+    // 供应商统计 opens the supplier accounts under its own caption; 往来业务 under the window's.
+    void supplierAccountsCaptions()
+    {
+        TestShop shop;
+        DataModule dm(&shop.db());
+        MainWindow w(QStringLiteral("01"), QStringLiteral("系统管理员"));
+        w.show();
+        QStringList captions;
+        ui::setModalHook([&](QDialog *d) { captions << d->objectName() + QLatin1Char(' ') + d->windowTitle(); });
+        QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("btn33")), Qt::LeftButton);
+        QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("btn17")), Qt::LeftButton);
+        QCOMPARE(captions, (QStringList{QStringLiteral("Form4 供应商统计"), QStringLiteral("Form4 采购往来业务")}));
     }
 
     void rightIsReadAtTheClick()
@@ -639,8 +663,8 @@ class TestMainWindow : public QObject
         if (!server.ready())
             QSKIP("no local HTTPS server");
         server.trust();
-        const QString info = server.serveBanner(testing::pngPicture(600, 158),
-                                                QStringLiteral("https://example.com/ad"), QStringLiteral("2.1"));
+        const QString info = server.serveBanner(testing::pngPicture(600, 158), QStringLiteral("https://example.com/ad"),
+                                                QStringLiteral("2.1"));
         sys::Settings::setValue(sys::Settings::InfoFileAddress, info);
         DataModule dm(&shop.db());
         MainWindow w(QStringLiteral("01"), QStringLiteral("系统管理员"));

@@ -65,9 +65,9 @@ struct ReceiptFixture {
     QStringList everything()
     {
         QStringList all;
-        for (const QVariantList &t : shop.rows(QStringLiteral(
-                 "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' "
-                 "AND name NOT LIKE 'spxx\\_text%' ESCAPE '\\' ORDER BY name")))
+        for (const QVariantList &t :
+             shop.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' "
+                                      "AND name NOT LIKE 'spxx\\_text%' ESCAPE '\\' ORDER BY name")))
             for (const QString &row : shop.dump(t[0].toString()))
                 all << t[0].toString() + QLatin1Char(':') + row;
         return all;
@@ -88,5 +88,14 @@ struct ReceiptFixture {
     }
     double cash() { return shop.value(QStringLiteral("SELECT zje FROM yhzh WHERE id = 1")).toDouble(); }
 };
+
+// The first row of a statement as "a|b|c", "-" for NULL.
+inline QString row(ReceiptFixture &f, const QString &sql, const Params &params = {})
+{
+    QStringList cells;
+    for (const QVariant &v : f.shop.rows(sql, params).value(0))
+        cells << (v.isNull() ? QStringLiteral("-") : v.toString());
+    return cells.join(QLatin1Char('|'));
+}
 
 } // namespace testing

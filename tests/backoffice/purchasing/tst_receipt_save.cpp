@@ -9,19 +9,7 @@
 #include <QtTest>
 
 using testing::ReceiptFixture;
-
-namespace
-{
-
-QString row(ReceiptFixture &f, const QString &sql, const testing::Params &params = {})
-{
-    QStringList cells;
-    for (const QVariant &v : f.shop.rows(sql, params).value(0))
-        cells << (v.isNull() ? QStringLiteral("-") : v.toString());
-    return cells.join(QLatin1Char('|'));
-}
-
-} // namespace
+using testing::row;
 
 class tst_ReceiptSave : public QObject
 {

@@ -130,9 +130,12 @@ void tst_ReturnWindows::mainWindowOpensTheLineReturn()
     QCOMPARE(rw.w->mode(), Mode::LineReturn);
     QVERIFY(QRegularExpression(QStringLiteral("^CT\\d{13,15}$")).match(rw.number()).hasMatch());
     QCOMPARE(child<QTabWidget>(rw.w.get(), "pgc1")->tabText(1), QStringLiteral("退货查询"));
-    // The condition search is not there yet: it says so.
+    // The condition search of the returns (Tag 0).
+    Script s;
+    QString caption;
+    s.on[QStringLiteral("Form69")] = [&](QDialog *d) { caption = d->windowTitle(); };
     click(rw.w.get(), "btn10");
-    QVERIFY(rw.f.shop.lastMessage().contains(QStringLiteral("条件搜索")));
+    QCOMPARE(caption, QStringLiteral("条件搜索 — 采购退货单"));
 }
 
 void tst_ReturnWindows::lineReturnThroughTheWindow()

@@ -41,6 +41,29 @@ inline db::RowsModel *rowsOf(QWidget *w, const char *grid)
     return rows;
 }
 
+// The rows of a query a grid shows, every one read; null when the grid shows none.
+inline db::RowsModel *shownRows(QWidget *w, const char *grid)
+{
+    auto *rows = qobject_cast<db::RowsModel *>(child<grid::DataGrid>(w, QLatin1String(grid))->model());
+    if (rows)
+        grid::fetchAllRows(rows);
+    return rows;
+}
+
+// The rows of a grid as "a|b|c" texts of the given columns (empty for no rows).
+inline QStringList listed(QWidget *w, const char *grid, const QStringList &columns)
+{
+    QStringList out;
+    db::RowsModel *rows = shownRows(w, grid);
+    for (int r = 0; rows && r < rows->rowCount(); ++r) {
+        QStringList cells;
+        for (const QString &c : columns)
+            cells << rows->rawValue(r, c).toString();
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
 inline void click(QWidget *w, const char *button)
 {
     child<QPushButton>(w, QLatin1String(button))->click();

@@ -1,0 +1,47 @@
+#include "backoffice/purchasing/supplier_goods_filter.h"
+#include "backoffice/purchasing/supplier_accounts_window.h"
+#include "backoffice/shared/form_parts.h"
+#include "common/search_text.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+SupplierGoodsFilter::SupplierGoodsFilter(Opener opener, SupplierAccountsWindow *window, const QString &period,
+                                         const QString &supplier)
+    : QDialog(window), m_opener(opener), m_window(window)
+{
+    setObjectName(QStringLiteral("Form70"));
+    setWindowTitle((opener == Opener::Supplies ? QStringLiteral("供货情况 － ") : QStringLiteral("销售情况 － ")) +
+                   QStringLiteral("商品查询"));
+    auto *group = new QGroupBox(QStringLiteral("当前查询条件："), this);
+    QLabel *periodLabel = form::label(group, "lbl1", QStringLiteral("查询时间： ") + period);
+    QLabel *supplierLabel = form::label(group, "lbl2", QStringLiteral("供货商名称： ") + supplier);
+    m_goodsName = form::edit(group, "edt1");
+    m_goodsName->setMaxLength(shop::MaxSearchLength);
+    QPushButton *search = form::button(group, "Button1", QStringLiteral("查询"));
+    auto *row = new QHBoxLayout;
+    row->addWidget(form::label(group, "lbl3", QStringLiteral("商品名称：")));
+    row->addWidget(m_goodsName, 1);
+    row->addWidget(search);
+    auto *inGroup = new QVBoxLayout(group);
+    inGroup->addWidget(periodLabel);
+    inGroup->addWidget(supplierLabel);
+    inGroup->addLayout(row);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    setFixedSize(400, 150);
+    connect(search, &QPushButton::clicked, this, &SupplierGoodsFilter::search);
+    connect(m_goodsName, &QLineEdit::returnPressed, this, &SupplierGoodsFilter::search);
+}
+
+void SupplierGoodsFilter::search()
+{
+    if (m_opener == Opener::Supplies)
+        m_window->filterSupplies(m_goodsName->text());
+    else
+        m_window->filterGoodsSales(m_goodsName->text());
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The read-only lists of the query windows on the demo shop over its last year of business:
+// two figures per list, its first rows (as a grid shows them) and its footer (the count and
+// sums over every row of the list, as the list works them out).
+#include "backoffice/sales/statement.h"
+#include "bench/harness.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <functional>
+
+namespace bench
+{
+
+void milli(benchmark::internal::Benchmark *b);
+
+// The last year of business: its first day and its last.
+struct Year {
+    QDate from, to;
+    QDateTime start() const { return QDateTime(from, QTime(0, 0)); }
+    QDateTime end() const { return QDateTime(to, QTime(23, 59, 59)); }
+};
+Year lastYear(Shop &shop);
+
+// Opens a statement on a query.
+void open(db::Query &q, const sales::Statement &statement);
+
+using MakeList = std::function<sales::Statement(const Year &)>;
+
+// Registers "<name>FirstRows" and "<name>Footer" on both shops; `sums` are the footer's summed
+// columns.
+bool registerList(const char *name, const MakeList &make, const QStringList &sums);
+
+} // namespace bench
