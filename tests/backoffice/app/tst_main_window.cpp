@@ -350,13 +350,13 @@ class TestMainWindow : public QObject
         setRights(shop, QStringLiteral("02"), {});
         MainWindow w(QStringLiteral("02"), QStringLiteral("张三"));
         w.show();
-        child<QPushButton>(&w, "btn2")->click();
-        QTest::mouseClick(w.findChild<QPushButton *>("btn25"), Qt::LeftButton);
-        setRights(shop, QStringLiteral("02"), {{QStringLiteral("xsgl"), QStringLiteral("000010")}});
-        QTest::mouseClick(w.findChild<QPushButton *>("btn25"), Qt::LeftButton);
+        child<QPushButton>(&w, "btn3")->click();
+        QTest::mouseClick(w.findChild<QPushButton *>("btn27"), Qt::LeftButton);
+        setRights(shop, QStringLiteral("02"), {{QStringLiteral("kcgl"), QStringLiteral("100000")}});
+        QTest::mouseClick(w.findChild<QPushButton *>("btn27"), Qt::LeftButton);
         QCOMPARE(shop.shown.size(), 2);
-        QCOMPARE(shop.shown[0].text, rights::refusalText(QStringLiteral("库存查询")));
-        QCOMPARE(shop.shown[1].text, nav::notAvailableText(QStringLiteral("库存查询")));
+        QCOMPARE(shop.shown[0].text, rights::refusalText(QStringLiteral("库存调拨")));
+        QCOMPARE(shop.shown[1].text, nav::notAvailableText(QStringLiteral("库存调拨")));
     }
 
     void exitQuestion_data()
