@@ -17,6 +17,7 @@
 #include "platform/db/query.h"
 #include "platform/grid/gridexport.h"
 #include "platform/grid/gridprint.h"
+#include "platform/grid/title_bands.h"
 #include "platform/sys/clock.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/msg.h"
@@ -330,18 +331,26 @@ void SupplierAccountsWindow::buildSummaryPage()
         addReportPage({"ts4", "dtp7", "dtp8", "edt4", "btn21", "Button3", nullptr, "btn20", "btn18", "dbgrdh5"},
                       QStringLiteral("供货商帐务"),
                       {{"ghsmc", "供货商名称", nullptr, Footer::Count, "供货商数: %1"},
-                       {"spxs", "供货商商品销售情况|商品销售额", "0.##", Footer::Sum},
-                       {"spth", "供货商商品销售情况|商品退货额", "0.##", Footer::Sum},
-                       {"hj", "供货商商品销售情况|合计金额", "0.##", Footer::Sum},
-                       {"yfje", "供货商帐务情况|商品进货额", "0.##", Footer::Sum},
-                       {"yfje2", "供货商帐务情况|我方应付", "0.##", Footer::Sum},
-                       {"sfje", "供货商帐务情况|我方实付", "0.##", Footer::Sum},
-                       {"wfje", "供货商帐务情况|未付金额", "0.##", Footer::Sum}},
+                       {"spxs", "商品销售额", "0.##", Footer::Sum},
+                       {"spth", "商品退货额", "0.##", Footer::Sum},
+                       {"hj", "合计金额", "0.##", Footer::Sum},
+                       {"yfje", "商品进货额", "0.##", Footer::Sum},
+                       {"yfje2", "我方应付", "0.##", Footer::Sum},
+                       {"sfje", "我方实付", "0.##", Footer::Sum},
+                       {"wfje", "未付金额", "0.##", Footer::Sum}},
                       int(SupplierPicker::Opener::SupplierAccountsBalance), &SupplierAccountsWindow::listSummary);
     m_summaryFrom = r.from;
     m_summaryTo = r.to;
     m_summarySupplier = r.supplier;
     m_summary = r.grid;
+    // The two-level titles: a band over the sales columns and one over the account columns.
+    auto *bands = new grid::TitleBands(m_summary->grid(),
+                                       {{1, 3, QStringLiteral("供货商商品销售情况")}, {4, 7, QStringLiteral("供货商帐务情况")}},
+                                       m_summary->grid()->parentWidget());
+    if (auto *layout = qobject_cast<QVBoxLayout *>(m_summary->grid()->parentWidget()->layout())) {
+        layout->setSpacing(0);
+        layout->insertWidget(1, bands);
+    }
     connect(r.print, &QPushButton::clicked, this, [this] {
         printReport(m_summary, QStringLiteral("供货商帐务"), QStringLiteral("往来时间:"), m_summaryFrom, m_summaryTo,
                     true);

@@ -13,6 +13,7 @@
 #include "platform/db/rowsmodel.h"
 #include "platform/grid/datagrid.h"
 #include "platform/grid/gridexport.h"
+#include "platform/grid/title_bands.h"
 #include "platform/sys/clock.h"
 #include "platform/ui/modal.h"
 #include "tests/backoffice/purchasing/window_script.h"
@@ -403,6 +404,10 @@ void tst_SupplierAccountsWindows::accountSummaryListsSuppliersWithoutSales()
     click(a.w.get(), "Button3");
     QCOMPARE(listed(a.w.get(), "dbgrdh5", {"ghsmc", "spxs", "spth", "hj", "yfje", "sfje", "wfje"}),
              (QStringList{QStringLiteral("供货甲|0|0|0|15|10|5"), QStringLiteral("供货乙|12|-6|6|0|0|0")}));
+    // Two title rows: a band over the sales columns, one over the account columns.
+    const auto *bands = child<QWidget>(a.w.get(), "ts4")->findChild<grid::TitleBands *>();
+    QVERIFY(bands);
+    QCOMPARE(bands->titles(), (QStringList{QStringLiteral("供货商商品销售情况"), QStringLiteral("供货商帐务情况")}));
 }
 
 // 供货情况: one row per receipt line; 销售情况: retail lines of the supplier's goods with profit;
