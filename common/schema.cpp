@@ -13,7 +13,7 @@ static void initSchemaResources() { Q_INIT_RESOURCE(schema); }
 
 namespace shop {
 
-int schemaVersion() { return 6; }
+int schemaVersion() { return 7; }
 
 static QString resourceText(const QString &path)
 {
@@ -224,17 +224,11 @@ void addWholeReturnReceiptToReturns(db::Connection &c)
     c.execScript(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS idx_thd_bid ON thd (bid) WHERE bid IS NOT NULL"));
 }
 
-// Version 6: the sales documents and till bills are indexed by date together with the amounts
-// their lists sum, and their lines by document together with the goods, price, quantity and
-// amount: a period's lists and footers are read from the indexes alone. The indexes keep their
-// names and are made again from the schema script.
-void coverSalesListsByDate(db::Connection &c)
+// Drops the named indexes and makes them again as the schema script defines them now.
+void remakeIndexes(db::Connection &c, const QStringList &names)
 {
     const QHash<QString, TableDefinition> tables = definitions();
-    const QStringList widened = {QStringLiteral("idx_lsxsd_xsrq"), QStringLiteral("idx_lsxssp_xsid"),
-                                 QStringLiteral("idx_pfxsd_xsrq"), QStringLiteral("idx_pfxssp_xsid"),
-                                 QStringLiteral("idx_posxsd_xsrq"), QStringLiteral("idx_posxssp_xsid")};
-    for (const QString &name : widened) {
+    for (const QString &name : names) {
         QString create;
         for (const TableDefinition &table : tables)
             for (const QString &index : table.indexes)
@@ -245,6 +239,21 @@ void coverSalesListsByDate(db::Connection &c)
         c.execScript(QStringLiteral("DROP INDEX IF EXISTS %1; %2").arg(name, create));
     }
 }
+
+// Version 6: the sales documents and till bills are indexed by date together with the amounts
+// their lists sum, and their lines by document together with the goods, price, quantity and
+// amount: a period's lists and footers are read from the indexes alone. The indexes keep their
+// names and are made again from the schema script.
+void coverSalesListsByDate(db::Connection &c)
+{
+    remakeIndexes(c, {QStringLiteral("idx_lsxsd_xsrq"), QStringLiteral("idx_lsxssp_xsid"),
+                      QStringLiteral("idx_pfxsd_xsrq"), QStringLiteral("idx_pfxssp_xsid"),
+                      QStringLiteral("idx_posxsd_xsrq"), QStringLiteral("idx_posxssp_xsid")});
+}
+
+// Version 7: the retail sales' date index also holds the customer, so the customers' account
+// summary over a period reads the index alone.
+void coverRetailCustomersByDate(db::Connection &c) { remakeIndexes(c, {QStringLiteral("idx_lsxsd_xsrq")}); }
 
 } // namespace
 
@@ -270,6 +279,8 @@ QStringList upgradeShopDatabase(db::Connection &connection)
         addWholeReturnReceiptToReturns(connection);
     if (version < 6)
         coverSalesListsByDate(connection);
+    if (version < 7)
+        coverRetailCustomersByDate(connection);
     connection.execScript(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion()));
     t.commit();
     return leftAsTheyWere;

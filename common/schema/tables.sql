@@ -443,7 +443,7 @@ CREATE TABLE lsxsd (
     rjid TEXT COLLATE NOCASE
 );
 -- The sales lists read a period's documents by date, with the amounts their footers sum.
-CREATE INDEX idx_lsxsd_xsrq ON lsxsd (xsrq, id, yfje, sfje, yhje);
+CREATE INDEX idx_lsxsd_xsrq ON lsxsd (xsrq, id, yfje, sfje, yhje, kh);
 CREATE INDEX idx_lsxsd_kh ON lsxsd (kh);
 CREATE TABLE lsxssp (
     xsid TEXT COLLATE NOCASE,

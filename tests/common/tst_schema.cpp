@@ -545,6 +545,9 @@ void tst_Schema::lookupsUseIndexes_data()
     // The sales lists' footers over a period read the indexes alone.
     row("retail amounts over dates", "SELECT count(*), total(yfje), total(sfje), total(yhje) FROM lsxsd "
         "WHERE xsrq BETWEEN :a AND :b", {{"a", "2026-01-01"}, {"b", "2026-01-31"}}, "COVERING INDEX idx_lsxsd_xsrq");
+    row("retail amounts by customer over dates", "SELECT kh, total(yfje), total(sfje) FROM lsxsd "
+        "WHERE xsrq BETWEEN :a AND :b GROUP BY kh", {{"a", "2026-01-01"}, {"b", "2026-01-31"}},
+        "COVERING INDEX idx_lsxsd_xsrq");
     row("wholesale amounts over dates", "SELECT total(yfje - sfje) FROM pfxsd WHERE xsrq BETWEEN :a AND :b",
         {{"a", "2026-01-01"}, {"b", "2026-01-31"}}, "COVERING INDEX idx_pfxsd_xsrq");
     row("takings over times", "SELECT czy, total(yfje), total(sfje) FROM posxsd WHERE xsrq BETWEEN :a AND :b "
