@@ -68,6 +68,11 @@ void addTenLines(db::Connection &c, const db::Rows &goods, const QString &number
 }
 
 const QDateTime BenchTime(QDate(2000, 1, 1), QTime(12, 0));
+
+// The clock of the n-th saving: a second later each time, as at a real counter. Numbers and line
+// keys are drawn from the clock, and a program never hands one out twice: with a clock that
+// stood still every draw would step over all the keys given before it.
+void setBenchClock(int n) { sys::Clock::set(BenchTime.addSecs(n)); }
 const QString BenchOperator = QStringLiteral("bench");
 
 // The rows of the bench day that the saves and deletions left: ledger, day totals, movements, log.
@@ -94,10 +99,10 @@ BENCH_PAIR(CustomerLineReturn10Lines, milli)
     db::Connection &c = shop.connection();
     const db::Rows goods = tenGoods(c);
     const Parties p = partiesOf(c);
-    sys::Clock::set(BenchTime);
     QStringList saved;
     for (auto _ : state) {
         state.PauseTiming();
+        setBenchClock(int(saved.size()));
         sales::ReturnEntry e;
         e.number = shop::previewDocumentNumber(c, shop::documents::RetailReturn);
         e.customerId = p.customerId;
@@ -129,10 +134,10 @@ BENCH_PAIR(CustomerSaleDeletion10Lines, milli)
     db::Connection &c = shop.connection();
     const db::Rows goods = tenGoods(c);
     const Parties p = partiesOf(c);
-    sys::Clock::set(BenchTime);
     int deleted = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        setBenchClock(deleted);
         sales::SaleEntry e;
         e.kind = sales::SaleKind::Retail;
         e.number = shop::previewDocumentNumber(c, shop::documents::RetailSale);
