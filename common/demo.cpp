@@ -1181,23 +1181,41 @@ class Demo
         }
         amount = round2(amount);
         to("lsxsd").add({id, c.id, w.named.id, rq, amount, amount, nullptr, e.id, "", m_admin, "", nullptr, nullptr});
-        to("rz").add({timeText(time), m_admin,
-                      QByteArray("增加销售单") + id + ",共" + QByteArray::number(lines.size()) + "种商品."});
-        to("xjyh").add({rq, id, "商品销售", amount, e.name, c.name, w.named.name, "现金", ""});
-        m_cash += amount;
-        ++m_customerSales[customer];
-        ++m_employeeSales[employee];
-        Ledger &row = ledger(day, store);
-        recomputeLedger(day, store);
-        row.xssl += quantity;
-        row.xsje += amount;
-        row.xslr += profit;
-        row.xscb += cost;
-        DayTotals &t = totals(day);
-        t.xssl += quantity;
-        t.xsje += amount;
-        t.xscb += cost;
-        t.xslr += profit;
+        bookSale({day, time, store, customer, employee, id, int(lines.size()), quantity, amount, amount, cost, profit});
+    }
+
+    // What a retail or wholesale sale's save books besides its document: the log, the money
+    // received into the journal and the cash, the counters, the month ledger and the day totals.
+    struct BookedSale {
+        int day;
+        const QDateTime &time;
+        int store, customer, employee;
+        const QByteArray &id;
+        int lineCount;
+        double quantity, amount, received, cost, profit;
+    };
+    void bookSale(const BookedSale &s)
+    {
+        const Named &c = m_customers[s.customer];
+        const Named &e = m_employees[s.employee];
+        const Warehouse &w = m_stores[s.store];
+        to("rz").add({timeText(s.time), m_admin,
+                      QByteArray("增加销售单") + s.id + ",共" + QByteArray::number(s.lineCount) + "种商品."});
+        to("xjyh").add({dayText(s.day), s.id, "商品销售", s.received, e.name, c.name, w.named.name, "现金", ""});
+        m_cash += s.received;
+        ++m_customerSales[s.customer];
+        ++m_employeeSales[s.employee];
+        Ledger &row = ledger(s.day, s.store);
+        recomputeLedger(s.day, s.store);
+        row.xssl += s.quantity;
+        row.xsje += s.amount;
+        row.xslr += s.profit;
+        row.xscb += s.cost;
+        DayTotals &t = totals(s.day);
+        t.xssl += s.quantity;
+        t.xsje += s.amount;
+        t.xscb += s.cost;
+        t.xslr += s.profit;
     }
 
     // A back-office wholesale sale as its save writes it: larger quantities at the wholesale
@@ -1233,23 +1251,7 @@ class Demo
         amount = round2(amount);
         const double paid = m_rng.bounded(5) == 0 ? round2(amount / 2) : amount;
         to("pfxsd").add({id, c.id, w.named.id, rq, amount, paid, e.id, "", m_admin});
-        to("rz").add({timeText(time), m_admin,
-                      QByteArray("增加销售单") + id + ",共" + QByteArray::number(lines.size()) + "种商品."});
-        to("xjyh").add({rq, id, "商品销售", paid, e.name, c.name, w.named.name, "现金", ""});
-        m_cash += paid;
-        ++m_customerSales[customer];
-        ++m_employeeSales[employee];
-        Ledger &row = ledger(day, store);
-        recomputeLedger(day, store);
-        row.xssl += quantity;
-        row.xsje += amount;
-        row.xslr += profit;
-        row.xscb += cost;
-        DayTotals &t = totals(day);
-        t.xssl += quantity;
-        t.xsje += amount;
-        t.xscb += cost;
-        t.xslr += profit;
+        bookSale({day, time, store, customer, employee, id, int(lines.size()), quantity, amount, paid, cost, profit});
     }
 
     // The till's cash vouchers: each cashier puts the change float in before opening and takes

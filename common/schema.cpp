@@ -191,7 +191,7 @@ QStringList upgradeToVersion2(db::Connection &c)
 }
 
 // Version 3: the stock totals per warehouse (kchz) with the triggers on kc that keep them,
-// filled from the stock rows as they stand; the goods name index carries the specification;
+// filled from the stock rows as they stand; the goods name index carries the size and model (ggxh);
 // the goods are indexed by how often they sold.
 void upgradeToVersion3(db::Connection &c)
 {
