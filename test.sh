@@ -6,4 +6,5 @@ build
 export QT_QPA_PLATFORM=offscreen
 export QTWEBENGINE_CHROMIUM_FLAGS="--no-sandbox"
 cd "$BUILD"
-ctest --output-on-failure -j "$(nproc)"
+# Twice as many tests as cores: several spend seconds waiting on a lock or a timer.
+ctest --output-on-failure -j "$(( $(nproc) * 2 ))"
