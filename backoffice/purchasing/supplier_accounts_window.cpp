@@ -158,6 +158,8 @@ void SupplierAccountsWindow::buildDocumentPage()
                                  {"czy", "操作员"},
                                  {"bz", "备注"}});
     m_documents->grid()->setSortable(true);
+    // The lists come in date order: the date title starts marked ascending.
+    m_documents->grid()->markSortedBy(m_documents->columnOf(QStringLiteral("rq")), Qt::AscendingOrder);
     m_lines = new QueryGrid(group, "dbgrdh2",
                             {{"spid", "商品编号"},
                              {"spmc", "商品名称"},

@@ -119,6 +119,8 @@ QWidget *CustomerAccountsWindow::buildDocumentsTab()
                                  {"czy", "操作员"},
                                  {"bz", "备注"}});
     m_documents->grid()->setSortable(true);
+    // The lists come in date order: the date title starts marked ascending.
+    m_documents->grid()->markSortedBy(m_documents->columnOf(QStringLiteral("xsrq")), Qt::AscendingOrder);
     m_documents->grid()->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     m_linesTitle = form::label(group, "lbl4", QStringLiteral("单据详情："));
     m_linesTitle->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));

@@ -249,6 +249,8 @@ QWidget *CustomerReturnWindow::buildQueryTab()
                                {"czy", "操作员"},
                                {"bz", "备注"}});
     m_returns->grid()->setSortable(true);
+    // The returns come in date order: the date title starts marked ascending.
+    m_returns->grid()->markSortedBy(m_returns->columnOf(QStringLiteral("xsrq")), Qt::AscendingOrder);
     m_returnLinesTitle = form::label(tab, "lbl11", QStringLiteral("退货单商品明细："));
     m_returnLines = new QueryGrid(tab, "dbgrdh3",
                                   {{"spid", "商品编号"},

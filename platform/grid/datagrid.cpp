@@ -212,6 +212,15 @@ void DataGrid::setSortable(bool on)
     attachView();
 }
 
+void DataGrid::markSortedBy(int column, Qt::SortOrder order)
+{
+    if (!m_proxy)
+        return;
+    QHeaderView *header = m_view->horizontalHeader();
+    const QSignalBlocker quiet(header);
+    header->setSortIndicator(column, order);
+}
+
 void fetchAllRows(QAbstractItemModel *model)
 {
     if (!model)

@@ -73,6 +73,9 @@ public:
     // row, so the order covers the whole list.
     void setSortable(bool on);
     bool isSortable() const { return m_proxy != nullptr; }
+    // Shows the sort marker on `column` without sorting, for a list whose query already gives
+    // its rows in that order; a click on that title then turns the order round.
+    void markSortedBy(int column, Qt::SortOrder order);
 
 public Q_SLOTS:
     void refreshFooter();

@@ -23,6 +23,7 @@
 #include <QDateEdit>
 #include <QFileInfo>
 #include <QHash>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -99,6 +100,7 @@ class tst_SupplierAccountsWindows : public QObject
     void filters_data();
     void filters();
     void supplierBoxAndPeriod();
+    void dateTitleStartsMarkedAndTurnsTheOrder();
     void prepaymentRefusalsAndVoucher();
     void rightsRefused();
     void conditionSearchOfReturnsAndReceiptList();
@@ -199,6 +201,35 @@ void tst_SupplierAccountsWindows::filters()
     shown.sort();
     rows.sort();
     QCOMPARE(shown, rows);
+}
+
+// The list comes in date order with the date title marked ascending; a click on that title
+// turns the order round.
+void tst_SupplierAccountsWindows::dateTitleStartsMarkedAndTurnsTheOrder()
+{
+    AccountsWindow a;
+    a.f.shop.exec(QStringLiteral("INSERT INTO ghsfk (id, ghs, fkrq, fkje, fkfs, jbr) VALUES "
+                                 "('GF1', :g, '2026-03-12', 30, '支票', :h)"),
+                  {{"g", a.f.supplier}, {"h", a.f.handler}});
+    trigger(a.w.get(), "N1");
+    QTableView *view = child<grid::DataGrid>(a.w.get(), "dbgrdh1")->view();
+    QHeaderView *header = view->horizontalHeader();
+    const int date = testing::shownRows(a.w.get(), "dbgrdh1")->columnOf(QStringLiteral("rq"));
+    const int number = testing::shownRows(a.w.get(), "dbgrdh1")->columnOf(QStringLiteral("id"));
+    QVERIFY(header->isSortIndicatorShown());
+    QCOMPARE(header->sortIndicatorSection(), date);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    auto numbers = [&] {
+        QStringList shown;
+        for (int r = 0; r < view->model()->rowCount(); ++r)
+            shown << view->model()->index(r, number).data().toString();
+        return shown;
+    };
+    QCOMPARE(numbers(), (QStringList{QStringLiteral("GF1"), QStringLiteral("CJ20260315102030")}));
+    const QPoint title(header->sectionViewportPosition(date) + header->sectionSize(date) / 2, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, title);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    QCOMPARE(numbers(), (QStringList{QStringLiteral("CJ20260315102030"), QStringLiteral("GF1")}));
 }
 
 void tst_SupplierAccountsWindows::supplierBoxAndPeriod()

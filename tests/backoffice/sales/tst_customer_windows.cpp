@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
@@ -30,6 +31,15 @@ struct Fixture : WindowFixtureOf<ReturnFixture> {
     Fixture() { shop::setOperatorId(QStringLiteral("01")); }
     ~Fixture() { shop::setOperatorId(QString()); }
 };
+
+// The list comes in date order, and its date title says so.
+void checkDateMarkedAscending(grid::DataGrid *list)
+{
+    const QHeaderView *header = list->view()->horizontalHeader();
+    QVERIFY(header->isSortIndicatorShown());
+    QCOMPARE(header->sortIndicatorSection(), rowsOf(list)->columnOf(QStringLiteral("xsrq")));
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+}
 
 QString label(const QWidget *w, const char *name)
 {
@@ -151,6 +161,7 @@ void tst_CustomerWindows::documentListOfEveryKind()
     QCOMPARE(column(list, QStringLiteral("qk")), (QStringList{"0", "1", "14", "-2"}));
     QCOMPARE(column(list, QStringLiteral("fkfs")), (QStringList{"转账", "", "", ""}));
     QCOMPARE(list->footerText(QStringLiteral("qk")), QStringLiteral("13"));
+    checkDateMarkedAscending(list);
 
     selectDocument(w, f.retailReturn);
     QCOMPARE(w.currentDocument(), f.retailReturn);
@@ -754,6 +765,7 @@ void tst_CustomerWindows::returnListAndConditionSearch()
     click(&w, "btn11");
     grid::DataGrid *list = gridOf(&w, "dbgrdh2");
     QCOMPARE(column(list, QStringLiteral("id")), (QStringList{f.wholesaleReturn, f.retailReturn}));
+    checkDateMarkedAscending(list);
     // 应退 −22, 实退 −20: 2 unpaid shows as −2; 应退 −5.5, 实退 −6: 0.5 paid beyond.
     QCOMPARE(column(list, QStringLiteral("qkje")), (QStringList{"0", "-2"}));
     QCOMPARE(column(list, QStringLiteral("yhje")), (QStringList{"0.5", "0"}));
