@@ -95,12 +95,14 @@ Statement memberSaleLines(const QString &saleId)
 
 Statement cashierTakings(const QDateTime &from, const QDateTime &to, const QString &cashier)
 {
-    Statement s{QStringLiteral("SELECT Sum(posxsd.yfje) AS yfzje, Sum(posxsd.sfje) AS sfzje, posxsd.czy AS czy, "
-                               "czy.mc AS mc, czy.id AS id FROM posxsd INNER JOIN czy ON posxsd.czy = czy.mc "
-                               "WHERE posxsd.xsrq BETWEEN :D1 AND :D2"),
+    // The bills are summed per cashier name from the date index alone, and only those few sums
+    // meet the operators (one lookup per cashier, not per bill).
+    Statement s{QStringLiteral("SELECT t.yfzje AS yfzje, t.sfzje AS sfzje, t.czy AS czy, czy.mc AS mc, czy.id AS id "
+                               "FROM (SELECT czy, Sum(yfje) AS yfzje, Sum(sfje) AS sfzje FROM posxsd "
+                               "WHERE xsrq BETWEEN :D1 AND :D2"),
                 periodParams(from, to)};
-    narrow(s, cashier, QStringLiteral("czy.mc = :mc"), {QStringLiteral("mc")});
-    s.sql += QStringLiteral(" GROUP BY posxsd.czy, czy.mc, czy.id");
+    narrow(s, cashier, QStringLiteral("czy = :mc"), {QStringLiteral("mc")});
+    s.sql += QStringLiteral(" GROUP BY czy) t INNER JOIN czy ON t.czy = czy.mc");
     return s;
 }
 
