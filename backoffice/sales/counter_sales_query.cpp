@@ -131,13 +131,17 @@ Statement cashMovements(const QDate &from, const QDate &to, const QString &cashi
 
 Statement counterGoodsTotals(const QDateTime &from, const QDateTime &to, const QString &goodsName)
 {
-    Statement s{QStringLiteral("SELECT posxssp.spid AS spid, spxx.spmc AS spmc, Sum(posxssp.sl) AS slhj, "
-                               "Sum(posxssp.zje) AS zjehj FROM posxssp INNER JOIN spxx ON posxssp.spid = spxx.id "
-                               "INNER JOIN posxsd ON posxssp.xsid = posxsd.id "
+    // The lines of the period are summed per goods item first, from the indexes alone, and only
+    // those sums meet their goods (one lookup per goods item sold, not per line); a goods item
+    // that is gone drops out as before.
+    Statement s{QStringLiteral("SELECT g.spid AS spid, spxx.spmc AS spmc, g.slhj AS slhj, g.zjehj AS zjehj FROM "
+                               "(SELECT posxssp.spid AS spid, Sum(posxssp.sl) AS slhj, Sum(posxssp.zje) AS zjehj "
+                               "FROM posxsd INNER JOIN posxssp ON posxssp.xsid = posxsd.id "
                                "WHERE posxsd.xsrq BETWEEN :D1 AND :D2"),
                 periodParams(from, to)};
-    narrow(s, goodsName, QStringLiteral("spxx.spmc = :spmc"), {QStringLiteral("spmc")});
-    s.sql += QStringLiteral(" GROUP BY posxssp.spid, spxx.spmc");
+    narrow(s, goodsName, QStringLiteral("posxssp.spid IN (SELECT id FROM spxx WHERE spmc = :spmc)"),
+           {QStringLiteral("spmc")});
+    s.sql += QStringLiteral(" GROUP BY posxssp.spid) g INNER JOIN spxx ON spxx.id = g.spid");
     return s;
 }
 

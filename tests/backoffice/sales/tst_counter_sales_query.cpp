@@ -297,8 +297,12 @@ class TestCounterSalesQuery : public QObject
     void goodsTotals()
     {
         Form13 f;
+        // A line of a goods item that is gone is left out.
+        f.shop.exec(QStringLiteral("INSERT INTO posxssp (xsid, spid, dj, sl, dzl, zhje, zje, czy) VALUES "
+                                   "('XS1', 'GONE', 4, 1, 1, 4, 4, '收银A')"));
         f.enter("ts7");
         grid::DataGrid *totals = f.grid("dbgrdh8");
+        QCOMPARE(sorted(shown(totals, "spid")), (QStringList{"A", "B"}));
         QCOMPARE(shown(totals, "slhj").at(rowWith(totals, "spid", "A")), QStringLiteral("2"));
         QCOMPARE(shown(totals, "zjehj").at(rowWith(totals, "spid", "A")), QStringLiteral("17"));
         QCOMPARE(shown(totals, "slhj").at(rowWith(totals, "spid", "B")), QStringLiteral("3"));
