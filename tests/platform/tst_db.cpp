@@ -184,6 +184,52 @@ private Q_SLOTS:
         QCOMPARE(rc == SQLITE_OK, opens);
     }
 
+    // A file written by the engine with its own portable SHA-512 (before the page checksums
+    // went through libcrypto): table rz of 400 rows and an index, rollback journal, raw key
+    // c0ffee00…aabbcc. Every page's checksum must still match, and a key one digit off must not.
+    void pagesWrittenBeforeStillCheckOut()
+    {
+        const QString fixture = QDir(qEnvironmentVariable("SHOP_SOURCE_DIR"))
+                                    .filePath(QStringLiteral("tests/data/sqlcipher4-shop-pages.mdb"));
+        QVERIFY2(QFile::exists(fixture), qPrintable(fixture));
+        const QByteArray key = "c0ffee00112233445566778899aabbccddeeff00112233445566778899aabbcc";
+        db::Connection c(fixture, key, db::OpenMode::ReadOnlyImmutable);
+        QCOMPARE(db::scalar(c, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        QCOMPARE(db::scalar(c, QStringLiteral("SELECT count(*) FROM rz")).toInt(), 400);
+        QCOMPARE(db::scalar(c, QStringLiteral("SELECT nr FROM rz ORDER BY rowid DESC LIMIT 1")).toString(),
+                 QStringLiteral("登录 第400次"));
+        QByteArray wrong = key;
+        wrong.back() = 'd';
+        QVERIFY_THROWS_EXCEPTION(db::Error, db::Connection(fixture, wrong, db::OpenMode::ReadOnlyImmutable));
+    }
+
+    // A page whose checksum no longer matches (one byte changed on disk) is refused, not read.
+    void changedPageIsRefused()
+    {
+        const QString fixture = QDir(qEnvironmentVariable("SHOP_SOURCE_DIR"))
+                                    .filePath(QStringLiteral("tests/data/sqlcipher4-shop-pages.mdb"));
+        QTemporaryDir dir;
+        const QString copy = dir.filePath(QStringLiteral("pages.mdb"));
+        QVERIFY(QFile::copy(fixture, copy));
+        QFile f(copy);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        // Inside the data of the last page (the first pages hold the schema and are read at open).
+        const qint64 at = f.size() - 2000;
+        f.seek(at);
+        char byte = 0;
+        QVERIFY(f.getChar(&byte));
+        f.seek(at);
+        QVERIFY(f.putChar(char(byte ^ 0x01)));
+        f.close();
+        const QByteArray key = "c0ffee00112233445566778899aabbccddeeff00112233445566778899aabbcc";
+        QVERIFY_THROWS_EXCEPTION(db::Error, [&] {
+            db::Connection c(copy, key, db::OpenMode::ReadOnlyImmutable);
+            // Every page of the table, then every page of its index.
+            db::scalar(c, QStringLiteral("SELECT max(sj || nr) FROM rz NOT INDEXED"));
+            db::scalar(c, QStringLiteral("SELECT count(*) FROM rz INDEXED BY idx_rz_nr WHERE nr > ''"));
+        }());
+    }
+
     // The key is a raw key of 64 hex digits; anything else is refused before the file is read
     // or made.
     void onlyARawKeyIsAccepted_data()
