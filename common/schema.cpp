@@ -13,7 +13,7 @@ static void initSchemaResources() { Q_INIT_RESOURCE(schema); }
 
 namespace shop {
 
-int schemaVersion() { return 7; }
+int schemaVersion() { return 8; }
 
 static QString resourceText(const QString &path)
 {
@@ -255,6 +255,10 @@ void coverSalesListsByDate(db::Connection &c)
 // summary over a period reads the index alone.
 void coverRetailCustomersByDate(db::Connection &c) { remakeIndexes(c, {QStringLiteral("idx_lsxsd_xsrq")}); }
 
+// Version 8: the till bills are indexed by cashier and time with their amounts, for the takings
+// per cashier.
+void indexBillsByCashier(db::Connection &c) { remakeIndexes(c, {QStringLiteral("idx_posxsd_czy")}); }
+
 } // namespace
 
 QStringList upgradeShopDatabase(db::Connection &connection)
@@ -281,6 +285,8 @@ QStringList upgradeShopDatabase(db::Connection &connection)
         coverSalesListsByDate(connection);
     if (version < 7)
         coverRetailCustomersByDate(connection);
+    if (version < 8)
+        indexBillsByCashier(connection);
     connection.execScript(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion()));
     t.commit();
     return leftAsTheyWere;

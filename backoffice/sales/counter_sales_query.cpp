@@ -95,14 +95,17 @@ Statement memberSaleLines(const QString &saleId)
 
 Statement cashierTakings(const QDateTime &from, const QDateTime &to, const QString &cashier)
 {
-    // The bills are summed per cashier name from the date index alone, and only those few sums
-    // meet the operators (one lookup per cashier, not per bill).
-    Statement s{QStringLiteral("SELECT t.yfzje AS yfzje, t.sfzje AS sfzje, t.czy AS czy, czy.mc AS mc, czy.id AS id "
-                               "FROM (SELECT czy, Sum(yfje) AS yfzje, Sum(sfje) AS sfzje FROM posxsd "
-                               "WHERE xsrq BETWEEN :D1 AND :D2"),
+    // Each operator's bills of the period are summed from the cashier index (idx_posxsd_czy),
+    // where they stand together and in time order: no sort of the period's bills, and the first
+    // cashier's row is ready once that cashier's bills are read. An operator without bills in
+    // the period has no row; bills of a name no operator has are left out; a name that two
+    // operators hold gives both a row.
+    Statement s{QStringLiteral("SELECT Sum(posxsd.yfje) AS yfzje, Sum(posxsd.sfje) AS sfzje, czy.mc AS czy, "
+                               "czy.mc AS mc, czy.id AS id FROM czy CROSS JOIN posxsd "
+                               "WHERE posxsd.czy = czy.mc AND posxsd.xsrq BETWEEN :D1 AND :D2"),
                 periodParams(from, to)};
-    narrow(s, cashier, QStringLiteral("czy = :mc"), {QStringLiteral("mc")});
-    s.sql += QStringLiteral(" GROUP BY czy) t INNER JOIN czy ON t.czy = czy.mc");
+    narrow(s, cashier, QStringLiteral("posxsd.czy = :mc"), {QStringLiteral("mc")});
+    s.sql += QStringLiteral(" GROUP BY czy.rowid");
     return s;
 }
 

@@ -539,6 +539,9 @@ CREATE TABLE posxsd (
 );
 -- Bills by time with what the bill, takings and line lists read of them.
 CREATE INDEX idx_posxsd_xsrq ON posxsd (xsrq, id, czy, yfje, sfje);
+-- Bills by cashier and time with the amounts: the takings per cashier over a period read each
+-- cashier's bills of the period from here, already grouped, without sorting the period's bills.
+CREATE INDEX idx_posxsd_czy ON posxsd (czy, xsrq, yfje, sfje);
 CREATE TABLE posxssp (
     id INTEGER PRIMARY KEY AUTOINCREMENT,
     xsid TEXT COLLATE NOCASE,

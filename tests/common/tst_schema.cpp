@@ -593,6 +593,8 @@ void tst_Schema::salesIndexesWidenedOnUpgrade()
         shop.exec(QStringLiteral("DROP INDEX %1").arg(index.section(QLatin1Char(' '), 0, 0)));
         shop.exec(QStringLiteral("CREATE INDEX ") + index);
     }
+    // Shops before version 8 have no cashier index on the till bills.
+    shop.exec(QStringLiteral("DROP INDEX idx_posxsd_czy"));
     shop.exec(QStringLiteral("PRAGMA user_version = 4"));
     QVERIFY(shop.value(indexes).toString() != fresh);
     QVERIFY(shop::upgradeShopDatabase(shop.db()).isEmpty());

@@ -1,6 +1,8 @@
 #include "backoffice/core/data_module.h"
+#include "backoffice/sales/counter_sales_query.h"
 #include "backoffice/sales/counter_sales_query_window.h"
 #include "sales_fixture.h"
+#include "platform/db/query.h"
 #include "tests/support/widgets.h"
 
 #include <QComboBox>
@@ -291,6 +293,53 @@ class TestCounterSalesQuery : public QObject
         f.control<QComboBox>("cbb4")->setCurrentText(QStringLiteral("收银B"));
         f.click("btn2");
         QCOMPARE(shown(cash, "id"), QStringList{"CK1"});
+    }
+
+    // The takings per operator: each operator whose name (in any case) is on bills of the
+    // period gets the sums of those bills, two operators of one name both get them, names no
+    // operator has and bills outside the period count nowhere; the narrowed form keeps one name.
+    // The bills are read from the cashier index, with no sort of the period's bills.
+    void takingsPerOperatorFromTheCashierIndex_data()
+    {
+        QTest::addColumn<QString>("cashier");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("all") << QString()
+                             << QStringList{"01 Anna 30 27", "02 ANNA 30 27", "04 Dora 5 5"};
+        QTest::newRow("one name") << QStringLiteral("dora") << QStringList{"04 Dora 5 5"};
+        QTest::newRow("name of no operator") << QStringLiteral("Carl") << QStringList{};
+    }
+    void takingsPerOperatorFromTheCashierIndex()
+    {
+        QFETCH(QString, cashier);
+        QFETCH(QStringList, expected);
+        TestShop shop;
+        shop.exec(QStringLiteral("DELETE FROM czy"));
+        shop.exec(QStringLiteral("INSERT INTO czy (id, mc) VALUES ('01', 'Anna'), ('02', 'ANNA'), ('03', 'Bob'), "
+                                 "('04', 'Dora')"));
+        shop.exec(QStringLiteral(
+            "INSERT INTO posxsd (id, xsrq, yfje, sfje, czy) VALUES "
+            "('XS1', '2026-03-01 09:00:00', 10, 9, 'anna'), ('XS2', '2026-03-02 18:00:00', 20, 18, 'Anna'), "
+            "('XS3', '2026-02-28 23:59:59', 100, 100, 'Anna'), ('XS4', '2026-03-02 10:00:00', 7, 7, 'Carl'), "
+            "('XS5', '2026-03-01 12:00:00', 5, 5, 'Dora')"));
+        const sales::Statement s = sales::cashierTakings(QDateTime(QDate(2026, 3, 1), QTime(0, 0)),
+                                                         QDateTime(QDate(2026, 3, 2), QTime(23, 59, 59)), cashier);
+        db::Query q(shop.db(), s.sql);
+        for (const auto &p : s.params)
+            q.bind(p.first, p.second);
+        q.open();
+        QStringList got;
+        while (q.next())
+            got << QStringLiteral("%1 %2 %3 %4")
+                       .arg(q.text("id"), q.text("mc"), QString::number(q.number("yfzje")),
+                            QString::number(q.number("sfzje")));
+        got.sort();
+        QCOMPARE(got, expected);
+
+        QStringList plan;
+        for (const QVariantList &row : shop.rows(QStringLiteral("EXPLAIN QUERY PLAN ") + s.sql, s.params))
+            plan << row.value(3).toString();
+        QVERIFY2(plan.join(QLatin1Char('|')).contains(QLatin1String("idx_posxsd_czy")), qPrintable(plan.join('|')));
+        QVERIFY2(!plan.join(QLatin1Char('|')).contains(QLatin1String("TEMP B-TREE")), qPrintable(plan.join('|')));
     }
 
     // The goods totals fill themselves when the page is entered.
