@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
+#include "platform/db/transaction.h"
 #include "platform/sys/clock.h"
 
 #include <QDateTime>
@@ -117,6 +118,14 @@ QString numberMemory(const QString &prefix)
     return QStringLiteral("number:") + prefix.toUpper();
 }
 
+// The numbers windows show (table dhyl) are taken for every other draw.
+const Check ShownNumbers{QStringLiteral("dhyl"), QStringLiteral("dh")};
+
+QString timeText(const QDateTime &t)
+{
+    return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
 } // namespace
 
 QString newDocumentNumber(db::Connection &c, const QString &prefix, const QString &pattern, const QString &table,
@@ -125,6 +134,7 @@ QString newDocumentNumber(db::Connection &c, const QString &prefix, const QStrin
     QVector<Check> checks = documentChecks(prefix, table, keyColumn);
     requireWriteTransaction(c);
     checks.append({QStringLiteral("tmp"), QStringLiteral("dh")});
+    checks.append(ShownNumbers);
     return draw(c, numberMemory(prefix), prefix, pattern, checks, Reserve::Yes);
 }
 
@@ -139,13 +149,26 @@ QString previewDocumentNumber(db::Connection &c, const DocumentKind &kind)
     const QString prefix = QLatin1String(kind.prefix);
     QVector<Check> checks = documentChecks(prefix, QLatin1String(kind.table), QLatin1String(kind.keyColumn));
     checks.append({QStringLiteral("tmp"), QStringLiteral("dh")});
-    return draw(c, numberMemory(prefix), prefix, QLatin1String(kind.pattern), checks, Reserve::No);
+    checks.append(ShownNumbers);
+    // Under the write lock: two programs showing a number at the same moment get two numbers.
+    db::Transaction t(c);
+    const QDateTime now = sys::Clock::now();
+    db::exec(c, QStringLiteral("DELETE FROM dhyl WHERE sj < :before"),
+             {{QStringLiteral("before"), timeText(now.addDays(-1))}});
+    const QString number = draw(c, numberMemory(prefix), prefix, QLatin1String(kind.pattern), checks, Reserve::No);
+    db::exec(c, QStringLiteral("INSERT INTO dhyl (dh, sj) VALUES (:dh, :sj)"),
+             {{QStringLiteral("dh"), number}, {QStringLiteral("sj"), timeText(now)}});
+    t.commit();
+    return number;
 }
 
 QString keepOrDrawDocumentNumber(db::Connection &c, const DocumentKind &kind, const QString &preview)
 {
     requireWriteTransaction(c);
     const QString prefix = QLatin1String(kind.prefix);
+    // The window's own shown number: no longer held once its save has run (or drawn another).
+    if (!preview.isEmpty())
+        db::exec(c, QStringLiteral("DELETE FROM dhyl WHERE dh = :dh"), {{QStringLiteral("dh"), preview}});
     if (!preview.isEmpty() && preview.startsWith(prefix, Qt::CaseInsensitive)) {
         bool taken = false;
         for (const Check &check : documentChecks(prefix, QLatin1String(kind.table), QLatin1String(kind.keyColumn)))

@@ -66,15 +66,17 @@ inline constexpr DocumentKind AllKinds[] = {
 // from drawing between the check and the insert, so two programs never keep the same
 // number. Drawing outside one throws db::Error.
 //
-// A window shows a preview when it opens (previewDocumentNumber: nothing is reserved); its
-// save keeps that number when it is still free and draws a new one otherwise
-// (keepOrDrawDocumentNumber), and the window then shows the number the save kept.
+// A window shows a preview when it opens (previewDocumentNumber), which holds that number
+// (table dhyl) so that no other program's window shows it and puts its working lines under it;
+// its save keeps that number when no saved document holds it and draws a new one otherwise
+// (keepOrDrawDocumentNumber), lets the hold go, and the window then shows the number the save
+// kept.
 
 // Draws a document number: `prefix` + the clock's time formatted with `pattern`. A number is
 // never handed out twice: while the candidate equals a number this program already gave for
 // the prefix (on this database), exists as a key of `table`.`keyColumn` or of the table of any
-// kind of document with the same prefix (retail and counter returns both begin "XT"), or
-// exists as a working-line document number tmp.dh, the candidate time moves on by one
+// kind of document with the same prefix (retail and counter returns both begin "XT"), exists
+// as a working-line document number tmp.dh, or is held by a window (dhyl), the candidate time moves on by one
 // millisecond and the number is formed again. `table` and `keyColumn` are names fixed in code
 // (lower-case letters and '_' only; anything else throws db::Error); an empty `table` skips
 // that check. Throws db::Error outside a write transaction or when the database cannot be read.
@@ -82,13 +84,16 @@ QString newDocumentNumber(db::Connection &c, const QString &prefix, const QStrin
                           const QString &keyColumn = QStringLiteral("id"));
 QString newDocumentNumber(db::Connection &c, const DocumentKind &kind);
 
-// The number newDocumentNumber would draw now, checked the same way but not reserved and
-// needing no transaction: what a window shows when it opens.
+// The number newDocumentNumber would draw now, checked the same way: what a window shows when
+// it opens. It is held for the window (dhyl, in a write transaction of its own, or a savepoint
+// of the caller's) until a save lets it go (keepOrDrawDocumentNumber); holds older than a day
+// (windows closed without saving) are let go here.
 QString previewDocumentNumber(db::Connection &c, const DocumentKind &kind);
 
 // The number a save keeps: `preview` when it is not empty and no saved document of its prefix
-// holds it, else a newly drawn one. The working lines of the window (tmp.dh) may hold the
-// preview: they are the save's own. Inside the save's write transaction only.
+// holds it, else a newly drawn one; the hold on `preview` goes either way. The working lines of
+// the window (tmp.dh) and the hold may carry the preview: they are the save's own. Inside the
+// save's write transaction only.
 QString keepOrDrawDocumentNumber(db::Connection &c, const DocumentKind &kind, const QString &preview);
 
 // What a window tells the user after a save that could not keep the number it showed (another

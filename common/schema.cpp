@@ -13,7 +13,7 @@ static void initSchemaResources() { Q_INIT_RESOURCE(schema); }
 
 namespace shop {
 
-int schemaVersion() { return 8; }
+int schemaVersion() { return 9; }
 
 static QString resourceText(const QString &path)
 {
@@ -259,6 +259,13 @@ void coverRetailCustomersByDate(db::Connection &c) { remakeIndexes(c, {QStringLi
 // per cashier.
 void indexBillsByCashier(db::Connection &c) { remakeIndexes(c, {QStringLiteral("idx_posxsd_czy")}); }
 
+// Version 9: the document numbers windows show are held (dhyl) until their save.
+void holdShownNumbers(db::Connection &c)
+{
+    c.execScript(QStringLiteral("CREATE TABLE IF NOT EXISTS dhyl (dh TEXT COLLATE NOCASE NOT NULL PRIMARY KEY, "
+                                "sj TEXT COLLATE NOCASE)"));
+}
+
 } // namespace
 
 QStringList upgradeShopDatabase(db::Connection &connection)
@@ -287,6 +294,8 @@ QStringList upgradeShopDatabase(db::Connection &connection)
         coverRetailCustomersByDate(connection);
     if (version < 8)
         indexBillsByCashier(connection);
+    if (version < 9)
+        holdShownNumbers(connection);
     connection.execScript(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion()));
     t.commit();
     return leftAsTheyWere;

@@ -347,6 +347,15 @@ CREATE TABLE tmp (
 CREATE INDEX idx_tmp_dh ON tmp (dh);
 CREATE UNIQUE INDEX idx_tmp_idate ON tmp (idate);
 
+-- Document numbers that a window shows before its document has a line (shop::previewDocumentNumber),
+-- with the time they were shown: another program's window never shows the same one, so two
+-- windows never put their lines under one number. A save takes its number's row away; rows
+-- older than a day are dropped at the next preview.
+CREATE TABLE dhyl (
+    dh TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    sj TEXT COLLATE NOCASE
+);
+
 -- Purchase receipts.
 CREATE TABLE jhd (
     id TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,

@@ -237,21 +237,24 @@ private Q_SLOTS:
         shop.db().execScript(QStringLiteral("BEGIN IMMEDIATE"));
         QVERIFY_THROWS_EXCEPTION(db::Error, shop::newLineKey(shop.db()));
         shop.db().execScript(QStringLiteral("ROLLBACK"));
-        // A preview needs none, and reserves nothing.
+        // A preview takes a write transaction of its own and holds the number it shows: a
+        // save's draw moves past it.
         QCOMPARE(shop::previewDocumentNumber(shop.db(), shop::documents::PurchaseReceipt),
                  QStringLiteral("CJ20260315102030"));
-        QCOMPARE(drawn(shop.db(), shop::documents::PurchaseReceipt), QStringLiteral("CJ20260315102030"));
+        QCOMPARE(drawn(shop.db(), shop::documents::PurchaseReceipt), QStringLiteral("CJ20260315102031"));
     }
 
     // A window shows a preview; its save keeps it while no saved document holds it, and draws
-    // again when another save took it meanwhile (two windows that showed the same number).
+    // again when another save took it meanwhile. A shown number is held until its save: the next
+    // window shows another, and a save that has to draw passes it by.
     void saveKeepsThePreviewUnlessItWasTaken()
     {
         TestShop shop;
         db::Connection &c = shop.db();
         const QString shown = shop::previewDocumentNumber(c, shop::documents::GiftRedemption);
         QCOMPARE(shown, QStringLiteral("DH260315102030045"));
-        QCOMPARE(shop::previewDocumentNumber(c, shop::documents::GiftRedemption), shown);
+        const QString shownInTheNextWindow = shop::previewDocumentNumber(c, shop::documents::GiftRedemption);
+        QCOMPARE(shownInTheNextWindow, QStringLiteral("DH260315102030046"));
         const auto save = [&](const QString &preview) {
             db::Transaction t(c);
             const QString kept = shop::keepOrDrawDocumentNumber(c, shop::documents::GiftRedemption, preview);
@@ -262,9 +265,42 @@ private Q_SLOTS:
         // The window's own working lines carry the preview: still its number.
         shop.exec(QStringLiteral("INSERT INTO tmp (dh, idate) VALUES (:dh, 'k1')"), {{QStringLiteral("dh"), shown}});
         QCOMPARE(save(shown), shown);
-        QCOMPARE(save(shown), QStringLiteral("DH260315102030046"));
-        QCOMPARE(save(QString()), QStringLiteral("DH260315102030047"));
-        QCOMPARE(shop::previewDocumentNumber(c, shop::documents::GiftRedemption), QStringLiteral("DH260315102030048"));
+        QCOMPARE(shop.value(QStringLiteral("SELECT group_concat(dh) FROM dhyl")).toString(), shownInTheNextWindow);
+        // Saved meanwhile: drawn again, past the number the other window holds.
+        QCOMPARE(save(shown), QStringLiteral("DH260315102030047"));
+        QCOMPARE(save(QString()), QStringLiteral("DH260315102030048"));
+        QCOMPARE(shop::previewDocumentNumber(c, shop::documents::GiftRedemption), QStringLiteral("DH260315102030049"));
+    }
+
+    // Two programs whose windows open at the same moment (a number of whole seconds) show two
+    // numbers, so their working lines never share one; a number held for more than a day (a
+    // window closed without saving) is let go at the next preview.
+    void twoProgramsShowingAtOnceShowTwoNumbers()
+    {
+        TestShop shop;
+        const auto other = shop.openSecond();
+        const QString first = shop::previewDocumentNumber(shop.db(), shop::documents::PurchaseReceipt);
+        const QString second = shop::previewDocumentNumber(*other, shop::documents::PurchaseReceipt);
+        QCOMPARE(first, QStringLiteral("CJ20260315102030"));
+        QCOMPARE(second, QStringLiteral("CJ20260315102031"));
+        // The first window's save keeps its number and lets it go; the second still holds its own.
+        {
+            db::Transaction t(shop.db());
+            QCOMPARE(shop::keepOrDrawDocumentNumber(shop.db(), shop::documents::PurchaseReceipt, first), first);
+            shop.exec(QStringLiteral("INSERT INTO jhd (id) VALUES (:id)"), {{QStringLiteral("id"), first}});
+            t.commit();
+        }
+        QCOMPARE(shop.value(QStringLiteral("SELECT group_concat(dh) FROM dhyl")).toString(), second);
+        // Within a day the second window's number is still held; a day later it is let go.
+        sys::Clock::set(QDateTime(QDate(2026, 3, 16), QTime(10, 20, 29)));
+        QCOMPARE(shop::previewDocumentNumber(shop.db(), shop::documents::PurchaseReceipt),
+                 QStringLiteral("CJ20260316102029"));
+        QCOMPARE(shop.value(QStringLiteral("SELECT group_concat(dh) FROM (SELECT dh FROM dhyl ORDER BY dh)")).toString(),
+                 second + QStringLiteral(",CJ20260316102029"));
+        sys::Clock::set(QDateTime(QDate(2026, 3, 17), QTime(10, 20, 0)));
+        shop::previewDocumentNumber(*other, shop::documents::PurchaseReceipt);
+        QCOMPARE(shop.value(QStringLiteral("SELECT group_concat(dh) FROM (SELECT dh FROM dhyl ORDER BY dh)")).toString(),
+                 QStringLiteral("CJ20260316102029,CJ20260317102000"));
     }
 
     // Retail returns ("XT" + yymmddhhnnssz) and counter returns ("XT" + yymmddhhnnz) read the

@@ -50,6 +50,7 @@ const QVector<QPair<const char *, const char *>> &expectedTables()
         // documents
         {"tmp",
          "dh:t idate:t tag:i bz:t spid:t spmc:t jm:t dw:t ggxh:t ys:t sccs:t sl:n jj:n sj:n cbj:n zje:n rq:t czy:t"},
+        {"dhyl", "dh:t sj:t"},
         {"jhd", "id:t ghs:i ck:i jhrq:t yfje:n sfje:n yhje:n jbr:i bz:t czy:t bid:t"},
         {"jhsp", "id:c jhid:t spid:t dj:n sl:n zje:n czy:t"},
         {"thd", "id:t ghs:i ck:i thrq:t yfje:n sfje:n jbr:i bz:t czy:t bid:t"},
@@ -249,7 +250,7 @@ void tst_Schema::noOtherTables()
     QSet<QString> expected;
     for (const auto &t : expectedTables())
         expected.insert(QString::fromLatin1(t.first));
-    QCOMPARE(expected.size(), 79);
+    QCOMPARE(expected.size(), 80);
     // Besides them only the index of the goods texts, a virtual table with tables of its own.
     QSet<QString> actual;
     for (const QVariantList &row : shop.rows(QStringLiteral(
