@@ -118,12 +118,14 @@ QString numberMemory(const QString &prefix)
     return QStringLiteral("number:") + prefix.toUpper();
 }
 
-// The numbers windows show (table dhyl) are taken for every other draw.
-const Check ShownNumbers{QStringLiteral("dhyl"), QStringLiteral("dh")};
-
-QString timeText(const QDateTime &t)
+// What a new number must not be besides a saved document's key: a working-line document
+// number (tmp.dh) or a number a window shows (dhyl).
+QVector<Check> drawChecks(const QString &prefix, const QString &table, const QString &keyColumn)
 {
-    return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QVector<Check> checks = documentChecks(prefix, table, keyColumn);
+    checks.append({QStringLiteral("tmp"), QStringLiteral("dh")});
+    checks.append({QStringLiteral("dhyl"), QStringLiteral("dh")});
+    return checks;
 }
 
 } // namespace
@@ -131,10 +133,8 @@ QString timeText(const QDateTime &t)
 QString newDocumentNumber(db::Connection &c, const QString &prefix, const QString &pattern, const QString &table,
                           const QString &keyColumn)
 {
-    QVector<Check> checks = documentChecks(prefix, table, keyColumn);
+    const QVector<Check> checks = drawChecks(prefix, table, keyColumn);
     requireWriteTransaction(c);
-    checks.append({QStringLiteral("tmp"), QStringLiteral("dh")});
-    checks.append(ShownNumbers);
     return draw(c, numberMemory(prefix), prefix, pattern, checks, Reserve::Yes);
 }
 
@@ -147,17 +147,15 @@ QString newDocumentNumber(db::Connection &c, const DocumentKind &kind)
 QString previewDocumentNumber(db::Connection &c, const DocumentKind &kind)
 {
     const QString prefix = QLatin1String(kind.prefix);
-    QVector<Check> checks = documentChecks(prefix, QLatin1String(kind.table), QLatin1String(kind.keyColumn));
-    checks.append({QStringLiteral("tmp"), QStringLiteral("dh")});
-    checks.append(ShownNumbers);
+    const QVector<Check> checks = drawChecks(prefix, QLatin1String(kind.table), QLatin1String(kind.keyColumn));
     // Under the write lock: two programs showing a number at the same moment get two numbers.
     db::Transaction t(c);
     const QDateTime now = sys::Clock::now();
     db::exec(c, QStringLiteral("DELETE FROM dhyl WHERE sj < :before"),
-             {{QStringLiteral("before"), timeText(now.addDays(-1))}});
+             {{QStringLiteral("before"), now.addDays(-1)}});
     const QString number = draw(c, numberMemory(prefix), prefix, QLatin1String(kind.pattern), checks, Reserve::No);
     db::exec(c, QStringLiteral("INSERT INTO dhyl (dh, sj) VALUES (:dh, :sj)"),
-             {{QStringLiteral("dh"), number}, {QStringLiteral("sj"), timeText(now)}});
+             {{QStringLiteral("dh"), number}, {QStringLiteral("sj"), now}});
     t.commit();
     return number;
 }
@@ -166,15 +164,17 @@ QString keepOrDrawDocumentNumber(db::Connection &c, const DocumentKind &kind, co
 {
     requireWriteTransaction(c);
     const QString prefix = QLatin1String(kind.prefix);
-    // The window's own shown number: no longer held once its save has run (or drawn another).
-    if (!preview.isEmpty())
+    if (!preview.isEmpty()) {
+        // The window's own shown number: no longer held once its save has run (or drawn another).
         db::exec(c, QStringLiteral("DELETE FROM dhyl WHERE dh = :dh"), {{QStringLiteral("dh"), preview}});
-    if (!preview.isEmpty() && preview.startsWith(prefix, Qt::CaseInsensitive)) {
-        bool taken = false;
-        for (const Check &check : documentChecks(prefix, QLatin1String(kind.table), QLatin1String(kind.keyColumn)))
-            taken = taken || existsIn(c, check, preview);
-        if (!taken)
-            return preview;
+        if (preview.startsWith(prefix, Qt::CaseInsensitive)) {
+            bool taken = false;
+            for (const Check &check :
+                 documentChecks(prefix, QLatin1String(kind.table), QLatin1String(kind.keyColumn)))
+                taken = taken || existsIn(c, check, preview);
+            if (!taken)
+                return preview;
+        }
     }
     return newDocumentNumber(c, kind);
 }

@@ -259,12 +259,18 @@ void coverRetailCustomersByDate(db::Connection &c) { remakeIndexes(c, {QStringLi
 // per cashier.
 void indexBillsByCashier(db::Connection &c) { remakeIndexes(c, {QStringLiteral("idx_posxsd_czy")}); }
 
-// Version 9: the document numbers windows show are held (dhyl) until their save.
-void holdShownNumbers(db::Connection &c)
+// Makes the named table as the schema script defines it now, unless the shop has it.
+void makeTable(db::Connection &c, const QString &name)
 {
-    c.execScript(QStringLiteral("CREATE TABLE IF NOT EXISTS dhyl (dh TEXT COLLATE NOCASE NOT NULL PRIMARY KEY, "
-                                "sj TEXT COLLATE NOCASE)"));
+    const QString create = definitions().value(name).create;
+    if (create.isEmpty())
+        throw db::Error(QStringLiteral("schema script lacks table %1").arg(name));
+    if (columnsOf(c, name).isEmpty())
+        c.execScript(create);
 }
+
+// Version 9: the document numbers windows show are held (dhyl) until their save.
+void holdShownNumbers(db::Connection &c) { makeTable(c, QStringLiteral("dhyl")); }
 
 } // namespace
 

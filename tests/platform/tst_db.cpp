@@ -86,6 +86,14 @@ private:
         return holder;
     }
 
+    // The file of pagesWrittenBeforeStillCheckOut and its key.
+    static QString pagesFixture()
+    {
+        return QDir(qEnvironmentVariable("SHOP_SOURCE_DIR"))
+            .filePath(QStringLiteral("tests/data/sqlcipher4-shop-pages.mdb"));
+    }
+    static constexpr const char *pagesFixtureKey = "c0ffee00112233445566778899aabbccddeeff00112233445566778899aabbcc";
+
 private Q_SLOTS:
     void missingFileIsAnErrorAndCreatesNothing()
     {
@@ -186,13 +194,12 @@ private Q_SLOTS:
 
     // A file written by the engine with its own portable SHA-512 (before the page checksums
     // went through libcrypto): table rz of 400 rows and an index, rollback journal, raw key
-    // c0ffee00…aabbcc. Every page's checksum must still match, and a key one digit off must not.
+    // pagesFixtureKey. Every page's checksum must still match, and a key one digit off must not.
     void pagesWrittenBeforeStillCheckOut()
     {
-        const QString fixture = QDir(qEnvironmentVariable("SHOP_SOURCE_DIR"))
-                                    .filePath(QStringLiteral("tests/data/sqlcipher4-shop-pages.mdb"));
+        const QString fixture = pagesFixture();
         QVERIFY2(QFile::exists(fixture), qPrintable(fixture));
-        const QByteArray key = "c0ffee00112233445566778899aabbccddeeff00112233445566778899aabbcc";
+        const QByteArray key = pagesFixtureKey;
         db::Connection c(fixture, key, db::OpenMode::ReadOnlyImmutable);
         QCOMPARE(db::scalar(c, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
         QCOMPARE(db::scalar(c, QStringLiteral("SELECT count(*) FROM rz")).toInt(), 400);
@@ -206,11 +213,9 @@ private Q_SLOTS:
     // A page whose checksum no longer matches (one byte changed on disk) is refused, not read.
     void changedPageIsRefused()
     {
-        const QString fixture = QDir(qEnvironmentVariable("SHOP_SOURCE_DIR"))
-                                    .filePath(QStringLiteral("tests/data/sqlcipher4-shop-pages.mdb"));
         QTemporaryDir dir;
         const QString copy = dir.filePath(QStringLiteral("pages.mdb"));
-        QVERIFY(QFile::copy(fixture, copy));
+        QVERIFY(QFile::copy(pagesFixture(), copy));
         QFile f(copy);
         QVERIFY(f.open(QIODevice::ReadWrite));
         // Inside the data of the last page (the first pages hold the schema and are read at open).
@@ -221,7 +226,7 @@ private Q_SLOTS:
         f.seek(at);
         QVERIFY(f.putChar(char(byte ^ 0x01)));
         f.close();
-        const QByteArray key = "c0ffee00112233445566778899aabbccddeeff00112233445566778899aabbcc";
+        const QByteArray key = pagesFixtureKey;
         QVERIFY_THROWS_EXCEPTION(db::Error, [&] {
             db::Connection c(copy, key, db::OpenMode::ReadOnlyImmutable);
             // Every page of the table, then every page of its index.
