@@ -76,10 +76,11 @@ inline constexpr DocumentKind AllKinds[] = {
 // never handed out twice: while the candidate equals a number this program already gave for
 // the prefix (on this database), exists as a key of `table`.`keyColumn` or of the table of any
 // kind of document with the same prefix (retail and counter returns both begin "XT"), exists
-// as a working-line document number tmp.dh, or is held by a window (dhyl), the candidate time moves on by one
-// millisecond and the number is formed again. `table` and `keyColumn` are names fixed in code
-// (lower-case letters and '_' only; anything else throws db::Error); an empty `table` skips
-// that check. Throws db::Error outside a write transaction or when the database cannot be read.
+// as a working-line document number tmp.dh, or is held by a window (dhyl), the candidate time
+// moves on by one millisecond and the number is formed again. `table` and `keyColumn` are names
+// fixed in code (lower-case letters and '_' only; anything else throws db::Error); an empty
+// `table` skips that check. Throws db::Error outside a write transaction or when the database
+// cannot be read.
 QString newDocumentNumber(db::Connection &c, const QString &prefix, const QString &pattern, const QString &table,
                           const QString &keyColumn = QStringLiteral("id"));
 QString newDocumentNumber(db::Connection &c, const DocumentKind &kind);
