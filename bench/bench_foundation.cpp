@@ -173,8 +173,8 @@ BENCH_PAIR(Insert1000LinesInOneTransaction, milli)
 }
 
 // The sales summary per goods item of the statistics over the last year of business: sale
-// lines of the statistics table within the dates, grouped by goods, with the goods' supplier,
-// maker and cost.
+// lines of the statistics table within the dates, grouped by goods and name (from the sales
+// lines digest), with the goods' supplier, maker and cost.
 BENCH_PAIR(YearOfSalesByGoods, milli)
 {
     db::Connection &c = shop.connection();
@@ -182,8 +182,7 @@ BENCH_PAIR(YearOfSalesByGoods, milli)
     db::Query q(c, QStringLiteral(
                        "SELECT t.spid, t.spmc, g.ghsmc, t.sl, t.zje, t.zje - s.jj * t.sl AS lr, "
                        "(t.zje - s.jj * t.sl) / CASE WHEN t.zje = 0 THEN 1 ELSE t.zje END * 100 AS lrl, s.sccs "
-                       "FROM (SELECT spid, spmc, sum(sl) AS sl, sum(zje) AS zje FROM tempxsph "
-                       "WHERE kdrq BETWEEN :d1 AND :d2 AND bz = 'xs' GROUP BY spid, spmc) t "
+                       "FROM line_totals('tempxsph', :d1, :d2) t "
                        "JOIN spxx s ON s.id = t.spid LEFT JOIN ghsxx g ON g.id = s.zhghs"));
     q.bind(QStringLiteral("d1"), last.addDays(-364)).bind(QStringLiteral("d2"), last);
     int rows = 0;

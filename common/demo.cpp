@@ -1498,7 +1498,7 @@ TableSchema schemaOf(db::Connection &c, const QStringList &tables)
     TableSchema schema;
     for (const QString &table : tables) {
         db::Query q(c, QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE tbl_name = :t AND sql IS NOT NULL "
-                                      "ORDER BY type DESC"));
+                                      "AND type IN ('table', 'index') ORDER BY type DESC"));
         q.bind(QStringLiteral("t"), table);
         q.open();
         while (q.next()) {
@@ -1530,6 +1530,23 @@ void fillDemo(db::Connection &c, int goodsCount, int years, const DemoProgress &
     c.execScript(QStringLiteral("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA cache_size=-262144; "
                                 "PRAGMA threads=2; PRAGMA ignore_check_constraints=ON"));
 
+    // The sales lines digest has nothing packed yet in a new shop: its triggers (which drop the
+    // blocks of the days written) are left out while the business is written, and come back at
+    // the end. The back office packs the days.
+    QStringList digestTriggers;
+    QStringList digestTriggerNames;
+    {
+        db::Query q(c, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' "
+                                      "AND name LIKE 'xsrhz!_%' ESCAPE '!'"));
+        q.open();
+        while (q.next()) {
+            digestTriggerNames << q.text("name");
+            digestTriggers << q.text("sql");
+        }
+    }
+    for (const QString &name : std::as_const(digestTriggerNames))
+        c.execScript(QStringLiteral("DROP TRIGGER %1").arg(name));
+
     const QStringList sideTables = {QStringLiteral("tempxsph"), QStringLiteral("tempspbd"), QStringLiteral("xjyh"),
                                     QStringLiteral("rz"), QStringLiteral("lsxssp")};
     const TableSchema side = schemaOf(c, sideTables);
@@ -1556,6 +1573,8 @@ void fillDemo(db::Connection &c, int goodsCount, int years, const DemoProgress &
         copy.commit();
     }
     c.execScript(QStringLiteral("DETACH side"));
+    for (const QString &trigger : std::as_const(digestTriggers))
+        c.execScript(trigger);
     // The index of the goods texts merged into one piece.
     c.execScript(QStringLiteral("INSERT INTO spxx_text (spxx_text) VALUES ('optimize')"));
 

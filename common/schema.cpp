@@ -1,4 +1,5 @@
 #include "common/schema.h"
+#include "common/sales_digest.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
@@ -13,7 +14,7 @@ static void initSchemaResources() { Q_INIT_RESOURCE(schema); }
 
 namespace shop {
 
-int schemaVersion() { return 9; }
+int schemaVersion() { return 10; }
 
 static QString resourceText(const QString &path)
 {
@@ -31,6 +32,7 @@ void createShopDatabase(db::Connection &connection)
     connection.execScript(resourceText(QStringLiteral(":/schema/stock_totals.sql")));
     connection.execScript(resourceText(QStringLiteral(":/schema/goods_text.sql")));
     connection.execScript(resourceText(QStringLiteral(":/schema/rows.sql")));
+    connection.execScript(salesDigestScript());
     connection.execScript(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion()));
     t.commit();
 }
@@ -272,6 +274,14 @@ void makeTable(db::Connection &c, const QString &name)
 // Version 9: the document numbers windows show are held (dhyl) until their save.
 void holdShownNumbers(db::Connection &c) { makeTable(c, QStringLiteral("dhyl")); }
 
+// Version 10: the sales lines digest (xsrhz) with its triggers; its blocks are packed later
+// (refreshSalesDigest), until then the lines are read as before.
+void digestSalesLines(db::Connection &c)
+{
+    if (columnsOf(c, QStringLiteral("xsrhz")).isEmpty())
+        c.execScript(salesDigestScript());
+}
+
 } // namespace
 
 QStringList upgradeShopDatabase(db::Connection &connection)
@@ -302,6 +312,8 @@ QStringList upgradeShopDatabase(db::Connection &connection)
         indexBillsByCashier(connection);
     if (version < 9)
         holdShownNumbers(connection);
+    if (version < 10)
+        digestSalesLines(connection);
     connection.execScript(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion()));
     t.commit();
     return leftAsTheyWere;

@@ -309,6 +309,11 @@ void MainWindow::beginSession()
     }
 
     startWebInfo();
+    try {
+        dm->packSalesDigest();
+    } catch (const db::Error &) {
+        // Without it the lists read the lines themselves.
+    }
 }
 
 void MainWindow::showEvent(QShowEvent *event)

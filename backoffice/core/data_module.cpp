@@ -1,4 +1,5 @@
 #include "backoffice/core/data_module.h"
+#include "backoffice/core/sales_digest_packer.h"
 #include "common/shop_file.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
@@ -57,6 +58,15 @@ db::Connection &DataModule::readerConnection()
         m_reader = std::make_unique<db::Connection>(main.path(), main.cipher(), db::OpenMode::ReadOnly);
     }
     return *m_reader;
+}
+
+void DataModule::packSalesDigest()
+{
+    if (m_packer)
+        return;
+    const db::Connection &main = connection();
+    m_packer = std::make_unique<SalesDigestPacker>(main.path(), main.cipher());
+    m_packer->start();
 }
 
 void DataModule::readCompany()

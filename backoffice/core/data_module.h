@@ -5,6 +5,8 @@
 
 #include "platform/db/connection.h"
 
+class SalesDigestPacker;
+
 namespace db {
 class RowsModel;
 }
@@ -36,6 +38,10 @@ public:
     // and a list without a resume order is then read to its end).
     db::Connection &readerConnection();
 
+    // Starts packing the sales lines digest of past days in the background, on a connection of
+    // its own (once per program, whichever main window asks; see SalesDigestPacker).
+    void packSalesDigest();
+
     // Refresh and keep the row: returns the row to select after the refresh.
     int refreshKeepRow(db::RowsModel *model, const QString &keyColumn, int row);
 
@@ -53,5 +59,6 @@ private:
     std::unique_ptr<db::Connection> m_owned;
     db::Connection *m_conn = nullptr;
     std::unique_ptr<db::Connection> m_reader;
+    std::unique_ptr<SalesDigestPacker> m_packer;
 };
 

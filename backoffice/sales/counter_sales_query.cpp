@@ -44,9 +44,11 @@ Statement counterBillLines(const QDateTime &from, const QDateTime &to, const QSt
                                "posxssp.zje AS zje, spxx.dw AS dw, spxx.ggxh AS ggxh, spxx.ys AS ys, hyxx.mc AS mc ") +
                     lines + QStringLiteral(" LEFT JOIN hyxx ON posxsd.hy = hyxx.id") + period,
                 periodParams(from, to)};
-    // Without a filter the member's name only names a row: the footer reads the lines without it.
+    // Without a filter the member's name only names a row: the footer sums the period's lines
+    // per goods item (those of goods that exist, as the list joins them).
     if (text.isEmpty())
-        s.totalsSql = QStringLiteral("SELECT posxssp.sl AS sl, posxssp.zje AS zje ") + lines + period;
+        s.footerSql = QStringLiteral("SELECT IFNULL(sum(g.n), 0) AS n, total(g.sl) AS sl, total(g.zje) AS zje "
+                                     "FROM line_totals('posxssp', :D1, :D2) g INNER JOIN spxx ON spxx.id = g.spid");
     narrow(s, text, QStringLiteral("(posxsd.id = :id OR hyxx.mc = :mc)"), {QStringLiteral("id"), QStringLiteral("mc")});
     return s;
 }
@@ -62,10 +64,14 @@ Statement counterRanking(const QDateTime &from, const QDateTime &to, const QStri
                         .arg(profit) +
                     lines,
                 periodParams(from, to)};
-    // The footer sums the same lines in any order.
-    s.totalsSql = QStringLiteral("SELECT posxssp.sl AS sl, posxssp.zje AS zje, %1 AS lr").arg(profit) + lines;
+    // The footer sums the same lines per goods item: the profit of a goods item's lines at its
+    // purchase price is the sum of price times quantity less the price times their quantity.
+    s.footerSql = QStringLiteral("SELECT IFNULL(sum(g.zn), 0) AS n, total(g.zsl) AS sl, total(g.zzje) AS zje, "
+                                 "total(g.zdjsl - spxx.jj * g.zlrsl) AS lr "
+                                 "FROM line_totals('posxssp', :D1, :D2) g INNER JOIN spxx ON spxx.id = g.spid "
+                                 "WHERE g.zn > 0");
     if (!goodsName.isEmpty()) {
-        s.totalsSql += QStringLiteral(" AND spxx.spmc = :spmc");
+        s.footerSql += QStringLiteral(" AND spxx.spmc = :spmc");
         narrow(s, goodsName, QStringLiteral("spxx.spmc = :spmc"), {QStringLiteral("spmc")});
     }
     s.sql += QStringLiteral(" ORDER BY spxx.xspl DESC");
@@ -134,17 +140,15 @@ Statement cashMovements(const QDate &from, const QDate &to, const QString &cashi
 
 Statement counterGoodsTotals(const QDateTime &from, const QDateTime &to, const QString &goodsName)
 {
-    // The lines of the period are summed per goods item first, from the indexes alone, and only
-    // those sums meet their goods (one lookup per goods item sold, not per line); a goods item
-    // that is gone drops out as before.
-    Statement s{QStringLiteral("SELECT g.spid AS spid, spxx.spmc AS spmc, g.slhj AS slhj, g.zjehj AS zjehj FROM "
-                               "(SELECT posxssp.spid AS spid, Sum(posxssp.sl) AS slhj, Sum(posxssp.zje) AS zjehj "
-                               "FROM posxsd INNER JOIN posxssp ON posxssp.xsid = posxsd.id "
-                               "WHERE posxsd.xsrq BETWEEN :D1 AND :D2"),
+    // The lines of the period summed per goods item (in the order of the goods), and only those
+    // sums meet their goods; a goods item that is gone drops out.
+    Statement s{QStringLiteral("SELECT g.spid AS spid, spxx.spmc AS spmc, g.sl AS slhj, g.zje AS zjehj "
+                               "FROM line_totals('posxssp', :D1, :D2) g INNER JOIN spxx ON spxx.id = g.spid"),
                 periodParams(from, to)};
-    narrow(s, goodsName, QStringLiteral("posxssp.spid IN (SELECT id FROM spxx WHERE spmc = :spmc)"),
-           {QStringLiteral("spmc")});
-    s.sql += QStringLiteral(" GROUP BY posxssp.spid) g INNER JOIN spxx ON spxx.id = g.spid");
+    if (!goodsName.isEmpty()) {
+        s.sql += QStringLiteral(" WHERE spxx.spmc = :spmc");
+        s.params << qMakePair(QStringLiteral("spmc"), QVariant(goodsName));
+    }
     return s;
 }
 

@@ -86,13 +86,14 @@ QString lineSelect(const QString &header, const QString &lines)
         .arg(header, lines, bid, profitOf(lines));
 }
 
-// The quantities, amounts and profits of the same lines, for the footer: read from the indexes
-// by date and by document, and the goods' purchase price.
-QString lineAmounts(const QString &header, const QString &lines)
+// The line counts, quantities, amounts and profits of the same lines per goods item, for the
+// footer: the profit of a goods item's lines at its purchase price is the sum of price times
+// quantity less the price times their quantity (NULL for a goods item that is gone).
+QString lineAmounts(const QString &lines)
 {
-    return QStringLiteral("SELECT %2.sl AS sl, %2.zje AS zje, %3 AS lr FROM %1 INNER JOIN %2 ON %1.id = %2.xsid "
-                          "LEFT JOIN spxx ON %2.spid = spxx.id WHERE %1.xsrq BETWEEN :D1 AND :D2")
-        .arg(header, lines, profitOf(lines));
+    return QStringLiteral("SELECT g.n AS n, g.sl AS sl, g.zje AS zje, g.djsl - spxx.jj * g.lrsl AS lr "
+                          "FROM line_totals('%1', :D1, :D2) g LEFT JOIN spxx ON spxx.id = g.spid")
+        .arg(lines);
 }
 
 } // namespace
@@ -149,11 +150,14 @@ Statement documentLines(const QString &number)
 
 Statement saleLines(const QDate &from, const QDate &to)
 {
-    return {lineSelect(QStringLiteral("lsxsd"), QStringLiteral("lsxssp")) + QStringLiteral(" UNION ALL ") +
-                lineSelect(QStringLiteral("pfxsd"), QStringLiteral("pfxssp")),
-            periodParams(from, to),
-            lineAmounts(QStringLiteral("lsxsd"), QStringLiteral("lsxssp")) + QStringLiteral(" UNION ALL ") +
-                lineAmounts(QStringLiteral("pfxsd"), QStringLiteral("pfxssp"))};
+    Statement s{lineSelect(QStringLiteral("lsxsd"), QStringLiteral("lsxssp")) + QStringLiteral(" UNION ALL ") +
+                    lineSelect(QStringLiteral("pfxsd"), QStringLiteral("pfxssp")),
+                periodParams(from, to)};
+    s.footerSql = QStringLiteral("SELECT IFNULL(sum(n), 0) AS n, total(sl) AS sl, total(zje) AS zje, total(lr) AS lr "
+                                 "FROM (") +
+                  lineAmounts(QStringLiteral("lsxssp")) + QStringLiteral(" UNION ALL ") +
+                  lineAmounts(QStringLiteral("pfxssp")) + QLatin1Char(')');
+    return s;
 }
 
 QString profitRateText(const QString &profitTotal, const QString &amountTotal)

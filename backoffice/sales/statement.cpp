@@ -5,6 +5,8 @@ namespace sales
 
 Statement footerOf(const Statement &list, const QStringList &columns)
 {
+    if (!list.footerSql.isEmpty())
+        return {list.footerSql, list.params};
     QString sql = QStringLiteral("SELECT count(*) AS n");
     for (const QString &column : columns)
         sql += QStringLiteral(", total(%1) AS %1").arg(column);

@@ -15,8 +15,8 @@ using testing::TestShop;
 namespace
 {
 
-// Expected columns per table: name:kind with c = counter key, i = integer, n = number,
-// t = text, y = yes/no.
+// Expected columns per table: name:kind with b = bytes, c = counter key, i = integer,
+// n = number, t = text, y = yes/no.
 const QVector<QPair<const char *, const char *>> &expectedTables()
 {
     static const QVector<QPair<const char *, const char *>> tables = {
@@ -75,6 +75,8 @@ const QVector<QPair<const char *, const char *>> &expectedTables()
         {"kc", "id:c spid:t ck:i sl:n cbj:n xssl:n"},
         {"kcjs", "rq:t ck:i sl:n zje:n cgsl:n cgje:n xssl:n xsje:n xscb:n xslr:n"},
         {"kchz", "ck:i sl:n slwc:n zje:n zjewc:n"},
+        {"xsrhz", "ly:t rq:t hs:i sj:b"},
+        {"xsrhzj", "ly:t id:i spid:t spmc:t"},
         {"kcdbd", "id:t dcck:i drck:i dbrq:t jbr:i bz:t czy:t"},
         {"dbsp", "dbid:t spid:t sl:n czy:t"},
         {"cfd", "id:t ck:i cfrq:t spid:t cbj:n sl:n jbr:i czy:t bz:t"},
@@ -230,6 +232,8 @@ void tst_Schema::everyTableAndColumn()
         } else if (kind == QLatin1String("y")) {
             QVERIFY2(info.type == QLatin1String("INTEGER") && info.notNull && info.defaultValue == QLatin1String("0"),
                      qPrintable(where + " is not a yes/no column"));
+        } else if (kind == QLatin1String("b")) {
+            QVERIFY2(info.type == QLatin1String("BLOB"), qPrintable(where + " is " + info.type));
         } else if (kind == QLatin1String("c")) {
             QVERIFY2(info.type == QLatin1String("INTEGER") && info.primaryKey && autoIncrement(shop, table, name),
                      qPrintable(where + " is not a counter"));
@@ -250,7 +254,7 @@ void tst_Schema::noOtherTables()
     QSet<QString> expected;
     for (const auto &t : expectedTables())
         expected.insert(QString::fromLatin1(t.first));
-    QCOMPARE(expected.size(), 80);
+    QCOMPARE(expected.size(), 82);
     // Besides them only the index of the goods texts, a virtual table with tables of its own.
     QSet<QString> actual;
     for (const QVariantList &row : shop.rows(QStringLiteral(

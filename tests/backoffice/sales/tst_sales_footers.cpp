@@ -1,8 +1,10 @@
 // The footers of the sales lists that read a leaner form of the list (its amounts without the
-// joins that only name a row) count and sum exactly the rows the list shows, also where a
-// document's customer, warehouse or handler, a line's goods item or a bill's member is gone.
+// joins that only name a row, or its lines summed per goods item) count and sum exactly the rows
+// the list shows, also where a document's customer, warehouse or handler, a line's goods item or
+// a bill's member is gone, and whether the days' lines are packed in the digest or not.
 #include "backoffice/sales/counter_sales_query.h"
 #include "backoffice/sales/sales_query.h"
+#include "common/sales_digest.h"
 #include "sales_fixture.h"
 
 #include <QtTest>
@@ -64,28 +66,34 @@ class TestSalesFooters : public QObject
     void leanFooterCountsTheListsRows_data()
     {
         QTest::addColumn<bool>("till");
+        QTest::addColumn<bool>("packed");
         QTest::addColumn<Make>("make");
         QTest::addColumn<QStringList>("sums");
         QTest::addColumn<QString>("expected");
         const QDateTime from(MonthStart, QTime(0, 0));
         const QDateTime to(Today, QTime(23, 59, 59));
-        QTest::newRow("documents") << false << Make([] { return sales::saleInquiry(MonthStart, Today); })
-                                   << QStringList{"yfje", "sfje", "qk", "yhje"}
-                                   << "n=4;yfje=200;sfje=145;qk=35;yhje=20";
-        QTest::newRow("lines") << false << Make([] { return sales::saleLines(MonthStart, Today); })
-                               << QStringList{"sl", "zje", "lr"} << "n=7;sl=19;zje=206;lr=68";
-        QTest::newRow("bill lines") << true << Make([=] { return sales::counterBillLines(from, to, QString()); })
-                                    << QStringList{"sl", "zje"} << "n=6;sl=4;zje=15";
-        QTest::newRow("ranking") << true << Make([=] { return sales::counterRanking(from, to, QString()); })
-                                 << QStringList{"sl", "zje", "lr"} << "n=4;sl=4;zje=25;lr=16";
-        QTest::newRow("ranking of a goods item")
-            << true << Make([=] { return sales::counterRanking(from, to, QStringLiteral("香蕉")); })
-            << QStringList{"sl", "zje", "lr"} << "n=2;sl=2;zje=8;lr=4";
+        for (const bool packed : {false, true}) {
+            const auto row = [packed](const char *name) {
+                return &QTest::newRow(qPrintable(QString::fromLatin1(name) + (packed ? QStringLiteral(", packed") : QString())));
+            };
+            *row("documents") << false << packed << Make([] { return sales::saleInquiry(MonthStart, Today); })
+                              << QStringList{"yfje", "sfje", "qk", "yhje"} << "n=4;yfje=200;sfje=145;qk=35;yhje=20";
+            *row("lines") << false << packed << Make([] { return sales::saleLines(MonthStart, Today); })
+                          << QStringList{"sl", "zje", "lr"} << "n=7;sl=19;zje=206;lr=68";
+            *row("bill lines") << true << packed << Make([=] { return sales::counterBillLines(from, to, QString()); })
+                               << QStringList{"sl", "zje"} << "n=6;sl=4;zje=15";
+            *row("ranking") << true << packed << Make([=] { return sales::counterRanking(from, to, QString()); })
+                            << QStringList{"sl", "zje", "lr"} << "n=4;sl=4;zje=25;lr=16";
+            *row("ranking of a goods item")
+                << true << packed << Make([=] { return sales::counterRanking(from, to, QStringLiteral("香蕉")); })
+                << QStringList{"sl", "zje", "lr"} << "n=2;sl=2;zje=8;lr=4";
+        }
     }
 
     void leanFooterCountsTheListsRows()
     {
         QFETCH(bool, till);
+        QFETCH(bool, packed);
         QFETCH(Make, make);
         QFETCH(QStringList, sums);
         QFETCH(QString, expected);
@@ -94,10 +102,13 @@ class TestSalesFooters : public QObject
             addTillRows(shop);
         else
             addBackOfficeRows(shop);
+        if (packed)
+            QVERIFY(shop::refreshSalesDigest(shop.db(), Today.addDays(1)) > 0);
         sales::Statement list = make();
-        QVERIFY(!list.totalsSql.isEmpty());
+        QVERIFY(!list.totalsSql.isEmpty() || !list.footerSql.isEmpty());
         const QString lean = footerRow(shop, sales::footerOf(list, sums), sums);
         list.totalsSql.clear();
+        list.footerSql.clear();
         QCOMPARE(lean, footerRow(shop, sales::footerOf(list, sums), sums));
         QCOMPARE(lean, expected);
     }
@@ -109,6 +120,7 @@ class TestSalesFooters : public QObject
         const QDateTime from(MonthStart, QTime(0, 0));
         const QDateTime to(Today, QTime(23, 59, 59));
         QVERIFY(sales::counterBillLines(from, to, QStringLiteral("XS1")).totalsSql.isEmpty());
+        QVERIFY(sales::counterBillLines(from, to, QStringLiteral("XS1")).footerSql.isEmpty());
         QVERIFY(sales::filteredDocuments({MonthStart, Today, QStringLiteral("甲客户"), {}, {}}).totalsSql.isEmpty());
     }
 };

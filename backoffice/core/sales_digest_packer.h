@@ -1,0 +1,39 @@
+#pragma once
+#include "platform/db/connection.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <atomic>
+#include <thread>
+
+// Packs the sales lines digest (see common/sales_digest.h) of the days before today on a thread
+// of its own, with a connection of its own to the shop file: once at start, then every hour
+// (a day is packed once it is past). Each day is packed in a write transaction of its own, so a
+// save of either program waits at most for one day. A round that fails is left for the next:
+// the lists read the lines of a day without a block meanwhile.
+class SalesDigestPacker : public QObject
+{
+    Q_OBJECT
+  public:
+    SalesDigestPacker(const QString &path, const db::Cipher &cipher, QObject *parent = nullptr);
+    // Stops a round in progress (after the day it is packing) and waits for it.
+    ~SalesDigestPacker() override;
+
+    // Begins a round now unless one is running; rounds follow every hour.
+    void start();
+    // Waits until the round in progress has ended (tests).
+    void waitForRound();
+    // Days packed since start, over every round.
+    int packedDays() const { return m_packed; }
+
+  private:
+    void beginRound();
+    QString m_path;
+    db::Cipher m_cipher;
+    QTimer m_timer;
+    std::thread m_round;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_running{false};
+    std::atomic<int> m_packed{0};
+};

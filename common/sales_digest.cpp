@@ -1,0 +1,135 @@
+#include "common/sales_digest.h"
+#include "platform/db/linedigest.h"
+
+#include <QStringList>
+
+namespace shop
+{
+
+namespace
+{
+
+// A lines table with the documents that date its lines.
+struct DatedLines {
+    const char *lines;
+    const char *documents; // nullptr: the lines carry their date (tempxsph)
+};
+
+const DatedLines Sources[] = {
+    {"posxssp", "posxsd"}, {"lsxssp", "lsxsd"}, {"pfxssp", "pfxsd"}, {"xsthsp", "xsthd"}, {"tempxsph", nullptr}};
+
+QList<db::DigestSource> digestSources()
+{
+    QList<db::DigestSource> sources;
+    for (const DatedLines &s : Sources) {
+        const QString lines = QLatin1String(s.lines);
+        if (!s.documents) {
+            sources.append({lines, 2,
+                            QStringLiteral("SELECT spid, spmc, sl, zje, NULL FROM tempxsph "
+                                           "WHERE kdrq >= :lo AND kdrq %1 :hi AND bz = 'xs'"),
+                            QStringLiteral("SELECT min(kdrq) FROM tempxsph WHERE kdrq >= :from")});
+            continue;
+        }
+        const QString documents = QLatin1String(s.documents);
+        sources.append({lines, 1,
+                        QStringLiteral("SELECT %2.spid, %2.sl, %2.zje, %2.dj FROM %3 INNER JOIN %2 ON %2.xsid = %3.id "
+                                       "WHERE %3.xsrq >= :lo AND %3.xsrq %1 :hi")
+                            .arg(QStringLiteral("%1"), lines, documents),
+                        QStringLiteral("SELECT min(xsrq) FROM %1 WHERE xsrq >= :from").arg(documents)});
+    }
+    return sources;
+}
+
+// line_totals() is known to every connection the programs open.
+const bool installed = [] {
+    db::installLineDigest(QStringLiteral("xsrhz"), QStringLiteral("xsrhzj"), digestSources());
+    return true;
+}();
+
+// Drops the block whose day holds `date` (the latest day not after it, when `date` comes before
+// the next day): a date written otherwise than yyyy-MM-dd... still falls in at most one block.
+QString dropBlock(const QString &lines, const QString &date)
+{
+    return QStringLiteral("    DELETE FROM xsrhz WHERE ly = '%1' AND rq = "
+                          "(SELECT max(rq) FROM xsrhz WHERE ly = '%1' AND rq <= %2) AND %2 < date(rq, '+1 day');\n")
+        .arg(lines, date);
+}
+
+QString trigger(const QString &name, const QString &event, const QString &body, const QString &when = {})
+{
+    return QStringLiteral("CREATE TRIGGER %1 AFTER %2%3\nBEGIN\n%4END;\n\n")
+        .arg(name, event, when.isEmpty() ? QString() : QStringLiteral(" WHEN ") + when, body);
+}
+
+} // namespace
+
+QString salesDigestScript()
+{
+    (void)installed;
+    QString script = QStringLiteral(
+        "-- The sales lines digest: per lines table (ly) and day (rq, yyyy-MM-dd) the day's lines\n"
+        "-- packed (sj, hs lines), read by line_totals(). A block holds the lines whose date d has\n"
+        "-- rq <= d < the next day; the triggers drop it when any of them changes.\n"
+        "CREATE TABLE xsrhz (\n"
+        "    ly TEXT COLLATE NOCASE NOT NULL,\n"
+        "    rq TEXT COLLATE NOCASE NOT NULL,\n"
+        "    hs INTEGER NOT NULL,\n"
+        "    sj BLOB NOT NULL,\n"
+        "    PRIMARY KEY (ly, rq)\n"
+        ");\n\n"
+        "-- The keys the blocks name by number (id, given in order per lines table, never changed).\n"
+        "CREATE TABLE xsrhzj (\n"
+        "    ly TEXT COLLATE NOCASE NOT NULL,\n"
+        "    id INTEGER NOT NULL,\n"
+        "    spid TEXT COLLATE NOCASE,\n"
+        "    spmc TEXT COLLATE NOCASE,\n"
+        "    PRIMARY KEY (ly, id)\n"
+        ");\n\n");
+    for (const DatedLines &s : Sources) {
+        const QString lines = QLatin1String(s.lines);
+        const QString prefix = QStringLiteral("xsrhz_") + lines;
+        if (!s.documents) {
+            script += trigger(prefix + QStringLiteral("_insert"), QStringLiteral("INSERT ON ") + lines,
+                              dropBlock(lines, QStringLiteral("new.kdrq")), QStringLiteral("new.bz = 'xs'"));
+            script += trigger(prefix + QStringLiteral("_delete"), QStringLiteral("DELETE ON ") + lines,
+                              dropBlock(lines, QStringLiteral("old.kdrq")), QStringLiteral("old.bz = 'xs'"));
+            script += trigger(prefix + QStringLiteral("_update"), QStringLiteral("UPDATE ON ") + lines,
+                              dropBlock(lines, QStringLiteral("old.kdrq")) + dropBlock(lines, QStringLiteral("new.kdrq")),
+                              QStringLiteral("old.bz = 'xs' OR new.bz = 'xs'"));
+            continue;
+        }
+        const QString documents = QLatin1String(s.documents);
+        const auto dateOf = [&](const char *row) {
+            return QStringLiteral("(SELECT xsrq FROM %1 WHERE id = %2.xsid)").arg(documents, QLatin1String(row));
+        };
+        script += trigger(prefix + QStringLiteral("_insert"), QStringLiteral("INSERT ON ") + lines,
+                          dropBlock(lines, dateOf("new")));
+        script += trigger(prefix + QStringLiteral("_delete"), QStringLiteral("DELETE ON ") + lines,
+                          dropBlock(lines, dateOf("old")));
+        script += trigger(prefix + QStringLiteral("_update"), QStringLiteral("UPDATE ON ") + lines,
+                          dropBlock(lines, dateOf("old")) + dropBlock(lines, dateOf("new")));
+        // A document's lines count by its date and number: a document that comes, goes, moves
+        // to another day or is renumbered changes its days.
+        const QString ofDocuments = QStringLiteral("xsrhz_") + documents;
+        script += trigger(ofDocuments + QStringLiteral("_insert"), QStringLiteral("INSERT ON ") + documents,
+                          dropBlock(lines, QStringLiteral("new.xsrq")));
+        script += trigger(ofDocuments + QStringLiteral("_delete"), QStringLiteral("DELETE ON ") + documents,
+                          dropBlock(lines, QStringLiteral("old.xsrq")));
+        script += trigger(ofDocuments + QStringLiteral("_update"), QStringLiteral("UPDATE OF id, xsrq ON ") + documents,
+                          dropBlock(lines, QStringLiteral("old.xsrq")) + dropBlock(lines, QStringLiteral("new.xsrq")));
+    }
+    return script;
+}
+
+int refreshSalesDigest(db::Connection &connection, const QDate &before, const std::function<bool()> &keepGoing)
+{
+    int packed = 0;
+    for (const DatedLines &s : Sources) {
+        if (keepGoing && !keepGoing())
+            break;
+        packed += db::refreshLineDigest(connection, QLatin1String(s.lines), before, keepGoing);
+    }
+    return packed;
+}
+
+} // namespace shop

@@ -1,0 +1,34 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <functional>
+
+namespace db
+{
+class Connection;
+}
+
+// The sales lines digest (tables xsrhz and xsrhzj): each past day's sale lines packed into one block per
+// lines table, so that a period's lines are summed per goods item by line_totals() (see
+// platform/db/linedigest.h) without reading them one by one. The lines it covers, by the
+// name line_totals() takes:
+//   posxssp   the till's bill lines (date posxsd.xsrq, with the time);
+//   lsxssp    retail sale lines, the till's "XS" copies included (lsxsd.xsrq);
+//   pfxssp    wholesale sale lines (pfxsd.xsrq);
+//   xsthsp    customer return lines (xsthd.xsrq);
+//   tempxsph  the statistics' sale lines (bz 'xs', date kdrq), grouped by goods item and name,
+//             without price (djsl and lrsl are 0).
+// The schema's triggers drop a day's block whenever its lines or documents change, whichever
+// program writes; refreshSalesDigest() packs the days that have none.
+namespace shop
+{
+
+// The table and its triggers (part of the schema).
+QString salesDigestScript();
+
+// Packs the days before `before` that lack a block, for every lines table; stops when
+// keepGoing returns false. Returns the number of days packed.
+int refreshSalesDigest(db::Connection &connection, const QDate &before,
+                       const std::function<bool()> &keepGoing = {});
+
+} // namespace shop

@@ -1,0 +1,914 @@
+#include "platform/db/linedigest.h"
+#include "platform/db/connection.h"
+#include "platform/db/error.h"
+#include "platform/db/transaction.h"
+
+#include <QDate>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <sqlite3.h>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace db {
+
+namespace {
+
+struct Source {
+    QByteArray name;
+    int keyParts = 1;
+    QByteArray halfOpen; // d >= :lo AND d < :hi
+    QByteArray closed;   // d >= :lo AND d <= :hi
+    QByteArray firstDateFrom;
+};
+
+struct Config {
+    QByteArray blocks;
+    QByteArray keys;
+    std::vector<Source> sources;
+};
+
+Config &config()
+{
+    static Config c;
+    return c;
+}
+
+const Source *findSource(std::string_view name)
+{
+    for (const Source &s : config().sources)
+        if (std::string_view(s.name.constData(), size_t(s.name.size())) == name)
+            return &s;
+    return nullptr;
+}
+
+constexpr double Null = std::numeric_limits<double>::quiet_NaN();
+
+// Compares as the NOCASE collation does (ASCII letters folded).
+int compareFolded(const char *a, size_t an, const char *b, size_t bn)
+{
+    const int c = sqlite3_strnicmp(a, b, int(std::min(an, bn)));
+    return c != 0 ? c : (an < bn ? -1 : (an > bn ? 1 : 0));
+}
+
+int compareNoCase(const std::string &a, const std::string &b)
+{
+    return compareFolded(a.data(), a.size(), b.data(), b.size());
+}
+
+// The day after `day` (yyyy-MM-dd), or empty when `day` is not a date so written.
+std::string nextDay(const std::string &day)
+{
+    const QDate d = QDate::fromString(QString::fromLatin1(day.data(), qsizetype(day.size())), Qt::ISODate);
+    if (day.size() != 10 || !d.isValid())
+        return {};
+    return d.addDays(1).toString(Qt::ISODate).toStdString();
+}
+
+// The totals of a key's lines. Summed plainly: a key has a handful of lines a day; the sums
+// over keys are the engine's own (compensated) total().
+struct Totals {
+    sqlite3_int64 n = 0;
+    sqlite3_int64 withQuantity = 0;
+    sqlite3_int64 withAmount = 0;
+    double sl = 0, zje = 0, djsl = 0, lrsl = 0;
+
+    void add(double quantity, double amount, double price)
+    {
+        ++n;
+        if (!std::isnan(quantity)) {
+            ++withQuantity;
+            sl += quantity;
+            if (!std::isnan(price)) {
+                djsl += price * quantity;
+                lrsl += quantity;
+            }
+        }
+        if (!std::isnan(amount)) {
+            ++withAmount;
+            zje += amount;
+        }
+    }
+};
+
+// A key part: NULL, or its text.
+struct KeyPart {
+    const char *text = nullptr; // nullptr: NULL
+    int size = 0;
+};
+
+inline char folded(char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; }
+
+// The hash of a key as NOCASE sees it (ASCII letters folded): FNV-1a over each part's length
+// and folded bytes, mixed by MurmurHash3's finalizer (FNV's low bits follow only the low bits
+// of what it hashed).
+uint64_t keyHash(const KeyPart *parts, int count)
+{
+    uint64_t h = 14695981039346656037ull;
+    const auto mix = [&h](unsigned char byte) { h = (h ^ byte) * 1099511628211ull; };
+    for (int p = 0; p < count; ++p) {
+        const int32_t size = parts[p].text ? parts[p].size : -1;
+        for (int b = 0; b < 4; ++b)
+            mix(static_cast<unsigned char>(uint32_t(size) >> (8 * b)));
+        for (int i = 0; i < size; ++i)
+            mix(static_cast<unsigned char>(folded(parts[p].text[i])));
+    }
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ull;
+    h ^= h >> 33;
+    return h;
+}
+
+KeyPart keyPartOf(sqlite3_stmt *s, int column)
+{
+    if (sqlite3_column_type(s, column) == SQLITE_NULL)
+        return {};
+    const char *text = reinterpret_cast<const char *>(sqlite3_column_text(s, column));
+    return {text ? text : "", sqlite3_column_bytes(s, column)};
+}
+
+double columnOrNull(sqlite3_stmt *s, int column)
+{
+    return sqlite3_column_type(s, column) == SQLITE_NULL ? Null : sqlite3_column_double(s, column);
+}
+
+// Keys numbered from 0, found by their NOCASE text: an open-addressing table over the
+// numbers, the keys' texts (as first met) in one buffer. A number may stay unused.
+class KeySet {
+public:
+    static constexpr uint32_t Unused = std::numeric_limits<uint32_t>::max();
+
+    explicit KeySet(int parts) : m_parts(parts), m_table(1 << 10, 0) {}
+
+    int parts() const { return m_parts; }
+    uint32_t size() const { return uint32_t(m_offset.size()); }
+    bool used(uint32_t id) const { return id < m_offset.size() && m_offset[id] != Unused; }
+
+    // The number of a key, or Unused.
+    uint32_t find(const KeyPart *parts, uint64_t hash) const
+    {
+        const size_t mask = m_table.size() - 1;
+        for (size_t i = size_t(hash) & mask;; i = (i + 1) & mask) {
+            const uint32_t slot = m_table[i];
+            if (slot == 0)
+                return Unused;
+            if (m_hash[slot - 1] == hash && sameKey(slot - 1, parts))
+                return slot - 1;
+        }
+    }
+
+    // Gives a key the number `id` (the next one when Unused); returns it.
+    uint32_t add(const KeyPart *parts, uint64_t hash, uint32_t id = Unused)
+    {
+        if (id == Unused)
+            id = size();
+        if (id >= size()) {
+            m_offset.resize(size_t(id) + 1, Unused);
+            m_hash.resize(size_t(id) + 1, 0);
+        }
+        m_offset[id] = uint32_t(m_text.size());
+        m_hash[id] = hash;
+        for (int p = 0; p < m_parts; ++p) {
+            const int32_t bytes = parts[p].text ? parts[p].size : -1;
+            m_text.append(reinterpret_cast<const char *>(&bytes), sizeof bytes);
+            if (bytes > 0)
+                m_text.append(parts[p].text, size_t(bytes));
+        }
+        if (++m_count * 2 > m_table.size())
+            rehash(m_table.size() * 2);
+        else
+            place(id);
+        return id;
+    }
+
+    KeyPart part(uint32_t id, int p) const
+    {
+        const char *at = m_text.data() + m_offset[id];
+        for (;;) {
+            int32_t bytes;
+            std::memcpy(&bytes, at, sizeof bytes);
+            at += sizeof bytes;
+            if (p-- == 0)
+                return bytes < 0 ? KeyPart{} : KeyPart{at, bytes};
+            at += std::max(bytes, 0);
+        }
+    }
+
+    // Whether key `a` comes before key `b` of `other` as GROUP BY orders them: goods item, then
+    // name, NULL first.
+    bool before(uint32_t a, const KeySet &other, uint32_t b) const
+    {
+        for (int p = 0; p < m_parts; ++p) {
+            const KeyPart x = part(a, p);
+            const KeyPart y = other.part(b, p);
+            if (!x.text || !y.text) {
+                if ((x.text == nullptr) != (y.text == nullptr))
+                    return !x.text;
+                continue;
+            }
+            if (const int c = compareFolded(x.text, size_t(x.size), y.text, size_t(y.size)))
+                return c < 0;
+        }
+        return false;
+    }
+
+    // The used numbers in the order of their keys.
+    std::vector<uint32_t> sorted() const
+    {
+        std::vector<uint32_t> order;
+        order.reserve(m_count);
+        for (uint32_t id = 0; id < size(); ++id)
+            if (used(id))
+                order.push_back(id);
+        std::sort(order.begin(), order.end(), [this](uint32_t a, uint32_t b) { return before(a, *this, b); });
+        return order;
+    }
+
+private:
+    bool sameKey(uint32_t id, const KeyPart *parts) const
+    {
+        const char *at = m_text.data() + m_offset[id];
+        for (int p = 0; p < m_parts; ++p) {
+            int32_t bytes;
+            std::memcpy(&bytes, at, sizeof bytes);
+            at += sizeof bytes;
+            if ((bytes < 0) != (parts[p].text == nullptr))
+                return false;
+            if (bytes >= 0 && (bytes != parts[p].size || sqlite3_strnicmp(at, parts[p].text, bytes) != 0))
+                return false;
+            at += std::max(bytes, 0);
+        }
+        return true;
+    }
+
+    void place(uint32_t id)
+    {
+        const size_t mask = m_table.size() - 1;
+        size_t i = size_t(m_hash[id]) & mask;
+        while (m_table[i] != 0)
+            i = (i + 1) & mask;
+        m_table[i] = id + 1;
+    }
+
+    void rehash(size_t tableSize)
+    {
+        m_table.assign(tableSize, 0);
+        for (uint32_t id = 0; id < size(); ++id)
+            if (used(id))
+                place(id);
+    }
+
+    int m_parts;
+    uint32_t m_count = 0;
+    std::vector<uint32_t> m_table; // number + 1, 0 for an empty slot
+    std::vector<uint32_t> m_offset;
+    std::vector<uint64_t> m_hash;
+    std::string m_text;
+};
+
+// A statement finalized when it goes.
+struct Statement {
+    sqlite3_stmt *s = nullptr;
+    Statement() = default;
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+    ~Statement() { sqlite3_finalize(s); }
+    int prepare(sqlite3 *db, const QByteArray &sql)
+    {
+        sqlite3_finalize(s);
+        s = nullptr;
+        return sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &s, nullptr);
+    }
+    void bindText(const char *name, const std::string &value)
+    {
+        sqlite3_bind_text(s, sqlite3_bind_parameter_index(s, name), value.data(), int(value.size()), SQLITE_TRANSIENT);
+    }
+};
+
+// ---- the keys table: per source (ly) every key with its number (id), so that blocks name a
+// key by its number. Numbers are given in order and never change; a key's row keeps the text
+// it was first met with.
+
+// The numbered keys of a source as one connection last read them.
+struct Keys {
+    explicit Keys(int parts) : set(parts) {}
+    KeySet set;
+    sqlite3_int64 last = -1; // the highest number read
+    std::string lastText;    // its key parts, as read
+    std::vector<uint32_t> order; // the used numbers in the order of their keys
+};
+
+std::string encodedRow(sqlite3_stmt *s, int firstColumn, int parts)
+{
+    std::string out;
+    for (int p = 0; p < parts; ++p) {
+        const KeyPart k = keyPartOf(s, firstColumn + p);
+        const int32_t bytes = k.text ? k.size : -1;
+        out.append(reinterpret_cast<const char *>(&bytes), sizeof bytes);
+        if (k.text)
+            out.append(k.text, size_t(k.size));
+    }
+    return out;
+}
+
+QByteArray keyColumns(int parts) { return parts > 1 ? "spid, spmc" : "spid"; }
+
+// Brings `keys` up to the keys table: reads the numbers it lacks, and everything again when
+// the table no longer holds what was read (a rolled-back packing). SQLITE_OK or an error.
+int readKeys(sqlite3 *db, const Source &source, Keys &keys)
+{
+    const QByteArray columns = keyColumns(source.keyParts);
+    Statement top;
+    int rc = top.prepare(db, "SELECT id, " + columns + " FROM " + config().keys + " WHERE ly = ?1 ORDER BY id DESC LIMIT 1");
+    if (rc != SQLITE_OK)
+        return rc;
+    sqlite3_bind_text(top.s, 1, source.name.constData(), int(source.name.size()), SQLITE_STATIC);
+    rc = sqlite3_step(top.s);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        return rc;
+    const sqlite3_int64 last = rc == SQLITE_ROW ? sqlite3_column_int64(top.s, 0) : -1;
+    if (last == keys.last && (last < 0 || encodedRow(top.s, 1, source.keyParts) == keys.lastText))
+        return SQLITE_OK;
+    bool again = last < keys.last;
+    if (!again && keys.last >= 0) {
+        // The last key read must still be there as read.
+        Statement same;
+        if ((rc = same.prepare(db, "SELECT " + columns + " FROM " + config().keys + " WHERE ly = ?1 AND id = ?2")) != SQLITE_OK)
+            return rc;
+        sqlite3_bind_text(same.s, 1, source.name.constData(), int(source.name.size()), SQLITE_STATIC);
+        sqlite3_bind_int64(same.s, 2, keys.last);
+        rc = sqlite3_step(same.s);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            return rc;
+        again = rc != SQLITE_ROW || encodedRow(same.s, 0, source.keyParts) != keys.lastText;
+    }
+    if (again)
+        keys = Keys(source.keyParts);
+    Statement rows;
+    if ((rc = rows.prepare(db, "SELECT id, " + columns + " FROM " + config().keys +
+                                   " WHERE ly = ?1 AND id > ?2 ORDER BY id")) != SQLITE_OK)
+        return rc;
+    sqlite3_bind_text(rows.s, 1, source.name.constData(), int(source.name.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(rows.s, 2, keys.last);
+    KeyPart parts[2];
+    while ((rc = sqlite3_step(rows.s)) == SQLITE_ROW) {
+        const sqlite3_int64 id = sqlite3_column_int64(rows.s, 0);
+        if (id < 0 || id >= std::numeric_limits<int32_t>::max())
+            continue;
+        for (int p = 0; p < source.keyParts; ++p)
+            parts[p] = keyPartOf(rows.s, 1 + p);
+        keys.set.add(parts, keyHash(parts, source.keyParts), uint32_t(id));
+        keys.last = id;
+        keys.lastText = encodedRow(rows.s, 1, source.keyParts);
+    }
+    if (rc != SQLITE_DONE)
+        return rc;
+    keys.order = keys.set.sorted();
+    return SQLITE_OK;
+}
+
+// ---- the block: "LD3", the key part count, the line count (uint32), then per line the
+// number of its key (uint32) and its quantity, amount and price (doubles, NaN for NULL), all
+// in the machine's byte order.
+
+constexpr char Magic[3] = {'L', 'D', '3'};
+constexpr size_t HeaderSize = 4 + sizeof(uint32_t);
+constexpr size_t LineSize = sizeof(uint32_t) + 3 * sizeof(double);
+
+template <typename T> void put(std::string &out, T value) { out.append(reinterpret_cast<const char *>(&value), sizeof value); }
+
+// The totals of a period: per key number, then per key met only in lines read from the
+// lines table (numbered after the keys table's).
+struct PeriodTotals {
+    explicit PeriodTotals(const Keys &k) : keys(k), others(k.set.parts()), all(k.set.size()), positive(k.set.size()) {}
+
+    void add(uint32_t index, double quantity, double amount, double price)
+    {
+        all[index].add(quantity, amount, price);
+        if (!std::isnan(amount) && amount > 0)
+            positive[index].add(quantity, amount, price);
+    }
+
+    void addLine(const KeyPart *parts, double quantity, double amount, double price)
+    {
+        const uint64_t hash = keyHash(parts, keys.set.parts());
+        uint32_t index = keys.set.find(parts, hash);
+        if (index == KeySet::Unused) {
+            uint32_t other = others.find(parts, hash);
+            if (other == KeySet::Unused) {
+                other = others.add(parts, hash);
+                all.emplace_back();
+                positive.emplace_back();
+            }
+            index = keys.set.size() + other;
+        }
+        add(index, quantity, amount, price);
+    }
+
+    // Adds a block's lines; false (and nothing added) when it cannot be read.
+    bool addBlock(const unsigned char *data, size_t size)
+    {
+        if (size < HeaderSize || std::memcmp(data, Magic, 3) != 0 || data[3] != keys.set.parts())
+            return false;
+        uint32_t lines;
+        std::memcpy(&lines, data + 4, sizeof lines);
+        if (size - HeaderSize != size_t(lines) * LineSize)
+            return false;
+        const unsigned char *end = data + size;
+        for (const unsigned char *p = data + HeaderSize; p < end; p += LineSize) {
+            uint32_t key;
+            std::memcpy(&key, p, sizeof key);
+            if (!keys.set.used(key))
+                return false;
+        }
+        for (const unsigned char *p = data + HeaderSize; p < end; p += LineSize) {
+            uint32_t key;
+            double v[3];
+            std::memcpy(&key, p, sizeof key);
+            std::memcpy(v, p + sizeof key, sizeof v);
+            add(key, v[0], v[1], v[2]);
+        }
+        return true;
+    }
+
+    // The rows: the keys with lines, in the order of their keys.
+    void finish()
+    {
+        const uint32_t known = keys.set.size();
+        std::vector<uint32_t> mine;
+        for (uint32_t id : keys.order)
+            if (all[id].n > 0)
+                mine.push_back(id);
+        std::vector<uint32_t> theirs = others.sorted();
+        for (uint32_t &id : theirs)
+            id += known;
+        rows.reserve(mine.size() + theirs.size());
+        std::merge(mine.begin(), mine.end(), theirs.begin(), theirs.end(), std::back_inserter(rows),
+                   [&](uint32_t a, uint32_t b) {
+                       const KeySet &x = a < known ? keys.set : others;
+                       const KeySet &y = b < known ? keys.set : others;
+                       return x.before(a < known ? a : a - known, y, b < known ? b : b - known);
+                   });
+    }
+
+    KeyPart part(uint32_t index, int p) const
+    {
+        return index < keys.set.size() ? keys.set.part(index, p) : others.part(index - keys.set.size(), p);
+    }
+
+    const Keys &keys;
+    KeySet others;
+    std::vector<Totals> all;
+    std::vector<Totals> positive;
+    std::vector<uint32_t> rows; // indexes into all and positive
+};
+
+// Adds the lines of [lo, hi) (or [lo, hi] by the statement) read from the lines themselves.
+int addLines(sqlite3 *db, Statement &statement, const QByteArray &sql, const std::string &lo, const std::string &hi,
+             PeriodTotals &out)
+{
+    if (!statement.s) {
+        const int rc = statement.prepare(db, sql);
+        if (rc != SQLITE_OK)
+            return rc;
+    }
+    sqlite3_reset(statement.s);
+    statement.bindText(":lo", lo);
+    statement.bindText(":hi", hi);
+    const int parts = out.keys.set.parts();
+    KeyPart key[2];
+    int rc;
+    while ((rc = sqlite3_step(statement.s)) == SQLITE_ROW) {
+        for (int p = 0; p < parts; ++p)
+            key[p] = keyPartOf(statement.s, p);
+        out.addLine(key, columnOrNull(statement.s, parts), columnOrNull(statement.s, parts + 1),
+                    columnOrNull(statement.s, parts + 2));
+    }
+    sqlite3_reset(statement.s);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+std::string textOf(sqlite3_value *v)
+{
+    const char *text = reinterpret_cast<const char *>(sqlite3_value_text(v));
+    return text ? std::string(text, size_t(sqlite3_value_bytes(v))) : std::string();
+}
+
+// Sums the source's lines of [d1, d2]: whole days inside the period from their blocks, the
+// rest from the lines.
+int aggregate(sqlite3 *db, const Source &source, const std::string &d1, const std::string &d2, PeriodTotals &out)
+{
+    if (compareNoCase(d1, d2) > 0)
+        return SQLITE_OK;
+    Statement blocks;
+    int rc = blocks.prepare(db, "SELECT rq, sj FROM " + config().blocks + " WHERE ly = ?1 AND rq >= ?2 AND rq <= ?3 ORDER BY rq");
+    if (rc != SQLITE_OK)
+        return rc;
+    sqlite3_bind_text(blocks.s, 1, source.name.constData(), int(source.name.size()), SQLITE_STATIC);
+    sqlite3_bind_text(blocks.s, 2, d1.data(), int(d1.size()), SQLITE_STATIC);
+    sqlite3_bind_text(blocks.s, 3, d2.data(), int(d2.size()), SQLITE_STATIC);
+    std::vector<std::pair<std::string, std::string>> gaps; // [lo, hi)
+    std::string lo = d1;
+    while ((rc = sqlite3_step(blocks.s)) == SQLITE_ROW) {
+        const std::string day(reinterpret_cast<const char *>(sqlite3_column_text(blocks.s, 0)),
+                              size_t(sqlite3_column_bytes(blocks.s, 0)));
+        const std::string next = nextDay(day);
+        // A block serves a day only when every date of that day lies within the period.
+        if (next.empty() || compareNoCase(d1, day) > 0 || compareNoCase(next, d2) > 0)
+            continue;
+        if (!out.addBlock(static_cast<const unsigned char *>(sqlite3_column_blob(blocks.s, 1)),
+                          size_t(sqlite3_column_bytes(blocks.s, 1))))
+            continue; // an unreadable block: its day is read from the lines
+        if (compareNoCase(lo, day) < 0)
+            gaps.emplace_back(lo, day);
+        lo = next;
+    }
+    if (rc != SQLITE_DONE)
+        return rc;
+    Statement halfOpen;
+    for (const auto &[from, to] : gaps)
+        if ((rc = addLines(db, halfOpen, source.halfOpen, from, to, out)) != SQLITE_OK)
+            return rc;
+    Statement closed;
+    if (compareNoCase(lo, d2) <= 0)
+        return addLines(db, closed, source.closed, lo, d2, out);
+    return SQLITE_OK;
+}
+
+// ---- line_totals(): an eponymous table-valued function.
+
+enum Column { Spid, Spmc, N, Sl, Zje, Djsl, Lrsl, Zn, Zsl, Zzje, Zdjsl, Zlrsl, ArgSource, ArgFrom, ArgTo };
+
+// The function's table: the connection it reads through, and the keys it read last.
+struct DigestTable {
+    sqlite3_vtab base{};
+    sqlite3 *db = nullptr;
+    std::unordered_map<std::string, std::unique_ptr<Keys>> keys;
+};
+
+struct Cursor {
+    sqlite3_vtab_cursor base{};
+    std::unique_ptr<PeriodTotals> totals;
+    size_t at = 0;
+};
+
+int connect(sqlite3 *db, void *, int, const char *const *, sqlite3_vtab **out, char **)
+{
+    const int rc = sqlite3_declare_vtab(
+        db, "CREATE TABLE x(spid TEXT COLLATE NOCASE, spmc TEXT COLLATE NOCASE, n INTEGER, sl REAL, zje REAL, "
+            "djsl REAL, lrsl REAL, zn INTEGER, zsl REAL, zzje REAL, zdjsl REAL, zlrsl REAL, "
+            "ly HIDDEN, d1 HIDDEN, d2 HIDDEN)");
+    if (rc != SQLITE_OK)
+        return rc;
+    auto *table = new (std::nothrow) DigestTable;
+    if (!table)
+        return SQLITE_NOMEM;
+    table->db = db;
+    *out = &table->base;
+    return SQLITE_OK;
+}
+
+int disconnect(sqlite3_vtab *table)
+{
+    sqlite3_free(table->zErrMsg);
+    delete reinterpret_cast<DigestTable *>(table);
+    return SQLITE_OK;
+}
+
+int bestIndex(sqlite3_vtab *, sqlite3_index_info *info)
+{
+    int argument[3] = {-1, -1, -1};
+    for (int i = 0; i < info->nConstraint; ++i) {
+        const auto &c = info->aConstraint[i];
+        if (c.iColumn >= ArgSource && c.op == SQLITE_INDEX_CONSTRAINT_EQ) {
+            if (!c.usable)
+                return SQLITE_CONSTRAINT;
+            argument[c.iColumn - ArgSource] = i;
+        }
+    }
+    for (int a = 0; a < 3; ++a) {
+        if (argument[a] < 0)
+            return SQLITE_CONSTRAINT; // line_totals() takes all three arguments
+        info->aConstraintUsage[argument[a]].argvIndex = a + 1;
+        info->aConstraintUsage[argument[a]].omit = 1;
+    }
+    // Its rows come in the order of the key.
+    if (info->nOrderBy == 1 && info->aOrderBy[0].iColumn == Spid && !info->aOrderBy[0].desc)
+        info->orderByConsumed = 1;
+    info->estimatedCost = 100000;
+    info->estimatedRows = 10000;
+    return SQLITE_OK;
+}
+
+int open(sqlite3_vtab *, sqlite3_vtab_cursor **out)
+{
+    auto *cursor = new (std::nothrow) Cursor;
+    if (!cursor)
+        return SQLITE_NOMEM;
+    *out = &cursor->base;
+    return SQLITE_OK;
+}
+
+int close(sqlite3_vtab_cursor *c)
+{
+    delete reinterpret_cast<Cursor *>(c);
+    return SQLITE_OK;
+}
+
+int fail(sqlite3_vtab_cursor *c, int rc, char *message)
+{
+    sqlite3_free(c->pVtab->zErrMsg);
+    c->pVtab->zErrMsg = message;
+    return rc;
+}
+
+int filter(sqlite3_vtab_cursor *c, int, const char *, int argc, sqlite3_value **argv)
+{
+    auto *cursor = reinterpret_cast<Cursor *>(c);
+    auto *table = reinterpret_cast<DigestTable *>(c->pVtab);
+    cursor->totals.reset();
+    cursor->at = 0;
+    if (argc != 3)
+        return SQLITE_ERROR;
+    const std::string name = textOf(argv[0]);
+    const Source *source = findSource(name);
+    if (!source)
+        return fail(c, SQLITE_ERROR, sqlite3_mprintf("line_totals: no lines named %s", name.c_str()));
+    std::unique_ptr<Keys> &keys = table->keys[name];
+    if (!keys)
+        keys = std::make_unique<Keys>(source->keyParts);
+    int rc = readKeys(table->db, *source, *keys);
+    if (rc == SQLITE_OK) {
+        cursor->totals = std::make_unique<PeriodTotals>(*keys);
+        // BETWEEN NULL takes no line.
+        if (sqlite3_value_type(argv[1]) != SQLITE_NULL && sqlite3_value_type(argv[2]) != SQLITE_NULL)
+            rc = aggregate(table->db, *source, textOf(argv[1]), textOf(argv[2]), *cursor->totals);
+    }
+    if (rc != SQLITE_OK) {
+        cursor->totals.reset();
+        return fail(c, rc, sqlite3_mprintf("%s", sqlite3_errmsg(table->db)));
+    }
+    cursor->totals->finish();
+    return SQLITE_OK;
+}
+
+int next(sqlite3_vtab_cursor *c)
+{
+    ++reinterpret_cast<Cursor *>(c)->at;
+    return SQLITE_OK;
+}
+
+int eof(sqlite3_vtab_cursor *c)
+{
+    auto *cursor = reinterpret_cast<Cursor *>(c);
+    return !cursor->totals || cursor->at >= cursor->totals->rows.size();
+}
+
+void resultSum(sqlite3_context *context, double sum, sqlite3_int64 count)
+{
+    if (count == 0)
+        sqlite3_result_null(context);
+    else
+        sqlite3_result_double(context, sum);
+}
+
+void resultText(sqlite3_context *context, const KeyPart &part)
+{
+    if (part.text)
+        sqlite3_result_text(context, part.text, part.size, SQLITE_TRANSIENT);
+    else
+        sqlite3_result_null(context);
+}
+
+int column(sqlite3_vtab_cursor *c, sqlite3_context *context, int column)
+{
+    auto *cursor = reinterpret_cast<Cursor *>(c);
+    const PeriodTotals &totals = *cursor->totals;
+    const uint32_t index = totals.rows[cursor->at];
+    const Totals &t = column >= Zn ? totals.positive[index] : totals.all[index];
+    switch (column) {
+    case Spid:
+        resultText(context, totals.part(index, 0));
+        break;
+    case Spmc:
+        if (totals.keys.set.parts() > 1)
+            resultText(context, totals.part(index, 1));
+        else
+            sqlite3_result_null(context);
+        break;
+    case N:
+    case Zn:
+        sqlite3_result_int64(context, t.n);
+        break;
+    case Sl:
+    case Zsl:
+        resultSum(context, t.sl, t.withQuantity);
+        break;
+    case Zje:
+    case Zzje:
+        resultSum(context, t.zje, t.withAmount);
+        break;
+    case Djsl:
+    case Zdjsl:
+        sqlite3_result_double(context, t.djsl);
+        break;
+    case Lrsl:
+    case Zlrsl:
+        sqlite3_result_double(context, t.lrsl);
+        break;
+    default:
+        sqlite3_result_null(context);
+    }
+    return SQLITE_OK;
+}
+
+int rowid(sqlite3_vtab_cursor *c, sqlite3_int64 *id)
+{
+    *id = sqlite3_int64(reinterpret_cast<Cursor *>(c)->at);
+    return SQLITE_OK;
+}
+
+const sqlite3_module Module = {
+    /* iVersion */ 0,
+    /* xCreate */ nullptr, // eponymous only
+    connect,
+    bestIndex,
+    disconnect,
+    /* xDestroy */ nullptr,
+    open,
+    close,
+    filter,
+    next,
+    eof,
+    column,
+    rowid,
+};
+
+// ---- packing a day
+
+void check(sqlite3 *db, int rc, int ok = SQLITE_OK)
+{
+    if (rc != ok)
+        throw Error(QString::fromUtf8(sqlite3_errmsg(db)), rc);
+}
+
+// Packs the lines of [day, next) into a block, numbering the keys not yet numbered (written
+// to the keys table). Runs under the write lock.
+std::string packDay(sqlite3 *db, const Source &source, Keys &keys, const std::string &day, const std::string &next,
+                    int *lineCount)
+{
+    check(db, readKeys(db, source, keys));
+    Statement s;
+    check(db, s.prepare(db, source.halfOpen));
+    s.bindText(":lo", day);
+    s.bindText(":hi", next);
+    Statement addKey;
+    const int parts = source.keyParts;
+    std::string block(Magic, 3);
+    block.push_back(char(parts));
+    put(block, uint32_t(0));
+    uint32_t lines = 0;
+    KeyPart key[2];
+    int rc;
+    while ((rc = sqlite3_step(s.s)) == SQLITE_ROW) {
+        for (int p = 0; p < parts; ++p)
+            key[p] = keyPartOf(s.s, p);
+        const uint64_t hash = keyHash(key, parts);
+        uint32_t id = keys.set.find(key, hash);
+        if (id == KeySet::Unused) {
+            id = keys.set.add(key, hash);
+            if (!addKey.s)
+                check(db, addKey.prepare(db, "INSERT INTO " + config().keys + " (ly, id, " + keyColumns(parts) +
+                                                 (parts > 1 ? ") VALUES (?1, ?2, ?3, ?4)" : ") VALUES (?1, ?2, ?3)")));
+            sqlite3_reset(addKey.s);
+            sqlite3_bind_text(addKey.s, 1, source.name.constData(), int(source.name.size()), SQLITE_STATIC);
+            sqlite3_bind_int64(addKey.s, 2, id);
+            for (int p = 0; p < parts; ++p) {
+                if (key[p].text)
+                    sqlite3_bind_text(addKey.s, 3 + p, key[p].text, key[p].size, SQLITE_TRANSIENT);
+                else
+                    sqlite3_bind_null(addKey.s, 3 + p);
+            }
+            check(db, sqlite3_step(addKey.s), SQLITE_DONE);
+            keys.last = id;
+            keys.lastText.clear();
+            for (int p = 0; p < parts; ++p) {
+                const int32_t bytes = key[p].text ? key[p].size : -1;
+                keys.lastText.append(reinterpret_cast<const char *>(&bytes), sizeof bytes);
+                if (key[p].text)
+                    keys.lastText.append(key[p].text, size_t(key[p].size));
+            }
+        }
+        put(block, id);
+        for (int v = 0; v < 3; ++v)
+            put(block, columnOrNull(s.s, parts + v));
+        ++lines;
+    }
+    check(db, rc, SQLITE_DONE);
+    std::memcpy(block.data() + 4, &lines, sizeof lines);
+    *lineCount = int(lines);
+    return block;
+}
+
+} // namespace
+
+void installLineDigest(const QString &blocksTable, const QString &keysTable, const QList<DigestSource> &sources)
+{
+    Config &c = config();
+    c.blocks = blocksTable.toUtf8();
+    c.keys = keysTable.toUtf8();
+    c.sources.clear();
+    for (const DigestSource &s : sources)
+        c.sources.push_back({s.name.toUtf8(), s.keyParts, s.lines.arg(QLatin1String("<")).toUtf8(),
+                             s.lines.arg(QLatin1String("<=")).toUtf8(), s.firstDateFrom.toUtf8()});
+}
+
+void registerLineDigest(sqlite3 *db)
+{
+    if (!config().sources.empty())
+        sqlite3_create_module_v2(db, "line_totals", &Module, nullptr, nullptr);
+}
+
+int refreshLineDigest(Connection &connection, const QString &sourceName, const QDate &before,
+                      const std::function<bool()> &keepGoing)
+{
+    const Source *source = findSource(sourceName.toStdString());
+    if (!source)
+        throw Error(QStringLiteral("line_totals: no lines named %1").arg(sourceName));
+    sqlite3 *db = connection.handle();
+    const std::string last = before.toString(Qt::ISODate).toStdString();
+    Keys keys(source->keyParts);
+    Statement first;
+    check(db, first.prepare(db, source->firstDateFrom));
+    Statement present;
+    check(db, present.prepare(db, "SELECT 1 FROM " + config().blocks + " WHERE ly = ?1 AND rq = ?2"));
+    Statement store;
+    check(db, store.prepare(db, "INSERT OR REPLACE INTO " + config().blocks + " (ly, rq, hs, sj) VALUES (?1, ?2, ?3, ?4)"));
+    int packed = 0;
+    std::string from = "0000-01-01";
+    for (;;) {
+        connection.requireUsable();
+        sqlite3_reset(first.s);
+        first.bindText(":from", from);
+        int rc = sqlite3_step(first.s);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            check(db, rc);
+        if (rc != SQLITE_ROW || sqlite3_column_type(first.s, 0) == SQLITE_NULL)
+            break;
+        const std::string date(reinterpret_cast<const char *>(sqlite3_column_text(first.s, 0)),
+                               size_t(sqlite3_column_bytes(first.s, 0)));
+        sqlite3_reset(first.s);
+        const std::string day = date.substr(0, 10);
+        const std::string next = nextDay(day);
+        if (next.empty()) {
+            // Not a date as the programs write one: its lines are always read as they are.
+            from = date + "\xf4\x8f\xbf\xbf";
+            continue;
+        }
+        if (day >= last)
+            break;
+        sqlite3_reset(present.s);
+        sqlite3_bind_text(present.s, 1, source->name.constData(), int(source->name.size()), SQLITE_STATIC);
+        sqlite3_bind_text(present.s, 2, day.data(), int(day.size()), SQLITE_TRANSIENT);
+        rc = sqlite3_step(present.s);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            check(db, rc);
+        sqlite3_reset(present.s);
+        if (rc == SQLITE_DONE) {
+            // Read and written under the write lock: no save changes the day in between. A
+            // failure rolls the keys back with the block: they are read again next time.
+            Transaction t(connection);
+            int lines = 0;
+            std::string block;
+            try {
+                block = packDay(db, *source, keys, day, next, &lines);
+            } catch (...) {
+                keys = Keys(source->keyParts);
+                throw;
+            }
+            sqlite3_reset(store.s);
+            sqlite3_bind_text(store.s, 1, source->name.constData(), int(source->name.size()), SQLITE_STATIC);
+            sqlite3_bind_text(store.s, 2, day.data(), int(day.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int(store.s, 3, lines);
+            sqlite3_bind_blob(store.s, 4, block.data(), int(block.size()), SQLITE_TRANSIENT);
+            check(db, sqlite3_step(store.s), SQLITE_DONE);
+            sqlite3_reset(store.s);
+            t.commit();
+            ++packed;
+        }
+        from = next;
+        if (keepGoing && !keepGoing())
+            break;
+    }
+    return packed;
+}
+
+} // namespace db

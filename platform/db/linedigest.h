@@ -1,0 +1,63 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <functional>
+
+struct sqlite3;
+class QDate;
+
+namespace db {
+
+class Connection;
+
+// Line totals per goods item over a period, read from day blocks.
+//
+// A period of a busy shop holds millions of document lines; summing them per goods item row by
+// row costs seconds. The digest keeps, for each day before today, the lines of that day packed
+// into one block (a row of the digest table: per line the number of its key, and its quantity,
+// amount and price; the keys are numbered once, in a table of their own), so a year is a few
+// hundred rows to read and sum in memory. Triggers on the lines and their documents (kept with the schema) delete the block of
+// a day whose lines change; refreshLineDigest() packs the days that have no block. A day
+// without a block, and the first and last day of a period given with times, are read from the
+// lines themselves: the totals are always those of the lines as they are now.
+//
+// In SQL: the table-valued function line_totals(source, d1, d2) gives one row per goods key of
+// the source's lines whose date d has d1 <= d <= d2 (compared as the lines' NOCASE text,
+// exactly as BETWEEN would), with the key in spid (and spmc for a source grouped by goods
+// and name) and, over all of the key's lines and over those whose amount is above zero (the
+// columns starting with z):
+//   n / zn        the number of lines;
+//   sl, zje / zsl, zzje   the totals of quantity and amount (NULL where every value is NULL, as
+//                 SUM gives);
+//   djsl, lrsl / zdjsl, zlrsl   over the lines with both price and quantity: the total of price
+//                 times quantity, and of quantity, so that the profit of the lines at a
+//                 purchase price jj is djsl - jj * lrsl.
+// Totals are summed with compensation, as the engine's total() is.
+struct DigestSource {
+    // The name line_totals() takes (the lines' table).
+    QString name;
+    // 1: grouped by goods item (spid); 2: by goods item and name (spid, spmc).
+    int keyParts = 1;
+    // The lines whose date d lies in a range: the key column(s), then sl, zje, dj. It binds :lo
+    // (d >= :lo) and :hi; "%1" stands where the comparison of d with :hi goes ("<" or "<=").
+    QString lines;
+    // The smallest date of a line that is >= :from, or NULL: one row, one column.
+    QString firstDateFrom;
+};
+
+// Makes line_totals() known to every Connection opened from now on, reading the blocks from
+// `blocksTable` (columns ly: the source's name, rq: the day as yyyy-MM-dd, hs: the line count,
+// sj: the block) and the numbered keys the blocks name from `keysTable` (columns ly, id: the
+// number, spid, spmc). Called once, before the first connection opens.
+void installLineDigest(const QString &blocksTable, const QString &keysTable, const QList<DigestSource> &sources);
+
+// Registers line_totals() on a new connection (Connection does this itself).
+void registerLineDigest(sqlite3 *db);
+
+// Packs every day of `source` before `before` that has lines and no block, one day per
+// write transaction (another program's save waits at most for one day's packing). Stops early
+// when keepGoing returns false. Returns the number of days packed.
+int refreshLineDigest(Connection &connection, const QString &source, const QDate &before,
+                      const std::function<bool()> &keepGoing = {});
+
+} // namespace db

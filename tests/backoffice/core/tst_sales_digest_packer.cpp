@@ -1,0 +1,75 @@
+// The back office packs the sales lines digest of past days on a thread of its own while the
+// program goes on: today stays unpacked, a save of the program's own connection meanwhile goes
+// through, and closing the program mid-round ends the round.
+#include "backoffice/core/sales_digest_packer.h"
+#include "tests/support/testshop.h"
+
+#include <QtTest>
+
+using testing::TestShop;
+
+namespace
+{
+
+// A bill with one line on each of the last `days` days up to today.
+void addBills(TestShop &shop, int days)
+{
+    for (int d = 0; d < days; ++d) {
+        const QString id = QStringLiteral("XS%1").arg(d);
+        const QString date = QDate::currentDate().addDays(-d).toString(Qt::ISODate) + QStringLiteral(" 10:00:00");
+        shop.exec(QStringLiteral("INSERT INTO posxsd (id, xsrq) VALUES (:id, :d)"), {{"id", id}, {"d", date}});
+        shop.exec(QStringLiteral("INSERT INTO posxssp (xsid, spid, sl, dj, zje) VALUES (:id, 'A', 1, 2, 2)"), {{"id", id}});
+    }
+}
+
+} // namespace
+
+class TestSalesDigestPacker : public QObject
+{
+    Q_OBJECT
+  private Q_SLOTS:
+    void packsThePastDaysBesideASave()
+    {
+        TestShop shop;
+        addBills(shop, 30);
+        SalesDigestPacker packer(shop.databasePath(), db::Cipher::rawKey(shop.key()));
+        packer.start();
+        // The program's own connection saves while the round runs.
+        shop.exec(QStringLiteral("INSERT INTO posxsd (id, xsrq) VALUES ('NOW', datetime('now', 'localtime'))"));
+        packer.waitForRound();
+        QCOMPARE(packer.packedDays(), 29);
+        QCOMPARE(shop.count(QStringLiteral("xsrhz"), QStringLiteral("ly = 'posxssp'")), 29);
+        QCOMPARE(shop.count(QStringLiteral("xsrhz"), QStringLiteral("ly = 'posxssp' AND rq = :d"),
+                            {{"d", QDate::currentDate().toString(Qt::ISODate)}}),
+                 0);
+        QCOMPARE(shop.value(QStringLiteral("SELECT n FROM line_totals('posxssp', '2000-01-01', '2100-01-01')")).toInt(), 30);
+        // A second round finds nothing left to pack.
+        packer.start();
+        packer.waitForRound();
+        QCOMPARE(packer.packedDays(), 29);
+    }
+
+    void closingEndsARound()
+    {
+        TestShop shop;
+        addBills(shop, 400);
+        {
+            SalesDigestPacker packer(shop.databasePath(), db::Cipher::rawKey(shop.key()));
+            packer.start();
+        }
+        // Whatever was packed is whole: the totals are those of the lines.
+        QCOMPARE(shop.value(QStringLiteral("SELECT n FROM line_totals('posxssp', '2000-01-01', '2100-01-01')")).toInt(), 400);
+        QVERIFY(shop.count(QStringLiteral("xsrhz")) < 399);
+    }
+
+    void aShopThatCannotBeOpenedLeavesNothing()
+    {
+        SalesDigestPacker packer(QStringLiteral("/nonexistent/data.mdb"), db::Cipher::plain());
+        packer.start();
+        packer.waitForRound();
+        QCOMPARE(packer.packedDays(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSalesDigestPacker)
+#include "tst_sales_digest_packer.moc"

@@ -1,0 +1,275 @@
+// The sales lines digest: line_totals() gives what grouping the lines themselves gives, whether
+// their days are packed or not, after any change to lines or documents, and whatever its blocks
+// hold.
+#include "common/sales_digest.h"
+#include "platform/db/transaction.h"
+#include "tests/support/testshop.h"
+
+#include <QtTest>
+#include <cmath>
+
+using testing::Params;
+using testing::TestShop;
+
+namespace
+{
+
+// What line_totals() must give, from the lines themselves: per key, as GROUP BY on the NOCASE
+// columns groups them.
+QString referenceOf(const QString &source)
+{
+    const QString sums = QStringLiteral(
+        "count(*), sum(l.sl), sum(l.zje), "
+        "total(CASE WHEN l.dj IS NOT NULL AND l.sl IS NOT NULL THEN l.dj * l.sl END), "
+        "total(CASE WHEN l.dj IS NOT NULL AND l.sl IS NOT NULL THEN l.sl END), "
+        "total(l.zje > 0), sum(CASE WHEN l.zje > 0 THEN l.sl END), sum(CASE WHEN l.zje > 0 THEN l.zje END), "
+        "total(CASE WHEN l.zje > 0 AND l.dj IS NOT NULL AND l.sl IS NOT NULL THEN l.dj * l.sl END), "
+        "total(CASE WHEN l.zje > 0 AND l.dj IS NOT NULL AND l.sl IS NOT NULL THEN l.sl END)");
+    if (source == QLatin1String("tempxsph"))
+        return QStringLiteral("SELECT lower(l.spid) || '|' || ifnull(lower(l.spmc), '<null>'), %1 FROM "
+                              "(SELECT spid, spmc, sl, zje, NULL AS dj FROM tempxsph "
+                              "WHERE kdrq BETWEEN :d1 AND :d2 AND bz = 'xs') l GROUP BY l.spid, l.spmc")
+            .arg(sums);
+    const QString documents = source == QLatin1String("posxssp") ? QStringLiteral("posxsd") : QStringLiteral("lsxsd");
+    return QStringLiteral("SELECT lower(l.spid) || '|<null>', %1 FROM %2 d INNER JOIN %3 l ON l.xsid = d.id "
+                          "WHERE d.xsrq BETWEEN :d1 AND :d2 GROUP BY l.spid")
+        .arg(sums, documents, source);
+}
+
+const QString Digest = QStringLiteral(
+    "SELECT lower(spid) || '|' || ifnull(lower(spmc), '<null>'), n, sl, zje, djsl, lrsl, zn, "
+    "CASE WHEN zn > 0 THEN zsl END, CASE WHEN zn > 0 THEN zzje END, zdjsl, zlrsl "
+    "FROM line_totals(:ly, :d1, :d2)");
+
+QMap<QString, QVariantList> byKey(const QVector<QVariantList> &rows)
+{
+    QMap<QString, QVariantList> map;
+    for (const QVariantList &row : rows)
+        map.insert(row.value(0).toString(), row.mid(1));
+    return map;
+}
+
+bool same(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull();
+    const double x = a.toDouble();
+    const double y = b.toDouble();
+    return std::fabs(x - y) <= 1e-9 * std::max(1.0, std::fabs(x));
+}
+
+// The periods every comparison reads: whole days, days cut by times, one day, none.
+struct Period {
+    const char *from;
+    const char *to;
+};
+const Period Periods[] = {
+    {"2026-03-01", "2026-03-31 23:59:59"}, {"2026-03-02 12:00:00", "2026-03-05 09:30:00"},
+    {"2026-03-03", "2026-03-03"},          {"2026-03-03", "2026-03-04"},
+    {"2026-03-05", "2026-03-02"},          {"2025-01-01", "2027-01-01"},
+};
+
+const char *const Sources[] = {"posxssp", "lsxssp", "tempxsph"};
+
+} // namespace
+
+class TestSalesDigest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestShop> m_shop;
+
+    // Lines over six days of March 2026: goods ids that differ only in case, NULL prices,
+    // quantities and amounts, returns (amounts below zero), a document without lines and lines
+    // without a document.
+    void fill()
+    {
+        TestShop &s = *m_shop;
+        int line = 0;
+        for (int day = 1; day <= 6; ++day) {
+            for (int doc = 0; doc < 4; ++doc) {
+                const QString date = QStringLiteral("2026-03-%1").arg(day, 2, 10, QLatin1Char('0'));
+                const QString id = QStringLiteral("D%1%2").arg(day).arg(doc);
+                const QString time = QStringLiteral(" %1:15:00").arg(8 + doc * 4, 2, 10, QLatin1Char('0'));
+                s.exec(QStringLiteral("INSERT INTO posxsd (id, xsrq) VALUES (:id, :d)"), {{"id", id}, {"d", date + time}});
+                s.exec(QStringLiteral("INSERT INTO lsxsd (id, xsrq) VALUES (:id, :d)"), {{"id", id}, {"d", date}});
+                for (int i = 0; i < 3 + doc; ++i, ++line) {
+                    const QString spid = (line % 7 == 0) ? QStringLiteral("g%1").arg(line % 5) : QStringLiteral("G%1").arg(line % 5);
+                    const QVariant sl = line % 11 == 0 ? QVariant() : QVariant(1 + line % 3);
+                    const QVariant dj = line % 13 == 0 ? QVariant() : QVariant(2.5 + line % 4 * 0.1);
+                    const QVariant zje = line % 17 == 0 ? QVariant() : QVariant((line % 9 == 0 ? -1 : 1) * (1.1 + line % 6));
+                    const Params p{{"id", id}, {"spid", spid}, {"sl", sl}, {"dj", dj}, {"zje", zje}};
+                    s.exec(QStringLiteral("INSERT INTO posxssp (xsid, spid, sl, dj, zje) VALUES (:id, :spid, :sl, :dj, :zje)"), p);
+                    s.exec(QStringLiteral("INSERT INTO lsxssp (xsid, spid, sl, dj, zje) VALUES (:id, :spid, :sl, :dj, :zje)"), p);
+                    s.exec(QStringLiteral("INSERT INTO tempxsph (bz, kdrq, spid, spmc, sl, zje) "
+                                          "VALUES (:bz, :d, :spid, :spmc, :sl, :zje)"),
+                           {{"bz", line % 10 == 0 ? QStringLiteral("cj") : (line % 4 ? QStringLiteral("xs") : QStringLiteral("XS"))},
+                            {"d", date},
+                            {"spid", spid},
+                            {"spmc", line % 19 == 0 ? QVariant() : QVariant(line % 2 ? QStringLiteral("甲") : QStringLiteral("乙"))},
+                            {"sl", sl},
+                            {"zje", zje}});
+                }
+            }
+        }
+        s.exec(QStringLiteral("INSERT INTO posxsd (id, xsrq) VALUES ('EMPTY', '2026-03-03 10:00:00')"));
+        s.exec(QStringLiteral("INSERT INTO posxssp (xsid, spid, sl, zje) VALUES ('NONE', 'G1', 5, 5)"));
+    }
+
+    // Compares line_totals() with the lines over every period and source.
+    void compareAll(const char *state)
+    {
+        for (const char *source : Sources) {
+            for (const Period &p : Periods) {
+                const Params period{{"d1", QString::fromLatin1(p.from)}, {"d2", QString::fromLatin1(p.to)}};
+                const auto expected = byKey(m_shop->rows(referenceOf(QString::fromLatin1(source)), period));
+                const auto actual = byKey(m_shop->rows(Digest, Params{{"ly", QString::fromLatin1(source)}} + period));
+                const QString where = QStringLiteral("%1, %2, %3..%4").arg(QLatin1String(state), QLatin1String(source),
+                                                                          QLatin1String(p.from), QLatin1String(p.to));
+                QVERIFY2(expected.keys() == actual.keys(),
+                         qPrintable(where + QStringLiteral(": keys ") + actual.keys().join(',') + QStringLiteral(" / ") +
+                                    expected.keys().join(',')));
+                for (auto it = expected.begin(); it != expected.end(); ++it) {
+                    const QVariantList &a = actual.value(it.key());
+                    for (int c = 0; c < it.value().size(); ++c)
+                        QVERIFY2(same(a.value(c), it.value().value(c)),
+                                 qPrintable(where + QStringLiteral(": %1 column %2: %3, not %4")
+                                                        .arg(it.key())
+                                                        .arg(c)
+                                                        .arg(a.value(c).toString(), it.value().value(c).toString())));
+                }
+            }
+        }
+    }
+
+    int blocks(const QString &source) { return m_shop->count(QStringLiteral("xsrhz"), QStringLiteral("ly = :ly"), {{"ly", source}}); }
+
+private slots:
+    void init()
+    {
+        m_shop = std::make_unique<TestShop>();
+        fill();
+    }
+    void cleanup() { m_shop.reset(); }
+
+    void totalsEqualTheLinesPackedOrNot()
+    {
+        compareAll("nothing packed");
+        // Packing stops before the given day: the last day stays unpacked.
+        const int packed = shop::refreshSalesDigest(m_shop->db(), QDate(2026, 3, 6));
+        QCOMPARE(packed, 5 + 5 + 5);
+        QCOMPARE(blocks(QStringLiteral("posxssp")), 5);
+        compareAll("packed up to 03-05");
+        QCOMPARE(shop::refreshSalesDigest(m_shop->db(), QDate(2026, 3, 6)), 0);
+        shop::refreshSalesDigest(m_shop->db(), QDate(2027, 1, 1));
+        QCOMPARE(blocks(QStringLiteral("lsxssp")), 6);
+        compareAll("all packed");
+    }
+
+    // Each change drops the blocks of the days it touches, and only those; the totals follow
+    // the change before and after the days are packed again.
+    void changesDropTheirDays_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("dropped"); // source:day
+        QTest::newRow("a bill line added") << "INSERT INTO posxssp (xsid, spid, sl, dj, zje) VALUES ('D30', 'G9', 2, 3, 6)"
+                                           << QStringList{"posxssp:2026-03-03"};
+        QTest::newRow("a line's quantity") << "UPDATE lsxssp SET sl = 40 WHERE rowid = (SELECT min(rowid) FROM lsxssp WHERE xsid = 'D20')"
+                                           << QStringList{"lsxssp:2026-03-02"};
+        QTest::newRow("a line moved to another bill") << "UPDATE posxssp SET xsid = 'D50' WHERE xsid = 'D11'"
+                                                      << QStringList{"posxssp:2026-03-01", "posxssp:2026-03-05"};
+        QTest::newRow("a bill's lines deleted") << "DELETE FROM posxssp WHERE xsid = 'D42'" << QStringList{"posxssp:2026-03-04"};
+        QTest::newRow("a document deleted, its lines kept") << "DELETE FROM lsxsd WHERE id = 'D13'"
+                                                            << QStringList{"lsxssp:2026-03-01"};
+        QTest::newRow("a bill moved to another day") << "UPDATE posxsd SET xsrq = '2026-03-06 09:00:00' WHERE id = 'D21'"
+                                                     << QStringList{"posxssp:2026-03-02", "posxssp:2026-03-06"};
+        QTest::newRow("a document renumbered") << "UPDATE lsxsd SET id = 'X' WHERE id = 'D33'"
+                                               << QStringList{"lsxssp:2026-03-03"};
+        QTest::newRow("a document for lines that had none") << "INSERT INTO posxsd (id, xsrq) VALUES ('NONE', '2026-03-02 23:00:00')"
+                                                            << QStringList{"posxssp:2026-03-02"};
+        QTest::newRow("a statistics line's date") << "UPDATE tempxsph SET kdrq = '2026-03-01' WHERE rowid = (SELECT min(rowid) FROM tempxsph WHERE kdrq = '2026-03-04' AND bz = 'xs')"
+                                                  << QStringList{"tempxsph:2026-03-01", "tempxsph:2026-03-04"};
+        QTest::newRow("a statistics line of a purchase") << "INSERT INTO tempxsph (bz, kdrq, spid, sl, zje) VALUES ('cj', '2026-03-02', 'G1', 1, 1)"
+                                                         << QStringList{};
+        QTest::newRow("a statistics sale line deleted") << "DELETE FROM tempxsph WHERE rowid = (SELECT min(rowid) FROM tempxsph WHERE kdrq = '2026-03-05' AND bz = 'XS')"
+                                                        << QStringList{"tempxsph:2026-03-05"};
+    }
+    void changesDropTheirDays()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, dropped);
+        shop::refreshSalesDigest(m_shop->db(), QDate(2027, 1, 1));
+        const QStringList before = m_shop->dump(QStringLiteral("xsrhz"));
+        const auto daysOf = [&] {
+            QStringList days;
+            for (const QVariantList &row : m_shop->rows(QStringLiteral("SELECT ly || ':' || rq FROM xsrhz ORDER BY 1")))
+                days << row.value(0).toString();
+            return days;
+        };
+        const QStringList packed = daysOf();
+        m_shop->exec(change);
+        QStringList expected = packed;
+        for (const QString &d : dropped)
+            expected.removeOne(d);
+        QCOMPARE(daysOf(), expected);
+        compareAll("after the change");
+        shop::refreshSalesDigest(m_shop->db(), QDate(2027, 1, 1));
+        compareAll("packed again");
+        if (dropped.isEmpty())
+            QCOMPARE(m_shop->dump(QStringLiteral("xsrhz")), before);
+    }
+
+    // A block that cannot be read is passed over: its day is read from the lines.
+    void aDamagedBlockIsReadFromTheLines_data()
+    {
+        QTest::addColumn<QString>("block");
+        QTest::newRow("empty") << "x''";
+        QTest::newRow("another kind") << "x'4c4431030000000000000000'";
+        QTest::newRow("cut short") << "substr(sj, 1, length(sj) - 3)";
+        QTest::newRow("key out of range") << "substr(sj, 1, length(sj) - 28) || x'ff000000' || substr(sj, length(sj) - 23)";
+    }
+    void aDamagedBlockIsReadFromTheLines()
+    {
+        QFETCH(QString, block);
+        shop::refreshSalesDigest(m_shop->db(), QDate(2027, 1, 1));
+        m_shop->exec(QStringLiteral("UPDATE xsrhz SET sj = %1 WHERE rq = '2026-03-03'").arg(block));
+        compareAll("damaged");
+    }
+
+    // Keys numbered by a packing that was rolled back are numbered again for other goods: a
+    // connection that read the first numbering reads the second.
+    void keysOfARolledBackPackingAreReadAgain()
+    {
+        shop::refreshSalesDigest(m_shop->db(), QDate(2026, 3, 4));
+        compareAll("packed up to 03-03");
+        {
+            db::Transaction t(m_shop->db());
+            m_shop->exec(QStringLiteral("INSERT INTO posxssp (xsid, spid, sl, dj, zje) VALUES ('D50', 'N1', 1, 1, 1)"));
+            shop::refreshSalesDigest(m_shop->db(), QDate(2026, 3, 7));
+            compareAll("packed, not committed");
+            t.rollback();
+        }
+        m_shop->exec(QStringLiteral("INSERT INTO posxssp (xsid, spid, sl, dj, zje) VALUES ('D50', 'M1', 2, 2, 4)"));
+        shop::refreshSalesDigest(m_shop->db(), QDate(2026, 3, 7));
+        compareAll("packed again");
+        QCOMPARE(m_shop->value(QStringLiteral("SELECT count(*) FROM line_totals('posxssp', '2026-03-01', '2026-03-07') "
+                                              "WHERE spid IN ('N1', 'M1')")).toInt(), 1);
+    }
+
+    void packingStopsWhenAsked()
+    {
+        int asked = 0;
+        const int packed = shop::refreshSalesDigest(m_shop->db(), QDate(2027, 1, 1), [&] { return ++asked < 3; });
+        QVERIFY(packed >= 1 && packed <= 3);
+        compareAll("partly packed");
+    }
+
+    void unknownLinesAreAnError()
+    {
+        QVERIFY_THROWS_EXCEPTION(std::exception, m_shop->rows(QStringLiteral("SELECT * FROM line_totals('spxx', '2026-01-01', '2026-12-31')")));
+        QVERIFY_THROWS_EXCEPTION(std::exception, m_shop->rows(QStringLiteral("SELECT * FROM line_totals('posxssp')")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSalesDigest)
+#include "tst_sales_digest.moc"
