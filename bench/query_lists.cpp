@@ -1,5 +1,6 @@
 #include "bench/query_lists.h"
 #include "platform/db/query.h"
+#include "platform/db/transaction.h"
 
 namespace bench
 {
@@ -31,6 +32,16 @@ void firstRows(benchmark::State &state, Shop &shop, const MakeList &make)
     const sales::Statement statement = make(lastYear(shop));
     db::Query q(shop.connection());
     for (auto _ : state) {
+        // Each run as the first after a change to the file: what a list keeps of a period while
+        // nothing changes (line_rows()) is gathered anew.
+        state.PauseTiming();
+        q.close();
+        {
+            db::Transaction change(shop.connection());
+            db::exec(shop.connection(), QStringLiteral("UPDATE xtcs SET xt = xt"));
+            change.rollback();
+        }
+        state.ResumeTiming();
         open(q, statement);
         if (q.fetchMore(50) == 0 && q.fetchedRows() == 0)
             state.SkipWithError("no row");

@@ -55,14 +55,12 @@ Statement counterBillLines(const QDateTime &from, const QDateTime &to, const QSt
 
 Statement counterRanking(const QDateTime &from, const QDateTime &to, const QString &goodsName)
 {
-    const QString profit = QStringLiteral("(posxssp.dj - spxx.jj) * posxssp.sl");
-    const QString lines = QStringLiteral(" FROM posxssp INNER JOIN spxx ON posxssp.spid = spxx.id "
-                                         "INNER JOIN posxsd ON posxssp.xsid = posxsd.id "
-                                         "WHERE posxsd.xsrq BETWEEN :D1 AND :D2 AND posxssp.zje > 0");
-    Statement s{QStringLiteral("SELECT posxssp.spid AS spid, spxx.spmc AS spmc, spxx.xspl AS xspl, posxssp.dj AS dj, "
-                               "posxssp.sl AS sl, posxssp.zje AS zje, %1 AS lr, %1 / posxssp.zje * 100 AS lrl")
-                        .arg(profit) +
-                    lines,
+    // Goods item by goods item, the most sold first (their index gives that order without a
+    // sort), each with its lines of the period (line_rows(), gathered once from the sales lines
+    // digest): the first rows show at once, whatever the period's length.
+    Statement s{QStringLiteral("SELECT l.spid AS spid, spxx.spmc AS spmc, spxx.xspl AS xspl, l.dj AS dj, l.sl AS sl, "
+                               "l.zje AS zje, (l.dj - spxx.jj) * l.sl AS lr, (l.dj - spxx.jj) * l.sl / l.zje * 100 AS lrl "
+                               "FROM spxx CROSS JOIN line_rows('posxssp', :D1, :D2, spxx.id) l WHERE l.zje > 0"),
                 periodParams(from, to)};
     // The footer sums the same lines per goods item: the profit of a goods item's lines at its
     // purchase price is the sum of price times quantity less the price times their quantity.

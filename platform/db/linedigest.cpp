@@ -223,12 +223,26 @@ public:
     // The used numbers in the order of their keys.
     std::vector<uint32_t> sorted() const
     {
+        // By the first eight folded bytes of the goods item first (big-endian, so that they
+        // compare as the text does), by the whole key where they are the same.
+        std::vector<std::pair<uint64_t, uint32_t>> keyed;
+        keyed.reserve(m_count);
+        for (uint32_t id = 0; id < size(); ++id) {
+            if (!used(id))
+                continue;
+            const KeyPart first = part(id, 0);
+            uint64_t prefix = 0;
+            for (int i = 0; i < 8; ++i)
+                prefix = (prefix << 8) | (i < first.size ? static_cast<unsigned char>(folded(first.text[i])) : 0u);
+            keyed.emplace_back(prefix, id);
+        }
+        std::sort(keyed.begin(), keyed.end(), [this](const auto &a, const auto &b) {
+            return a.first != b.first ? a.first < b.first : before(a.second, *this, b.second);
+        });
         std::vector<uint32_t> order;
-        order.reserve(m_count);
-        for (uint32_t id = 0; id < size(); ++id)
-            if (used(id))
-                order.push_back(id);
-        std::sort(order.begin(), order.end(), [this](uint32_t a, uint32_t b) { return before(a, *this, b); });
+        order.reserve(keyed.size());
+        for (const auto &k : keyed)
+            order.push_back(k.second);
         return order;
     }
 
@@ -321,9 +335,10 @@ std::string encodedRow(sqlite3_stmt *s, int firstColumn, int parts)
 
 QByteArray keyColumns(int parts) { return parts > 1 ? "spid, spmc" : "spid"; }
 
-// Brings `keys` up to the keys table: reads the numbers it lacks, and everything again when
-// the table no longer holds what was read (a rolled-back packing). SQLITE_OK or an error.
-int readKeys(sqlite3 *db, const Source &source, Keys &keys)
+// Whether `keys` holds what the keys table holds (*current) and, when not, whether the table
+// only has numbers after the last one read (*extends): else it no longer holds what was read
+// (a packing rolled back) and everything is read again. SQLITE_OK or an error.
+int checkKeys(sqlite3 *db, const Source &source, const Keys &keys, bool *current, bool *extends)
 {
     const QByteArray columns = keyColumns(source.keyParts);
     Statement top;
@@ -335,25 +350,35 @@ int readKeys(sqlite3 *db, const Source &source, Keys &keys)
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         return rc;
     const sqlite3_int64 last = rc == SQLITE_ROW ? sqlite3_column_int64(top.s, 0) : -1;
-    if (last == keys.last && (last < 0 || encodedRow(top.s, 1, source.keyParts) == keys.lastText))
+    *current = last == keys.last && (last < 0 || encodedRow(top.s, 1, source.keyParts) == keys.lastText);
+    *extends = last > keys.last;
+    if (*current || !*extends || keys.last < 0)
         return SQLITE_OK;
-    bool again = last < keys.last;
-    if (!again && keys.last >= 0) {
-        // The last key read must still be there as read.
-        Statement same;
-        if ((rc = same.prepare(db, "SELECT " + columns + " FROM " + config().keys + " WHERE ly = ?1 AND id = ?2")) != SQLITE_OK)
-            return rc;
-        sqlite3_bind_text(same.s, 1, source.name.constData(), int(source.name.size()), SQLITE_STATIC);
-        sqlite3_bind_int64(same.s, 2, keys.last);
-        rc = sqlite3_step(same.s);
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-            return rc;
-        again = rc != SQLITE_ROW || encodedRow(same.s, 0, source.keyParts) != keys.lastText;
-    }
-    if (again)
+    // The last key read must still be there as read.
+    Statement same;
+    if ((rc = same.prepare(db, "SELECT " + columns + " FROM " + config().keys + " WHERE ly = ?1 AND id = ?2")) != SQLITE_OK)
+        return rc;
+    sqlite3_bind_text(same.s, 1, source.name.constData(), int(source.name.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(same.s, 2, keys.last);
+    rc = sqlite3_step(same.s);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        return rc;
+    *extends = rc == SQLITE_ROW && encodedRow(same.s, 0, source.keyParts) == keys.lastText;
+    return SQLITE_OK;
+}
+
+// Brings `keys` up to the keys table. SQLITE_OK or an error.
+int readKeys(sqlite3 *db, const Source &source, Keys &keys)
+{
+    bool current = false;
+    bool extends = false;
+    int rc = checkKeys(db, source, keys, &current, &extends);
+    if (rc != SQLITE_OK || current)
+        return rc;
+    if (!extends)
         keys = Keys(source.keyParts);
     Statement rows;
-    if ((rc = rows.prepare(db, "SELECT id, " + columns + " FROM " + config().keys +
+    if ((rc = rows.prepare(db, "SELECT id, " + keyColumns(source.keyParts) + " FROM " + config().keys +
                                    " WHERE ly = ?1 AND id > ?2 ORDER BY id")) != SQLITE_OK)
         return rc;
     sqlite3_bind_text(rows.s, 1, source.name.constData(), int(source.name.size()), SQLITE_STATIC);
@@ -375,6 +400,23 @@ int readKeys(sqlite3 *db, const Source &source, Keys &keys)
     return SQLITE_OK;
 }
 
+// The keys of a source as the keys table holds them now: `held` when it is current, else a
+// new snapshot (the one held stays as it is for the cursors still reading it).
+int currentKeys(sqlite3 *db, const Source &source, std::shared_ptr<const Keys> &held)
+{
+    if (!held)
+        held = std::make_shared<const Keys>(source.keyParts);
+    bool current = false;
+    bool extends = false;
+    int rc = checkKeys(db, source, *held, &current, &extends);
+    if (rc != SQLITE_OK || current)
+        return rc;
+    auto fresh = extends ? std::make_shared<Keys>(*held) : std::make_shared<Keys>(source.keyParts);
+    if ((rc = readKeys(db, source, *fresh)) == SQLITE_OK)
+        held = std::move(fresh);
+    return rc;
+}
+
 // ---- the block: "LD3", the key part count, the line count (uint32), then per line the
 // number of its key (uint32) and its quantity, amount and price (doubles, NaN for NULL), all
 // in the machine's byte order.
@@ -385,95 +427,193 @@ constexpr size_t LineSize = sizeof(uint32_t) + 3 * sizeof(double);
 
 template <typename T> void put(std::string &out, T value) { out.append(reinterpret_cast<const char *>(&value), sizeof value); }
 
-// The totals of a period: per key number, then per key met only in lines read from the
-// lines table (numbered after the keys table's).
-struct PeriodTotals {
-    explicit PeriodTotals(const Keys &k) : keys(k), others(k.set.parts()), all(k.set.size()), positive(k.set.size()) {}
+struct Line {
+    uint32_t key;
+    double sl, zje, dj;
+};
 
-    void add(uint32_t index, double quantity, double amount, double price)
-    {
-        all[index].add(quantity, amount, price);
-        if (!std::isnan(amount) && amount > 0)
-            positive[index].add(quantity, amount, price);
+// Calls add(line) for every line of a block; false (and no call) when the block cannot be
+// read: another kind, cut short, or naming a key the keys do not hold.
+template <typename Add> bool forEachLine(const unsigned char *data, size_t size, const KeySet &keys, Add &&add)
+{
+    if (size < HeaderSize || std::memcmp(data, Magic, 3) != 0 || data[3] != keys.parts())
+        return false;
+    uint32_t lines;
+    std::memcpy(&lines, data + 4, sizeof lines);
+    if (size - HeaderSize != size_t(lines) * LineSize)
+        return false;
+    const unsigned char *end = data + size;
+    for (const unsigned char *p = data + HeaderSize; p < end; p += LineSize) {
+        uint32_t key;
+        std::memcpy(&key, p, sizeof key);
+        if (!keys.used(key))
+            return false;
     }
+    for (const unsigned char *p = data + HeaderSize; p < end; p += LineSize) {
+        Line line;
+        double v[3];
+        std::memcpy(&line.key, p, sizeof line.key);
+        std::memcpy(v, p + sizeof line.key, sizeof v);
+        line.sl = v[0];
+        line.zje = v[1];
+        line.dj = v[2];
+        add(line);
+    }
+    return true;
+}
 
-    void addLine(const KeyPart *parts, double quantity, double amount, double price)
+// What a period's lines are gathered into: the keys of the keys table by their numbers, and
+// after them the keys met only in lines read from the lines table.
+struct PeriodKeys {
+    explicit PeriodKeys(std::shared_ptr<const Keys> k) : held(std::move(k)), keys(*held), others(keys.set.parts()) {}
+
+    // The index of a key met in a line read from the lines table; `added` says a new one.
+    uint32_t indexOf(const KeyPart *parts, bool *added)
     {
         const uint64_t hash = keyHash(parts, keys.set.parts());
-        uint32_t index = keys.set.find(parts, hash);
-        if (index == KeySet::Unused) {
-            uint32_t other = others.find(parts, hash);
-            if (other == KeySet::Unused) {
-                other = others.add(parts, hash);
-                all.emplace_back();
-                positive.emplace_back();
-            }
-            index = keys.set.size() + other;
+        *added = false;
+        const uint32_t known = keys.set.find(parts, hash);
+        if (known != KeySet::Unused)
+            return known;
+        uint32_t other = others.find(parts, hash);
+        if (other == KeySet::Unused) {
+            other = others.add(parts, hash);
+            *added = true;
         }
-        add(index, quantity, amount, price);
+        return keys.set.size() + other;
     }
 
-    // Adds a block's lines; false (and nothing added) when it cannot be read.
-    bool addBlock(const unsigned char *data, size_t size)
+    // The index of a key given by its text, or Unused.
+    uint32_t find(const KeyPart *parts) const
     {
-        if (size < HeaderSize || std::memcmp(data, Magic, 3) != 0 || data[3] != keys.set.parts())
-            return false;
-        uint32_t lines;
-        std::memcpy(&lines, data + 4, sizeof lines);
-        if (size - HeaderSize != size_t(lines) * LineSize)
-            return false;
-        const unsigned char *end = data + size;
-        for (const unsigned char *p = data + HeaderSize; p < end; p += LineSize) {
-            uint32_t key;
-            std::memcpy(&key, p, sizeof key);
-            if (!keys.set.used(key))
-                return false;
-        }
-        for (const unsigned char *p = data + HeaderSize; p < end; p += LineSize) {
-            uint32_t key;
-            double v[3];
-            std::memcpy(&key, p, sizeof key);
-            std::memcpy(v, p + sizeof key, sizeof v);
-            add(key, v[0], v[1], v[2]);
-        }
-        return true;
+        const uint64_t hash = keyHash(parts, keys.set.parts());
+        const uint32_t known = keys.set.find(parts, hash);
+        if (known != KeySet::Unused)
+            return known;
+        const uint32_t other = others.find(parts, hash);
+        return other == KeySet::Unused ? KeySet::Unused : keys.set.size() + other;
     }
 
-    // The rows: the keys with lines, in the order of their keys.
-    void finish()
-    {
-        const uint32_t known = keys.set.size();
-        std::vector<uint32_t> mine;
-        for (uint32_t id : keys.order)
-            if (all[id].n > 0)
-                mine.push_back(id);
-        std::vector<uint32_t> theirs = others.sorted();
-        for (uint32_t &id : theirs)
-            id += known;
-        rows.reserve(mine.size() + theirs.size());
-        std::merge(mine.begin(), mine.end(), theirs.begin(), theirs.end(), std::back_inserter(rows),
-                   [&](uint32_t a, uint32_t b) {
-                       const KeySet &x = a < known ? keys.set : others;
-                       const KeySet &y = b < known ? keys.set : others;
-                       return x.before(a < known ? a : a - known, y, b < known ? b : b - known);
-                   });
-    }
+    uint32_t size() const { return keys.set.size() + others.size(); }
 
     KeyPart part(uint32_t index, int p) const
     {
         return index < keys.set.size() ? keys.set.part(index, p) : others.part(index - keys.set.size(), p);
     }
 
+    // The indexes in the order of their keys, of those `wanted` says.
+    template <typename Wanted> std::vector<uint32_t> inOrder(Wanted &&wanted) const
+    {
+        const uint32_t known = keys.set.size();
+        std::vector<uint32_t> mine;
+        for (uint32_t id : keys.order)
+            if (wanted(id))
+                mine.push_back(id);
+        std::vector<uint32_t> theirs = others.sorted();
+        for (uint32_t &id : theirs)
+            id += known;
+        std::vector<uint32_t> out;
+        out.reserve(mine.size() + theirs.size());
+        std::merge(mine.begin(), mine.end(), theirs.begin(), theirs.end(), std::back_inserter(out),
+                   [&](uint32_t a, uint32_t b) {
+                       const KeySet &x = a < known ? keys.set : others;
+                       const KeySet &y = b < known ? keys.set : others;
+                       return x.before(a < known ? a : a - known, y, b < known ? b : b - known);
+                   });
+        return out;
+    }
+
+    std::shared_ptr<const Keys> held;
     const Keys &keys;
     KeySet others;
-    std::vector<Totals> all;
-    std::vector<Totals> positive;
-    std::vector<uint32_t> rows; // indexes into all and positive
+};
+
+// The totals of a period per key.
+struct PeriodTotals : PeriodKeys {
+    // A key's totals over all its lines and over those with an amount above zero, side by side
+    // (a line adds to both).
+    struct Both {
+        Totals all;
+        Totals positive;
+    };
+
+    explicit PeriodTotals(std::shared_ptr<const Keys> k) : PeriodKeys(std::move(k)), totals(keys.set.size()) {}
+
+    void add(uint32_t index, double quantity, double amount, double price)
+    {
+        Both &t = totals[index];
+        t.all.add(quantity, amount, price);
+        if (!std::isnan(amount) && amount > 0)
+            t.positive.add(quantity, amount, price);
+    }
+
+    void addLine(const KeyPart *parts, double quantity, double amount, double price)
+    {
+        bool added = false;
+        const uint32_t index = indexOf(parts, &added);
+        if (added)
+            totals.emplace_back();
+        add(index, quantity, amount, price);
+    }
+
+    bool addBlock(const unsigned char *data, size_t size)
+    {
+        return forEachLine(data, size, keys.set, [this](const Line &l) { add(l.key, l.sl, l.zje, l.dj); });
+    }
+
+    // The rows: the keys with lines, in the order of their keys.
+    void finish()
+    {
+        rows = inOrder([this](uint32_t id) { return totals[id].all.n > 0; });
+    }
+
+    std::vector<Both> totals;
+    std::vector<uint32_t> rows; // indexes into totals
+};
+
+// The lines of a period, by key.
+struct PeriodLines : PeriodKeys {
+    static constexpr uint32_t None = std::numeric_limits<uint32_t>::max();
+
+    // `buffer`: room for the lines, left by an earlier period (its pages stay mapped).
+    PeriodLines(std::shared_ptr<const Keys> k, std::vector<Line> buffer) : PeriodKeys(std::move(k)), lines(std::move(buffer))
+    {
+        lines.clear();
+    }
+
+    void addLine(const KeyPart *parts, double quantity, double amount, double price)
+    {
+        bool added = false;
+        lines.push_back({indexOf(parts, &added), quantity, amount, price});
+    }
+
+    bool addBlock(const unsigned char *data, size_t size)
+    {
+        const size_t before = lines.size();
+        return forEachLine(data, size, keys.set, [this](const Line &l) { lines.push_back(l); }) ||
+               (lines.resize(before), false);
+    }
+
+    // Chains the lines of each key, in the order they were met.
+    void finish()
+    {
+        first.assign(size(), None);
+        next.assign(lines.size(), None);
+        for (size_t i = lines.size(); i-- > 0;) {
+            next[i] = first[lines[i].key];
+            first[lines[i].key] = uint32_t(i);
+        }
+    }
+
+    std::vector<Line> lines;
+    std::vector<uint32_t> first; // per key its first line, or None
+    std::vector<uint32_t> next;  // per line the key's next line, or None
 };
 
 // Adds the lines of [lo, hi) (or [lo, hi] by the statement) read from the lines themselves.
+template <typename Out>
 int addLines(sqlite3 *db, Statement &statement, const QByteArray &sql, const std::string &lo, const std::string &hi,
-             PeriodTotals &out)
+             Out &out)
 {
     if (!statement.s) {
         const int rc = statement.prepare(db, sql);
@@ -502,9 +642,9 @@ std::string textOf(sqlite3_value *v)
     return text ? std::string(text, size_t(sqlite3_value_bytes(v))) : std::string();
 }
 
-// Sums the source's lines of [d1, d2]: whole days inside the period from their blocks, the
+// Gathers the source's lines of [d1, d2]: whole days inside the period from their blocks, the
 // rest from the lines.
-int aggregate(sqlite3 *db, const Source &source, const std::string &d1, const std::string &d2, PeriodTotals &out)
+template <typename Out> int gather(sqlite3 *db, const Source &source, const std::string &d1, const std::string &d2, Out &out)
 {
     if (compareNoCase(d1, d2) > 0)
         return SQLITE_OK;
@@ -543,29 +683,38 @@ int aggregate(sqlite3 *db, const Source &source, const std::string &d1, const st
     return SQLITE_OK;
 }
 
-// ---- line_totals(): an eponymous table-valued function.
+// ---- line_totals(source, d1, d2) and line_rows(source, d1, d2, key): eponymous table-valued
+// functions.
 
-enum Column { Spid, Spmc, N, Sl, Zje, Djsl, Lrsl, Zn, Zsl, Zzje, Zdjsl, Zlrsl, ArgSource, ArgFrom, ArgTo };
+// The lines of the period line_rows() read last on a connection, kept while nothing changes.
+struct LinesCache {
+    std::string source, d1, d2;
+    int dataVersion = -1;
+    sqlite3_int64 changes = -1;
+    std::shared_ptr<PeriodLines> lines;
+};
 
-// The function's table: the connection it reads through, and the keys it read last.
+// Room for the lines of the next period: the buffer of `cache` when nothing else reads it.
+std::vector<Line> takeBuffer(LinesCache &cache)
+{
+    std::vector<Line> buffer;
+    if (cache.lines && cache.lines.use_count() == 1)
+        buffer.swap(cache.lines->lines);
+    cache.lines.reset();
+    return buffer;
+}
+
+// The functions' table: the connection it reads through, and the keys it read last.
 struct DigestTable {
     sqlite3_vtab base{};
     sqlite3 *db = nullptr;
-    std::unordered_map<std::string, std::unique_ptr<Keys>> keys;
+    std::unordered_map<std::string, std::shared_ptr<const Keys>> keys;
+    LinesCache cache;
 };
 
-struct Cursor {
-    sqlite3_vtab_cursor base{};
-    std::unique_ptr<PeriodTotals> totals;
-    size_t at = 0;
-};
-
-int connect(sqlite3 *db, void *, int, const char *const *, sqlite3_vtab **out, char **)
+int declare(sqlite3 *db, sqlite3_vtab **out, const char *schema)
 {
-    const int rc = sqlite3_declare_vtab(
-        db, "CREATE TABLE x(spid TEXT COLLATE NOCASE, spmc TEXT COLLATE NOCASE, n INTEGER, sl REAL, zje REAL, "
-            "djsl REAL, lrsl REAL, zn INTEGER, zsl REAL, zzje REAL, zdjsl REAL, zlrsl REAL, "
-            "ly HIDDEN, d1 HIDDEN, d2 HIDDEN)");
+    const int rc = sqlite3_declare_vtab(db, schema);
     if (rc != SQLITE_OK)
         return rc;
     auto *table = new (std::nothrow) DigestTable;
@@ -583,43 +732,24 @@ int disconnect(sqlite3_vtab *table)
     return SQLITE_OK;
 }
 
-int bestIndex(sqlite3_vtab *, sqlite3_index_info *info)
+// Takes the `count` hidden arguments, the first at column `first`, all required.
+int takeArguments(sqlite3_index_info *info, int first, int count)
 {
-    int argument[3] = {-1, -1, -1};
+    int argument[4] = {-1, -1, -1, -1};
     for (int i = 0; i < info->nConstraint; ++i) {
         const auto &c = info->aConstraint[i];
-        if (c.iColumn >= ArgSource && c.op == SQLITE_INDEX_CONSTRAINT_EQ) {
+        if (c.iColumn >= first && c.iColumn < first + count && c.op == SQLITE_INDEX_CONSTRAINT_EQ) {
             if (!c.usable)
                 return SQLITE_CONSTRAINT;
-            argument[c.iColumn - ArgSource] = i;
+            argument[c.iColumn - first] = i;
         }
     }
-    for (int a = 0; a < 3; ++a) {
+    for (int a = 0; a < count; ++a) {
         if (argument[a] < 0)
-            return SQLITE_CONSTRAINT; // line_totals() takes all three arguments
+            return SQLITE_CONSTRAINT; // the function takes all its arguments
         info->aConstraintUsage[argument[a]].argvIndex = a + 1;
         info->aConstraintUsage[argument[a]].omit = 1;
     }
-    // Its rows come in the order of the key.
-    if (info->nOrderBy == 1 && info->aOrderBy[0].iColumn == Spid && !info->aOrderBy[0].desc)
-        info->orderByConsumed = 1;
-    info->estimatedCost = 100000;
-    info->estimatedRows = 10000;
-    return SQLITE_OK;
-}
-
-int open(sqlite3_vtab *, sqlite3_vtab_cursor **out)
-{
-    auto *cursor = new (std::nothrow) Cursor;
-    if (!cursor)
-        return SQLITE_NOMEM;
-    *out = &cursor->base;
-    return SQLITE_OK;
-}
-
-int close(sqlite3_vtab_cursor *c)
-{
-    delete reinterpret_cast<Cursor *>(c);
     return SQLITE_OK;
 }
 
@@ -628,48 +758,6 @@ int fail(sqlite3_vtab_cursor *c, int rc, char *message)
     sqlite3_free(c->pVtab->zErrMsg);
     c->pVtab->zErrMsg = message;
     return rc;
-}
-
-int filter(sqlite3_vtab_cursor *c, int, const char *, int argc, sqlite3_value **argv)
-{
-    auto *cursor = reinterpret_cast<Cursor *>(c);
-    auto *table = reinterpret_cast<DigestTable *>(c->pVtab);
-    cursor->totals.reset();
-    cursor->at = 0;
-    if (argc != 3)
-        return SQLITE_ERROR;
-    const std::string name = textOf(argv[0]);
-    const Source *source = findSource(name);
-    if (!source)
-        return fail(c, SQLITE_ERROR, sqlite3_mprintf("line_totals: no lines named %s", name.c_str()));
-    std::unique_ptr<Keys> &keys = table->keys[name];
-    if (!keys)
-        keys = std::make_unique<Keys>(source->keyParts);
-    int rc = readKeys(table->db, *source, *keys);
-    if (rc == SQLITE_OK) {
-        cursor->totals = std::make_unique<PeriodTotals>(*keys);
-        // BETWEEN NULL takes no line.
-        if (sqlite3_value_type(argv[1]) != SQLITE_NULL && sqlite3_value_type(argv[2]) != SQLITE_NULL)
-            rc = aggregate(table->db, *source, textOf(argv[1]), textOf(argv[2]), *cursor->totals);
-    }
-    if (rc != SQLITE_OK) {
-        cursor->totals.reset();
-        return fail(c, rc, sqlite3_mprintf("%s", sqlite3_errmsg(table->db)));
-    }
-    cursor->totals->finish();
-    return SQLITE_OK;
-}
-
-int next(sqlite3_vtab_cursor *c)
-{
-    ++reinterpret_cast<Cursor *>(c)->at;
-    return SQLITE_OK;
-}
-
-int eof(sqlite3_vtab_cursor *c)
-{
-    auto *cursor = reinterpret_cast<Cursor *>(c);
-    return !cursor->totals || cursor->at >= cursor->totals->rows.size();
 }
 
 void resultSum(sqlite3_context *context, double sum, sqlite3_int64 count)
@@ -688,12 +776,123 @@ void resultText(sqlite3_context *context, const KeyPart &part)
         sqlite3_result_null(context);
 }
 
-int column(sqlite3_vtab_cursor *c, sqlite3_context *context, int column)
+void resultValue(sqlite3_context *context, double value)
 {
-    auto *cursor = reinterpret_cast<Cursor *>(c);
+    if (std::isnan(value))
+        sqlite3_result_null(context);
+    else
+        sqlite3_result_double(context, value);
+}
+
+// The source a function names, with its keys as they are now.
+int sourceOf(sqlite3_vtab_cursor *c, sqlite3_value *name, const Source **source, std::shared_ptr<const Keys> *keys)
+{
+    auto *table = reinterpret_cast<DigestTable *>(c->pVtab);
+    const std::string text = textOf(name);
+    *source = findSource(text);
+    if (!*source)
+        return fail(c, SQLITE_ERROR, sqlite3_mprintf("line_totals: no lines named %s", text.c_str()));
+    std::shared_ptr<const Keys> &held = table->keys[text];
+    const int rc = currentKeys(table->db, **source, held);
+    if (rc != SQLITE_OK)
+        return fail(c, rc, sqlite3_mprintf("%s", sqlite3_errmsg(table->db)));
+    *keys = held;
+    return SQLITE_OK;
+}
+
+int openCursor(sqlite3_vtab_cursor **out, sqlite3_vtab_cursor *cursor)
+{
+    if (!cursor)
+        return SQLITE_NOMEM;
+    *out = cursor;
+    return SQLITE_OK;
+}
+
+// line_totals()
+
+enum TotalsColumn { Spid, Spmc, N, Sl, Zje, Djsl, Lrsl, Zn, Zsl, Zzje, Zdjsl, Zlrsl, TotalsArguments };
+
+struct TotalsCursor {
+    sqlite3_vtab_cursor base{};
+    std::unique_ptr<PeriodTotals> totals;
+    size_t at = 0;
+};
+
+int totalsConnect(sqlite3 *db, void *, int, const char *const *, sqlite3_vtab **out, char **)
+{
+    return declare(db, out,
+                   "CREATE TABLE x(spid TEXT COLLATE NOCASE, spmc TEXT COLLATE NOCASE, n INTEGER, sl REAL, zje REAL, "
+                   "djsl REAL, lrsl REAL, zn INTEGER, zsl REAL, zzje REAL, zdjsl REAL, zlrsl REAL, "
+                   "ly HIDDEN, d1 HIDDEN, d2 HIDDEN)");
+}
+
+int totalsBestIndex(sqlite3_vtab *, sqlite3_index_info *info)
+{
+    const int rc = takeArguments(info, TotalsArguments, 3);
+    if (rc != SQLITE_OK)
+        return rc;
+    // Its rows come in the order of the key.
+    if (info->nOrderBy == 1 && info->aOrderBy[0].iColumn == Spid && !info->aOrderBy[0].desc)
+        info->orderByConsumed = 1;
+    info->estimatedCost = 100000;
+    info->estimatedRows = 10000;
+    return SQLITE_OK;
+}
+
+int totalsOpen(sqlite3_vtab *, sqlite3_vtab_cursor **out)
+{
+    auto *cursor = new (std::nothrow) TotalsCursor;
+    return openCursor(out, cursor ? &cursor->base : nullptr);
+}
+
+int totalsClose(sqlite3_vtab_cursor *c)
+{
+    delete reinterpret_cast<TotalsCursor *>(c);
+    return SQLITE_OK;
+}
+
+int totalsFilter(sqlite3_vtab_cursor *c, int, const char *, int argc, sqlite3_value **argv)
+{
+    auto *cursor = reinterpret_cast<TotalsCursor *>(c);
+    auto *table = reinterpret_cast<DigestTable *>(c->pVtab);
+    cursor->totals.reset();
+    cursor->at = 0;
+    if (argc != 3)
+        return SQLITE_ERROR;
+    const Source *source = nullptr;
+    std::shared_ptr<const Keys> keys;
+    int rc = sourceOf(c, argv[0], &source, &keys);
+    if (rc != SQLITE_OK)
+        return rc;
+    auto totals = std::make_unique<PeriodTotals>(keys);
+    // BETWEEN NULL takes no line.
+    if (sqlite3_value_type(argv[1]) != SQLITE_NULL && sqlite3_value_type(argv[2]) != SQLITE_NULL)
+        rc = gather(table->db, *source, textOf(argv[1]), textOf(argv[2]), *totals);
+    if (rc != SQLITE_OK)
+        return fail(c, rc, sqlite3_mprintf("%s", sqlite3_errmsg(table->db)));
+    totals->finish();
+    cursor->totals = std::move(totals);
+    return SQLITE_OK;
+}
+
+int totalsNext(sqlite3_vtab_cursor *c)
+{
+    ++reinterpret_cast<TotalsCursor *>(c)->at;
+    return SQLITE_OK;
+}
+
+int totalsEof(sqlite3_vtab_cursor *c)
+{
+    auto *cursor = reinterpret_cast<TotalsCursor *>(c);
+    return !cursor->totals || cursor->at >= cursor->totals->rows.size();
+}
+
+int totalsColumn(sqlite3_vtab_cursor *c, sqlite3_context *context, int column)
+{
+    auto *cursor = reinterpret_cast<TotalsCursor *>(c);
     const PeriodTotals &totals = *cursor->totals;
     const uint32_t index = totals.rows[cursor->at];
-    const Totals &t = column >= Zn ? totals.positive[index] : totals.all[index];
+    const Totals &t = column >= Zn ? totals.totals[index].positive : totals.totals[index].all;
     switch (column) {
     case Spid:
         resultText(context, totals.part(index, 0));
@@ -730,26 +929,142 @@ int column(sqlite3_vtab_cursor *c, sqlite3_context *context, int column)
     return SQLITE_OK;
 }
 
-int rowid(sqlite3_vtab_cursor *c, sqlite3_int64 *id)
+int cursorRowid(sqlite3_vtab_cursor *, sqlite3_int64 *id)
 {
-    *id = sqlite3_int64(reinterpret_cast<Cursor *>(c)->at);
+    *id = 0;
     return SQLITE_OK;
 }
 
-const sqlite3_module Module = {
+const sqlite3_module TotalsModule = {
     /* iVersion */ 0,
     /* xCreate */ nullptr, // eponymous only
-    connect,
-    bestIndex,
-    disconnect,
-    /* xDestroy */ nullptr,
-    open,
-    close,
-    filter,
-    next,
-    eof,
-    column,
-    rowid,
+    totalsConnect, totalsBestIndex, disconnect,
+    /* xDestroy */ nullptr, totalsOpen, totalsClose, totalsFilter, totalsNext, totalsEof, totalsColumn, cursorRowid,
+};
+
+// line_rows(): the lines of the period of one key (one goods item; NOCASE), as a list reads
+// them goods item by goods item. The period's lines are gathered once, at the first key, and
+// kept with the connection until the period asked or the file changes.
+
+enum RowsColumn { RowSpid, RowSl, RowZje, RowDj, RowsArguments };
+
+struct RowsCursor {
+    sqlite3_vtab_cursor base{};
+    std::shared_ptr<const PeriodLines> lines;
+    uint32_t at = PeriodLines::None; // the line shown
+};
+
+int rowsConnect(sqlite3 *db, void *, int, const char *const *, sqlite3_vtab **out, char **)
+{
+    return declare(db, out, "CREATE TABLE x(spid TEXT COLLATE NOCASE, sl REAL, zje REAL, dj REAL, "
+                            "ly HIDDEN, d1 HIDDEN, d2 HIDDEN, k HIDDEN)");
+}
+
+int rowsBestIndex(sqlite3_vtab *, sqlite3_index_info *info)
+{
+    const int rc = takeArguments(info, RowsArguments, 4);
+    if (rc != SQLITE_OK)
+        return rc;
+    info->estimatedCost = 10;
+    info->estimatedRows = 10;
+    return SQLITE_OK;
+}
+
+int rowsOpen(sqlite3_vtab *, sqlite3_vtab_cursor **out)
+{
+    auto *cursor = new (std::nothrow) RowsCursor;
+    return openCursor(out, cursor ? &cursor->base : nullptr);
+}
+
+int rowsClose(sqlite3_vtab_cursor *c)
+{
+    delete reinterpret_cast<RowsCursor *>(c);
+    return SQLITE_OK;
+}
+
+int rowsFilter(sqlite3_vtab_cursor *c, int, const char *, int argc, sqlite3_value **argv)
+{
+    auto *cursor = reinterpret_cast<RowsCursor *>(c);
+    auto *table = reinterpret_cast<DigestTable *>(c->pVtab);
+    cursor->at = PeriodLines::None;
+    if (argc != 4)
+        return SQLITE_ERROR;
+    if (sqlite3_value_type(argv[1]) == SQLITE_NULL || sqlite3_value_type(argv[2]) == SQLITE_NULL ||
+        sqlite3_value_type(argv[3]) == SQLITE_NULL)
+        return SQLITE_OK;
+    LinesCache &cache = table->cache;
+    const std::string name = textOf(argv[0]);
+    const std::string d1 = textOf(argv[1]);
+    const std::string d2 = textOf(argv[2]);
+    int version = 0;
+    sqlite3_file_control(table->db, "main", SQLITE_FCNTL_DATA_VERSION, &version);
+    const sqlite3_int64 changes = sqlite3_total_changes64(table->db);
+    if (!cache.lines || cache.source != name || cache.d1 != d1 || cache.d2 != d2 || cache.dataVersion != version ||
+        cache.changes != changes) {
+        std::vector<Line> buffer = takeBuffer(cache);
+        const Source *source = nullptr;
+        std::shared_ptr<const Keys> keys;
+        int rc = sourceOf(c, argv[0], &source, &keys);
+        if (rc != SQLITE_OK)
+            return rc;
+        if (source->keyParts != 1)
+            return fail(c, SQLITE_ERROR, sqlite3_mprintf("line_rows: %s are grouped by two columns", name.c_str()));
+        auto lines = std::make_shared<PeriodLines>(keys, std::move(buffer));
+        if ((rc = gather(table->db, *source, d1, d2, *lines)) != SQLITE_OK)
+            return fail(c, rc, sqlite3_mprintf("%s", sqlite3_errmsg(table->db)));
+        lines->finish();
+        cache = {name, d1, d2, version, changes, std::move(lines)};
+    }
+    cursor->lines = cache.lines;
+    const std::string key = textOf(argv[3]);
+    const KeyPart part{key.data(), int(key.size())};
+    const uint32_t index = cursor->lines->find(&part);
+    if (index != KeySet::Unused) {
+        cursor->at = cursor->lines->first[index];
+    }
+    return SQLITE_OK;
+}
+
+int rowsNext(sqlite3_vtab_cursor *c)
+{
+    auto *cursor = reinterpret_cast<RowsCursor *>(c);
+    cursor->at = cursor->lines->next[cursor->at];
+    return SQLITE_OK;
+}
+
+int rowsEof(sqlite3_vtab_cursor *c)
+{
+    return reinterpret_cast<RowsCursor *>(c)->at == PeriodLines::None;
+}
+
+int rowsColumn(sqlite3_vtab_cursor *c, sqlite3_context *context, int column)
+{
+    auto *cursor = reinterpret_cast<RowsCursor *>(c);
+    const Line &line = cursor->lines->lines[cursor->at];
+    switch (column) {
+    case RowSpid:
+        resultText(context, cursor->lines->part(line.key, 0));
+        break;
+    case RowSl:
+        resultValue(context, line.sl);
+        break;
+    case RowZje:
+        resultValue(context, line.zje);
+        break;
+    case RowDj:
+        resultValue(context, line.dj);
+        break;
+    default:
+        sqlite3_result_null(context);
+    }
+    return SQLITE_OK;
+}
+
+const sqlite3_module RowsModule = {
+    /* iVersion */ 0,
+    /* xCreate */ nullptr, // eponymous only
+    rowsConnect, rowsBestIndex, disconnect,
+    /* xDestroy */ nullptr, rowsOpen, rowsClose, rowsFilter, rowsNext, rowsEof, rowsColumn, cursorRowid,
 };
 
 // ---- packing a day
@@ -833,8 +1148,10 @@ void installLineDigest(const QString &blocksTable, const QString &keysTable, con
 
 void registerLineDigest(sqlite3 *db)
 {
-    if (!config().sources.empty())
-        sqlite3_create_module_v2(db, "line_totals", &Module, nullptr, nullptr);
+    if (config().sources.empty())
+        return;
+    sqlite3_create_module_v2(db, "line_totals", &TotalsModule, nullptr, nullptr);
+    sqlite3_create_module_v2(db, "line_rows", &RowsModule, nullptr, nullptr);
 }
 
 int refreshLineDigest(Connection &connection, const QString &sourceName, const QDate &before,

@@ -32,7 +32,16 @@ class Connection;
 //   djsl, lrsl / zdjsl, zlrsl   over the lines with both price and quantity: the total of price
 //                 times quantity, and of quantity, so that the profit of the lines at a
 //                 purchase price jj is djsl - jj * lrsl.
-// Totals are summed with compensation, as the engine's total() is.
+// Each key's totals are summed plainly (a key has a handful of lines a day); a footer sums the
+// keys with the engine's compensated total(). The rows come in the order of their keys (NOCASE,
+// the name after the goods item, NULL first), as GROUP BY gives them.
+//
+// line_rows(source, d1, d2, key) gives the lines of one key of a source grouped by goods item
+// (spid, sl, zje, dj; NULL where the line has NULL), in the order they were met. A list that
+// reads the period goods item by goods item (the ranking) calls it once per goods item: the
+// period's lines are gathered at the first call and kept by the connection while the period
+// asked is the same and the file has not changed (its data version and the connection's own
+// change count).
 struct DigestSource {
     // The name line_totals() takes (the lines' table).
     QString name;
@@ -45,13 +54,13 @@ struct DigestSource {
     QString firstDateFrom;
 };
 
-// Makes line_totals() known to every Connection opened from now on, reading the blocks from
+// Makes line_totals() and line_rows() known to every Connection opened from now on, reading the blocks from
 // `blocksTable` (columns ly: the source's name, rq: the day as yyyy-MM-dd, hs: the line count,
 // sj: the block) and the numbered keys the blocks name from `keysTable` (columns ly, id: the
 // number, spid, spmc). Called once, before the first connection opens.
 void installLineDigest(const QString &blocksTable, const QString &keysTable, const QList<DigestSource> &sources);
 
-// Registers line_totals() on a new connection (Connection does this itself).
+// Registers line_totals() and line_rows() on a new connection (Connection does this itself).
 void registerLineDigest(sqlite3 *db);
 
 // Packs every day of `source` before `before` that has lines and no block, one day per

@@ -1,7 +1,9 @@
-// The sales lines digest: line_totals() gives what grouping the lines themselves gives, whether
-// their days are packed or not, after any change to lines or documents, and whatever its blocks
+// The sales lines digest: line_totals() gives what grouping the lines themselves gives, and
+// line_rows() the lines themselves, whether their days are packed or not, after any change to
+// lines or documents (the lines a connection keeps of a period too), and whatever its blocks
 // hold.
 #include "common/sales_digest.h"
+#include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "tests/support/testshop.h"
 
@@ -126,6 +128,17 @@ private:
                 const auto actual = byKey(m_shop->rows(Digest, Params{{"ly", QString::fromLatin1(source)}} + period));
                 const QString where = QStringLiteral("%1, %2, %3..%4").arg(QLatin1String(state), QLatin1String(source),
                                                                           QLatin1String(p.from), QLatin1String(p.to));
+                // Rows in the order of their keys, as GROUP BY gives them.
+                const QString ordered = referenceOf(QString::fromLatin1(source)) +
+                                        (QLatin1String(source) == QLatin1String("tempxsph") ? QStringLiteral(" ORDER BY l.spid, l.spmc")
+                                                                                            : QStringLiteral(" ORDER BY l.spid"));
+                QStringList expectedOrder;
+                for (const QVariantList &row : m_shop->rows(ordered, period))
+                    expectedOrder << row.value(0).toString();
+                QStringList actualOrder;
+                for (const QVariantList &row : m_shop->rows(Digest, Params{{"ly", QString::fromLatin1(source)}} + period))
+                    actualOrder << row.value(0).toString();
+                QCOMPARE(actualOrder, expectedOrder);
                 QVERIFY2(expected.keys() == actual.keys(),
                          qPrintable(where + QStringLiteral(": keys ") + actual.keys().join(',') + QStringLiteral(" / ") +
                                     expected.keys().join(',')));
@@ -138,6 +151,40 @@ private:
                                                         .arg(c)
                                                         .arg(a.value(c).toString(), it.value().value(c).toString())));
                 }
+            }
+        }
+    }
+
+    // Compares line_rows() with the lines over every period, for the tables grouped by goods
+    // item: the same lines, key by key.
+    void compareLines(const char *state)
+    {
+        const auto texts = [this](const QString &sql, const Params &params) {
+            QStringList out;
+            for (const QVariantList &row : m_shop->rows(sql, params))
+                out << row.value(0).toString();
+            out.sort();
+            return out;
+        };
+        const QString line = QStringLiteral("lower(l.spid) || '|' || ifnull(l.sl, '-') || '|' || ifnull(l.zje, '-') || "
+                                            "'|' || ifnull(l.dj, '-')");
+        for (const char *source : {"posxssp", "lsxssp"}) {
+            const QString lines = QString::fromLatin1(source);
+            const QString documents = lines == QLatin1String("posxssp") ? QStringLiteral("posxsd") : QStringLiteral("lsxsd");
+            for (const Period &p : Periods) {
+                const Params period{{"d1", QString::fromLatin1(p.from)}, {"d2", QString::fromLatin1(p.to)}};
+                const QStringList expected = texts(
+                    QStringLiteral("SELECT %1 FROM %2 d INNER JOIN %3 l ON l.xsid = d.id WHERE d.xsrq BETWEEN :d1 AND :d2")
+                        .arg(line, documents, lines),
+                    period);
+                const QStringList actual = texts(QStringLiteral("SELECT %1 FROM (SELECT DISTINCT lower(spid) AS k FROM %2) g "
+                                                                "CROSS JOIN line_rows(:ly, :d1, :d2, g.k) l")
+                                                     .arg(line, lines),
+                                                 Params{{"ly", lines}} + period);
+                QVERIFY2(actual == expected, qPrintable(QStringLiteral("%1, %2, %3..%4: ").arg(QLatin1String(state), lines,
+                                                                                             QLatin1String(p.from), QLatin1String(p.to)) +
+                                                        actual.join(QLatin1Char(' ')) + QStringLiteral(" / ") +
+                                                        expected.join(QLatin1Char(' '))));
             }
         }
     }
@@ -155,15 +202,18 @@ private slots:
     void totalsEqualTheLinesPackedOrNot()
     {
         compareAll("nothing packed");
+        compareLines("nothing packed");
         // Packing stops before the given day: the last day stays unpacked.
         const int packed = shop::refreshSalesDigest(m_shop->db(), QDate(2026, 3, 6));
         QCOMPARE(packed, 5 + 5 + 5);
         QCOMPARE(blocks(QStringLiteral("posxssp")), 5);
         compareAll("packed up to 03-05");
+        compareLines("packed up to 03-05");
         QCOMPARE(shop::refreshSalesDigest(m_shop->db(), QDate(2026, 3, 6)), 0);
         shop::refreshSalesDigest(m_shop->db(), QDate(2027, 1, 1));
         QCOMPARE(blocks(QStringLiteral("lsxssp")), 6);
         compareAll("all packed");
+        compareLines("all packed");
     }
 
     // Each change drops the blocks of the days it touches, and only those; the totals follow
@@ -213,8 +263,10 @@ private slots:
             expected.removeOne(d);
         QCOMPARE(daysOf(), expected);
         compareAll("after the change");
+        compareLines("after the change");
         shop::refreshSalesDigest(m_shop->db(), QDate(2027, 1, 1));
         compareAll("packed again");
+        compareLines("packed again");
         if (dropped.isEmpty())
             QCOMPARE(m_shop->dump(QStringLiteral("xsrhz")), before);
     }
@@ -256,6 +308,18 @@ private slots:
                                               "WHERE spid IN ('N1', 'M1')")).toInt(), 1);
     }
 
+    // The lines a connection keeps of a period follow what another program saves.
+    void keptLinesFollowAnotherProgramsSave()
+    {
+        shop::refreshSalesDigest(m_shop->db(), QDate(2027, 1, 1));
+        const QString count = QStringLiteral("SELECT count(*) FROM line_rows('posxssp', '2026-03-01', '2026-03-31', 'G9')");
+        QCOMPARE(m_shop->value(count).toInt(), 0);
+        auto other = m_shop->openSecond();
+        db::exec(*other, QStringLiteral("INSERT INTO posxssp (xsid, spid, sl, dj, zje) VALUES ('D30', 'G9', 2, 3, 6)"));
+        QCOMPARE(m_shop->value(count).toInt(), 1);
+        compareLines("after another program's save");
+    }
+
     void packingStopsWhenAsked()
     {
         int asked = 0;
@@ -268,6 +332,8 @@ private slots:
     {
         QVERIFY_THROWS_EXCEPTION(std::exception, m_shop->rows(QStringLiteral("SELECT * FROM line_totals('spxx', '2026-01-01', '2026-12-31')")));
         QVERIFY_THROWS_EXCEPTION(std::exception, m_shop->rows(QStringLiteral("SELECT * FROM line_totals('posxssp')")));
+        QVERIFY_THROWS_EXCEPTION(std::exception, m_shop->rows(QStringLiteral("SELECT * FROM line_rows('tempxsph', "
+                                                                             "'2026-01-01', '2026-12-31', 'G1')")));
     }
 };
 
