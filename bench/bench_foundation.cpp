@@ -182,11 +182,15 @@ BENCH_PAIR(YearOfSalesByGoods, milli)
     db::Query q(c, QStringLiteral(
                        "SELECT t.spid, t.spmc, g.ghsmc, t.sl, t.zje, t.zje - s.jj * t.sl AS lr, "
                        "(t.zje - s.jj * t.sl) / CASE WHEN t.zje = 0 THEN 1 ELSE t.zje END * 100 AS lrl, s.sccs "
-                       "FROM line_totals('tempxsph', :d1, :d2) t "
-                       "JOIN spxx s ON s.id = t.spid LEFT JOIN ghsxx g ON g.id = s.zhghs"));
+                       "FROM line_totals('tempxsph', :d1, :d2) t JOIN spxx s ON s.id = t.spid "
+                       "LEFT JOIN ghsxx g ON g.id = s.zhghs"));
     q.bind(QStringLiteral("d1"), last.addDays(-364)).bind(QStringLiteral("d2"), last);
     int rows = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        q.close();
+        shop.change();
+        state.ResumeTiming();
         q.open();
         rows = q.fetchAll();
     }

@@ -5,6 +5,7 @@
 #include "common/schema.h"
 #include "platform/db/convert.h"
 #include "platform/db/query.h"
+#include "platform/db/transaction.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -260,6 +261,13 @@ bool registerPair(const char *name, const Run &run, const Configure &configure)
             configure(b);
     }
     return true;
+}
+
+void Shop::change()
+{
+    db::Transaction change(connection());
+    db::exec(connection(), QStringLiteral("UPDATE xtcs SET xt = xt"));
+    change.rollback();
 }
 
 QString sampleGoods(Shop &shop, const char *column)

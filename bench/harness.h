@@ -33,6 +33,10 @@ struct Shop {
     std::unique_ptr<db::Connection> open() const;
     // The last day with business, "yyyy-mm-dd".
     QString lastDay();
+    // A change to the file, rolled back: what the connection keeps of a period while nothing
+    // changes (line_totals(), line_rows()) is gathered anew by the next statement, as after a
+    // sale. A run measured as the first after one calls this with the timing paused.
+    void change();
 
   private:
     std::unique_ptr<db::Connection> m_connection;

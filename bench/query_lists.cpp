@@ -1,6 +1,5 @@
 #include "bench/query_lists.h"
 #include "platform/db/query.h"
-#include "platform/db/transaction.h"
 
 namespace bench
 {
@@ -32,15 +31,10 @@ void firstRows(benchmark::State &state, Shop &shop, const MakeList &make)
     const sales::Statement statement = make(lastYear(shop));
     db::Query q(shop.connection());
     for (auto _ : state) {
-        // Each run as the first after a change to the file: what a list keeps of a period while
-        // nothing changes (line_rows()) is gathered anew.
+        // Each run as the first after a change to the file.
         state.PauseTiming();
         q.close();
-        {
-            db::Transaction change(shop.connection());
-            db::exec(shop.connection(), QStringLiteral("UPDATE xtcs SET xt = xt"));
-            change.rollback();
-        }
+        shop.change();
         state.ResumeTiming();
         open(q, statement);
         if (q.fetchMore(50) == 0 && q.fetchedRows() == 0)
@@ -54,6 +48,10 @@ void footer(benchmark::State &state, Shop &shop, const MakeList &make, const QSt
     db::Query q(shop.connection());
     qint64 rows = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        q.close();
+        shop.change();
+        state.ResumeTiming();
         open(q, statement);
         rows = q.value(0, QStringLiteral("n")).toLongLong();
     }

@@ -274,12 +274,14 @@ void makeTable(db::Connection &c, const QString &name)
 // Version 9: the document numbers windows show are held (dhyl) until their save.
 void holdShownNumbers(db::Connection &c) { makeTable(c, QStringLiteral("dhyl")); }
 
-// Version 10: the sales lines digest (xsrhz) with its triggers; its blocks are packed later
-// (refreshSalesDigest), until then the lines are read as before.
+// Version 10: the sales lines digest (xsrhz, xsrhzj) with its triggers, its blocks packed later
+// (refreshSalesDigest; until then the lines are read as before), and the goods index that its
+// sums meet the goods through.
 void digestSalesLines(db::Connection &c)
 {
     if (columnsOf(c, QStringLiteral("xsrhz")).isEmpty())
         c.execScript(salesDigestScript());
+    remakeIndexes(c, {QStringLiteral("idx_spxx_cost")});
 }
 
 } // namespace

@@ -45,10 +45,10 @@ Statement counterBillLines(const QDateTime &from, const QDateTime &to, const QSt
                     lines + QStringLiteral(" LEFT JOIN hyxx ON posxsd.hy = hyxx.id") + period,
                 periodParams(from, to)};
     // Without a filter the member's name only names a row: the footer sums the period's lines
-    // per goods item (those of goods that exist, as the list joins them).
+    // per goods item, goods item by goods item (those that exist, as the list joins them).
     if (text.isEmpty())
         s.footerSql = QStringLiteral("SELECT IFNULL(sum(g.n), 0) AS n, total(g.sl) AS sl, total(g.zje) AS zje "
-                                     "FROM line_totals('posxssp', :D1, :D2) g INNER JOIN spxx ON spxx.id = g.spid");
+                                     "FROM spxx CROSS JOIN line_totals('posxssp', :D1, :D2, spxx.id) g");
     narrow(s, text, QStringLiteral("(posxsd.id = :id OR hyxx.mc = :mc)"), {QStringLiteral("id"), QStringLiteral("mc")});
     return s;
 }
@@ -66,8 +66,7 @@ Statement counterRanking(const QDateTime &from, const QDateTime &to, const QStri
     // purchase price is the sum of price times quantity less the price times their quantity.
     s.footerSql = QStringLiteral("SELECT IFNULL(sum(g.zn), 0) AS n, total(g.zsl) AS sl, total(g.zzje) AS zje, "
                                  "total(g.zdjsl - spxx.jj * g.zlrsl) AS lr "
-                                 "FROM line_totals('posxssp', :D1, :D2) g INNER JOIN spxx ON spxx.id = g.spid "
-                                 "WHERE g.zn > 0");
+                                 "FROM spxx CROSS JOIN line_totals('posxssp', :D1, :D2, spxx.id) g WHERE g.zn > 0");
     if (!goodsName.isEmpty()) {
         s.footerSql += QStringLiteral(" AND spxx.spmc = :spmc");
         narrow(s, goodsName, QStringLiteral("spxx.spmc = :spmc"), {QStringLiteral("spmc")});

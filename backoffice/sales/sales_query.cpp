@@ -86,13 +86,15 @@ QString lineSelect(const QString &header, const QString &lines)
         .arg(header, lines, bid, profitOf(lines));
 }
 
-// The line counts, quantities, amounts and profits of the same lines per goods item, for the
-// footer: the profit of a goods item's lines at its purchase price is the sum of price times
-// quantity less the price times their quantity (NULL for a goods item that is gone).
+// The line counts, quantities and amounts of the same lines per goods item, for the footer, and
+// the profits of those of goods that exist, goods item by goods item: the profit of a goods
+// item's lines at its purchase price is the sum of price times quantity less the price times
+// their quantity (the lines of a goods item that is gone have none).
 QString lineAmounts(const QString &lines)
 {
-    return QStringLiteral("SELECT g.n AS n, g.sl AS sl, g.zje AS zje, g.djsl - spxx.jj * g.lrsl AS lr "
-                          "FROM line_totals('%1', :D1, :D2) g LEFT JOIN spxx ON spxx.id = g.spid")
+    return QStringLiteral("SELECT g.n AS n, g.sl AS sl, g.zje AS zje, NULL AS lr FROM line_totals('%1', :D1, :D2) g "
+                          "UNION ALL SELECT 0, NULL, NULL, g.djsl - spxx.jj * g.lrsl "
+                          "FROM spxx CROSS JOIN line_totals('%1', :D1, :D2, spxx.id) g")
         .arg(lines);
 }
 

@@ -138,6 +138,9 @@ CREATE INDEX idx_spxx_lbid ON spxx (lbid);
 -- The sales goods picker lists the most sold goods first: read backwards, this index gives that
 -- order (ties: the goods entered last first) without sorting every goods item.
 CREATE INDEX idx_spxx_xspl ON spxx (xspl);
+-- The sums of sale lines per goods item over a period (line_totals()) meet the goods through
+-- this index alone: cost and supplier without a page of the table.
+CREATE INDEX idx_spxx_cost ON spxx (id, jj, zhghs);
 
 -- Units, colours, payment methods (rows store the names).
 CREATE TABLE dw (

@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -567,8 +568,39 @@ struct PeriodTotals : PeriodKeys {
         rows = inOrder([this](uint32_t id) { return totals[id].all.n > 0; });
     }
 
+    // The rows of one goods item (its text, NOCASE; part one of the key): [first, end) of rows.
+    // Found through an index of the goods items made at the first call.
+    std::pair<uint32_t, uint32_t> rowsOf(const KeyPart &goods) const
+    {
+        if (!m_goodsIndexed) {
+            for (uint32_t r = 0; r < rows.size(); ++r) {
+                const KeyPart item = part(rows[r], 0);
+                if (!item.text)
+                    continue;
+                const uint64_t hash = keyHash(&item, 1);
+                const uint32_t known = m_goods.find(&item, hash);
+                if (known == KeySet::Unused) {
+                    m_goods.add(&item, hash);
+                    m_goodsRows.emplace_back(r, r + 1);
+                } else {
+                    m_goodsRows[known].second = r + 1; // the rows of a goods item follow each other
+                }
+            }
+            m_goodsIndexed = true;
+        }
+        if (!goods.text)
+            return {0, 0};
+        const uint32_t found = m_goods.find(&goods, keyHash(&goods, 1));
+        return found == KeySet::Unused ? std::pair<uint32_t, uint32_t>{0, 0} : m_goodsRows[found];
+    }
+
     std::vector<Both> totals;
     std::vector<uint32_t> rows; // indexes into totals
+
+private:
+    mutable bool m_goodsIndexed = false;
+    mutable KeySet m_goods{1};
+    mutable std::vector<std::pair<uint32_t, uint32_t>> m_goodsRows;
 };
 
 // The lines of a period, by key.
@@ -636,11 +668,13 @@ int addLines(sqlite3 *db, Statement &statement, const QByteArray &sql, const std
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-std::string textOf(sqlite3_value *v)
+std::string_view viewOf(sqlite3_value *v)
 {
     const char *text = reinterpret_cast<const char *>(sqlite3_value_text(v));
-    return text ? std::string(text, size_t(sqlite3_value_bytes(v))) : std::string();
+    return text ? std::string_view(text, size_t(sqlite3_value_bytes(v))) : std::string_view();
 }
+
+std::string textOf(sqlite3_value *v) { return std::string(viewOf(v)); }
 
 // Gathers the source's lines of [d1, d2]: whole days inside the period from their blocks, the
 // rest from the lines.
@@ -686,21 +720,32 @@ template <typename Out> int gather(sqlite3 *db, const Source &source, const std:
 // ---- line_totals(source, d1, d2) and line_rows(source, d1, d2, key): eponymous table-valued
 // functions.
 
-// The lines of the period line_rows() read last on a connection, kept while nothing changes.
-struct LinesCache {
+// What a connection gathered last of a period, kept while the period asked is the same and the
+// file has not changed: neither its data version (another connection's commit) nor the
+// connection's own change count.
+template <typename Gathered> struct PeriodCache {
     std::string source, d1, d2;
     int dataVersion = -1;
     sqlite3_int64 changes = -1;
-    std::shared_ptr<PeriodLines> lines;
+    std::shared_ptr<Gathered> value;
+
+    bool holds(sqlite3 *db, std::string_view s, std::string_view from, std::string_view to, int *version,
+               sqlite3_int64 *count) const
+    {
+        *version = 0;
+        sqlite3_file_control(db, "main", SQLITE_FCNTL_DATA_VERSION, version);
+        *count = sqlite3_total_changes64(db);
+        return value && source == s && d1 == from && d2 == to && dataVersion == *version && changes == *count;
+    }
 };
 
 // Room for the lines of the next period: the buffer of `cache` when nothing else reads it.
-std::vector<Line> takeBuffer(LinesCache &cache)
+std::vector<Line> takeBuffer(PeriodCache<PeriodLines> &cache)
 {
     std::vector<Line> buffer;
-    if (cache.lines && cache.lines.use_count() == 1)
-        buffer.swap(cache.lines->lines);
-    cache.lines.reset();
+    if (cache.value && cache.value.use_count() == 1)
+        buffer.swap(cache.value->lines);
+    cache.value.reset();
     return buffer;
 }
 
@@ -709,7 +754,8 @@ struct DigestTable {
     sqlite3_vtab base{};
     sqlite3 *db = nullptr;
     std::unordered_map<std::string, std::shared_ptr<const Keys>> keys;
-    LinesCache cache;
+    PeriodCache<PeriodLines> lines;
+    PeriodCache<const PeriodTotals> totals;
 };
 
 int declare(sqlite3 *db, sqlite3_vtab **out, const char *schema)
@@ -814,8 +860,9 @@ enum TotalsColumn { Spid, Spmc, N, Sl, Zje, Djsl, Lrsl, Zn, Zsl, Zzje, Zdjsl, Zl
 
 struct TotalsCursor {
     sqlite3_vtab_cursor base{};
-    std::unique_ptr<PeriodTotals> totals;
+    std::shared_ptr<const PeriodTotals> totals;
     size_t at = 0;
+    size_t end = 0;
 };
 
 int totalsConnect(sqlite3 *db, void *, int, const char *const *, sqlite3_vtab **out, char **)
@@ -823,14 +870,32 @@ int totalsConnect(sqlite3 *db, void *, int, const char *const *, sqlite3_vtab **
     return declare(db, out,
                    "CREATE TABLE x(spid TEXT COLLATE NOCASE, spmc TEXT COLLATE NOCASE, n INTEGER, sl REAL, zje REAL, "
                    "djsl REAL, lrsl REAL, zn INTEGER, zsl REAL, zzje REAL, zdjsl REAL, zlrsl REAL, "
-                   "ly HIDDEN, d1 HIDDEN, d2 HIDDEN)");
+                   "ly HIDDEN, d1 HIDDEN, d2 HIDDEN, k HIDDEN)");
 }
 
+// The fourth argument, a goods item, is optional: with it, the rows of that goods item only,
+// from the period's totals that the connection keeps (a list that goes through the goods and
+// asks for each of them).
 int totalsBestIndex(sqlite3_vtab *, sqlite3_index_info *info)
 {
     const int rc = takeArguments(info, TotalsArguments, 3);
     if (rc != SQLITE_OK)
         return rc;
+    info->idxNum = 0;
+    for (int i = 0; i < info->nConstraint; ++i) {
+        const auto &c = info->aConstraint[i];
+        if (c.iColumn == TotalsArguments + 3 && c.op == SQLITE_INDEX_CONSTRAINT_EQ && c.usable) {
+            info->aConstraintUsage[i].argvIndex = 4;
+            info->aConstraintUsage[i].omit = 1;
+            info->idxNum = 1;
+            break;
+        }
+    }
+    if (info->idxNum == 1) {
+        info->estimatedCost = 10;
+        info->estimatedRows = 1;
+        return SQLITE_OK;
+    }
     // Its rows come in the order of the key.
     if (info->nOrderBy == 1 && info->aOrderBy[0].iColumn == Spid && !info->aOrderBy[0].desc)
         info->orderByConsumed = 1;
@@ -851,27 +916,50 @@ int totalsClose(sqlite3_vtab_cursor *c)
     return SQLITE_OK;
 }
 
-int totalsFilter(sqlite3_vtab_cursor *c, int, const char *, int argc, sqlite3_value **argv)
+int totalsFilter(sqlite3_vtab_cursor *c, int idxNum, const char *, int argc, sqlite3_value **argv)
 {
     auto *cursor = reinterpret_cast<TotalsCursor *>(c);
     auto *table = reinterpret_cast<DigestTable *>(c->pVtab);
     cursor->totals.reset();
-    cursor->at = 0;
-    if (argc != 3)
+    cursor->at = cursor->end = 0;
+    if (argc != (idxNum == 1 ? 4 : 3))
         return SQLITE_ERROR;
-    const Source *source = nullptr;
-    std::shared_ptr<const Keys> keys;
-    int rc = sourceOf(c, argv[0], &source, &keys);
-    if (rc != SQLITE_OK)
-        return rc;
-    auto totals = std::make_unique<PeriodTotals>(keys);
     // BETWEEN NULL takes no line.
-    if (sqlite3_value_type(argv[1]) != SQLITE_NULL && sqlite3_value_type(argv[2]) != SQLITE_NULL)
-        rc = gather(table->db, *source, textOf(argv[1]), textOf(argv[2]), *totals);
-    if (rc != SQLITE_OK)
-        return fail(c, rc, sqlite3_mprintf("%s", sqlite3_errmsg(table->db)));
-    totals->finish();
-    cursor->totals = std::move(totals);
+    if (sqlite3_value_type(argv[1]) == SQLITE_NULL || sqlite3_value_type(argv[2]) == SQLITE_NULL) {
+        const Source *source = nullptr;
+        std::shared_ptr<const Keys> keys;
+        return sourceOf(c, argv[0], &source, &keys);
+    }
+    // Asked goods item by goods item, this runs once per goods item: nothing is copied when the
+    // period's totals are kept.
+    PeriodCache<const PeriodTotals> &cache = table->totals;
+    int version = 0;
+    sqlite3_int64 changes = 0;
+    if (!cache.holds(table->db, viewOf(argv[0]), viewOf(argv[1]), viewOf(argv[2]), &version, &changes)) {
+        const std::string name = textOf(argv[0]);
+        const std::string d1 = textOf(argv[1]);
+        const std::string d2 = textOf(argv[2]);
+        cache.value.reset();
+        const Source *source = nullptr;
+        std::shared_ptr<const Keys> keys;
+        int rc = sourceOf(c, argv[0], &source, &keys);
+        if (rc != SQLITE_OK)
+            return rc;
+        auto totals = std::make_shared<PeriodTotals>(keys);
+        if ((rc = gather(table->db, *source, d1, d2, *totals)) != SQLITE_OK)
+            return fail(c, rc, sqlite3_mprintf("%s", sqlite3_errmsg(table->db)));
+        totals->finish();
+        cache = {name, d1, d2, version, changes, std::move(totals)};
+    }
+    cursor->totals = cache.value;
+    if (idxNum == 1) {
+        const std::string_view goods = viewOf(argv[3]);
+        const KeyPart item =
+            sqlite3_value_type(argv[3]) == SQLITE_NULL ? KeyPart{} : KeyPart{goods.data(), int(goods.size())};
+        std::tie(cursor->at, cursor->end) = cursor->totals->rowsOf(item);
+    } else {
+        cursor->end = cursor->totals->rows.size();
+    }
     return SQLITE_OK;
 }
 
@@ -884,7 +972,7 @@ int totalsNext(sqlite3_vtab_cursor *c)
 int totalsEof(sqlite3_vtab_cursor *c)
 {
     auto *cursor = reinterpret_cast<TotalsCursor *>(c);
-    return !cursor->totals || cursor->at >= cursor->totals->rows.size();
+    return cursor->at >= cursor->end;
 }
 
 int totalsColumn(sqlite3_vtab_cursor *c, sqlite3_context *context, int column)
@@ -992,15 +1080,13 @@ int rowsFilter(sqlite3_vtab_cursor *c, int, const char *, int argc, sqlite3_valu
     if (sqlite3_value_type(argv[1]) == SQLITE_NULL || sqlite3_value_type(argv[2]) == SQLITE_NULL ||
         sqlite3_value_type(argv[3]) == SQLITE_NULL)
         return SQLITE_OK;
-    LinesCache &cache = table->cache;
-    const std::string name = textOf(argv[0]);
-    const std::string d1 = textOf(argv[1]);
-    const std::string d2 = textOf(argv[2]);
+    PeriodCache<PeriodLines> &cache = table->lines;
     int version = 0;
-    sqlite3_file_control(table->db, "main", SQLITE_FCNTL_DATA_VERSION, &version);
-    const sqlite3_int64 changes = sqlite3_total_changes64(table->db);
-    if (!cache.lines || cache.source != name || cache.d1 != d1 || cache.d2 != d2 || cache.dataVersion != version ||
-        cache.changes != changes) {
+    sqlite3_int64 changes = 0;
+    if (!cache.holds(table->db, viewOf(argv[0]), viewOf(argv[1]), viewOf(argv[2]), &version, &changes)) {
+        const std::string name = textOf(argv[0]);
+        const std::string d1 = textOf(argv[1]);
+        const std::string d2 = textOf(argv[2]);
         std::vector<Line> buffer = takeBuffer(cache);
         const Source *source = nullptr;
         std::shared_ptr<const Keys> keys;
@@ -1015,8 +1101,8 @@ int rowsFilter(sqlite3_vtab_cursor *c, int, const char *, int argc, sqlite3_valu
         lines->finish();
         cache = {name, d1, d2, version, changes, std::move(lines)};
     }
-    cursor->lines = cache.lines;
-    const std::string key = textOf(argv[3]);
+    cursor->lines = cache.value;
+    const std::string_view key = viewOf(argv[3]);
     const KeyPart part{key.data(), int(key.size())};
     const uint32_t index = cursor->lines->find(&part);
     if (index != KeySet::Unused) {

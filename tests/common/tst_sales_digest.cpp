@@ -139,6 +139,15 @@ private:
                 for (const QVariantList &row : m_shop->rows(Digest, Params{{"ly", QString::fromLatin1(source)}} + period))
                     actualOrder << row.value(0).toString();
                 QCOMPARE(actualOrder, expectedOrder);
+                // Asked goods item by goods item, the same rows.
+                const QString table = QString::fromLatin1(source);
+                const auto keyed = byKey(m_shop->rows(
+                    QString(Digest).replace(QStringLiteral("FROM line_totals(:ly, :d1, :d2)"),
+                                            QStringLiteral("FROM (SELECT DISTINCT lower(spid) AS k FROM %1) g "
+                                                           "CROSS JOIN line_totals(:ly, :d1, :d2, g.k)")
+                                                .arg(table)),
+                    Params{{"ly", table}} + period));
+                QCOMPARE(keyed, actual);
                 QVERIFY2(expected.keys() == actual.keys(),
                          qPrintable(where + QStringLiteral(": keys ") + actual.keys().join(',') + QStringLiteral(" / ") +
                                     expected.keys().join(',')));
@@ -308,16 +317,20 @@ private slots:
                                               "WHERE spid IN ('N1', 'M1')")).toInt(), 1);
     }
 
-    // The lines a connection keeps of a period follow what another program saves.
+    // The lines and totals a connection keeps of a period follow what another program saves.
     void keptLinesFollowAnotherProgramsSave()
     {
         shop::refreshSalesDigest(m_shop->db(), QDate(2027, 1, 1));
         const QString count = QStringLiteral("SELECT count(*) FROM line_rows('posxssp', '2026-03-01', '2026-03-31', 'G9')");
+        const QString totals = QStringLiteral("SELECT count(*) FROM line_totals('posxssp', '2026-03-01', '2026-03-31', 'g9')");
         QCOMPARE(m_shop->value(count).toInt(), 0);
+        QCOMPARE(m_shop->value(totals).toInt(), 0);
         auto other = m_shop->openSecond();
         db::exec(*other, QStringLiteral("INSERT INTO posxssp (xsid, spid, sl, dj, zje) VALUES ('D30', 'G9', 2, 3, 6)"));
         QCOMPARE(m_shop->value(count).toInt(), 1);
+        QCOMPARE(m_shop->value(totals).toInt(), 1);
         compareLines("after another program's save");
+        compareAll("after another program's save");
     }
 
     void packingStopsWhenAsked()
