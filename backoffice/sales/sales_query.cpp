@@ -87,14 +87,20 @@ QString lineSelect(const QString &header, const QString &lines)
 }
 
 // The line counts, quantities and amounts of the same lines per goods item, for the footer, and
-// the profits of those of goods that exist, goods item by goods item: the profit of a goods
-// item's lines at its purchase price is the sum of price times quantity less the price times
-// their quantity (the lines of a goods item that is gone have none).
-QString lineAmounts(const QString &lines)
+// the profits of those of goods that exist: the profit of a goods item's lines at its purchase
+// price is the sum of price times quantity less the price times their quantity (the lines of a
+// goods item that is gone have none). The retail lines of a year touch most goods: they meet
+// them going through the goods one by one; the wholesale lines touch far fewer: each of their
+// goods items is looked up.
+QString lineAmounts(const QString &lines, bool mostGoods)
 {
-    return QStringLiteral("SELECT g.n AS n, g.sl AS sl, g.zje AS zje, NULL AS lr FROM line_totals('%1', :D1, :D2) g "
-                          "UNION ALL SELECT 0, NULL, NULL, g.djsl - spxx.jj * g.lrsl "
-                          "FROM spxx CROSS JOIN line_totals('%1', :D1, :D2, spxx.id) g")
+    const QString profits = mostGoods ? QStringLiteral("SELECT 0, NULL, NULL, g.djsl - spxx.jj * g.lrsl FROM spxx "
+                                                       "CROSS JOIN line_totals('%1', :D1, :D2, spxx.id) g")
+                                      : QStringLiteral("SELECT 0, NULL, NULL, g.djsl - spxx.jj * g.lrsl FROM "
+                                                       "line_totals('%1', :D1, :D2) g INNER JOIN spxx ON spxx.id = g.spid");
+    return (QStringLiteral("SELECT g.n AS n, g.sl AS sl, g.zje AS zje, NULL AS lr FROM line_totals('%1', :D1, :D2) g "
+                           "UNION ALL ") +
+            profits)
         .arg(lines);
 }
 
@@ -157,8 +163,8 @@ Statement saleLines(const QDate &from, const QDate &to)
                 periodParams(from, to)};
     s.footerSql = QStringLiteral("SELECT IFNULL(sum(n), 0) AS n, total(sl) AS sl, total(zje) AS zje, total(lr) AS lr "
                                  "FROM (") +
-                  lineAmounts(QStringLiteral("lsxssp")) + QStringLiteral(" UNION ALL ") +
-                  lineAmounts(QStringLiteral("pfxssp")) + QLatin1Char(')');
+                  lineAmounts(QStringLiteral("lsxssp"), true) + QStringLiteral(" UNION ALL ") +
+                  lineAmounts(QStringLiteral("pfxssp"), false) + QLatin1Char(')');
     return s;
 }
 
