@@ -418,20 +418,72 @@ int currentKeys(sqlite3 *db, const Source &source, std::shared_ptr<const Keys> &
     return rc;
 }
 
-// ---- the block: "LD3", the key part count, the line count (uint32), then per line the
-// number of its key (uint32) and its quantity, amount and price (doubles, NaN for NULL), all
-// in the machine's byte order.
+// ---- the block: "LD4", the key part count, the line count (uint32), then per line the number
+// of its key (uint32), a byte of kinds (two bits for each of quantity, amount and price: 0 NULL,
+// 1 hundredths in an int32, 2 a double) and the values as their kinds say, all in the machine's
+// byte order. Most quantities, prices and amounts are whole hundredths: a line takes 17 bytes
+// instead of 28. A block of another kind is read from the lines, and packed again.
 
-constexpr char Magic[3] = {'L', 'D', '3'};
+constexpr char Magic[3] = {'L', 'D', '4'};
 constexpr size_t HeaderSize = 4 + sizeof(uint32_t);
-constexpr size_t LineSize = sizeof(uint32_t) + 3 * sizeof(double);
 
 template <typename T> void put(std::string &out, T value) { out.append(reinterpret_cast<const char *>(&value), sizeof value); }
+
+// Appends a value as the block keeps it; returns its kind.
+unsigned putValue(std::string &out, double v)
+{
+    if (std::isnan(v))
+        return 0;
+    const double hundredths = std::nearbyint(v * 100);
+    if (std::fabs(hundredths) < 2147483647.0 && hundredths / 100 == v) {
+        put(out, int32_t(hundredths));
+        return 1;
+    }
+    put(out, v);
+    return 2;
+}
 
 struct Line {
     uint32_t key;
     double sl, zje, dj;
 };
+
+// Reads the line at `p` (before `end`) into `line`; returns where the next one starts, or
+// nullptr when the block ends short or holds a kind it does not know.
+const unsigned char *readLine(const unsigned char *p, const unsigned char *end, Line *line)
+{
+    if (size_t(end - p) < sizeof(uint32_t) + 1)
+        return nullptr;
+    std::memcpy(&line->key, p, sizeof line->key);
+    const unsigned kinds = p[sizeof(uint32_t)];
+    p += sizeof(uint32_t) + 1;
+    double *values[3] = {&line->sl, &line->zje, &line->dj};
+    for (int v = 0; v < 3; ++v) {
+        switch ((kinds >> (2 * v)) & 3) {
+        case 0:
+            *values[v] = Null;
+            break;
+        case 1: {
+            int32_t hundredths;
+            if (size_t(end - p) < sizeof hundredths)
+                return nullptr;
+            std::memcpy(&hundredths, p, sizeof hundredths);
+            p += sizeof hundredths;
+            *values[v] = double(hundredths) / 100;
+            break;
+        }
+        case 2:
+            if (size_t(end - p) < sizeof(double))
+                return nullptr;
+            std::memcpy(values[v], p, sizeof(double));
+            p += sizeof(double);
+            break;
+        default:
+            return nullptr;
+        }
+    }
+    return p;
+}
 
 // Calls add(line) for every line of a block; false (and no call) when the block cannot be
 // read: another kind, cut short, or naming a key the keys do not hold.
@@ -441,23 +493,18 @@ template <typename Add> bool forEachLine(const unsigned char *data, size_t size,
         return false;
     uint32_t lines;
     std::memcpy(&lines, data + 4, sizeof lines);
-    if (size - HeaderSize != size_t(lines) * LineSize)
-        return false;
     const unsigned char *end = data + size;
-    for (const unsigned char *p = data + HeaderSize; p < end; p += LineSize) {
-        uint32_t key;
-        std::memcpy(&key, p, sizeof key);
-        if (!keys.used(key))
+    Line line;
+    const unsigned char *p = data + HeaderSize;
+    for (uint32_t i = 0; i < lines; ++i) {
+        if (!(p = readLine(p, end, &line)) || !keys.used(line.key))
             return false;
     }
-    for (const unsigned char *p = data + HeaderSize; p < end; p += LineSize) {
-        Line line;
-        double v[3];
-        std::memcpy(&line.key, p, sizeof line.key);
-        std::memcpy(v, p + sizeof line.key, sizeof v);
-        line.sl = v[0];
-        line.zje = v[1];
-        line.dj = v[2];
+    if (p != end)
+        return false;
+    p = data + HeaderSize;
+    for (uint32_t i = 0; i < lines; ++i) {
+        p = readLine(p, end, &line);
         add(line);
     }
     return true;
@@ -566,6 +613,11 @@ struct PeriodTotals : PeriodKeys {
     void finish()
     {
         rows = inOrder([this](uint32_t id) { return totals[id].all.n > 0; });
+        // From here on the totals stand in the order of the rows: read in that order.
+        std::vector<Both> ordered(rows.size());
+        for (size_t r = 0; r < rows.size(); ++r)
+            ordered[r] = totals[rows[r]];
+        totals.swap(ordered);
     }
 
     // The rows of one goods item (its text, NOCASE; part one of the key): [first, end) of rows.
@@ -594,8 +646,8 @@ struct PeriodTotals : PeriodKeys {
         return found == KeySet::Unused ? std::pair<uint32_t, uint32_t>{0, 0} : m_goodsRows[found];
     }
 
-    std::vector<Both> totals;
-    std::vector<uint32_t> rows; // indexes into totals
+    std::vector<Both> totals;   // by key index while gathering, then by row
+    std::vector<uint32_t> rows; // the key index of each row
 
 private:
     mutable bool m_goodsIndexed = false;
@@ -980,7 +1032,7 @@ int totalsColumn(sqlite3_vtab_cursor *c, sqlite3_context *context, int column)
     auto *cursor = reinterpret_cast<TotalsCursor *>(c);
     const PeriodTotals &totals = *cursor->totals;
     const uint32_t index = totals.rows[cursor->at];
-    const Totals &t = column >= Zn ? totals.totals[index].positive : totals.totals[index].all;
+    const Totals &t = column >= Zn ? totals.totals[cursor->at].positive : totals.totals[cursor->at].all;
     switch (column) {
     case Spid:
         resultText(context, totals.part(index, 0));
@@ -1209,14 +1261,29 @@ std::string packDay(sqlite3 *db, const Source &source, Keys &keys, const std::st
             }
         }
         put(block, id);
+        const size_t kindsAt = block.size();
+        block.push_back('\0');
+        unsigned kinds = 0;
         for (int v = 0; v < 3; ++v)
-            put(block, columnOrNull(s.s, parts + v));
+            kinds |= putValue(block, columnOrNull(s.s, parts + v)) << (2 * v);
+        block[kindsAt] = char(kinds);
         ++lines;
     }
     check(db, rc, SQLITE_DONE);
     std::memcpy(block.data() + 4, &lines, sizeof lines);
     *lineCount = int(lines);
     return block;
+}
+
+// Whether the block in row `rowid` is of this build's kind (only its first bytes are read).
+bool isBlock(sqlite3 *db, sqlite3_int64 rowid, int parts)
+{
+    sqlite3_blob *blob = nullptr;
+    unsigned char head[4] = {};
+    const bool read = sqlite3_blob_open(db, "main", config().blocks.constData(), "sj", rowid, 0, &blob) == SQLITE_OK &&
+                      sqlite3_blob_bytes(blob) >= int(HeaderSize) && sqlite3_blob_read(blob, head, 4, 0) == SQLITE_OK;
+    sqlite3_blob_close(blob);
+    return read && std::memcmp(head, Magic, 3) == 0 && head[3] == parts;
 }
 
 } // namespace
@@ -1252,7 +1319,7 @@ int refreshLineDigest(Connection &connection, const QString &sourceName, const Q
     Statement first;
     check(db, first.prepare(db, source->firstDateFrom));
     Statement present;
-    check(db, present.prepare(db, "SELECT 1 FROM " + config().blocks + " WHERE ly = ?1 AND rq = ?2"));
+    check(db, present.prepare(db, "SELECT rowid FROM " + config().blocks + " WHERE ly = ?1 AND rq = ?2"));
     Statement store;
     check(db, store.prepare(db, "INSERT OR REPLACE INTO " + config().blocks + " (ly, rq, hs, sj) VALUES (?1, ?2, ?3, ?4)"));
     int packed = 0;
@@ -1284,8 +1351,9 @@ int refreshLineDigest(Connection &connection, const QString &sourceName, const Q
         rc = sqlite3_step(present.s);
         if (rc != SQLITE_ROW && rc != SQLITE_DONE)
             check(db, rc);
+        const bool packedWell = rc == SQLITE_ROW && isBlock(db, sqlite3_column_int64(present.s, 0), source->keyParts);
         sqlite3_reset(present.s);
-        if (rc == SQLITE_DONE) {
+        if (!packedWell) {
             // Read and written under the write lock: no save changes the day in between. A
             // failure rolls the keys back with the block: they are read again next time.
             Transaction t(connection);

@@ -284,17 +284,27 @@ private slots:
     void aDamagedBlockIsReadFromTheLines_data()
     {
         QTest::addColumn<QString>("block");
-        QTest::newRow("empty") << "x''";
-        QTest::newRow("another kind") << "x'4c4431030000000000000000'";
-        QTest::newRow("cut short") << "substr(sj, 1, length(sj) - 3)";
-        QTest::newRow("key out of range") << "substr(sj, 1, length(sj) - 28) || x'ff000000' || substr(sj, length(sj) - 23)";
+        QTest::addColumn<bool>("packedAgain"); // a block of another kind is packed again
+        QTest::newRow("empty") << "x''" << true;
+        QTest::newRow("another kind") << "x'4c4431030000000000000000'" << true;
+        QTest::newRow("cut short") << "substr(sj, 1, length(sj) - 3)" << false;
+        QTest::newRow("first line's key out of range") << "substr(sj, 1, 8) || x'ff000000' || substr(sj, 13)" << false;
+        QTest::newRow("a value of an unknown kind") << "substr(sj, 1, 12) || x'ff' || substr(sj, 14)" << false;
+        QTest::newRow("a byte too many") << "sj || x'00'" << false;
     }
     void aDamagedBlockIsReadFromTheLines()
     {
         QFETCH(QString, block);
+        QFETCH(bool, packedAgain);
         shop::refreshSalesDigest(m_shop->db(), QDate(2027, 1, 1));
+        const QStringList packed = m_shop->dump(QStringLiteral("xsrhz"));
         m_shop->exec(QStringLiteral("UPDATE xsrhz SET sj = %1 WHERE rq = '2026-03-03'").arg(block));
         compareAll("damaged");
+        compareLines("damaged");
+        QCOMPARE(shop::refreshSalesDigest(m_shop->db(), QDate(2027, 1, 1)), packedAgain ? 3 : 0);
+        if (packedAgain)
+            QCOMPARE(m_shop->dump(QStringLiteral("xsrhz")).size(), packed.size());
+        compareAll("after packing");
     }
 
     // Keys numbered by a packing that was rolled back are numbered again for other goods: a
