@@ -606,7 +606,22 @@ struct PeriodTotals : PeriodKeys {
 
     bool addBlock(const unsigned char *data, size_t size)
     {
-        return forEachLine(data, size, keys.set, [this](const Line &l) { add(l.key, l.sl, l.zje, l.dj); });
+        m_block.clear();
+        if (!forEachLine(data, size, keys.set, [this](const Line &l) { m_block.push_back(l); }))
+            return false;
+        // A line's key is anywhere in the totals: their places are fetched some lines ahead.
+        constexpr size_t Ahead = 16;
+        const size_t n = m_block.size();
+        for (size_t i = 0; i < n; ++i) {
+            if (i + Ahead < n) {
+                const char *next = reinterpret_cast<const char *>(&totals[m_block[i + Ahead].key]);
+                __builtin_prefetch(next, 1);
+                __builtin_prefetch(next + sizeof(Both) - 1, 1);
+            }
+            const Line &l = m_block[i];
+            add(l.key, l.sl, l.zje, l.dj);
+        }
+        return true;
     }
 
     // The rows: the keys with lines, in the order of their keys.
@@ -650,6 +665,7 @@ struct PeriodTotals : PeriodKeys {
     std::vector<uint32_t> rows; // the key index of each row
 
 private:
+    std::vector<Line> m_block; // the lines of the block being added
     mutable bool m_goodsIndexed = false;
     mutable KeySet m_goods{1};
     mutable std::vector<std::pair<uint32_t, uint32_t>> m_goodsRows;
