@@ -62,7 +62,8 @@ db::Connection &DataModule::readerConnection()
 
 void DataModule::packSalesDigest()
 {
-    if (m_packer)
+    // Over a borrowed connection (tests) the packing is left to its owner.
+    if (m_packer || (m_conn && !m_owned))
         return;
     const db::Connection &main = connection();
     m_packer = std::make_unique<SalesDigestPacker>(main.path(), main.cipher());

@@ -39,7 +39,8 @@ public:
     db::Connection &readerConnection();
 
     // Starts packing the sales lines digest of past days in the background, on a connection of
-    // its own (once per program, whichever main window asks; see SalesDigestPacker).
+    // its own (once per program, whichever main window asks; see SalesDigestPacker). A data
+    // module over a borrowed connection leaves it to the connection's owner.
     void packSalesDigest();
 
     // Refresh and keep the row: returns the row to select after the refresh.

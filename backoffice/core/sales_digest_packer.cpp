@@ -1,6 +1,7 @@
 #include "backoffice/core/sales_digest_packer.h"
 #include "common/sales_digest.h"
 #include "platform/db/error.h"
+#include "platform/sys/clock.h"
 
 #include <QDate>
 #include <QDebug>
@@ -38,7 +39,7 @@ void SalesDigestPacker::beginRound()
     if (m_round.joinable())
         m_round.join();
     m_running = true;
-    const QDate today = QDate::currentDate();
+    const QDate today = sys::Clock::today();
     m_round = std::thread([this, today] {
         try {
             db::Connection connection(m_path, m_cipher);

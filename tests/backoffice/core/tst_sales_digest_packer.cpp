@@ -1,7 +1,9 @@
 // The back office packs the sales lines digest of past days on a thread of its own while the
 // program goes on: today stays unpacked, a save of the program's own connection meanwhile goes
 // through, and closing the program mid-round ends the round.
+#include "backoffice/core/data_module.h"
 #include "backoffice/core/sales_digest_packer.h"
+#include "platform/sys/clock.h"
 #include "tests/support/testshop.h"
 
 #include <QtTest>
@@ -16,7 +18,7 @@ void addBills(TestShop &shop, int days)
 {
     for (int d = 0; d < days; ++d) {
         const QString id = QStringLiteral("XS%1").arg(d);
-        const QString date = QDate::currentDate().addDays(-d).toString(Qt::ISODate) + QStringLiteral(" 10:00:00");
+        const QString date = sys::Clock::today().addDays(-d).toString(Qt::ISODate) + QStringLiteral(" 10:00:00");
         shop.exec(QStringLiteral("INSERT INTO posxsd (id, xsrq) VALUES (:id, :d)"), {{"id", id}, {"d", date}});
         shop.exec(QStringLiteral("INSERT INTO posxssp (xsid, spid, sl, dj, zje) VALUES (:id, 'A', 1, 2, 2)"), {{"id", id}});
     }
@@ -35,12 +37,13 @@ class TestSalesDigestPacker : public QObject
         SalesDigestPacker packer(shop.databasePath(), db::Cipher::rawKey(shop.key()));
         packer.start();
         // The program's own connection saves while the round runs.
-        shop.exec(QStringLiteral("INSERT INTO posxsd (id, xsrq) VALUES ('NOW', datetime('now', 'localtime'))"));
+        shop.exec(QStringLiteral("INSERT INTO posxsd (id, xsrq) VALUES ('NOW', :now)"),
+                  {{"now", sys::Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}});
         packer.waitForRound();
         QCOMPARE(packer.packedDays(), 29);
         QCOMPARE(shop.count(QStringLiteral("xsrhz"), QStringLiteral("ly = 'posxssp'")), 29);
         QCOMPARE(shop.count(QStringLiteral("xsrhz"), QStringLiteral("ly = 'posxssp' AND rq = :d"),
-                            {{"d", QDate::currentDate().toString(Qt::ISODate)}}),
+                            {{"d", sys::Clock::today().toString(Qt::ISODate)}}),
                  0);
         QCOMPARE(shop.value(QStringLiteral("SELECT n FROM line_totals('posxssp', '2000-01-01', '2100-01-01')")).toInt(), 30);
         // A second round finds nothing left to pack.
@@ -62,6 +65,23 @@ class TestSalesDigestPacker : public QObject
         QVERIFY(shop.count(QStringLiteral("xsrhz")) < 399);
     }
 
+    // The back office's data module packs over a connection of its own; over a borrowed one
+    // (tests) it leaves that to the owner.
+    void theProgramsDataModulePacks()
+    {
+        TestShop shop;
+        addBills(shop, 5);
+        {
+            DataModule borrowed(&shop.db());
+            borrowed.packSalesDigest();
+            QTest::qWait(100);
+            QCOMPARE(shop.count(QStringLiteral("xsrhz")), 0);
+        }
+        DataModule program; // opens data/data.mdb under the current directory
+        program.packSalesDigest();
+        QTRY_COMPARE(shop.count(QStringLiteral("xsrhz"), QStringLiteral("ly = 'posxssp'")), 4);
+    }
+
     void aShopThatCannotBeOpenedLeavesNothing()
     {
         SalesDigestPacker packer(QStringLiteral("/nonexistent/data.mdb"), db::Cipher::plain());
@@ -71,5 +91,5 @@ class TestSalesDigestPacker : public QObject
     }
 };
 
-QTEST_GUILESS_MAIN(TestSalesDigestPacker)
+QTEST_MAIN(TestSalesDigestPacker)
 #include "tst_sales_digest_packer.moc"
