@@ -2,6 +2,7 @@
 #include "platform/db/linedigest.h"
 
 #include <QStringList>
+#include <functional>
 
 namespace shop
 {
@@ -55,10 +56,28 @@ QString dropBlock(const QString &lines, const QString &date)
         .arg(lines, date);
 }
 
-QString trigger(const QString &name, const QString &event, const QString &body, const QString &when = {})
+// The three triggers on `table` (a lines table, or the documents that date its lines) that drop
+// the blocks of `lines` holding the date of a row inserted, deleted or updated (before and
+// after). `dateOf` gives that date of the row "new" or "old"; `when`, if set, the condition a
+// row must meet to count; `updated` the columns an update must touch (empty: any). The names
+// are those of the fixed list of lines tables above, never a value from outside.
+QString dropTriggers(const QString &lines, const QString &table, const std::function<QString(const char *)> &dateOf,
+                     const std::function<QString(const char *)> &when = {}, const QString &updated = {})
 {
-    return QStringLiteral("CREATE TRIGGER %1 AFTER %2%3\nBEGIN\n%4END;\n\n")
-        .arg(name, event, when.isEmpty() ? QString() : QStringLiteral(" WHEN ") + when, body);
+    QString script;
+    const QString name = QStringLiteral("xsrhz_") + table;
+    const auto trigger = [&](const char *event, const QString &of, const QString &body, const QString &condition) {
+        script += QStringLiteral("CREATE TRIGGER %1_%2 AFTER %3%4 ON %5%6\nBEGIN\n%7END;\n\n")
+                      .arg(name, QString::fromLatin1(event).toLower(), QLatin1String(event), of, table,
+                           condition.isEmpty() ? QString() : QStringLiteral(" WHEN ") + condition, body);
+    };
+    const auto condition = [&](const char *row) { return when ? when(row) : QString(); };
+    trigger("INSERT", {}, dropBlock(lines, dateOf("new")), condition("new"));
+    trigger("DELETE", {}, dropBlock(lines, dateOf("old")), condition("old"));
+    trigger("UPDATE", updated.isEmpty() ? QString() : QStringLiteral(" OF ") + updated,
+            dropBlock(lines, dateOf("old")) + dropBlock(lines, dateOf("new")),
+            when ? condition("old") + QStringLiteral(" OR ") + condition("new") : QString());
+    return script;
 }
 
 } // namespace
@@ -87,36 +106,21 @@ QString salesDigestScript()
         ");\n\n");
     for (const DatedLines &s : Sources) {
         const QString lines = QLatin1String(s.lines);
-        const QString prefix = QStringLiteral("xsrhz_") + lines;
         if (!s.documents) {
-            script += trigger(prefix + QStringLiteral("_insert"), QStringLiteral("INSERT ON ") + lines,
-                              dropBlock(lines, QStringLiteral("new.kdrq")), QStringLiteral("new.bz = 'xs'"));
-            script += trigger(prefix + QStringLiteral("_delete"), QStringLiteral("DELETE ON ") + lines,
-                              dropBlock(lines, QStringLiteral("old.kdrq")), QStringLiteral("old.bz = 'xs'"));
-            script += trigger(prefix + QStringLiteral("_update"), QStringLiteral("UPDATE ON ") + lines,
-                              dropBlock(lines, QStringLiteral("old.kdrq")) + dropBlock(lines, QStringLiteral("new.kdrq")),
-                              QStringLiteral("old.bz = 'xs' OR new.bz = 'xs'"));
+            script += dropTriggers(
+                lines, lines, [](const char *row) { return QStringLiteral("%1.kdrq").arg(QLatin1String(row)); },
+                [](const char *row) { return QStringLiteral("%1.bz = 'xs'").arg(QLatin1String(row)); });
             continue;
         }
         const QString documents = QLatin1String(s.documents);
-        const auto dateOf = [&](const char *row) {
+        script += dropTriggers(lines, lines, [&](const char *row) {
             return QStringLiteral("(SELECT xsrq FROM %1 WHERE id = %2.xsid)").arg(documents, QLatin1String(row));
-        };
-        script += trigger(prefix + QStringLiteral("_insert"), QStringLiteral("INSERT ON ") + lines,
-                          dropBlock(lines, dateOf("new")));
-        script += trigger(prefix + QStringLiteral("_delete"), QStringLiteral("DELETE ON ") + lines,
-                          dropBlock(lines, dateOf("old")));
-        script += trigger(prefix + QStringLiteral("_update"), QStringLiteral("UPDATE ON ") + lines,
-                          dropBlock(lines, dateOf("old")) + dropBlock(lines, dateOf("new")));
+        });
         // A document's lines count by its date and number: a document that comes, goes, moves
         // to another day or is renumbered changes its days.
-        const QString ofDocuments = QStringLiteral("xsrhz_") + documents;
-        script += trigger(ofDocuments + QStringLiteral("_insert"), QStringLiteral("INSERT ON ") + documents,
-                          dropBlock(lines, QStringLiteral("new.xsrq")));
-        script += trigger(ofDocuments + QStringLiteral("_delete"), QStringLiteral("DELETE ON ") + documents,
-                          dropBlock(lines, QStringLiteral("old.xsrq")));
-        script += trigger(ofDocuments + QStringLiteral("_update"), QStringLiteral("UPDATE OF id, xsrq ON ") + documents,
-                          dropBlock(lines, QStringLiteral("old.xsrq")) + dropBlock(lines, QStringLiteral("new.xsrq")));
+        script += dropTriggers(
+            lines, documents, [](const char *row) { return QStringLiteral("%1.xsrq").arg(QLatin1String(row)); }, {},
+            QStringLiteral("id, xsrq"));
     }
     return script;
 }

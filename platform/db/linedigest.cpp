@@ -914,11 +914,48 @@ int sourceOf(sqlite3_vtab_cursor *c, sqlite3_value *name, const Source **source,
     return SQLITE_OK;
 }
 
-int openCursor(sqlite3_vtab_cursor **out, sqlite3_vtab_cursor *cursor)
+template <typename Cursor> int openCursor(sqlite3_vtab *, sqlite3_vtab_cursor **out)
 {
+    auto *cursor = new (std::nothrow) Cursor;
     if (!cursor)
         return SQLITE_NOMEM;
-    *out = cursor;
+    *out = &cursor->base;
+    return SQLITE_OK;
+}
+
+template <typename Cursor> int closeCursor(sqlite3_vtab_cursor *c)
+{
+    delete reinterpret_cast<Cursor *>(c);
+    return SQLITE_OK;
+}
+
+// Makes sure `cache` holds the period the arguments (source, d1, d2) name: kept while nothing
+// changed, else gathered anew into what make(source, keys) gives (null when it refused the
+// source, the cursor's error set). SQLITE_OK, or an error set on the cursor.
+template <typename Gathered, typename Make>
+int keepPeriod(sqlite3_vtab_cursor *c, sqlite3_value **argv, PeriodCache<Gathered> &cache, Make &&make)
+{
+    auto *table = reinterpret_cast<DigestTable *>(c->pVtab);
+    int version = 0;
+    sqlite3_int64 changes = 0;
+    if (cache.holds(table->db, viewOf(argv[0]), viewOf(argv[1]), viewOf(argv[2]), &version, &changes))
+        return SQLITE_OK;
+    const std::string name = textOf(argv[0]);
+    const std::string d1 = textOf(argv[1]);
+    const std::string d2 = textOf(argv[2]);
+    const Source *source = nullptr;
+    std::shared_ptr<const Keys> keys;
+    int rc = sourceOf(c, argv[0], &source, &keys);
+    if (rc != SQLITE_OK)
+        return rc;
+    auto gathered = make(*source, keys);
+    cache.value.reset();
+    if (!gathered)
+        return SQLITE_ERROR;
+    if ((rc = gather(table->db, *source, d1, d2, *gathered)) != SQLITE_OK)
+        return fail(c, rc, sqlite3_mprintf("%s", sqlite3_errmsg(table->db)));
+    gathered->finish();
+    cache = {name, d1, d2, version, changes, std::move(gathered)};
     return SQLITE_OK;
 }
 
@@ -972,18 +1009,6 @@ int totalsBestIndex(sqlite3_vtab *, sqlite3_index_info *info)
     return SQLITE_OK;
 }
 
-int totalsOpen(sqlite3_vtab *, sqlite3_vtab_cursor **out)
-{
-    auto *cursor = new (std::nothrow) TotalsCursor;
-    return openCursor(out, cursor ? &cursor->base : nullptr);
-}
-
-int totalsClose(sqlite3_vtab_cursor *c)
-{
-    delete reinterpret_cast<TotalsCursor *>(c);
-    return SQLITE_OK;
-}
-
 int totalsFilter(sqlite3_vtab_cursor *c, int idxNum, const char *, int argc, sqlite3_value **argv)
 {
     auto *cursor = reinterpret_cast<TotalsCursor *>(c);
@@ -1000,26 +1025,12 @@ int totalsFilter(sqlite3_vtab_cursor *c, int idxNum, const char *, int argc, sql
     }
     // Asked goods item by goods item, this runs once per goods item: nothing is copied when the
     // period's totals are kept.
-    PeriodCache<const PeriodTotals> &cache = table->totals;
-    int version = 0;
-    sqlite3_int64 changes = 0;
-    if (!cache.holds(table->db, viewOf(argv[0]), viewOf(argv[1]), viewOf(argv[2]), &version, &changes)) {
-        const std::string name = textOf(argv[0]);
-        const std::string d1 = textOf(argv[1]);
-        const std::string d2 = textOf(argv[2]);
-        cache.value.reset();
-        const Source *source = nullptr;
-        std::shared_ptr<const Keys> keys;
-        int rc = sourceOf(c, argv[0], &source, &keys);
-        if (rc != SQLITE_OK)
-            return rc;
-        auto totals = std::make_shared<PeriodTotals>(keys);
-        if ((rc = gather(table->db, *source, d1, d2, *totals)) != SQLITE_OK)
-            return fail(c, rc, sqlite3_mprintf("%s", sqlite3_errmsg(table->db)));
-        totals->finish();
-        cache = {name, d1, d2, version, changes, std::move(totals)};
-    }
-    cursor->totals = cache.value;
+    const int rc = keepPeriod(c, argv, table->totals, [](const Source &, const std::shared_ptr<const Keys> &keys) {
+        return std::make_shared<PeriodTotals>(keys);
+    });
+    if (rc != SQLITE_OK)
+        return rc;
+    cursor->totals = table->totals.value;
     if (idxNum == 1) {
         const std::string_view goods = viewOf(argv[3]);
         const KeyPart item =
@@ -1095,7 +1106,7 @@ const sqlite3_module TotalsModule = {
     /* iVersion */ 0,
     /* xCreate */ nullptr, // eponymous only
     totalsConnect, totalsBestIndex, disconnect,
-    /* xDestroy */ nullptr, totalsOpen, totalsClose, totalsFilter, totalsNext, totalsEof, totalsColumn, cursorRowid,
+    /* xDestroy */ nullptr, openCursor<TotalsCursor>, closeCursor<TotalsCursor>, totalsFilter, totalsNext, totalsEof, totalsColumn, cursorRowid,
 };
 
 // line_rows(): the lines of the period of one key (one goods item; NOCASE), as a list reads
@@ -1126,18 +1137,6 @@ int rowsBestIndex(sqlite3_vtab *, sqlite3_index_info *info)
     return SQLITE_OK;
 }
 
-int rowsOpen(sqlite3_vtab *, sqlite3_vtab_cursor **out)
-{
-    auto *cursor = new (std::nothrow) RowsCursor;
-    return openCursor(out, cursor ? &cursor->base : nullptr);
-}
-
-int rowsClose(sqlite3_vtab_cursor *c)
-{
-    delete reinterpret_cast<RowsCursor *>(c);
-    return SQLITE_OK;
-}
-
 int rowsFilter(sqlite3_vtab_cursor *c, int, const char *, int argc, sqlite3_value **argv)
 {
     auto *cursor = reinterpret_cast<RowsCursor *>(c);
@@ -1149,26 +1148,17 @@ int rowsFilter(sqlite3_vtab_cursor *c, int, const char *, int argc, sqlite3_valu
         sqlite3_value_type(argv[3]) == SQLITE_NULL)
         return SQLITE_OK;
     PeriodCache<PeriodLines> &cache = table->lines;
-    int version = 0;
-    sqlite3_int64 changes = 0;
-    if (!cache.holds(table->db, viewOf(argv[0]), viewOf(argv[1]), viewOf(argv[2]), &version, &changes)) {
-        const std::string name = textOf(argv[0]);
-        const std::string d1 = textOf(argv[1]);
-        const std::string d2 = textOf(argv[2]);
-        std::vector<Line> buffer = takeBuffer(cache);
-        const Source *source = nullptr;
-        std::shared_ptr<const Keys> keys;
-        int rc = sourceOf(c, argv[0], &source, &keys);
-        if (rc != SQLITE_OK)
-            return rc;
-        if (source->keyParts != 1)
-            return fail(c, SQLITE_ERROR, sqlite3_mprintf("line_rows: %s are grouped by two columns", name.c_str()));
-        auto lines = std::make_shared<PeriodLines>(keys, std::move(buffer));
-        if ((rc = gather(table->db, *source, d1, d2, *lines)) != SQLITE_OK)
-            return fail(c, rc, sqlite3_mprintf("%s", sqlite3_errmsg(table->db)));
-        lines->finish();
-        cache = {name, d1, d2, version, changes, std::move(lines)};
-    }
+    const int rc =
+        keepPeriod(c, argv, cache, [&](const Source &source, const std::shared_ptr<const Keys> &keys) {
+            if (source.keyParts != 1) {
+                fail(c, SQLITE_ERROR,
+                     sqlite3_mprintf("line_rows: %s are grouped by two columns", source.name.constData()));
+                return std::shared_ptr<PeriodLines>();
+            }
+            return std::make_shared<PeriodLines>(keys, takeBuffer(cache));
+        });
+    if (rc != SQLITE_OK)
+        return rc;
     cursor->lines = cache.value;
     const std::string_view key = viewOf(argv[3]);
     const KeyPart part{key.data(), int(key.size())};
@@ -1218,7 +1208,7 @@ const sqlite3_module RowsModule = {
     /* iVersion */ 0,
     /* xCreate */ nullptr, // eponymous only
     rowsConnect, rowsBestIndex, disconnect,
-    /* xDestroy */ nullptr, rowsOpen, rowsClose, rowsFilter, rowsNext, rowsEof, rowsColumn, cursorRowid,
+    /* xDestroy */ nullptr, openCursor<RowsCursor>, closeCursor<RowsCursor>, rowsFilter, rowsNext, rowsEof, rowsColumn, cursorRowid,
 };
 
 // ---- packing a day
