@@ -208,11 +208,11 @@ Statement accountSummary(const QDate &from, const QDate &to, const QString &supp
             // The lines of the period are summed per goods item first (line_totals(), see
             // common/sales_digest.h) and those sums meet their goods' suppliers: the sale lines of
             // a year touch most goods, met going through the goods one by one; the returns touch
-            // few, each of their goods items looked up.
+            // few, each of their goods items looked up in the index that holds its supplier.
             "LEFT JOIN (SELECT spxx.zhghs AS ghs, total(g.zje) AS spxs FROM spxx "
             "CROSS JOIN line_totals('lsxssp', :D1, :D2, spxx.id) g GROUP BY spxx.zhghs) s ON s.ghs = ghsxx.id "
             "LEFT JOIN (SELECT spxx.zhghs AS ghs, -total(g.zje) AS th FROM line_totals('xsthsp', :D1, :D2) g "
-            "INNER JOIN spxx ON spxx.id = g.spid GROUP BY spxx.zhghs) t ON t.ghs = ghsxx.id "
+            "INNER JOIN spxx INDEXED BY idx_spxx_cost ON spxx.id = g.spid GROUP BY spxx.zhghs) t ON t.ghs = ghsxx.id "
             "WHERE (j.ghs IS NOT NULL OR s.ghs IS NOT NULL OR t.ghs IS NOT NULL)")
             .arg(QLatin1String(ReceiptDebt));
     if (!supplierName.isEmpty()) {

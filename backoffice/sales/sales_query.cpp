@@ -91,13 +91,15 @@ QString lineSelect(const QString &header, const QString &lines)
 // price is the sum of price times quantity less the price times their quantity (the lines of a
 // goods item that is gone have none). The retail lines of a year touch most goods: they meet
 // them going through the goods one by one; the wholesale lines touch far fewer: each of their
-// goods items is looked up.
+// goods items is looked up, in the index that holds the purchase price (the goods' own rows
+// would fill the page cache that the digest's blocks need).
 QString lineAmounts(const QString &lines, bool mostGoods)
 {
     const QString profits = mostGoods ? QStringLiteral("SELECT 0, NULL, NULL, g.djsl - spxx.jj * g.lrsl FROM spxx "
                                                        "CROSS JOIN line_totals('%1', :D1, :D2, spxx.id) g")
                                       : QStringLiteral("SELECT 0, NULL, NULL, g.djsl - spxx.jj * g.lrsl FROM "
-                                                       "line_totals('%1', :D1, :D2) g INNER JOIN spxx ON spxx.id = g.spid");
+                                                       "line_totals('%1', :D1, :D2) g INNER JOIN spxx INDEXED BY idx_spxx_cost "
+                                                       "ON spxx.id = g.spid");
     return (QStringLiteral("SELECT g.n AS n, g.sl AS sl, g.zje AS zje, NULL AS lr FROM line_totals('%1', :D1, :D2) g "
                            "UNION ALL ") +
             profits)

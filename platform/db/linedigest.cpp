@@ -13,7 +13,7 @@
 #include <sqlite3.h>
 #include <string>
 #include <string_view>
-#include <tuple>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -75,9 +75,9 @@ std::string nextDay(const std::string &day)
 // The totals of a key's lines. Summed plainly: a key has a handful of lines a day; the sums
 // over keys are the engine's own (compensated) total().
 struct Totals {
-    sqlite3_int64 n = 0;
-    sqlite3_int64 withQuantity = 0;
-    sqlite3_int64 withAmount = 0;
+    uint32_t n = 0;
+    uint32_t withQuantity = 0;
+    uint32_t withAmount = 0;
     double sl = 0, zje = 0, djsl = 0, lrsl = 0;
 
     void add(double quantity, double amount, double price)
@@ -103,6 +103,17 @@ struct KeyPart {
     const char *text = nullptr; // nullptr: NULL
     int size = 0;
 };
+
+// Appends key parts as keys are kept: per part its length (-1: NULL), then its bytes.
+void appendKey(std::string &out, const KeyPart *parts, int count)
+{
+    for (int p = 0; p < count; ++p) {
+        const int32_t bytes = parts[p].text ? parts[p].size : -1;
+        out.append(reinterpret_cast<const char *>(&bytes), sizeof bytes);
+        if (bytes > 0)
+            out.append(parts[p].text, size_t(bytes));
+    }
+}
 
 inline char folded(char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; }
 
@@ -151,7 +162,8 @@ public:
 
     int parts() const { return m_parts; }
     uint32_t size() const { return uint32_t(m_offset.size()); }
-    bool used(uint32_t id) const { return id < m_offset.size() && m_offset[id] != Unused; }
+    // A bit per number: read for every line of a block, so it stays in the processor's cache.
+    bool used(uint32_t id) const { return id < size() && (m_used[id >> 6] >> (id & 63) & 1) != 0; }
 
     // The number of a key, or Unused.
     uint32_t find(const KeyPart *parts, uint64_t hash) const
@@ -174,15 +186,12 @@ public:
         if (id >= size()) {
             m_offset.resize(size_t(id) + 1, Unused);
             m_hash.resize(size_t(id) + 1, 0);
+            m_used.resize((size_t(id) >> 6) + 1, 0);
         }
         m_offset[id] = uint32_t(m_text.size());
+        m_used[id >> 6] |= uint64_t(1) << (id & 63);
         m_hash[id] = hash;
-        for (int p = 0; p < m_parts; ++p) {
-            const int32_t bytes = parts[p].text ? parts[p].size : -1;
-            m_text.append(reinterpret_cast<const char *>(&bytes), sizeof bytes);
-            if (bytes > 0)
-                m_text.append(parts[p].text, size_t(bytes));
-        }
+        appendKey(m_text, parts, m_parts);
         if (++m_count * 2 > m_table.size())
             rehash(m_table.size() * 2);
         else
@@ -286,6 +295,7 @@ private:
     std::vector<uint32_t> m_table; // number + 1, 0 for an empty slot
     std::vector<uint32_t> m_offset;
     std::vector<uint64_t> m_hash;
+    std::vector<uint64_t> m_used; // bit id: number id is given
     std::string m_text;
 };
 
@@ -323,14 +333,22 @@ struct Keys {
 
 std::string encodedRow(sqlite3_stmt *s, int firstColumn, int parts)
 {
+    KeyPart key[2];
+    for (int p = 0; p < parts; ++p)
+        key[p] = keyPartOf(s, firstColumn + p);
     std::string out;
-    for (int p = 0; p < parts; ++p) {
-        const KeyPart k = keyPartOf(s, firstColumn + p);
-        const int32_t bytes = k.text ? k.size : -1;
-        out.append(reinterpret_cast<const char *>(&bytes), sizeof bytes);
-        if (k.text)
-            out.append(k.text, size_t(k.size));
-    }
+    appendKey(out, key, parts);
+    return out;
+}
+
+// The key a number stands for, as the keys are kept.
+std::string encodedKey(const KeySet &set, uint32_t id)
+{
+    KeyPart key[2];
+    for (int p = 0; p < set.parts(); ++p)
+        key[p] = set.part(id, p);
+    std::string out;
+    appendKey(out, key, set.parts());
     return out;
 }
 
@@ -393,10 +411,11 @@ int readKeys(sqlite3 *db, const Source &source, Keys &keys)
             parts[p] = keyPartOf(rows.s, 1 + p);
         keys.set.add(parts, keyHash(parts, source.keyParts), uint32_t(id));
         keys.last = id;
-        keys.lastText = encodedRow(rows.s, 1, source.keyParts);
     }
     if (rc != SQLITE_DONE)
         return rc;
+    // The last key as read (the set keeps the texts as they came).
+    keys.lastText = keys.last >= 0 ? encodedKey(keys.set, uint32_t(keys.last)) : std::string();
     keys.order = keys.set.sorted();
     return SQLITE_OK;
 }
@@ -485,27 +504,33 @@ const unsigned char *readLine(const unsigned char *p, const unsigned char *end, 
     return p;
 }
 
-// Calls add(line) for every line of a block; false (and no call) when the block cannot be
+// Appends the lines of a block to `out`; false (and `out` as it was) when the block cannot be
 // read: another kind, cut short, or naming a key the keys do not hold.
-template <typename Add> bool forEachLine(const unsigned char *data, size_t size, const KeySet &keys, Add &&add)
+bool readBlock(const unsigned char *data, size_t size, const KeySet &keys, std::vector<Line> &out)
 {
     if (size < HeaderSize || std::memcmp(data, Magic, 3) != 0 || data[3] != keys.parts())
         return false;
     uint32_t lines;
     std::memcpy(&lines, data + 4, sizeof lines);
     const unsigned char *end = data + size;
+    const size_t before = out.size();
+    // A line takes at least five bytes: a count the block cannot hold is not believed. The
+    // room grows by doubling, as push_back would: the lines of a year are many blocks.
+    const size_t need = before + std::min<size_t>(lines, (size - HeaderSize) / 5);
+    if (need > out.capacity())
+        out.reserve(std::max(need, out.capacity() * 2));
     Line line;
     const unsigned char *p = data + HeaderSize;
     for (uint32_t i = 0; i < lines; ++i) {
-        if (!(p = readLine(p, end, &line)) || !keys.used(line.key))
+        if (!(p = readLine(p, end, &line)) || !keys.used(line.key)) {
+            out.resize(before);
             return false;
+        }
+        out.push_back(line);
     }
-    if (p != end)
+    if (p != end) {
+        out.resize(before);
         return false;
-    p = data + HeaderSize;
-    for (uint32_t i = 0; i < lines; ++i) {
-        p = readLine(p, end, &line);
-        add(line);
     }
     return true;
 }
@@ -585,7 +610,15 @@ struct PeriodTotals : PeriodKeys {
         Totals positive;
     };
 
-    explicit PeriodTotals(std::shared_ptr<const Keys> k) : PeriodKeys(std::move(k)), totals(keys.set.size()) {}
+    // `buffer`: room for the totals, left by an earlier period (its pages stay mapped: a year
+    // of a busy shop's goods is some 25 MB, which the system would otherwise map and clear
+    // afresh at every period).
+    PeriodTotals(std::shared_ptr<const Keys> k, std::vector<Both> buffer) : PeriodKeys(std::move(k)), totals(std::move(buffer))
+    {
+        totals.assign(keys.set.size(), Both{});
+    }
+
+    std::vector<Both> &storage() { return totals; }
 
     void add(uint32_t index, double quantity, double amount, double price)
     {
@@ -607,7 +640,7 @@ struct PeriodTotals : PeriodKeys {
     bool addBlock(const unsigned char *data, size_t size)
     {
         m_block.clear();
-        if (!forEachLine(data, size, keys.set, [this](const Line &l) { m_block.push_back(l); }))
+        if (!readBlock(data, size, keys.set, m_block))
             return false;
         // A line's key is anywhere in the totals: their places are fetched some lines ahead.
         constexpr size_t Ahead = 16;
@@ -624,24 +657,35 @@ struct PeriodTotals : PeriodKeys {
         return true;
     }
 
-    // The rows: the keys with lines, in the order of their keys.
-    void finish()
+    // Nothing to do: the rows are put in order when first asked for.
+    void finish() {}
+
+    bool hasLines(uint32_t index) const { return index < totals.size() && totals[index].all.n > 0; }
+
+    // The keys with lines, in the order of their keys (made at the first call: a list that
+    // looks its goods up one by one never needs it).
+    const std::vector<uint32_t> &rows() const
     {
-        rows = inOrder([this](uint32_t id) { return totals[id].all.n > 0; });
-        // From here on the totals stand in the order of the rows: read in that order.
-        std::vector<Both> ordered(rows.size());
-        for (size_t r = 0; r < rows.size(); ++r)
-            ordered[r] = totals[rows[r]];
-        totals.swap(ordered);
+        if (!m_ordered) {
+            // Which keys have lines, read in the order of the totals; then gone through in the
+            // order of the keys.
+            std::vector<bool> with(totals.size());
+            for (size_t i = 0; i < totals.size(); ++i)
+                with[i] = totals[i].all.n > 0;
+            m_rows = inOrder([&with](uint32_t id) { return with[id]; });
+            m_ordered = true;
+        }
+        return m_rows;
     }
 
-    // The rows of one goods item (its text, NOCASE; part one of the key): [first, end) of rows.
-    // Found through an index of the goods items made at the first call.
+    // The rows of one goods item (its text, NOCASE; part one of the key): [first, end) of
+    // rows(). Found through an index of the goods items made at the first call.
     std::pair<uint32_t, uint32_t> rowsOf(const KeyPart &goods) const
     {
         if (!m_goodsIndexed) {
-            for (uint32_t r = 0; r < rows.size(); ++r) {
-                const KeyPart item = part(rows[r], 0);
+            const std::vector<uint32_t> &ordered = rows();
+            for (uint32_t r = 0; r < ordered.size(); ++r) {
+                const KeyPart item = part(ordered[r], 0);
                 if (!item.text)
                     continue;
                 const uint64_t hash = keyHash(&item, 1);
@@ -661,11 +705,12 @@ struct PeriodTotals : PeriodKeys {
         return found == KeySet::Unused ? std::pair<uint32_t, uint32_t>{0, 0} : m_goodsRows[found];
     }
 
-    std::vector<Both> totals;   // by key index while gathering, then by row
-    std::vector<uint32_t> rows; // the key index of each row
+    std::vector<Both> totals; // by key index
 
 private:
     std::vector<Line> m_block; // the lines of the block being added
+    mutable bool m_ordered = false;
+    mutable std::vector<uint32_t> m_rows;
     mutable bool m_goodsIndexed = false;
     mutable KeySet m_goods{1};
     mutable std::vector<std::pair<uint32_t, uint32_t>> m_goodsRows;
@@ -687,12 +732,9 @@ struct PeriodLines : PeriodKeys {
         lines.push_back({indexOf(parts, &added), quantity, amount, price});
     }
 
-    bool addBlock(const unsigned char *data, size_t size)
-    {
-        const size_t before = lines.size();
-        return forEachLine(data, size, keys.set, [this](const Line &l) { lines.push_back(l); }) ||
-               (lines.resize(before), false);
-    }
+    std::vector<Line> &storage() { return lines; }
+
+    bool addBlock(const unsigned char *data, size_t size) { return readBlock(data, size, keys.set, lines); }
 
     // Chains the lines of each key, in the order they were met.
     void finish()
@@ -807,12 +849,12 @@ template <typename Gathered> struct PeriodCache {
     }
 };
 
-// Room for the lines of the next period: the buffer of `cache` when nothing else reads it.
-std::vector<Line> takeBuffer(PeriodCache<PeriodLines> &cache)
+// Room for what the next period gathers: the storage of `cache` when nothing else reads it.
+template <typename Gathered> auto takeBuffer(PeriodCache<Gathered> &cache)
 {
-    std::vector<Line> buffer;
+    std::remove_reference_t<decltype(cache.value->storage())> buffer;
     if (cache.value && cache.value.use_count() == 1)
-        buffer.swap(cache.value->lines);
+        buffer.swap(cache.value->storage());
     cache.value.reset();
     return buffer;
 }
@@ -823,7 +865,7 @@ struct DigestTable {
     sqlite3 *db = nullptr;
     std::unordered_map<std::string, std::shared_ptr<const Keys>> keys;
     PeriodCache<PeriodLines> lines;
-    PeriodCache<const PeriodTotals> totals;
+    PeriodCache<PeriodTotals> totals;
 };
 
 int declare(sqlite3 *db, sqlite3_vtab **out, const char *schema)
@@ -966,8 +1008,10 @@ enum TotalsColumn { Spid, Spmc, N, Sl, Zje, Djsl, Lrsl, Zn, Zsl, Zzje, Zdjsl, Zl
 struct TotalsCursor {
     sqlite3_vtab_cursor base{};
     std::shared_ptr<const PeriodTotals> totals;
-    size_t at = 0;
-    size_t end = 0;
+    // The key indexes of the rows left: in totals' rows(), or the one in `single`.
+    const uint32_t *at = nullptr;
+    const uint32_t *end = nullptr;
+    uint32_t single = 0;
 };
 
 int totalsConnect(sqlite3 *db, void *, int, const char *const *, sqlite3_vtab **out, char **)
@@ -1014,7 +1058,7 @@ int totalsFilter(sqlite3_vtab_cursor *c, int idxNum, const char *, int argc, sql
     auto *cursor = reinterpret_cast<TotalsCursor *>(c);
     auto *table = reinterpret_cast<DigestTable *>(c->pVtab);
     cursor->totals.reset();
-    cursor->at = cursor->end = 0;
+    cursor->at = cursor->end = nullptr;
     if (argc != (idxNum == 1 ? 4 : 3))
         return SQLITE_ERROR;
     // BETWEEN NULL takes no line.
@@ -1025,20 +1069,36 @@ int totalsFilter(sqlite3_vtab_cursor *c, int idxNum, const char *, int argc, sql
     }
     // Asked goods item by goods item, this runs once per goods item: nothing is copied when the
     // period's totals are kept.
-    const int rc = keepPeriod(c, argv, table->totals, [](const Source &, const std::shared_ptr<const Keys> &keys) {
-        return std::make_shared<PeriodTotals>(keys);
+    PeriodCache<PeriodTotals> &cache = table->totals;
+    const int rc = keepPeriod(c, argv, cache, [&cache](const Source &, const std::shared_ptr<const Keys> &keys) {
+        return std::make_shared<PeriodTotals>(keys, takeBuffer(cache));
     });
     if (rc != SQLITE_OK)
         return rc;
-    cursor->totals = table->totals.value;
-    if (idxNum == 1) {
-        const std::string_view goods = viewOf(argv[3]);
-        const KeyPart item =
-            sqlite3_value_type(argv[3]) == SQLITE_NULL ? KeyPart{} : KeyPart{goods.data(), int(goods.size())};
-        std::tie(cursor->at, cursor->end) = cursor->totals->rowsOf(item);
-    } else {
-        cursor->end = cursor->totals->rows.size();
+    cursor->totals = cache.value;
+    const PeriodTotals &totals = *cursor->totals;
+    if (idxNum != 1) {
+        cursor->at = totals.rows().data();
+        cursor->end = cursor->at + totals.rows().size();
+        return SQLITE_OK;
     }
+    if (sqlite3_value_type(argv[3]) == SQLITE_NULL)
+        return SQLITE_OK;
+    const std::string_view goods = viewOf(argv[3]);
+    const KeyPart item{goods.data(), int(goods.size())};
+    if (totals.keys.set.parts() == 1) {
+        // The key is the goods item.
+        const uint32_t index = totals.find(&item);
+        if (index != KeySet::Unused && totals.hasLines(index)) {
+            cursor->single = index;
+            cursor->at = &cursor->single;
+            cursor->end = cursor->at + 1;
+        }
+        return SQLITE_OK;
+    }
+    const auto [first, end] = totals.rowsOf(item);
+    cursor->at = totals.rows().data() + first;
+    cursor->end = totals.rows().data() + end;
     return SQLITE_OK;
 }
 
@@ -1051,15 +1111,15 @@ int totalsNext(sqlite3_vtab_cursor *c)
 int totalsEof(sqlite3_vtab_cursor *c)
 {
     auto *cursor = reinterpret_cast<TotalsCursor *>(c);
-    return cursor->at >= cursor->end;
+    return cursor->at == cursor->end;
 }
 
 int totalsColumn(sqlite3_vtab_cursor *c, sqlite3_context *context, int column)
 {
     auto *cursor = reinterpret_cast<TotalsCursor *>(c);
     const PeriodTotals &totals = *cursor->totals;
-    const uint32_t index = totals.rows[cursor->at];
-    const Totals &t = column >= Zn ? totals.totals[cursor->at].positive : totals.totals[cursor->at].all;
+    const uint32_t index = *cursor->at;
+    const Totals &t = column >= Zn ? totals.totals[index].positive : totals.totals[index].all;
     switch (column) {
     case Spid:
         resultText(context, totals.part(index, 0));
@@ -1258,13 +1318,7 @@ std::string packDay(sqlite3 *db, const Source &source, Keys &keys, const std::st
             }
             check(db, sqlite3_step(addKey.s), SQLITE_DONE);
             keys.last = id;
-            keys.lastText.clear();
-            for (int p = 0; p < parts; ++p) {
-                const int32_t bytes = key[p].text ? key[p].size : -1;
-                keys.lastText.append(reinterpret_cast<const char *>(&bytes), sizeof bytes);
-                if (key[p].text)
-                    keys.lastText.append(key[p].text, size_t(key[p].size));
-            }
+            keys.lastText = encodedKey(keys.set, id);
         }
         put(block, id);
         const size_t kindsAt = block.size();
