@@ -161,6 +161,19 @@ public:
     explicit KeySet(int parts) : m_parts(parts), m_table(1 << 10, 0) {}
 
     int parts() const { return m_parts; }
+
+    // Room for the numbers below `count`.
+    void reserve(size_t count)
+    {
+        m_offset.reserve(count);
+        m_hash.reserve(count);
+        m_used.reserve(count / 64 + 1);
+        size_t table = m_table.size();
+        while (table < 2 * count + 2)
+            table *= 2;
+        if (table != m_table.size())
+            rehash(table);
+    }
     uint32_t size() const { return uint32_t(m_offset.size()); }
     // A bit per number: read for every line of a block, so it stays in the processor's cache.
     bool used(uint32_t id) const { return id < size() && (m_used[id >> 6] >> (id & 63) & 1) != 0; }
@@ -357,19 +370,22 @@ QByteArray keyColumns(int parts) { return parts > 1 ? "spid, spmc" : "spid"; }
 // Whether `keys` holds what the keys table holds (*current) and, when not, whether the table
 // only has numbers after the last one read (*extends): else it no longer holds what was read
 // (a packing rolled back) and everything is read again. SQLITE_OK or an error.
-int checkKeys(sqlite3 *db, const Source &source, const Keys &keys, bool *current, bool *extends)
+int checkKeys(sqlite3 *db, const Source &source, const Keys &keys, bool *current, bool *extends,
+              sqlite3_int64 *top = nullptr)
 {
     const QByteArray columns = keyColumns(source.keyParts);
-    Statement top;
-    int rc = top.prepare(db, "SELECT id, " + columns + " FROM " + config().keys + " WHERE ly = ?1 ORDER BY id DESC LIMIT 1");
+    Statement highest;
+    int rc = highest.prepare(db, "SELECT id, " + columns + " FROM " + config().keys + " WHERE ly = ?1 ORDER BY id DESC LIMIT 1");
     if (rc != SQLITE_OK)
         return rc;
-    sqlite3_bind_text(top.s, 1, source.name.constData(), int(source.name.size()), SQLITE_STATIC);
-    rc = sqlite3_step(top.s);
+    sqlite3_bind_text(highest.s, 1, source.name.constData(), int(source.name.size()), SQLITE_STATIC);
+    rc = sqlite3_step(highest.s);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         return rc;
-    const sqlite3_int64 last = rc == SQLITE_ROW ? sqlite3_column_int64(top.s, 0) : -1;
-    *current = last == keys.last && (last < 0 || encodedRow(top.s, 1, source.keyParts) == keys.lastText);
+    const sqlite3_int64 last = rc == SQLITE_ROW ? sqlite3_column_int64(highest.s, 0) : -1;
+    if (top)
+        *top = last;
+    *current = last == keys.last && (last < 0 || encodedRow(highest.s, 1, source.keyParts) == keys.lastText);
     *extends = last > keys.last;
     if (*current || !*extends || keys.last < 0)
         return SQLITE_OK;
@@ -391,11 +407,16 @@ int readKeys(sqlite3 *db, const Source &source, Keys &keys)
 {
     bool current = false;
     bool extends = false;
-    int rc = checkKeys(db, source, keys, &current, &extends);
+    sqlite3_int64 top = -1;
+    int rc = checkKeys(db, source, keys, &current, &extends, &top);
     if (rc != SQLITE_OK || current)
         return rc;
     if (!extends)
         keys = Keys(source.keyParts);
+    // Room for the numbers up to the highest at once (a quarter of a million keys would
+    // otherwise be placed again at every doubling); a number beyond any shop's is not believed.
+    if (top >= 0 && top < (1 << 24))
+        keys.set.reserve(size_t(top) + 1);
     Statement rows;
     if ((rc = rows.prepare(db, "SELECT id, " + keyColumns(source.keyParts) + " FROM " + config().keys +
                                    " WHERE ly = ?1 AND id > ?2 ORDER BY id")) != SQLITE_OK)
