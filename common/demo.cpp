@@ -82,21 +82,30 @@ void bindRow(db::BulkStatement &statement, std::initializer_list<Value> values)
     }
 }
 
+// One table the second writer writes: its CREATE TABLE with the indexes kept while writing,
+// and the indexes built once its rows are in.
+struct SideTable {
+    QString name;
+    QStringList schema;
+    QStringList laterIndexes;
+};
+
 // The second writer of the demo. Two cores write it: the first thread makes the documents and
 // writes their headers, till lines, stock and totals; the second writes the retail sale lines,
-// the statistics, the cash journal and the log rows (about half of the work) into a plain file
-// of its own and builds their indexes on goods codes, and its tables then go into the shop in
-// one pass (the engine copies the rows and index entries of identical tables without decoding
-// them, several times faster than inserting them). The file holds made-up demo rows only and
-// is removed at the end.
+// the statistics, the cash journal and the log rows (about half of the work) into plain files
+// of its own, one per table, and builds their indexes on goods codes. Each table then goes into
+// the shop in one pass (the engine copies the rows and index entries of identical tables
+// without decoding them, several times faster than inserting them), as soon as its indexes are
+// built: the first thread copies one table while the second still builds the next one's. The
+// files hold made-up demo rows only and are removed at the end.
 class SideWriter
 {
   public:
-    // `tables` and `indexes`: the statements of the tables it writes; `laterIndexes` are built
-    // once their rows are in.
-    SideWriter(const QString &path, const QStringList &tables, const QStringList &laterIndexes)
-        : m_path(path), m_tables(tables), m_laterIndexes(laterIndexes)
+    // Each table in a file of its own, `path` + "-" + its name; the indexes are built in the
+    // order of `tables`.
+    SideWriter(const QString &path, const QList<SideTable> &tables) : m_path(path), m_tables(tables)
     {
+        m_ready.assign(size_t(m_tables.size()), false);
         remove();
     }
     ~SideWriter()
@@ -105,13 +114,22 @@ class SideWriter
         remove();
     }
 
-    QString path() const { return m_path; }
+    int tableCount() const { return int(m_tables.size()); }
+    const SideTable &table(int index) const { return m_tables[index]; }
+    QString path(int table) const { return m_path + QLatin1Char('-') + m_tables[table].name; }
 
     // A table's insert; all of them are declared before start().
     int declare(const char *table, std::initializer_list<const char *> columns)
     {
+        int file = -1;
+        for (int t = 0; t < m_tables.size(); ++t)
+            if (m_tables[t].name == QLatin1String(table))
+                file = t;
+        if (file < 0)
+            throw db::Error(QStringLiteral("demo: %1 is not written by the second writer").arg(QLatin1String(table)));
         m_inserts << insertSql(table, columns);
         m_columns << int(columns.size());
+        m_fileOf << file;
         return int(m_inserts.size()) - 1;
     }
 
@@ -147,7 +165,17 @@ class SideWriter
         m_changed.notify_all();
     }
 
-    // Waits until every row is written and the later indexes are built; throws what failed.
+    // Waits until the table's file is complete, its rows written and its indexes built; throws
+    // what failed.
+    void waitFor(int table)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_ready[size_t(table)] || m_error; });
+        if (m_error)
+            std::rethrow_exception(m_error);
+    }
+
+    // Waits until the second writer has ended; throws what failed.
     void finish()
     {
         close();
@@ -202,22 +230,36 @@ class SideWriter
 
     void remove()
     {
-        for (const char *suffix : {"", "-wal", "-shm", "-journal"})
-            QFile::remove(m_path + QLatin1String(suffix));
+        for (int t = 0; t < m_tables.size(); ++t)
+            for (const char *suffix : {"", "-wal", "-shm", "-journal"})
+                QFile::remove(path(t) + QLatin1String(suffix));
+    }
+
+    void markReady(int table)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_ready[size_t(table)] = true;
+        }
+        m_changed.notify_all();
     }
 
     void run()
     {
         try {
-            auto c = db::Connection::create(m_path, db::Cipher::plain());
-            c->execScript(QStringLiteral("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA cache_size=-131072; "
-                                         "PRAGMA ignore_check_constraints=ON"));
-            for (const QString &sql : m_tables)
-                c->execScript(sql);
+            std::vector<std::unique_ptr<db::Connection>> files;
+            for (int t = 0; t < m_tables.size(); ++t) {
+                auto c = db::Connection::create(path(t), db::Cipher::plain());
+                c->execScript(QStringLiteral("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA cache_size=-65536; "
+                                             "PRAGMA ignore_check_constraints=ON"));
+                for (const QString &sql : m_tables[t].schema)
+                    c->execScript(sql);
+                c->execScript(QStringLiteral("BEGIN"));
+                files.push_back(std::move(c));
+            }
             std::vector<std::unique_ptr<db::BulkStatement>> statements;
-            for (const QString &sql : m_inserts)
-                statements.push_back(std::make_unique<db::BulkStatement>(*c, sql));
-            c->execScript(QStringLiteral("BEGIN"));
+            for (int i = 0; i < m_inserts.size(); ++i)
+                statements.push_back(std::make_unique<db::BulkStatement>(*files[size_t(m_fileOf[i])], m_inserts[i]));
             for (;;) {
                 Batch batch;
                 {
@@ -231,7 +273,7 @@ class SideWriter
                 m_changed.notify_all();
                 int slot = 0;
                 for (int table : std::as_const(batch.tables)) {
-                    db::BulkStatement &statement = *statements[table];
+                    db::BulkStatement &statement = *statements[size_t(table)];
                     for (int position = 1; position <= m_columns[table]; ++position, ++slot) {
                         const Slot &v = batch.values[slot];
                         switch (v.kind) {
@@ -252,9 +294,20 @@ class SideWriter
                     statement.run();
                 }
             }
-            c->execScript(QStringLiteral("COMMIT; PRAGMA threads=2"));
-            for (const QString &sql : m_laterIndexes)
-                c->execScript(sql);
+            statements.clear();
+            for (const auto &file : files)
+                file->execScript(QStringLiteral("COMMIT"));
+            for (int t = 0; t < m_tables.size(); ++t)
+                if (m_tables[t].laterIndexes.isEmpty())
+                    markReady(t);
+            for (int t = 0; t < m_tables.size(); ++t) {
+                if (m_tables[t].laterIndexes.isEmpty())
+                    continue;
+                files[size_t(t)]->execScript(QStringLiteral("PRAGMA threads=2"));
+                for (const QString &sql : m_tables[t].laterIndexes)
+                    files[size_t(t)]->execScript(sql);
+                markReady(t);
+            }
         } catch (...) {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_error = std::current_exception();
@@ -263,13 +316,15 @@ class SideWriter
     }
 
     const QString m_path;
-    const QStringList m_tables, m_laterIndexes;
+    const QList<SideTable> m_tables;
     QStringList m_inserts;
     QVector<int> m_columns;
+    QVector<int> m_fileOf; // per insert, its table's file
     Batch m_current;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<Batch> m_queue;
+    std::vector<bool> m_ready; // per table: its file is complete
     bool m_closing = false;
     std::exception_ptr m_error;
     std::thread m_thread;
@@ -1483,34 +1538,26 @@ class Demo
     double m_cash = 0;
 };
 
-// The statements that make some tables: the tables, their indexes, and the indexes built once
-// their rows are in.
-struct TableSchema {
-    QStringList tables, indexes, laterIndexes;
-};
-
 // Indexes on goods codes (keys in no particular order) are built once after the rows instead
 // of growing row by row.
 bool isLaterIndex(const QString &name) { return name.endsWith(QLatin1String("_spid")); }
 
-TableSchema schemaOf(db::Connection &c, const QStringList &tables)
+// The statements that make a table as the shop has it: the table and its indexes, and apart
+// the indexes built once its rows are in.
+SideTable sideTableOf(db::Connection &c, const QString &table)
 {
-    TableSchema schema;
-    for (const QString &table : tables) {
-        db::Query q(c, QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE tbl_name = :t AND sql IS NOT NULL "
-                                      "AND type IN ('table', 'index') ORDER BY type DESC"));
-        q.bind(QStringLiteral("t"), table);
-        q.open();
-        while (q.next()) {
-            if (q.text("type") == QLatin1String("table"))
-                schema.tables << q.text("sql");
-            else if (isLaterIndex(q.text("name")))
-                schema.laterIndexes << q.text("sql");
-            else
-                schema.indexes << q.text("sql");
-        }
+    SideTable side{table, {}, {}};
+    db::Query q(c, QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE tbl_name = :t AND sql IS NOT NULL "
+                                  "AND type IN ('table', 'index') ORDER BY type DESC"));
+    q.bind(QStringLiteral("t"), table);
+    q.open();
+    while (q.next()) {
+        if (q.text("type") != QLatin1String("table") && isLaterIndex(q.text("name")))
+            side.laterIndexes << q.text("sql");
+        else
+            side.schema << q.text("sql");
     }
-    return schema;
+    return side;
 }
 
 } // namespace
@@ -1547,32 +1594,41 @@ void fillDemo(db::Connection &c, int goodsCount, int years, const DemoProgress &
     for (const QString &name : std::as_const(digestTriggerNames))
         c.execScript(QStringLiteral("DROP TRIGGER %1").arg(name));
 
-    const QStringList sideTables = {QStringLiteral("tempxsph"), QStringLiteral("tempspbd"), QStringLiteral("xjyh"),
-                                    QStringLiteral("rz"), QStringLiteral("lsxssp")};
-    const TableSchema side = schemaOf(c, sideTables);
+    // The tables with indexes to build come first, the largest first: each is copied into the
+    // shop while the second writer builds the next one's indexes.
+    QList<SideTable> sideTables;
+    for (const char *table : {"tempxsph", "lsxssp", "tempspbd", "xjyh", "rz"})
+        sideTables << sideTableOf(c, QLatin1String(table));
 
-    SideWriter writer(c.path() + QStringLiteral(".demo-part"), side.tables + side.indexes, side.laterIndexes);
+    SideWriter writer(c.path() + QStringLiteral(".demo-part"), sideTables);
     Demo demo(c, writer, goodsCount, years, progress);
     demo.prepare();
     writer.start();
     demo.writeBusiness();
     writer.close();
     demo.writeTotals();
-    if (progress)
-        progress(85, QStringLiteral("indexes"));
-    writer.finish();
 
-    // The second writer's tables, copied whole into the shop's (still empty) ones.
+    // The second writer's tables, each copied whole into the shop's (still empty) one as soon
+    // as its file is complete: those without indexes to build first.
     if (progress)
-        progress(90, QStringLiteral("sale lines, statistics, cash journal and log"));
-    db::exec(c, QStringLiteral("ATTACH :file AS side KEY ''"), {{QStringLiteral("file"), writer.path()}});
-    {
-        db::Transaction copy(c);
-        for (const QString &table : sideTables)
-            c.execScript(QStringLiteral("INSERT INTO main.%1 SELECT * FROM side.%1").arg(table));
-        copy.commit();
+        progress(85, QStringLiteral("sale lines, statistics, cash journal and log"));
+    QList<int> copyOrder;
+    for (int t = 0; t < writer.tableCount(); ++t)
+        if (writer.table(t).laterIndexes.isEmpty())
+            copyOrder << t;
+    for (int t = 0; t < writer.tableCount(); ++t)
+        if (!writer.table(t).laterIndexes.isEmpty())
+            copyOrder << t;
+    for (int i = 0; i < copyOrder.size(); ++i) {
+        const int t = copyOrder[i];
+        writer.waitFor(t);
+        db::exec(c, QStringLiteral("ATTACH :file AS side KEY ''"), {{QStringLiteral("file"), writer.path(t)}});
+        c.execScript(QStringLiteral("INSERT INTO main.%1 SELECT * FROM side.%1").arg(writer.table(t).name));
+        c.execScript(QStringLiteral("DETACH side"));
+        if (progress)
+            progress(85 + 14 * (i + 1) / int(copyOrder.size()), QStringLiteral("%1 copied").arg(writer.table(t).name));
     }
-    c.execScript(QStringLiteral("DETACH side"));
+    writer.finish();
     for (const QString &trigger : std::as_const(digestTriggers))
         c.execScript(trigger);
     // The index of the goods texts merged into one piece.
