@@ -13,6 +13,13 @@ namespace
 
 void micro(benchmark::internal::Benchmark *b) { b->Unit(benchmark::kMicrosecond); }
 void milli(benchmark::internal::Benchmark *b) { b->Unit(benchmark::kMillisecond); }
+// A figure near a second, measured as the lists' footers are: the mean of three runs, the
+// first of them the connection's first (it reads the digest's keys and decrypts the pages then).
+void threeRuns(benchmark::internal::Benchmark *b)
+{
+    milli(b);
+    b->Iterations(3);
+}
 
 // Runs a query and reads up to 50 rows; `expectRows` says whether it must find some.
 void runQuery(benchmark::State &state, db::Connection &c, const QString &sql, const QString &value, bool expectRows)
@@ -177,7 +184,7 @@ BENCH_PAIR(Insert1000LinesInOneTransaction, milli)
 // lines digest), with the goods' supplier and cost. Written as such a report is: going through
 // the goods in the index that holds their cost and supplier, each with its totals, so that the
 // goods' own rows (33 MB on the demo shop) do not push the year's blocks out of the page cache.
-BENCH_PAIR(YearOfSalesByGoods, milli)
+BENCH_PAIR(YearOfSalesByGoods, threeRuns)
 {
     db::Connection &c = shop.connection();
     const QDate last = QDate::fromString(shop.lastDay(), QStringLiteral("yyyy-MM-dd"));
