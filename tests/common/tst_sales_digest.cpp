@@ -343,6 +343,40 @@ private slots:
         compareAll("after another program's save");
     }
 
+    // A reader whose view began before another connection saved a new goods item's line and
+    // packed its day again reads the totals of its own view (the old block, without the new
+    // key), and the new line once its view moves on.
+    void aReaderKeepsItsViewWhileAnotherPacks()
+    {
+        shop::refreshSalesDigest(m_shop->db(), QDate(2026, 3, 7));
+        auto reader = m_shop->openSecond();
+        const QString totals = QStringLiteral(
+            "SELECT count(*), total(sl), total(zje) FROM line_totals('posxssp', '2026-03-01', '2026-03-31 23:59:59')");
+        const QString fresh = QStringLiteral("SELECT count(*) FROM line_totals('posxssp', '2026-03-01', "
+                                             "'2026-03-31 23:59:59') WHERE spid = 'N1'");
+        const auto sums = [&](db::Connection &c) {
+            db::Query q(c, totals);
+            q.open();
+            return QStringList{q.value(0, 0).toString(), q.value(0, 1).toString(), q.value(0, 2).toString()};
+        };
+        const QStringList before = sums(*reader);
+        QCOMPARE(before, sums(m_shop->db()));
+
+        db::exec(*reader, QStringLiteral("BEGIN"));
+        QCOMPARE(db::scalar(*reader, fresh).toInt(), 0); // the reader's view begins here
+        m_shop->exec(QStringLiteral("INSERT INTO posxssp (xsid, spid, sl, dj, zje) VALUES ('D50', 'N1', 7, 1, 7)"));
+        shop::refreshSalesDigest(m_shop->db(), QDate(2026, 3, 7)); // packs the day again, numbers the new key
+        QCOMPARE(db::scalar(m_shop->db(), fresh).toInt(), 1);
+        QCOMPARE(db::scalar(*reader, fresh).toInt(), 0);
+        QCOMPARE(sums(*reader), before);
+        db::exec(*reader, QStringLiteral("COMMIT"));
+
+        QCOMPARE(db::scalar(*reader, fresh).toInt(), 1);
+        QCOMPARE(sums(*reader), sums(m_shop->db()));
+        QVERIFY(sums(*reader) != before);
+        compareAll("after a new goods item's line was packed");
+    }
+
     void packingStopsWhenAsked()
     {
         int asked = 0;
