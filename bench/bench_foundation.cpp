@@ -204,8 +204,9 @@ BENCH_PAIR(YearOfSalesByGoods, threeRuns)
         rows = q.fetchAll();
     }
     state.counters["goods"] = rows;
-    state.counters["lines"] = db::scalar(c, QStringLiteral("SELECT count(*) FROM tempxsph WHERE kdrq BETWEEN :d1 AND "
-                                                           ":d2 AND bz = 'xs'"),
+    // Counted from the digest: counting the lines themselves would read their table's index
+    // through the page cache and leave the next benchmark a cache with nothing of its own.
+    state.counters["lines"] = db::scalar(c, QStringLiteral("SELECT total(n) FROM line_totals('tempxsph', :d1, :d2)"),
                                          {{"d1", last.addDays(-364)}, {"d2", last}})
                                   .toDouble();
 }
