@@ -133,6 +133,8 @@ int refreshSalesDigest(db::Connection &connection, const QDate &before, const st
             break;
         packed += db::refreshLineDigest(connection, QLatin1String(s.lines), before, keepGoing);
     }
+    if (!keepGoing || keepGoing())
+        db::readLineDigestKeys(connection);
     return packed;
 }
 

@@ -26,8 +26,10 @@ namespace shop
 // The table and its triggers (part of the schema).
 QString salesDigestScript();
 
-// Packs the days before `before` that lack a block, for every lines table; stops when
-// keepGoing returns false. Returns the number of days packed.
+// Packs the days before `before` that lack a block, for every lines table, then reads the keys
+// the blocks name into what the program's connections to the file share (a report's first
+// period then finds them read); stops when keepGoing returns false. Returns the number of days
+// packed.
 int refreshSalesDigest(db::Connection &connection, const QDate &before,
                        const std::function<bool()> &keepGoing = {});
 

@@ -9,10 +9,13 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <sqlite3.h>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -456,6 +459,73 @@ int currentKeys(sqlite3 *db, const Source &source, std::shared_ptr<const Keys> &
     if ((rc = readKeys(db, source, *fresh)) == SQLITE_OK)
         held = std::move(fresh);
     return rc;
+}
+
+// The keys read of each file's lines tables, shared by the program's connections to that file:
+// a quarter of a million keys are read once, and the back office's packing, on a thread of its
+// own, reads them before the first report asks. A connection takes the shared keys only when
+// they are exactly what the keys table holds as it sees it; else it reads its own, and shares
+// them when they are newer.
+struct SharedKeys {
+    std::mutex mutex;
+    std::map<std::string, std::shared_ptr<const Keys>> byName;
+};
+
+SharedKeys &sharedKeys()
+{
+    static SharedKeys shared;
+    return shared;
+}
+
+// Where a connection's keys of a source are shared: the file's path and identity (a file put
+// in its place, as a restore does, is another) and the source; empty for a database in memory.
+std::string sharedKeysName(sqlite3 *db, const Source &source)
+{
+    const char *file = sqlite3_db_filename(db, "main");
+    struct stat st {};
+    if (!file || !*file || ::stat(file, &st) != 0)
+        return {};
+    return std::string(file) + '\n' + std::to_string(st.st_dev) + ':' + std::to_string(st.st_ino) + '\n' +
+           std::string(source.name.constData(), size_t(source.name.size()));
+}
+
+// The keys of a source as `db` sees them: the shared ones when they are current for it, else
+// `held` (the connection's own) brought up to date.
+int keysOf(sqlite3 *db, const Source &source, std::shared_ptr<const Keys> &held)
+{
+    const std::string name = sharedKeysName(db, source);
+    if (name.empty())
+        return currentKeys(db, source, held);
+    SharedKeys &shared = sharedKeys();
+    std::shared_ptr<const Keys> theirs;
+    {
+        std::lock_guard<std::mutex> lock(shared.mutex);
+        const auto it = shared.byName.find(name);
+        if (it != shared.byName.end())
+            theirs = it->second;
+    }
+    if (theirs && theirs != held) {
+        bool current = false;
+        bool extends = false;
+        const int rc = checkKeys(db, source, *theirs, &current, &extends);
+        if (rc != SQLITE_OK)
+            return rc;
+        if (current) {
+            held = theirs;
+            return SQLITE_OK;
+        }
+        if (extends && (!held || held->last < theirs->last))
+            held = theirs; // only the numbers after theirs are read
+    }
+    const std::shared_ptr<const Keys> before = held;
+    const int rc = currentKeys(db, source, held);
+    if (rc != SQLITE_OK || held == before)
+        return rc;
+    std::lock_guard<std::mutex> lock(shared.mutex);
+    std::shared_ptr<const Keys> &slot = shared.byName[name];
+    if (!slot || slot->last <= held->last)
+        slot = held;
+    return SQLITE_OK;
 }
 
 // ---- the block: "LD4", the key part count, the line count (uint32), then per line the number
@@ -970,7 +1040,7 @@ int sourceOf(sqlite3_vtab_cursor *c, sqlite3_value *name, const Source **source,
     if (!*source)
         return fail(c, SQLITE_ERROR, sqlite3_mprintf("line_totals: no lines named %s", text.c_str()));
     std::shared_ptr<const Keys> &held = table->keys[text];
-    const int rc = currentKeys(table->db, **source, held);
+    const int rc = keysOf(table->db, **source, held);
     if (rc != SQLITE_OK)
         return fail(c, rc, sqlite3_mprintf("%s", sqlite3_errmsg(table->db)));
     *keys = held;
@@ -1386,6 +1456,15 @@ void registerLineDigest(sqlite3 *db)
         return;
     sqlite3_create_module_v2(db, "line_totals", &TotalsModule, nullptr, nullptr);
     sqlite3_create_module_v2(db, "line_rows", &RowsModule, nullptr, nullptr);
+}
+
+void readLineDigestKeys(Connection &connection)
+{
+    sqlite3 *db = connection.handle();
+    for (const Source &source : config().sources) {
+        std::shared_ptr<const Keys> keys;
+        check(db, keysOf(db, source, keys));
+    }
 }
 
 int refreshLineDigest(Connection &connection, const QString &sourceName, const QDate &before,

@@ -63,6 +63,11 @@ void installLineDigest(const QString &blocksTable, const QString &keysTable, con
 // Registers line_totals() and line_rows() on a new connection (Connection does this itself).
 void registerLineDigest(sqlite3 *db);
 
+// Reads the keys of every lines table as `connection` sees them into what the program's
+// connections to the same file share, so that the first statement that reads a period finds
+// them read (a quarter of a million keys of a lines table take 0.1 to 0.25 s to read).
+void readLineDigestKeys(Connection &connection);
+
 // Packs every day of `source` before `before` that has lines and no block, one day per
 // write transaction (another program's save waits at most for one day's packing). Stops early
 // when keepGoing returns false. Returns the number of days packed.

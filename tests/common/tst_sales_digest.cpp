@@ -345,7 +345,8 @@ private slots:
 
     // A reader whose view began before another connection saved a new goods item's line and
     // packed its day again reads the totals of its own view (the old block, without the new
-    // key), and the new line once its view moves on.
+    // key, though the packing connection shares the keys it read with the program's other
+    // connections), and the new line once its view moves on.
     void aReaderKeepsItsViewWhileAnotherPacks()
     {
         shop::refreshSalesDigest(m_shop->db(), QDate(2026, 3, 7));
