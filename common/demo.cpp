@@ -1623,6 +1623,7 @@ void fillDemo(db::Connection &c, int goodsCount, int years, const DemoProgress &
         const int t = copyOrder[i];
         writer.waitFor(t);
         db::exec(c, QStringLiteral("ATTACH :file AS side KEY ''"), {{QStringLiteral("file"), writer.path(t)}});
+        // The name is one of the fixed list above; the file's path is bound.
         c.execScript(QStringLiteral("INSERT INTO main.%1 SELECT * FROM side.%1").arg(writer.table(t).name));
         c.execScript(QStringLiteral("DETACH side"));
         if (progress)

@@ -405,22 +405,17 @@ int checkKeys(sqlite3 *db, const Source &source, const Keys &keys, bool *current
     return SQLITE_OK;
 }
 
-// Brings `keys` up to the keys table. SQLITE_OK or an error.
-int readKeys(sqlite3 *db, const Source &source, Keys &keys)
+// Adds to `keys` the numbers of the keys table after the last one they hold, once checkKeys
+// found that they are to be extended (or `keys` are new); `top` is the highest number it saw.
+// SQLITE_OK or an error.
+int addKeysAfterLast(sqlite3 *db, const Source &source, Keys &keys, sqlite3_int64 top)
 {
-    bool current = false;
-    bool extends = false;
-    sqlite3_int64 top = -1;
-    int rc = checkKeys(db, source, keys, &current, &extends, &top);
-    if (rc != SQLITE_OK || current)
-        return rc;
-    if (!extends)
-        keys = Keys(source.keyParts);
     // Room for the numbers up to the highest at once (a quarter of a million keys would
     // otherwise be placed again at every doubling); a number beyond any shop's is not believed.
     if (top >= 0 && top < (1 << 24))
         keys.set.reserve(size_t(top) + 1);
     Statement rows;
+    int rc;
     if ((rc = rows.prepare(db, "SELECT id, " + keyColumns(source.keyParts) + " FROM " + config().keys +
                                    " WHERE ly = ?1 AND id > ?2 ORDER BY id")) != SQLITE_OK)
         return rc;
@@ -444,6 +439,20 @@ int readKeys(sqlite3 *db, const Source &source, Keys &keys)
     return SQLITE_OK;
 }
 
+// Brings `keys` up to the keys table. SQLITE_OK or an error.
+int readKeys(sqlite3 *db, const Source &source, Keys &keys)
+{
+    bool current = false;
+    bool extends = false;
+    sqlite3_int64 top = -1;
+    const int rc = checkKeys(db, source, keys, &current, &extends, &top);
+    if (rc != SQLITE_OK || current)
+        return rc;
+    if (!extends)
+        keys = Keys(source.keyParts);
+    return addKeysAfterLast(db, source, keys, top);
+}
+
 // The keys of a source as the keys table holds them now: `held` when it is current, else a
 // new snapshot (the one held stays as it is for the cursors still reading it).
 int currentKeys(sqlite3 *db, const Source &source, std::shared_ptr<const Keys> &held)
@@ -452,11 +461,12 @@ int currentKeys(sqlite3 *db, const Source &source, std::shared_ptr<const Keys> &
         held = std::make_shared<const Keys>(source.keyParts);
     bool current = false;
     bool extends = false;
-    int rc = checkKeys(db, source, *held, &current, &extends);
+    sqlite3_int64 top = -1;
+    int rc = checkKeys(db, source, *held, &current, &extends, &top);
     if (rc != SQLITE_OK || current)
         return rc;
     auto fresh = extends ? std::make_shared<Keys>(*held) : std::make_shared<Keys>(source.keyParts);
-    if ((rc = readKeys(db, source, *fresh)) == SQLITE_OK)
+    if ((rc = addKeysAfterLast(db, source, *fresh, top)) == SQLITE_OK)
         held = std::move(fresh);
     return rc;
 }
