@@ -66,8 +66,10 @@ int tillChild(QApplication &app)
 {
     app.setApplicationName(QStringLiteral("tillfront"));
     ui::applyStyle(app);
-    till::SaleWindow window;
+    // The data module first: the sale window and what it opens use its connection up to their
+    // destruction, so they are destroyed before it.
     till::DataModule dataModule;
+    till::SaleWindow window;
     QApplication::setQuitOnLastWindowClosed(false);
     ui::setModalHook([](QDialog *dialog) {
         if (auto *login = qobject_cast<till::LoginWindow *>(dialog)) {
@@ -86,10 +88,12 @@ int tillResidentChild(QApplication &app)
 {
     app.setApplicationName(QStringLiteral("tillfront"));
     ui::applyStyle(app);
-    till::SaleWindow window;
+    // The data module first: the sale window and what it opens use its connection up to their
+    // destruction, so they are destroyed before it.
     till::DataModule dataModule;
+    till::SaleWindow window;
     QApplication::setQuitOnLastWindowClosed(false);
-    ui::setMessageHook([](const ui::Shown &) { return ui::Answer::Cancel; });
+    ui::setMessageHook([](QMessageBox &, const ui::Shown &) {}); // closed without a button
     ui::setModalHook([](QDialog *dialog) {
         if (auto *login = qobject_cast<till::LoginWindow *>(dialog)) {
             Q_EMIT login->admitted(till::Operator{QStringLiteral("bench"), QStringLiteral("bench"), true, false});

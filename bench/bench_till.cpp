@@ -50,9 +50,9 @@ struct Till {
     explicit Till(bench::Shop &shop) : folder(QDir::currentPath()), dataModule(&shop.connection())
     {
         QDir::setCurrent(shop.folder); // the single-copy lock lies in its data folder
-        ui::setMessageHook([](const ui::Shown &shown) {
+        // Every box is closed without a button: the answer that changes nothing.
+        ui::setMessageHook([](QMessageBox &, const ui::Shown &shown) {
             std::fprintf(stderr, "message: %s\n", qPrintable(shown.text));
-            return ui::Answer::Cancel;
         });
         ui::setModalHook([](QDialog *dialog) {
             if (auto *login = qobject_cast<till::LoginWindow *>(dialog)) {

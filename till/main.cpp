@@ -8,9 +8,9 @@
 #include "till/data_module.h"
 #include "till/sale_window.h"
 
-// tillfront, the cashier program: the style, the sale window (hidden until a cashier is
-// admitted), the data module with its connection to data/data.mdb under the current
-// directory, then the start of the sale window: single copy, login, the bill.
+// tillfront, the cashier program: the style, the data module with its connection to
+// data/data.mdb under the current directory, the sale window (hidden until a cashier is
+// admitted), then the start of the sale window: single copy, login, the bill.
 int main(int argc, char *argv[])
 {
     sys::disableCoreDumps(); // the database key will be in memory
@@ -19,8 +19,10 @@ int main(int argc, char *argv[])
     sys::Settings::useShopFolder(QDir::currentPath(), QCoreApplication::applicationDirPath());
     ui::applyStyle(app);
 
-    till::SaleWindow window;
+    // The data module first: the sale window and what it opens use its connection up to their
+    // destruction, so they are destroyed before it.
     till::DataModule dataModule;
+    till::SaleWindow window;
     // The login window closes before the sale window shows: that is not the program's end.
     QApplication::setQuitOnLastWindowClosed(false);
     if (!window.start())

@@ -10,26 +10,13 @@ MessageHook &hook()
     static MessageHook h;
     return h;
 }
-} // namespace
 
-void setMessageHook(MessageHook h) { hook() = std::move(h); }
-
-Answer message(QWidget *parent, Icon icon, const QString &caption, const QString &text, Buttons buttons)
+void addButtons(QMessageBox &box, Buttons buttons)
 {
-    if (hook())
-        return hook()(Shown{icon, caption, text, buttons});
-    QMessageBox box(parent);
-    box.setWindowTitle(caption);
-    box.setText(text);
-    switch (icon) {
-    case Icon::Information: box.setIcon(QMessageBox::Information); break;
-    case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
-    case Icon::Error: box.setIcon(QMessageBox::Critical); break;
-    case Icon::Question: box.setIcon(QMessageBox::Question); break;
-    }
     switch (buttons) {
     case Buttons::Ok:
         box.setStandardButtons(QMessageBox::Ok);
+        box.setButtonText(QMessageBox::Ok, QStringLiteral("确定"));
         break;
     case Buttons::YesNo:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
@@ -48,22 +35,53 @@ Answer message(QWidget *parent, Icon icon, const QString &caption, const QString
         box.setButtonText(QMessageBox::Cancel, QStringLiteral("取消"));
         break;
     }
-    if (buttons == Buttons::Ok)
-        box.setButtonText(QMessageBox::Ok, QStringLiteral("确定"));
-    switch (box.exec()) {
+}
+
+QMessageBox::Icon boxIcon(Icon icon)
+{
+    switch (icon) {
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::Warning: return QMessageBox::Warning;
+    case Icon::Error: return QMessageBox::Critical;
+    case Icon::Question: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+} // namespace
+
+void setMessageHook(MessageHook h) { hook() = std::move(h); }
+
+Answer answerOf(const QMessageBox &box, Buttons buttons)
+{
+    switch (box.standardButton(box.clickedButton())) {
+    case QMessageBox::Ok: return Answer::Ok;
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;
     case QMessageBox::Cancel: return Answer::Cancel;
-    default:
-        // Closed without a button: the answer that changes nothing.
-        switch (buttons) {
-        case Buttons::YesNo: return Answer::No;
-        case Buttons::OkCancel:
-        case Buttons::YesNoCancel: return Answer::Cancel;
-        case Buttons::Ok: return Answer::Ok;
-        }
-        return Answer::Ok;
+    default: break;
     }
+    // Closed without a button: the answer that changes nothing.
+    switch (buttons) {
+    case Buttons::YesNo: return Answer::No;
+    case Buttons::OkCancel:
+    case Buttons::YesNoCancel: return Answer::Cancel;
+    case Buttons::Ok: return Answer::Ok;
+    }
+    return Answer::Ok;
+}
+
+Answer message(QWidget *parent, Icon icon, const QString &caption, const QString &text, Buttons buttons)
+{
+    QMessageBox box(parent);
+    box.setWindowTitle(caption);
+    box.setText(text);
+    box.setIcon(boxIcon(icon));
+    addButtons(box, buttons);
+    if (hook())
+        hook()(box, Shown{icon, caption, text, buttons});
+    else
+        box.exec();
+    return answerOf(box, buttons);
 }
 
 void information(QWidget *parent, const QString &text, const QString &caption)

@@ -2,12 +2,13 @@
 #include <QString>
 #include <functional>
 
+class QMessageBox;
 class QWidget;
 
 namespace ui {
 
-// Message boxes. Every box of the programs goes through here, so tests can read what
-// was shown and script the answer instead of blocking on a real box.
+// Message boxes. Every box of the programs goes through here, so tests can read what was
+// shown and press its buttons.
 enum class Icon { Information, Warning, Error, Question };
 enum class Buttons { Ok, YesNo, OkCancel, YesNoCancel };
 enum class Answer { Ok, Yes, No, Cancel };
@@ -29,8 +30,14 @@ bool askYesNo(QWidget *parent, const QString &text, const QString &caption = QSt
 // OK/Cancel confirmation; true for OK.
 bool askOkCancel(QWidget *parent, const QString &text, const QString &caption = QStringLiteral("提示"));
 
-// Test hook: while set, boxes are not shown; the hook records them and gives the answer.
-using MessageHook = std::function<Answer(const Shown &)>;
+// The answer of a box that has run: the button pressed (确定, 是, 否, 取消), or, closed without
+// one, the answer that changes nothing.
+Answer answerOf(const QMessageBox &box, Buttons buttons);
+
+// Test hook: while set, a box is built exactly as it is shown, then handed to the hook instead
+// of being run. The hook presses one of its buttons (or none: the box was closed without one);
+// the answer comes from the pressed button through answerOf(), as it does for a box that ran.
+using MessageHook = std::function<void(QMessageBox &box, const Shown &shown)>;
 void setMessageHook(MessageHook hook);
 
 } // namespace ui

@@ -1,5 +1,6 @@
 #include "platform/ui/charts.h"
 #include "platform/ui/enterastab.h"
+#include "platform/ui/msg.h"
 #include "platform/ui/numedit.h"
 #include "platform/ui/style.h"
 
@@ -18,11 +19,18 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <QTimer>
 #include <QtTest>
+
+#include "tests/support/boxes.h"
+
+Q_DECLARE_METATYPE(ui::Buttons)
+Q_DECLARE_METATYPE(ui::Answer)
 
 // A window with the kinds of controls Enter-as-Tab treats differently.
 class EnterWindow : public QDialog {
@@ -302,6 +310,100 @@ private Q_SLOTS:
     }
 
     // Last: it changes the look of the whole application.
+    // Every button of every button set, pressed on the real box, gives its own answer: once
+    // through the test hook and once on a box that runs modally, as the programs show it.
+    void eachButtonGivesItsAnswer_data()
+    {
+        QTest::addColumn<ui::Buttons>("buttons");
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<ui::Answer>("expected");
+        QTest::addColumn<QStringList>("texts");
+        const QStringList ok{QStringLiteral("确定")};
+        const QStringList yesNo{QStringLiteral("是"), QStringLiteral("否")};
+        const QStringList okCancel{QStringLiteral("确定"), QStringLiteral("取消")};
+        const QStringList yesNoCancel{QStringLiteral("是"), QStringLiteral("否"), QStringLiteral("取消")};
+        QTest::newRow("Ok 确定") << ui::Buttons::Ok << QStringLiteral("确定") << ui::Answer::Ok << ok;
+        QTest::newRow("Ok closed") << ui::Buttons::Ok << QString() << ui::Answer::Ok << ok;
+        QTest::newRow("YesNo 是") << ui::Buttons::YesNo << QStringLiteral("是") << ui::Answer::Yes << yesNo;
+        QTest::newRow("YesNo 否") << ui::Buttons::YesNo << QStringLiteral("否") << ui::Answer::No << yesNo;
+        QTest::newRow("YesNo closed") << ui::Buttons::YesNo << QString() << ui::Answer::No << yesNo;
+        QTest::newRow("OkCancel 确定") << ui::Buttons::OkCancel << QStringLiteral("确定") << ui::Answer::Ok << okCancel;
+        QTest::newRow("OkCancel 取消") << ui::Buttons::OkCancel << QStringLiteral("取消") << ui::Answer::Cancel
+                                       << okCancel;
+        QTest::newRow("OkCancel closed") << ui::Buttons::OkCancel << QString() << ui::Answer::Cancel << okCancel;
+        QTest::newRow("YesNoCancel 是") << ui::Buttons::YesNoCancel << QStringLiteral("是") << ui::Answer::Yes
+                                        << yesNoCancel;
+        QTest::newRow("YesNoCancel 否") << ui::Buttons::YesNoCancel << QStringLiteral("否") << ui::Answer::No
+                                        << yesNoCancel;
+        QTest::newRow("YesNoCancel 取消") << ui::Buttons::YesNoCancel << QStringLiteral("取消")
+                                          << ui::Answer::Cancel << yesNoCancel;
+        QTest::newRow("YesNoCancel closed") << ui::Buttons::YesNoCancel << QString() << ui::Answer::Cancel
+                                            << yesNoCancel;
+    }
+
+    void eachButtonGivesItsAnswer()
+    {
+        QFETCH(ui::Buttons, buttons);
+        QFETCH(QString, press);
+        QFETCH(ui::Answer, expected);
+        QFETCH(QStringList, texts);
+        auto textsOf = [](const QMessageBox &box) {
+            QStringList shown;
+            const QList<QAbstractButton *> all = box.buttons();
+            for (const QAbstractButton *b : all)
+                shown << b->text();
+            shown.sort();
+            return shown;
+        };
+        QStringList sortedTexts = texts;
+        sortedTexts.sort();
+
+        // Through the hook: the box as built, a button pressed on it.
+        QStringList hookTexts;
+        QString caption;
+        ui::setMessageHook([&](QMessageBox &box, const ui::Shown &) {
+            hookTexts = textsOf(box);
+            caption = box.windowTitle();
+            if (!press.isEmpty())
+                QVERIFY(testing::pressButton(box, press));
+        });
+        QCOMPARE(ui::message(nullptr, ui::Icon::Question, QStringLiteral("提示"), QStringLiteral("问题"), buttons),
+                 expected);
+        ui::setMessageHook({});
+        QCOMPARE(hookTexts, sortedTexts);
+        QCOMPARE(caption, QStringLiteral("提示"));
+
+        // A box that runs: the button clicked (or Esc) while it is shown.
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            if (press.isEmpty())
+                QTest::keyClick(box, Qt::Key_Escape);
+            else
+                QVERIFY(testing::pressButton(*box, press));
+            if (box->isVisible()) // no escape button: closed by its title bar
+                box->done(0);
+        });
+        QCOMPARE(ui::message(nullptr, ui::Icon::Question, QStringLiteral("提示"), QStringLiteral("问题"), buttons),
+                 expected);
+    }
+
+    // The two questions of the programs say yes only for their own yes.
+    void questionsSayYesOnlyForTheirYes()
+    {
+        QString pressed;
+        ui::setMessageHook([&](QMessageBox &box, const ui::Shown &) { testing::pressButton(box, pressed); });
+        pressed = QStringLiteral("确定");
+        QVERIFY(ui::askOkCancel(nullptr, QStringLiteral("将保存采购进货单，确认吗？")));
+        pressed = QStringLiteral("取消");
+        QVERIFY(!ui::askOkCancel(nullptr, QStringLiteral("将保存采购进货单，确认吗？")));
+        pressed = QStringLiteral("是");
+        QVERIFY(ui::askYesNo(nullptr, QStringLiteral("确认吗？")));
+        pressed = QStringLiteral("否");
+        QVERIFY(!ui::askYesNo(nullptr, QStringLiteral("确认吗？")));
+        ui::setMessageHook({});
+    }
+
     void styleMapsFontsAndParses()
     {
         QTest::failOnWarning(QRegularExpression(QStringLiteral("style ?sheet"),

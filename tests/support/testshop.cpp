@@ -1,4 +1,5 @@
 #include "tests/support/testshop.h"
+#include "tests/support/boxes.h"
 #include "common/pinyin.h"
 #include "common/schema.h"
 #include "platform/db/query.h"
@@ -27,13 +28,9 @@ TestShop::TestShop() : m_key("7e3c1a9f5b2d8e4c6a0f1b3d5e7c9a2b4d6f8e0a1c3b5d7f9e
     }
     m_conn = std::make_unique<db::Connection>(databasePath(), m_key);
     QDir::setCurrent(m_dir.path());
-    ui::setMessageHook([this](const ui::Shown &s) {
+    ui::setMessageHook([this](QMessageBox &box, const ui::Shown &s) {
         shown.append(s);
-        if (s.buttons == ui::Buttons::Ok)
-            return ui::Answer::Ok;
-        if (s.buttons == ui::Buttons::OkCancel)
-            return answer == ui::Answer::Yes || answer == ui::Answer::Ok ? ui::Answer::Ok : ui::Answer::Cancel;
-        return answer == ui::Answer::Ok ? ui::Answer::Yes : answer;
+        pressAnswer(box, s, answer);
     });
 }
 

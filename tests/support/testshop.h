@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <QVector>
 #include <memory>
+#include <optional>
 
 #include "platform/db/connection.h"
 #include "platform/ui/msg.h"
@@ -15,7 +16,8 @@ using Params = QVector<QPair<QString, QVariant>>;
 
 // A fresh shop for one test: a temporary folder holding data/data.mdb (schema and the rows
 // a new database holds), shop.ini with its key, the current directory moved there, and a
-// fixed clock (2026-03-15 10:20:30.045). Message boxes are recorded, not shown.
+// fixed clock (2026-03-15 10:20:30.045). Message boxes are recorded and answered by pressing
+// their buttons, never run.
 class TestShop {
 public:
     TestShop();
@@ -58,9 +60,10 @@ public:
     qint64 defaultWarehouse();
     qint64 defaultCategory();
 
-    // Message boxes shown since the last clear, and the answer the next ones get.
+    // Message boxes shown since the last clear, and the button the next ones get pressed
+    // (testing::pressAnswer; none set: 确定 or 是).
     QVector<ui::Shown> shown;
-    ui::Answer answer = ui::Answer::Yes;
+    std::optional<ui::Answer> answer;
     QString lastMessage() const { return shown.isEmpty() ? QString() : shown.last().text; }
     void clearShown() { shown.clear(); }
 

@@ -2,6 +2,7 @@
 // Helpers of the till's window tests: start the sale window through its login, and type
 // into whatever control has the focus, as a keyboard or a scanner does.
 #include "platform/ui/modal.h"
+#include "tests/support/boxes.h"
 #include "tests/support/testshop.h"
 #include "tests/support/widgets.h"
 #include "till/data_module.h"
@@ -156,12 +157,9 @@ struct Till {
         shop.exec(QStringLiteral("INSERT INTO hyxx (id, mc, jb, zt, jf, mm) VALUES "
                                  "('M001', '王会员', '2', 1, 50, '123'), ('M002', '停卡会员', '2', 0, 0, '456'), "
                                  "('M003', '旧会员', '9', 1, 0, '789')"));
-        ui::setMessageHook([this](const ui::Shown &s) {
+        ui::setMessageHook([this](QMessageBox &box, const ui::Shown &s) {
             shop.shown.append(s);
-            if (!answers.isEmpty())
-                return answers.takeFirst();
-            return s.buttons == ui::Buttons::Ok || s.buttons == ui::Buttons::OkCancel ? ui::Answer::Ok
-                                                                                      : ui::Answer::Yes;
+            testing::pressAnswer(box, s, answers.isEmpty() ? std::nullopt : std::optional(answers.takeFirst()));
         });
         window = std::make_unique<till::SaleWindow>();
         started = testing::startAs(*window, QStringLiteral("张三"), QStringLiteral("pw"));

@@ -4,6 +4,7 @@
 #include "common/gift_redemption.h"
 #include "platform/grid/datagrid.h"
 #include "platform/ui/modal.h"
+#include "tests/support/boxes.h"
 #include "tests/support/testshop.h"
 #include "tests/support/widgets.h"
 #include "till/bill.h"
@@ -43,11 +44,9 @@ struct Counter {
                                  "('D', '停卡会员', '2', 0, 500)"));
         shop.exec(QStringLiteral("INSERT INTO zpxx (zpid, zpmc, zpjf, zpsl) VALUES ('G', '雨伞', 30, 5), "
                                  "('F', '纸巾', 0, 4), ('Z', '水杯', 10, 0)"));
-        ui::setMessageHook([this](const ui::Shown &s) {
+        ui::setMessageHook([this](QMessageBox &box, const ui::Shown &s) {
             shop.shown.append(s);
-            if (!answers.isEmpty())
-                return answers.takeFirst();
-            return s.buttons == ui::Buttons::YesNo ? ui::Answer::Yes : ui::Answer::Ok;
+            testing::pressAnswer(box, s, answers.isEmpty() ? std::nullopt : std::optional(answers.takeFirst()));
         });
     }
     ~Counter() { ui::setMessageHook({}); }

@@ -7,6 +7,7 @@
 #include "platform/sys/clock.h"
 #include "platform/sys/settings.h"
 #include "platform/sys/shell.h"
+#include "tests/support/boxes.h"
 #include "tests/support/httpsserver.h"
 #include "tests/till/till_session.h"
 #include "till/bill_save.h"
@@ -59,12 +60,9 @@ struct Till {
         shop.addOperator(QStringLiteral("02"), QStringLiteral("张三"), QStringLiteral("pw"), {}, true);
         shop.addOperator(QStringLiteral("03"), QStringLiteral("李四"), QStringLiteral("pw"), {}, true);
         sys::setBeepHook([this] { ++beeps; });
-        ui::setMessageHook([this](const ui::Shown &s) {
+        ui::setMessageHook([this](QMessageBox &box, const ui::Shown &s) {
             shop.shown.append(s);
-            if (!answers.isEmpty())
-                return answers.takeFirst();
-            return s.buttons == ui::Buttons::Ok || s.buttons == ui::Buttons::OkCancel ? ui::Answer::Ok
-                                                                                      : ui::Answer::Yes;
+            testing::pressAnswer(box, s, answers.isEmpty() ? std::nullopt : std::optional(answers.takeFirst()));
         });
         window = std::make_unique<till::SaleWindow>();
         started = testing::startAs(*window, QStringLiteral("张三"), QStringLiteral("pw"));

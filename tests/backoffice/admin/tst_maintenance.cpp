@@ -13,6 +13,7 @@
 #include "platform/grid/datagrid.h"
 #include "platform/sys/settings.h"
 #include "platform/ui/modal.h"
+#include "tests/support/boxes.h"
 #include "tests/support/files.h"
 #include "tests/support/testshop.h"
 #include "tests/support/widgets.h"
@@ -160,9 +161,9 @@ class TestAdminMaintenance : public QObject
         db::Connection till(m_demoDatabase, m_demoKey);
         DataModule dm(&pos);
         QStringList shown;
-        ui::setMessageHook([&shown](const ui::Shown &m) {
+        ui::setMessageHook([&shown](QMessageBox &box, const ui::Shown &m) {
             shown << m.text;
-            return ui::Answer::Ok;
+            testing::pressAnswer(box, m, ui::Answer::Ok);
         });
         Window w;
         const QString target = QDir(m_demo.path()).filePath(QStringLiteral("bak/demo.dbak"));

@@ -14,6 +14,7 @@
 #include "platform/grid/datagrid.h"
 #include "platform/grid/gridprint.h"
 #include "platform/ui/modal.h"
+#include "tests/support/boxes.h"
 #include "tests/support/testshop.h"
 #include "tests/support/widgets.h"
 
@@ -479,9 +480,9 @@ class TestMasterLists : public QObject
         SuppliersWindow w;
         gridOf(&w)->setCurrentRow(rowOf(&w, Suppliers, QStringLiteral("供货商甲")));
         int asked = 0;
-        ui::setMessageHook([&](const ui::Shown &s) {
+        ui::setMessageHook([&](QMessageBox &box, const ui::Shown &s) {
             shop.shown << s;
-            return ++asked == 1 ? ui::Answer::Ok : ui::Answer::Cancel;
+            testing::pressAnswer(box, s, ++asked == 1 ? ui::Answer::Ok : ui::Answer::Cancel);
         });
         child<QPushButton>(&w, "btn4")->click();
         QCOMPARE(shop.shown.size(), 2);
@@ -490,9 +491,9 @@ class TestMasterLists : public QObject
         QCOMPARE(shop.count(QStringLiteral("ghsxx"), QStringLiteral("ghsmc = '供货商甲'")), 1);
 
         shop.clearShown();
-        ui::setMessageHook([&](const ui::Shown &s) {
+        ui::setMessageHook([&](QMessageBox &box, const ui::Shown &s) {
             shop.shown << s;
-            return ui::Answer::Ok;
+            testing::pressAnswer(box, s, ui::Answer::Ok);
         });
         child<QPushButton>(&w, "btn4")->click();
         QCOMPARE(shop.shown.size(), 2);

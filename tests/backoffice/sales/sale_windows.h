@@ -9,6 +9,7 @@
 #include "platform/grid/datagrid.h"
 #include "platform/ui/modal.h"
 #include "tests/backoffice/sales/sale_fixture.h"
+#include "tests/support/boxes.h"
 #include "tests/support/widgets.h"
 
 #include <QApplication>
@@ -41,12 +42,10 @@ template <class Base> struct WindowFixtureOf : Base {
             if (!actions.isEmpty())
                 actions.takeFirst()(d);
         });
-        ui::setMessageHook([this](const ui::Shown &s) {
+        ui::setMessageHook([this](QMessageBox &box, const ui::Shown &s) {
             this->shop.shown.append(s);
-            if (answers.contains(s.text))
-                return answers.value(s.text);
-            return s.buttons == ui::Buttons::Ok || s.buttons == ui::Buttons::OkCancel ? ui::Answer::Ok
-                                                                                      : ui::Answer::Yes;
+            testing::pressAnswer(box, s,
+                                 answers.contains(s.text) ? std::optional(answers.value(s.text)) : std::nullopt);
         });
     }
     ~WindowFixtureOf() { shop::setOperatorText(QString()); }
