@@ -4,6 +4,7 @@
 // any step leaves behind: nothing.
 #include "tests/backoffice/purchasing/receipt_fixture.h"
 
+#include "backoffice/purchasing/purchase_return_save.h"
 #include "backoffice/purchasing/supplier_account_save.h"
 #include "platform/sys/clock.h"
 
@@ -113,6 +114,7 @@ class tst_SupplierAccountSave : public QObject
     void receiptDeletionGivesBackWhatWasPaid_data();
     void receiptDeletionGivesBackWhatWasPaid();
     void receiptDeletionSumsLinesOfOneGoods();
+    void receiptReturnedWholeIsNotDeleted();
     void returnDeletionPutsTheGoodsBack();
     void returnDeletionPutsTheLedgerBack();
     void debtPaymentAndItsDeletion();
@@ -205,6 +207,42 @@ void tst_SupplierAccountSave::receiptDeletionSumsLinesOfOneGoods()
     // One movement per line, as the save booked them.
     QCOMPARE(f.shop.count(QStringLiteral("tempspbd"), QStringLiteral("cg < 0")), 3);
     QCOMPARE(row(f, QStringLiteral("SELECT cgsl, cgje FROM tempyyfx WHERE rq = '2026-03-15'")), QStringLiteral("0|0"));
+}
+
+// A receipt that a saved whole return names (thd.bid): its goods and money went back with that
+// return, so deleting the receipt is refused and writes nothing. Once the return is deleted,
+// the receipt can go, and stock and cash end where they started.
+void tst_SupplierAccountSave::receiptReturnedWholeIsNotDeleted()
+{
+    AccountFixture f;
+    purchasing::ReturnEntry e;
+    e.number = QStringLiteral("CT2603151020304");
+    e.supplier = QStringLiteral("供货甲");
+    e.warehouse = QStringLiteral("W仓");
+    e.handler = QStringLiteral("王五");
+    e.date = QDate(2026, 3, 15);
+    e.payable = e.refunded = QStringLiteral("15");
+    e.operatorName = QStringLiteral("系统管理员");
+    const purchasing::ReturnSaved returned = purchasing::saveWholeReturn(f.shop.db(), e, f.number);
+    QVERIFY2(returned.ok(), qPrintable(returned.message));
+    QCOMPARE(f.cash(), 100.0);
+    QCOMPARE(f.stockIn(f.w), 0.0);
+
+    const QStringList before = f.everything();
+    const purchasing::AccountSaved refused = purchasing::deleteReceipt(f.shop.db(), f.number, QStringLiteral("张三"));
+    QCOMPARE(int(refused.status), int(purchasing::AccountSaved::Status::Refused));
+    QCOMPARE(refused.message, QStringLiteral("该进货单已整单退货，请先删除其退货单。"));
+    QCOMPARE(f.everything(), before);
+
+    QVERIFY(purchasing::deleteReturn(f.shop.db(), returned.number, QStringLiteral("张三")).ok());
+    QVERIFY(purchasing::deleteReceipt(f.shop.db(), f.number, QStringLiteral("张三")).ok());
+    QCOMPARE(f.cash(), 100.0);
+    QCOMPARE(f.stockIn(f.w), 0.0);
+    QCOMPARE(f.total(QStringLiteral("G1")), 0.0);
+    QCOMPARE(row(f, QStringLiteral("SELECT cgsl, cgje FROM tempyyfx WHERE rq = '2026-03-15'")), QStringLiteral("0|0"));
+    QCOMPARE(
+        row(f, QStringLiteral("SELECT sl, zje, cgsl, cgje FROM kcjs WHERE rq = '2026-03' AND ck = :ck"), {{"ck", f.w}}),
+        QStringLiteral("0|0|0|0"));
 }
 
 void tst_SupplierAccountSave::returnDeletionPutsTheGoodsBack()

@@ -5,8 +5,10 @@
 
 #include "backoffice/core/data_module.h"
 #include "backoffice/purchasing/purchase_query_window.h"
+#include "backoffice/purchasing/purchase_return_save.h"
 #include "backoffice/purchasing/purchase_return_window.h"
 #include "backoffice/purchasing/receipt_list_window.h"
+#include "backoffice/purchasing/supplier_account_save.h"
 #include "backoffice/purchasing/supplier_accounts_window.h"
 #include "common/errors.h"
 #include "common/session.h"
@@ -105,6 +107,8 @@ class tst_SupplierAccountsWindows : public QObject
     void rightsRefused();
     void conditionSearchOfReturnsAndReceiptList();
     void deleteAsksAndRefreshes();
+    void deletionOfAReceiptReturnedWholeRefused();
+    void documentDeletedMeanwhile();
     void exportLines();
     void accountSummaryListsSuppliersWithoutSales();
     void supplyAndSalesReportsWithGoodsFilter();
@@ -402,6 +406,59 @@ void tst_SupplierAccountsWindows::deleteAsksAndRefreshes()
     QVERIFY(a.documents().isEmpty());
     QCOMPARE(a.f.shop.count(QStringLiteral("jhd")), 0);
     QCOMPARE(a.f.cash(), 100.0);
+}
+
+// A receipt returned whole (its return names it): 删除单据 asks, then refuses in plain words and
+// writes nothing; the receipt goes once its return is gone.
+void tst_SupplierAccountsWindows::deletionOfAReceiptReturnedWholeRefused()
+{
+    AccountsWindow a(QStringLiteral("15"));
+    purchasing::ReturnEntry e;
+    e.number = QStringLiteral("CT2603151020304");
+    e.supplier = QStringLiteral("供货甲");
+    e.warehouse = QStringLiteral("W仓");
+    e.handler = QStringLiteral("王五");
+    e.date = QDate(2026, 3, 15);
+    e.payable = e.refunded = QStringLiteral("15");
+    e.operatorName = QStringLiteral("系统管理员");
+    const purchasing::ReturnSaved returned = purchasing::saveWholeReturn(a.f.shop.db(), e, a.f.number);
+    QVERIFY2(returned.ok(), qPrintable(returned.message));
+    QCOMPARE(a.f.cash(), 100.0);
+    click(a.w.get(), "btn9");
+    QVERIFY(select(a.w.get(), "dbgrdh1", QStringLiteral("id"), a.f.number));
+    const QStringList before = a.f.everything();
+    a.f.shop.answer = ui::Answer::Yes;
+    a.f.shop.clearShown();
+    click(a.w.get(), "btn3");
+    QCOMPARE(a.f.shop.shown.size(), 2);
+    QCOMPARE(a.f.shop.shown.first().text, QStringLiteral("此删除操作数据不可恢复，确定删除吗？"));
+    QCOMPARE(a.f.shop.lastMessage(), QStringLiteral("该进货单已整单退货，请先删除其退货单。"));
+    QCOMPARE(a.f.everything(), before);
+    QCOMPARE(a.f.total(QStringLiteral("G1")), 0.0);
+
+    QVERIFY(select(a.w.get(), "dbgrdh1", QStringLiteral("id"), returned.number));
+    click(a.w.get(), "btn3");
+    QVERIFY(select(a.w.get(), "dbgrdh1", QStringLiteral("id"), a.f.number));
+    click(a.w.get(), "btn3");
+    QVERIFY(a.documents().isEmpty());
+    QCOMPARE(a.f.cash(), 100.0);
+    QCOMPARE(a.f.total(QStringLiteral("G1")), 0.0);
+}
+
+// Another window deleted the receipt this list still shows: 删除单据 says it no longer exists,
+// changes nothing and lists again without it.
+void tst_SupplierAccountsWindows::documentDeletedMeanwhile()
+{
+    AccountsWindow a(QStringLiteral("15"));
+    click(a.w.get(), "btn9");
+    QVERIFY(select(a.w.get(), "dbgrdh1", QStringLiteral("id"), a.f.number));
+    QVERIFY(purchasing::deleteReceipt(a.f.shop.db(), a.f.number, QStringLiteral("张三")).ok());
+    const QStringList before = a.f.everything();
+    a.f.shop.answer = ui::Answer::Yes;
+    click(a.w.get(), "btn3");
+    QCOMPARE(a.f.shop.lastMessage(), QStringLiteral("单据%1已不存在。").arg(a.f.number));
+    QCOMPARE(a.f.everything(), before);
+    QVERIFY(a.documents().isEmpty());
 }
 
 void tst_SupplierAccountsWindows::exportLines()
