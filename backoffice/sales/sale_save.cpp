@@ -127,6 +127,14 @@ Refusal notANumber(Field field, SaleKind kind)
     return {field, shop::notANumberText(label)};
 }
 
+std::optional<Refusal> receivedAboveDue(SaleKind kind, double due, double received)
+{
+    if (shop::roundMoney(received) <= shop::roundMoney(due))
+        return std::nullopt;
+    return Refusal{Field::Received, kind == SaleKind::Retail ? QStringLiteral("实收金额不能大于应收金额。")
+                                                             : QStringLiteral("实付金额不能大于应付金额。")};
+}
+
 std::optional<double> retailDiscount(double receivable, double received, stock::Shortfall choice)
 {
     if (shop::roundMoney(received) >= shop::roundMoney(receivable))
@@ -193,6 +201,8 @@ SaleSaved saveSale(db::Connection &c, const SaleEntry &entry)
         if (lines.isEmpty())
             return refused({Field::None, QStringLiteral("请先添加商品。")});
         const double payable = retail ? figures.xsje : *typedPayable;
+        if (const std::optional<Refusal> r = receivedAboveDue(entry.kind, payable, *received))
+            return refused(*r);
         if (retail && stock::needsShortfallChoice(payable, *received, entry.shortfall))
             return refused({Field::Shortfall, QStringLiteral("实收金额小于应收金额，请选择处理方式。")});
 
