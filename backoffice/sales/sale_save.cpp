@@ -24,6 +24,20 @@ const shop::DocumentKind &documentKind(SaleKind kind)
     return kind == SaleKind::Wholesale ? shop::documents::WholesaleSale : shop::documents::RetailSale;
 }
 
+bool isCounterBill(const QString &saleNumber)
+{
+    return saleNumber.contains(QLatin1String("XS"));
+}
+
+SoldLineSql soldLineSql(const QString &documentNumber)
+{
+    if (isCounterBill(documentNumber))
+        return {QStringLiteral("ifnull(l.dj, 0) * ifnull(l.dzl, 1)"), QStringLiteral("ifnull(l.zje, 0)"),
+                QStringLiteral("ifnull(l.zje, 0) - ifnull(spxx.jj, 0) * l.sl")};
+    return {QStringLiteral("ifnull(l.dj, 0)"), QStringLiteral("l.sl * ifnull(l.dj, 0)"),
+            QStringLiteral("(ifnull(l.dj, 0) - ifnull(spxx.jj, 0)) * l.sl")};
+}
+
 namespace
 {
 

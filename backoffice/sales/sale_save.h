@@ -78,6 +78,7 @@ struct SaleSaved {
     QString number;        // saved: the sale's number (the one shown, unless a saved document took it)
     QString message;       // refused or failed: the text the window shows
     Field field = Field::None; // refused: the control to go back to
+    bool gone = false;         // refused: the document it works on is no longer there
     bool ok() const { return status == Status::Saved; }
 };
 
