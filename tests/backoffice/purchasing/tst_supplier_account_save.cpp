@@ -2,9 +2,8 @@
 // the tables: stock per warehouse and in total, ledger, statistics, day totals, cash journal and
 // accounts, the supplier's balance, the receipt's paid amount; and what a refusal or a failure at
 // any step leaves behind: nothing.
-#include "tests/backoffice/purchasing/receipt_fixture.h"
+#include "tests/backoffice/purchasing/return_fixture.h"
 
-#include "backoffice/purchasing/purchase_return_save.h"
 #include "backoffice/purchasing/supplier_account_save.h"
 #include "platform/sys/clock.h"
 
@@ -17,8 +16,9 @@ namespace
 {
 
 // A shop with the receipt CJ20260315102030: 3 × G1 at 5 into W, saved on 2026-03-15 with
-// `paid` and the shortfall choice; cash 100 before it.
-struct AccountFixture : ReceiptFixture {
+// `paid` and the shortfall choice; cash 100 before it. Returns are entered as the return
+// window enters them.
+struct AccountFixture : testing::ReturnFixture {
     explicit AccountFixture(const QString &paid = QStringLiteral("15"),
                             stock::Shortfall shortfall = stock::Shortfall::None)
     {
@@ -215,15 +215,8 @@ void tst_SupplierAccountSave::receiptDeletionSumsLinesOfOneGoods()
 void tst_SupplierAccountSave::receiptReturnedWholeIsNotDeleted()
 {
     AccountFixture f;
-    purchasing::ReturnEntry e;
-    e.number = QStringLiteral("CT2603151020304");
-    e.supplier = QStringLiteral("供货甲");
-    e.warehouse = QStringLiteral("W仓");
-    e.handler = QStringLiteral("王五");
-    e.date = QDate(2026, 3, 15);
-    e.payable = e.refunded = QStringLiteral("15");
-    e.operatorName = QStringLiteral("系统管理员");
-    const purchasing::ReturnSaved returned = purchasing::saveWholeReturn(f.shop.db(), e, f.number);
+    const purchasing::ReturnSaved returned =
+        purchasing::saveWholeReturn(f.shop.db(), f.returnEntry(QStringLiteral("15"), QStringLiteral("15")), f.number);
     QVERIFY2(returned.ok(), qPrintable(returned.message));
     QCOMPARE(f.cash(), 100.0);
     QCOMPARE(f.stockIn(f.w), 0.0);

@@ -1,11 +1,10 @@
 // The supplier accounts window Form4 with its payment voucher Form63, the purchase document
 // query Form5 with the condition search Form69, driven headless through their controls; lists
 // compared with the tables, saves read back from them.
-#include "tests/backoffice/purchasing/receipt_fixture.h"
+#include "tests/backoffice/purchasing/return_fixture.h"
 
 #include "backoffice/core/data_module.h"
 #include "backoffice/purchasing/purchase_query_window.h"
-#include "backoffice/purchasing/purchase_return_save.h"
 #include "backoffice/purchasing/purchase_return_window.h"
 #include "backoffice/purchasing/receipt_list_window.h"
 #include "backoffice/purchasing/supplier_account_save.h"
@@ -36,7 +35,6 @@
 using testing::child;
 using testing::click;
 using testing::listed;
-using testing::ReceiptFixture;
 
 namespace
 {
@@ -71,7 +69,7 @@ std::function<void(QDialog *)> voucher(const QString &amount, const QString &acc
 
 // A shop with CJ20260315102030 (3 × G1 at 5 = 15, paid 10, 欠款处理), the window open on it.
 struct AccountsWindow {
-    ReceiptFixture f;
+    testing::ReturnFixture f;
     DataModule dm{&f.shop.db()};
     std::unique_ptr<SupplierAccountsWindow> w;
     explicit AccountsWindow(const QString &paid = QStringLiteral("10"))
@@ -413,15 +411,8 @@ void tst_SupplierAccountsWindows::deleteAsksAndRefreshes()
 void tst_SupplierAccountsWindows::deletionOfAReceiptReturnedWholeRefused()
 {
     AccountsWindow a(QStringLiteral("15"));
-    purchasing::ReturnEntry e;
-    e.number = QStringLiteral("CT2603151020304");
-    e.supplier = QStringLiteral("供货甲");
-    e.warehouse = QStringLiteral("W仓");
-    e.handler = QStringLiteral("王五");
-    e.date = QDate(2026, 3, 15);
-    e.payable = e.refunded = QStringLiteral("15");
-    e.operatorName = QStringLiteral("系统管理员");
-    const purchasing::ReturnSaved returned = purchasing::saveWholeReturn(a.f.shop.db(), e, a.f.number);
+    const purchasing::ReturnSaved returned = purchasing::saveWholeReturn(
+        a.f.shop.db(), a.f.returnEntry(QStringLiteral("15"), QStringLiteral("15")), a.f.number);
     QVERIFY2(returned.ok(), qPrintable(returned.message));
     QCOMPARE(a.f.cash(), 100.0);
     click(a.w.get(), "btn9");

@@ -138,6 +138,21 @@ struct ReturnFixture : SaleFixture {
         return number;
     }
 
+    // A saved document of the kind its number tells: "LS" retail sale, "PF" wholesale sale, "XS"
+    // till bill, "XT" return, "KF" receipt voucher; its number.
+    QString saveDocument(const QString &kind)
+    {
+        if (kind == QLatin1String("LS"))
+            return saveSale(sales::SaleKind::Retail);
+        if (kind == QLatin1String("PF"))
+            return saveSale(sales::SaleKind::Wholesale);
+        if (kind == QLatin1String("XS"))
+            return saveCounterBill();
+        if (kind == QLatin1String("XT"))
+            return saveTypicalReturn().number;
+        return sales::saveVoucher(shop.db(), voucher(QStringLiteral("5"))).number;
+    }
+
     // The sales figures of the ledger row of this month and 主仓库, and of today's totals.
     QString salesFigures()
     {

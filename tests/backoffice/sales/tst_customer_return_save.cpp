@@ -434,17 +434,7 @@ void tst_CustomerReturnSave::secondDeletionIsToldTheDocumentIsGone()
 {
     QFETCH(QString, kind);
     ReturnFixture f;
-    QString number;
-    if (kind == QLatin1String("LS"))
-        number = f.saveSale(SaleKind::Retail);
-    else if (kind == QLatin1String("PF"))
-        number = f.saveSale(SaleKind::Wholesale);
-    else if (kind == QLatin1String("XS"))
-        number = f.saveCounterBill();
-    else if (kind == QLatin1String("XT"))
-        number = f.saveTypicalReturn().number;
-    else
-        number = sales::saveVoucher(f.shop.db(), f.voucher(QStringLiteral("5"))).number;
+    const QString number = f.saveDocument(kind);
     QVERIFY(sales::deleteCustomerDocument(f.shop.db(), number, QStringLiteral("管理员")).ok());
     const QStringList before = f.everything();
     const sales::AccountResult again = sales::deleteCustomerDocument(f.shop.db(), number, QStringLiteral("管理员"));

@@ -81,6 +81,14 @@ void selectDocument(CustomerAccountsWindow &w, const QString &number)
     gridOf(&w, "dbgrdh1")->setCurrentRow(row);
 }
 
+// The accounts window shown, listing the whole of 2026, on the document `number`.
+void showOn(CustomerAccountsWindow &w, const QString &number)
+{
+    w.show();
+    listAll(w);
+    selectDocument(w, number);
+}
+
 } // namespace
 
 class tst_CustomerWindows : public QObject
@@ -469,9 +477,7 @@ void tst_CustomerWindows::wholeSaleReturnOffersWhatTheSaleTookIn()
         f.saveSale(SaleKind::Retail, {}, QDate(2026, 3, 15), QStringLiteral("20"), stock::Shortfall::Discount);
     QCOMPARE(f.cash(), 120.0);
     CustomerAccountsWindow w;
-    w.show();
-    listAll(w);
-    selectDocument(w, sale);
+    showOn(w, sale);
     f.then([&](QDialog *d) {
         QCOMPARE(control<grid::DataGrid>(d, "dbgrdh1")->footerText(QStringLiteral("zje")), QStringLiteral("24"));
         QCOMPARE(text(d, "edt2"), QStringLiteral("20"));
@@ -514,9 +520,7 @@ void tst_CustomerWindows::counterBillAtARateTakenBack()
     const QString bill = f.saveCounterBill();
     QCOMPARE(f.salesFigures(), QStringLiteral("1|5.4|4|1.4 / 1|5.4|4|1.4"));
     CustomerAccountsWindow w;
-    w.show();
-    listAll(w);
-    selectDocument(w, bill);
+    showOn(w, bill);
     if (whole) {
         f.then([&](QDialog *d) {
             QCOMPARE(text(d, "edt1"), QStringLiteral("普通客户"));
@@ -553,19 +557,9 @@ void tst_CustomerWindows::documentDeletedMeanwhile()
 {
     QFETCH(QString, kind);
     Fixture f;
-    QString number;
-    if (kind == QLatin1String("LS"))
-        number = f.saveSale(SaleKind::Retail);
-    else if (kind == QLatin1String("PF"))
-        number = f.saveSale(SaleKind::Wholesale);
-    else if (kind == QLatin1String("XT"))
-        number = f.saveTypicalReturn().number;
-    else
-        number = sales::saveVoucher(f.shop.db(), f.voucher(QStringLiteral("5"))).number;
+    const QString number = f.saveDocument(kind);
     CustomerAccountsWindow w;
-    w.show();
-    listAll(w);
-    selectDocument(w, number);
+    showOn(w, number);
     QVERIFY(sales::deleteCustomerDocument(f.shop.db(), number, QStringLiteral("管理员")).ok());
     const QStringList before = f.everything();
     f.shop.clearShown();
@@ -591,9 +585,7 @@ void tst_CustomerWindows::saleGoneWhileItsReturnIsOpen()
     Fixture f;
     const QString sale = f.saveSale(SaleKind::Retail);
     CustomerAccountsWindow w;
-    w.show();
-    listAll(w);
-    selectDocument(w, sale);
+    showOn(w, sale);
     f.then([&](QDialog *d) {
         setName(d, "cbb2", QStringLiteral("小李"));
         if (returned)
@@ -624,9 +616,7 @@ void tst_CustomerWindows::saleGoneBeforeItsReturnOpens()
     Fixture f;
     const QString sale = f.saveSale(SaleKind::Retail);
     CustomerAccountsWindow w;
-    w.show();
-    listAll(w);
-    selectDocument(w, sale);
+    showOn(w, sale);
     QVERIFY(sales::returnWholeSale(f.shop.db(), f.returnEntry(SaleKind::Retail, QStringLiteral("24")), sale).ok());
     f.shop.clearShown();
     click(&w, "btn5");
