@@ -98,6 +98,21 @@ QStringList tablesButLines(TestShop &shop)
     return all;
 }
 
+// A till with a bill of two lines open (2 × A, 1 × B: 25), and the other tables as they were
+// before anything was done to the bill.
+struct OpenBill : Shop {
+    QString bill;
+    QStringList before;
+    OpenBill()
+    {
+        if (!started)
+            return;
+        typeTwoLines();
+        bill = number();
+        before = tablesButLines(shop);
+    }
+};
+
 QString labelText(QWidget *w, const char *name)
 {
     return child<QLabel>(w, QLatin1String(name))->text();
@@ -374,11 +389,9 @@ class TestTillEndToEnd : public QObject
     {
         QFETCH(ui::Answer, answer);
         QFETCH(int, linesLeft);
-        Shop t;
+        OpenBill t;
         QVERIFY(t.started);
-        t.typeTwoLines();
-        const QString bill = t.number();
-        const QStringList before = tablesButLines(t.shop);
+        const QString &bill = t.bill;
         t.answers = {answer};
         t.pressOnWindow(Qt::Key_End);
         QCOMPARE(t.messages(), QStringList{"数据将被全清，请确认！"});
@@ -386,7 +399,7 @@ class TestTillEndToEnd : public QObject
         QCOMPARE(t.window->lineCount(), linesLeft);
         QCOMPARE(t.total()->text(), linesLeft ? QStringLiteral("25元") : QStringLiteral("0元"));
         QCOMPARE(t.number(), bill);
-        QCOMPARE(tablesButLines(t.shop), before);
+        QCOMPARE(tablesButLines(t.shop), t.before);
 
         // Leaving the till: only a bill with lines asks whether to save them.
         t.shop.clearShown();
@@ -422,11 +435,9 @@ class TestTillEndToEnd : public QObject
         QFETCH(bool, closed);
         QFETCH(bool, saved);
         QFETCH(int, linesLeft);
-        Shop t;
+        OpenBill t;
         QVERIFY(t.started);
-        t.typeTwoLines();
-        const QString bill = t.number();
-        const QStringList before = tablesButLines(t.shop);
+        const QString &bill = t.bill;
         t.answers = answers;
         t.pressOnWindow(Qt::Key_Escape, QStringLiteral("\x1b"));
         QCOMPARE(t.messages(),
@@ -434,7 +445,7 @@ class TestTillEndToEnd : public QObject
         QCOMPARE(t.window->isVisible(), !closed);
         QCOMPARE(t.shop.count("posxssp", "xsid = :xsid", {{"xsid", bill}}), linesLeft);
         if (!saved) {
-            QCOMPARE(tablesButLines(t.shop), before);
+            QCOMPARE(tablesButLines(t.shop), t.before);
             return;
         }
         QCOMPARE(t.shop.rows(QStringLiteral("SELECT id, yfje, sfje, yhje, bz FROM lsxsd")),
