@@ -1,5 +1,6 @@
 #include "common/docno.h"
 #include "common/dateformat.h"
+#include "common/running_program.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
@@ -154,6 +155,7 @@ QString newDocumentNumber(db::Connection &c, const DocumentKind &kind)
 
 QString previewDocumentNumber(db::Connection &c, const DocumentKind &kind)
 {
+    static const ProgramIdentity me = thisProgram();
     const QString prefix = QLatin1String(kind.prefix);
     const QVector<Check> checks = drawChecks(prefix, QLatin1String(kind.table), QLatin1String(kind.keyColumn));
     // The search runs without the write lock, so the other program's saves go on meanwhile. The
@@ -165,10 +167,19 @@ QString previewDocumentNumber(db::Connection &c, const DocumentKind &kind)
         if (takenInDatabase(c, checks, number))
             continue;
         const QDateTime now = sys::Clock::now();
-        db::exec(c, QStringLiteral("DELETE FROM dhyl WHERE sj < :before"),
+        // Numbers shown by windows closed without saving; a number that carries working lines
+        // stays held by its program (see lines::giveBackAbandonedLines).
+        db::exec(c, QStringLiteral("DELETE FROM dhyl WHERE sj < :before AND NOT EXISTS (SELECT 1 FROM tmp WHERE "
+                                   "tmp.dh = dhyl.dh)"),
                  {{QStringLiteral("before"), now.addDays(-1)}});
-        db::exec(c, QStringLiteral("INSERT INTO dhyl (dh, sj) VALUES (:dh, :sj)"),
-                 {{QStringLiteral("dh"), number}, {QStringLiteral("sj"), now}});
+        db::exec(c, QStringLiteral("INSERT INTO dhyl (dh, sj, jsj, jcid, jcqd, cx) VALUES (:dh, :sj, :jsj, :jcid, "
+                                   ":jcqd, :cx)"),
+                 {{QStringLiteral("dh"), number},
+                  {QStringLiteral("sj"), now},
+                  {QStringLiteral("jsj"), me.host},
+                  {QStringLiteral("jcid"), me.pid},
+                  {QStringLiteral("jcqd"), me.started},
+                  {QStringLiteral("cx"), me.program}});
         t.commit();
         return number;
     }

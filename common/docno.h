@@ -89,9 +89,10 @@ QString newDocumentNumber(db::Connection &c, const DocumentKind &kind);
 
 // The number newDocumentNumber would draw now, checked the same way: what a window shows when
 // it opens. The search takes no write lock (outside a caller's transaction); the number found is
-// checked again and held for the window (dhyl) in a short write transaction of its own, or a
-// savepoint of the caller's, until a save lets it go (keepOrDrawDocumentNumber). Should another
-// program take it in between, the search runs again. Holds older than a day (windows closed
+// checked again and held for the window (dhyl, with the program that holds it: see
+// running_program.h) in a short write transaction of its own, or a savepoint of the caller's,
+// until a save lets it go (keepOrDrawDocumentNumber). Should another program take it in between,
+// the search runs again. Holds older than a day that no working line carries (windows closed
 // without saving) are let go here.
 QString previewDocumentNumber(db::Connection &c, const DocumentKind &kind);
 

@@ -1,5 +1,6 @@
 #include "common/docno.h"
 #include "common/dateformat.h"
+#include "common/running_program.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
@@ -8,6 +9,7 @@
 #include "tests/support/testshop.h"
 
 #include <QProcess>
+#include <QSysInfo>
 #include <QtTest>
 #include <cstdio>
 #include <sqlite3.h>
@@ -355,6 +357,26 @@ private Q_SLOTS:
         QCOMPARE(shop.value(QStringLiteral("SELECT group_concat(dh) FROM dhyl")).toString(), shown);
         QCOMPARE(shop.value(QStringLiteral("SELECT group_concat(id) FROM jhd")).toString(),
                  QStringLiteral("CJ20260315102030"));
+    }
+
+    // A shown number's hold names the program that shows it, so that a start after that program
+    // stopped can tell. A day on, the hold of a number that carries working lines stays (its
+    // lines still reserve stock); one without lines goes.
+    void holdNamesItsProgram()
+    {
+        TestShop shop;
+        const QString withLines = shop::previewDocumentNumber(shop.db(), shop::documents::PurchaseReceipt);
+        const shop::ProgramIdentity me = shop::thisProgram();
+        QCOMPARE(shop.value(QStringLiteral("SELECT jsj || '|' || jcid || '|' || jcqd || '|' || cx FROM dhyl")).toString(),
+                 QStringLiteral("%1|%2|%3|%4").arg(me.host).arg(me.pid).arg(me.started, me.program));
+        QVERIFY(!me.started.isEmpty());
+        shop.exec(QStringLiteral("INSERT INTO tmp (dh, idate) VALUES (:dh, 'k1')"), {{QStringLiteral("dh"), withLines}});
+        const QString withoutLines = shop::previewDocumentNumber(shop.db(), shop::documents::PurchaseReceipt);
+        QCOMPARE(withoutLines, QStringLiteral("CJ20260315102031"));
+        sys::Clock::set(QDateTime(QDate(2026, 3, 17), QTime(10, 20, 0)));
+        const QString later = shop::previewDocumentNumber(shop.db(), shop::documents::PurchaseReceipt);
+        QCOMPARE(shop.value(QStringLiteral("SELECT group_concat(dh) FROM (SELECT dh FROM dhyl ORDER BY dh)")).toString(),
+                 withLines + QLatin1Char(',') + later);
     }
 
     // Two programs whose windows open at the same moment (a number of whole seconds) show two
