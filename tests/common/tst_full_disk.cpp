@@ -34,6 +34,16 @@ shop::Redemption redemption()
     return r;
 }
 
+// A shop with a member of 500 points and five cups of 100 points.
+struct Fixture {
+    TestShop shop;
+    Fixture()
+    {
+        shop.exec(QStringLiteral("INSERT INTO hyxx (id, mc, jb, zt, jf) VALUES ('1001', '王五', '1', 1, 500)"));
+        shop.exec(QStringLiteral("INSERT INTO zpxx (zpid, zpmc, zpjf, zpsl) VALUES ('Z1', '杯子', 100, 5)"));
+    }
+};
+
 // Every row of the tables a redemption writes.
 QStringList redemptionRows(TestShop &shop)
 {
@@ -55,9 +65,8 @@ class tst_FullDisk : public QObject
 
 void tst_FullDisk::saveOnAFullDiskSaysSo()
 {
-    TestShop shop;
-    shop.exec(QStringLiteral("INSERT INTO hyxx (id, mc, jb, zt, jf) VALUES ('1001', '王五', '1', 1, 500)"));
-    shop.exec(QStringLiteral("INSERT INTO zpxx (zpid, zpmc, zpjf, zpsl) VALUES ('Z1', '杯子', 100, 5)"));
+    Fixture f;
+    TestShop &shop = f.shop;
     shop.exec(QStringLiteral("CREATE TABLE ballast (b BLOB)"));
     // The file may grow no more; the document's line needs room (a large row is written with it).
     const qint64 pages = shop.value(QStringLiteral("PRAGMA page_count")).toLongLong();
@@ -85,9 +94,8 @@ void tst_FullDisk::saveOnAFullDiskSaysSo()
 // A save that fails for another reason shows its step's text alone.
 void tst_FullDisk::otherFailuresDoNotSpeakOfTheDisk()
 {
-    TestShop shop;
-    shop.exec(QStringLiteral("INSERT INTO hyxx (id, mc, jb, zt, jf) VALUES ('1001', '王五', '1', 1, 500)"));
-    shop.exec(QStringLiteral("INSERT INTO zpxx (zpid, zpmc, zpjf, zpsl) VALUES ('Z1', '杯子', 100, 5)"));
+    Fixture f;
+    TestShop &shop = f.shop;
     shop.exec(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON dhzp BEGIN SELECT RAISE(ABORT, 'refused'); "
                              "END"));
     const QStringList before = redemptionRows(shop);

@@ -7,6 +7,7 @@
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "tests/backoffice/core/lines_program.h"
+#include "tests/backoffice/core/two_goods.h"
 #include "tests/support/testshop.h"
 
 #include <QApplication>
@@ -18,21 +19,17 @@ using testing::TestShop;
 namespace
 {
 
-struct Fixture {
-    TestShop shop;
-    Fixture()
-    {
-        shop.addGoods(QStringLiteral("G1"), QStringLiteral("矿泉水"), 2, 1);
-        shop.addGoods(QStringLiteral("G2"), QStringLiteral("面包"), 5, 3);
-        shop.exec(QStringLiteral("UPDATE spxx SET kc = 100"));
-    }
-    double total(const QString &spid)
-    {
-        return shop.value(QStringLiteral("SELECT kc FROM spxx WHERE id = :id"), {{"id", spid}}).toDouble();
-    }
+struct Fixture : testing::TwoGoods {
     // The documents that have working lines, and the numbers held, each in order.
-    QString linesOf() { return shop.value(QStringLiteral("SELECT group_concat(dh) FROM (SELECT DISTINCT dh FROM tmp ORDER BY dh)")).toString(); }
-    QString held() { return shop.value(QStringLiteral("SELECT group_concat(dh) FROM (SELECT dh FROM dhyl ORDER BY dh)")).toString(); }
+    QString linesOf()
+    {
+        return shop.value(QStringLiteral("SELECT group_concat(dh) FROM (SELECT DISTINCT dh FROM tmp ORDER BY dh)"))
+            .toString();
+    }
+    QString held()
+    {
+        return shop.value(QStringLiteral("SELECT group_concat(dh) FROM (SELECT dh FROM dhyl ORDER BY dh)")).toString();
+    }
     // A document this program's window enters: a shown number and one line under it.
     QString enter(const shop::DocumentKind &kind, const QString &spid, double quantity, lines::Direction direction)
     {
