@@ -29,14 +29,29 @@ Unit finestUnit(const QString &pattern)
     for (const QChar c : pattern) {
         Unit u = Unit::None;
         switch (c.unicode()) {
-        case 'z': u = Unit::Millisecond; break;
-        case 's': u = Unit::Second; break;
-        case 'n': u = Unit::Minute; break;
-        case 'h': u = Unit::Hour; break;
-        case 'd': u = Unit::Day; break;
-        case 'm': u = Unit::Month; break;
-        case 'y': u = Unit::Year; break;
-        default: break;
+        case 'z':
+            u = Unit::Millisecond;
+            break;
+        case 's':
+            u = Unit::Second;
+            break;
+        case 'n':
+            u = Unit::Minute;
+            break;
+        case 'h':
+            u = Unit::Hour;
+            break;
+        case 'd':
+            u = Unit::Day;
+            break;
+        case 'm':
+            u = Unit::Month;
+            break;
+        case 'y':
+            u = Unit::Year;
+            break;
+        default:
+            break;
         }
         finest = std::min(finest, u);
     }
@@ -60,14 +75,29 @@ QDateTime nextPatternChange(const QDateTime &t, const QString &pattern)
     const qint64 intoHour = time.minute() * 60000 + intoMinute;
     QDateTime next;
     switch (finestUnit(pattern)) {
-    case Unit::Millisecond: next = t.addMSecs(1); break;
-    case Unit::Second: next = t.addMSecs(1000 - intoSecond); break;
-    case Unit::Minute: next = t.addMSecs(60000 - intoMinute); break;
-    case Unit::Hour: next = t.addMSecs(3600000 - intoHour); break;
-    case Unit::Day: next = startOf(t.date().addDays(1), t); break;
-    case Unit::Month: next = startOf(QDate(t.date().year(), t.date().month(), 1).addMonths(1), t); break;
-    case Unit::Year: next = startOf(QDate(t.date().year() + 1, 1, 1), t); break;
-    case Unit::None: return {};
+    case Unit::Millisecond:
+        next = t.addMSecs(1);
+        break;
+    case Unit::Second:
+        next = t.addMSecs(1000 - intoSecond);
+        break;
+    case Unit::Minute:
+        next = t.addMSecs(60000 - intoMinute);
+        break;
+    case Unit::Hour:
+        next = t.addMSecs(3600000 - intoHour);
+        break;
+    case Unit::Day:
+        next = startOf(t.date().addDays(1), t);
+        break;
+    case Unit::Month:
+        next = startOf(QDate(t.date().year(), t.date().month(), 1).addMonths(1), t);
+        break;
+    case Unit::Year:
+        next = startOf(QDate(t.date().year() + 1, 1, 1), t);
+        break;
+    case Unit::None:
+        return {};
     }
     // A day whose start the local time skips (summer time) or another oddity: one millisecond on.
     return next.isValid() && next > t ? next : t.addMSecs(1);

@@ -169,11 +169,13 @@ QString previewDocumentNumber(db::Connection &c, const DocumentKind &kind)
         const QDateTime now = sys::Clock::now();
         // Numbers shown by windows closed without saving; a number that carries working lines
         // stays held by its program (see lines::giveBackAbandonedLines).
-        db::exec(c, QStringLiteral("DELETE FROM dhyl WHERE sj < :before AND NOT EXISTS (SELECT 1 FROM tmp WHERE "
-                                   "tmp.dh = dhyl.dh)"),
+        db::exec(c,
+                 QStringLiteral("DELETE FROM dhyl WHERE sj < :before AND NOT EXISTS (SELECT 1 FROM tmp WHERE "
+                                "tmp.dh = dhyl.dh)"),
                  {{QStringLiteral("before"), now.addDays(-1)}});
-        db::exec(c, QStringLiteral("INSERT INTO dhyl (dh, sj, jsj, jcid, jcqd, cx) VALUES (:dh, :sj, :jsj, :jcid, "
-                                   ":jcqd, :cx)"),
+        db::exec(c,
+                 QStringLiteral("INSERT INTO dhyl (dh, sj, jsj, jcid, jcqd, cx) VALUES (:dh, :sj, :jsj, :jcid, "
+                                ":jcqd, :cx)"),
                  {{QStringLiteral("dh"), number},
                   {QStringLiteral("sj"), now},
                   {QStringLiteral("jsj"), me.host},
@@ -186,7 +188,10 @@ QString previewDocumentNumber(db::Connection &c, const DocumentKind &kind)
     throw db::Error(QStringLiteral("no free number for \"%1\": other programs took every one found").arg(prefix));
 }
 
-int candidatesOfLastDraw() { return t_candidates; }
+int candidatesOfLastDraw()
+{
+    return t_candidates;
+}
 
 QString keepOrDrawDocumentNumber(db::Connection &c, const DocumentKind &kind, const QString &preview)
 {

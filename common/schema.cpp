@@ -14,7 +14,10 @@ static void initSchemaResources() { Q_INIT_RESOURCE(schema); }
 
 namespace shop {
 
-int schemaVersion() { return 11; }
+int schemaVersion()
+{
+    return 11;
+}
 
 static QString resourceText(const QString &path)
 {

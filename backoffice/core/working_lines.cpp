@@ -257,8 +257,8 @@ Abandoned giveBackAbandonedLines(db::Connection &c)
             continue;
         const QString dh = hold.text(QStringLiteral("dh"));
         const db::Params number{{QStringLiteral("dh"), dh}};
-        const db::Rows found = db::readAll(
-            c, QStringLiteral("SELECT count(*) AS n, min(czy) AS czy FROM tmp WHERE dh = :dh"), number);
+        const db::Rows found =
+            db::readAll(c, QStringLiteral("SELECT count(*) AS n, min(czy) AS czy FROM tmp WHERE dh = :dh"), number);
         const int count = found.first().integer(QStringLiteral("n"));
         if (count > 0) {
             const std::optional<Direction> direction = directionOfDocument(dh);

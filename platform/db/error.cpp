@@ -9,9 +9,15 @@ Error::Error(const QString &message, int code)
 {
 }
 
-bool isDiskFull(int code) { return (code & 0xff) == SQLITE_FULL; }
+bool isDiskFull(int code)
+{
+    return (code & 0xff) == SQLITE_FULL;
+}
 
-QString diskFullText() { return QStringLiteral("磁盘已满，本次保存的内容均未写入。请腾出磁盘空间后再试。"); }
+QString diskFullText()
+{
+    return QStringLiteral("磁盘已满，本次保存的内容均未写入。请腾出磁盘空间后再试。");
+}
 
 StepError::StepError(const QString &stepText, const QString &engineMessage, int code)
     : Error(engineMessage, code),

@@ -85,8 +85,8 @@ private Q_SLOTS:
         QTest::newRow("milliseconds, no seconds shown") << ms45 << "yymmddhhnnz" << at(2026, 3, 15, 10, 20, 30, 46);
         QTest::newRow("whole seconds") << ms45 << "yyyymmddhhnnss" << at(2026, 3, 15, 10, 20, 31);
         QTest::newRow("seconds without a leading zero") << ms45 << "yymdhns" << at(2026, 3, 15, 10, 20, 31);
-        QTest::newRow("at a whole second") << at(2026, 3, 15, 10, 20, 30) << "yyyymmddhhnnss"
-                                           << at(2026, 3, 15, 10, 20, 31);
+        QTest::newRow("at a whole second")
+            << at(2026, 3, 15, 10, 20, 30) << "yyyymmddhhnnss" << at(2026, 3, 15, 10, 20, 31);
         QTest::newRow("minutes") << ms45 << "yyyy-mm-dd hh:nn" << at(2026, 3, 15, 10, 21, 0);
         QTest::newRow("hours") << ms45 << "hh" << at(2026, 3, 15, 11, 0, 0);
         QTest::newRow("days") << ms45 << "yyyy-mm-dd" << at(2026, 3, 16, 0, 0, 0);

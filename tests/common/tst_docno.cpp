@@ -1,5 +1,5 @@
-#include "common/docno.h"
 #include "common/dateformat.h"
+#include "common/docno.h"
 #include "common/running_program.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
@@ -304,8 +304,8 @@ private Q_SLOTS:
         QSet<QString> numbers;
         for (int i = 0; i < 40; ++i) {
             const QString number = preview ? shop::previewDocumentNumber(shop.db(), k) : drawn(shop.db(), k);
-            QCOMPARE(number, QLatin1String(k.prefix) + shop::formatDateTime(first.addMSecs(qint64(i) * step),
-                                                                            QLatin1String(k.pattern)));
+            QCOMPARE(number, QLatin1String(k.prefix) +
+                                 shop::formatDateTime(first.addMSecs(qint64(i) * step), QLatin1String(k.pattern)));
             QCOMPARE(shop::candidatesOfLastDraw(), i + 1);
             numbers.insert(number);
         }
@@ -367,16 +367,19 @@ private Q_SLOTS:
         TestShop shop;
         const QString withLines = shop::previewDocumentNumber(shop.db(), shop::documents::PurchaseReceipt);
         const shop::ProgramIdentity me = shop::thisProgram();
-        QCOMPARE(shop.value(QStringLiteral("SELECT jsj || '|' || jcid || '|' || jcqd || '|' || cx FROM dhyl")).toString(),
-                 QStringLiteral("%1|%2|%3|%4").arg(me.host).arg(me.pid).arg(me.started, me.program));
+        QCOMPARE(
+            shop.value(QStringLiteral("SELECT jsj || '|' || jcid || '|' || jcqd || '|' || cx FROM dhyl")).toString(),
+            QStringLiteral("%1|%2|%3|%4").arg(me.host).arg(me.pid).arg(me.started, me.program));
         QVERIFY(!me.started.isEmpty());
-        shop.exec(QStringLiteral("INSERT INTO tmp (dh, idate) VALUES (:dh, 'k1')"), {{QStringLiteral("dh"), withLines}});
+        shop.exec(QStringLiteral("INSERT INTO tmp (dh, idate) VALUES (:dh, 'k1')"),
+                  {{QStringLiteral("dh"), withLines}});
         const QString withoutLines = shop::previewDocumentNumber(shop.db(), shop::documents::PurchaseReceipt);
         QCOMPARE(withoutLines, QStringLiteral("CJ20260315102031"));
         sys::Clock::set(QDateTime(QDate(2026, 3, 17), QTime(10, 20, 0)));
         const QString later = shop::previewDocumentNumber(shop.db(), shop::documents::PurchaseReceipt);
-        QCOMPARE(shop.value(QStringLiteral("SELECT group_concat(dh) FROM (SELECT dh FROM dhyl ORDER BY dh)")).toString(),
-                 withLines + QLatin1Char(',') + later);
+        QCOMPARE(
+            shop.value(QStringLiteral("SELECT group_concat(dh) FROM (SELECT dh FROM dhyl ORDER BY dh)")).toString(),
+            withLines + QLatin1Char(',') + later);
     }
 
     // Two programs whose windows open at the same moment (a number of whole seconds) show two

@@ -615,10 +615,12 @@ void tst_Schema::salesIndexesWidenedOnUpgrade()
 void tst_Schema::numberHoldsNameTheirProgramAfterUpgrade()
 {
     TestShop shop;
-    const QString columns = QStringLiteral("SELECT group_concat(name || ':' || type, ' ') FROM pragma_table_info('dhyl')");
+    const QString columns =
+        QStringLiteral("SELECT group_concat(name || ':' || type, ' ') FROM pragma_table_info('dhyl')");
     const QString fresh = shop.value(columns).toString();
     shop.exec(QStringLiteral("DROP TABLE dhyl"));
-    shop.exec(QStringLiteral("CREATE TABLE dhyl (dh TEXT COLLATE NOCASE NOT NULL PRIMARY KEY, sj TEXT COLLATE NOCASE)"));
+    shop.exec(
+        QStringLiteral("CREATE TABLE dhyl (dh TEXT COLLATE NOCASE NOT NULL PRIMARY KEY, sj TEXT COLLATE NOCASE)"));
     shop.exec(QStringLiteral("INSERT INTO dhyl (dh, sj) VALUES ('CJ20260315102030', '2026-03-15T10:20:30')"));
     shop.exec(QStringLiteral("PRAGMA user_version = 10"));
     QVERIFY(shop::upgradeShopDatabase(shop.db()).isEmpty());

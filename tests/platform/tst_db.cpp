@@ -1,17 +1,17 @@
+#include "common/open_shop.h"
 #include "platform/db/connection.h"
 #include "platform/db/convert.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/db/rowsmodel.h"
 #include "platform/db/transaction.h"
-#include "common/open_shop.h"
 #include "tests/support/testshop.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <chrono>

@@ -96,8 +96,8 @@ inline std::optional<int> runLinesProgram(int argc, char *argv[])
             line.price = 2;
             line.rq = sys::Clock::today();
             line.czy = QStringLiteral("张三");
-            lines::addLine(c, line, part.at(1) == QLatin1String("in") ? lines::Direction::StockIn
-                                                                       : lines::Direction::StockOut);
+            lines::addLine(c, line,
+                           part.at(1) == QLatin1String("in") ? lines::Direction::StockIn : lines::Direction::StockOut);
         }
         std::printf("numbers %s\n", qPrintable(numbers.join(QLatin1Char(','))));
         std::fflush(stdout);

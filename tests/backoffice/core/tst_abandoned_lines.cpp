@@ -105,8 +105,9 @@ void tst_AbandonedLines::linesOfAKilledProgramAreGivenBack()
     const QStringList runningAndOwn = running.numbers() + QStringList{own};
     QCOMPARE(f.held(), sorted(killed.numbers() + runningAndOwn));
     // Each hold names its program.
-    QCOMPARE(f.shop.value(QStringLiteral("SELECT jcid || '|' || jcqd || '|' || cx FROM dhyl WHERE dh = :dh"),
-                          {{"dh", killed.numbers().first()}})
+    QCOMPARE(f.shop
+                 .value(QStringLiteral("SELECT jcid || '|' || jcqd || '|' || cx FROM dhyl WHERE dh = :dh"),
+                        {{"dh", killed.numbers().first()}})
                  .toString(),
              QStringLiteral("%1|%2|POS").arg(killed.pid()).arg(shop::processStart(killed.pid())));
 
@@ -147,12 +148,14 @@ void tst_AbandonedLines::linesOfAKilledProgramAreGivenBack()
 void tst_AbandonedLines::holdsThatNameNoProgramAreLeft()
 {
     Fixture f;
-    const QString before = f.enter(shop::documents::PurchaseReceipt, QStringLiteral("G1"), 3, lines::Direction::StockIn);
+    const QString before =
+        f.enter(shop::documents::PurchaseReceipt, QStringLiteral("G1"), 3, lines::Direction::StockIn);
     f.shop.exec(QStringLiteral("UPDATE dhyl SET jsj = NULL, jcid = NULL, jcqd = NULL, cx = NULL"));
     const QString elsewhere = f.enter(shop::documents::RetailSale, QStringLiteral("G2"), 2, lines::Direction::StockOut);
     f.shop.exec(QStringLiteral("UPDATE dhyl SET jsj = 'another-computer', jcid = 1, jcqd = 'x/1' WHERE dh = :dh"),
                 {{"dh", elsewhere}});
-    const QString unheld = f.enter(shop::documents::PurchaseReturn, QStringLiteral("G1"), 1, lines::Direction::StockOut);
+    const QString unheld =
+        f.enter(shop::documents::PurchaseReturn, QStringLiteral("G1"), 1, lines::Direction::StockOut);
     f.shop.exec(QStringLiteral("DELETE FROM dhyl WHERE dh = :dh"), {{"dh", unheld}});
     {
         LinesProgram shown(f.shop, QStringLiteral("CJ"));
