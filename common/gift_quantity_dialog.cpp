@@ -122,7 +122,7 @@ void GiftQuantityDialog::applyQuantity()
         ui::information(this, QString::fromUtf8(EnterQuantityText));
         return;
     }
-    const std::optional<double> quantity = shop::parseNumber(text);
+    const std::optional<double> quantity = shop::parseQuantity(text);
     if (!quantity) {
         ui::information(this, QString::fromUtf8(IncompleteText));
         return;

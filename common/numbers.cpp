@@ -54,6 +54,32 @@ std::optional<qint64> parseInteger(const QString &text)
     return v;
 }
 
+bool isMoneyInBounds(double amount)
+{
+    return std::isfinite(amount) && std::abs(roundMoney(amount)) < MoneyBound;
+}
+
+bool isQuantityInBounds(double quantity)
+{
+    return std::isfinite(quantity) && std::abs(quantity) < QuantityBound;
+}
+
+std::optional<double> parseMoney(const QString &text)
+{
+    const std::optional<double> value = parseNumber(text);
+    if (!value || !isMoneyInBounds(*value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<double> parseQuantity(const QString &text)
+{
+    const std::optional<double> value = parseNumber(text);
+    if (!value || !isQuantityInBounds(*value))
+        return std::nullopt;
+    return value;
+}
+
 QString notANumberText(const QString &fieldLabel)
 {
     return QStringLiteral("“") + fieldLabel + QStringLiteral("”必须是数字，请重新输入。");

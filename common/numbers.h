@@ -15,6 +15,27 @@ std::optional<double> parseNumber(const QString &text);
 // Whole numbers only: an optional sign and digits, within the range of qint64.
 std::optional<qint64> parseInteger(const QString &text);
 
+// Typed money and quantities: a number as above that also lies within the bounds of what the
+// shop's columns hold and its trade knows. Text that is no number, and a figure beyond the
+// bound, give nullopt, so a box refuses both with its "not a number" message before anything
+// is written; the value is returned as typed (money is rounded to the cent where it is written).
+//
+// Money: below one hundred thousand million (1e11) in magnitude once rounded to the cent. A
+// REAL column holds a double, whose cents are exact while the number of cents stays below
+// 2^53 (about 9.0e13 yuan), and the rounding and the money text work on 15 significant digits
+// (exact cents below 1e13); the bound keeps a hundredfold margin below that for the sums that
+// day totals, ledgers and accounts build from such amounts.
+// Quantities: below ten million (1e7) in magnitude, more than any shop keeps of one goods item
+// on one line, so a barcode scanned into a quantity or amount box (EAN-13 "6901234567890",
+// EAN-8 "69012345") is refused rather than booked.
+inline constexpr double MoneyBound = 1e11;
+inline constexpr double QuantityBound = 1e7;
+std::optional<double> parseMoney(const QString &text);
+std::optional<double> parseQuantity(const QString &text);
+// Whether a figure, typed or worked out, lies within those bounds (a finite number).
+bool isMoneyInBounds(double amount);
+bool isQuantityInBounds(double quantity);
+
 // The message for a box that does not hold a number: "“" + label + "”必须是数字，请重新输入。"
 QString notANumberText(const QString &fieldLabel);
 

@@ -45,7 +45,7 @@ QString billLinesSql()
 
 std::optional<QString> writeLine(db::Connection &c, const NewLine &line)
 {
-    const std::optional<double> quantity = shop::parseNumber(line.quantityText);
+    const std::optional<double> quantity = shop::parseQuantity(line.quantityText);
     if (!quantity)
         return shop::notANumberText(QStringLiteral("数量"));
     const double amount = shop::roundMoney(line.rate * line.retailPrice * *quantity);
@@ -67,13 +67,19 @@ std::optional<QString> writeLine(db::Connection &c, const NewLine &line)
 
 std::optional<QString> editLine(db::Connection &c, const LineChange &change)
 {
-    const std::pair<const QString &, const char *> boxes[] = {
-        {change.priceText, "商品单价"}, {change.rateText, "折扣率"}, {change.quantityText, "新数量"}};
+    // The price is money and the quantity a quantity, each within its bounds.
+    const struct {
+        const QString &text;
+        const char *label;
+        std::optional<double> (*parse)(const QString &);
+    } boxes[] = {{change.priceText, "商品单价", shop::parseMoney},
+                 {change.rateText, "折扣率", shop::parseNumber},
+                 {change.quantityText, "新数量", shop::parseQuantity}};
     double values[3];
     for (int i = 0; i < 3; ++i) {
-        const std::optional<double> value = shop::parseNumber(boxes[i].first);
+        const std::optional<double> value = boxes[i].parse(boxes[i].text);
         if (!value)
-            return shop::notANumberText(QString::fromUtf8(boxes[i].second));
+            return shop::notANumberText(QString::fromUtf8(boxes[i].label));
         values[i] = *value;
     }
     // The price is money: kept to the cent, and the amount is worked out from what is kept.

@@ -31,7 +31,8 @@ struct NewLine {
 };
 // Writes one posxssp row in its own transaction: dj = the retail price, sl = the quantity,
 // dzl = the rate, zhje = zje = rate × price × quantity rounded to the cent. A quantity that
-// is not a number is refused: returns the text to show and writes nothing. Throws db::Error.
+// is not a number, or beyond any shop's (shop::parseQuantity: a barcode scanned into the box),
+// is refused: returns the text to show and writes nothing. Throws db::Error.
 std::optional<QString> writeLine(db::Connection &c, const NewLine &line);
 
 // A line as the line edit changes it: price, rate and quantity as typed.
@@ -42,8 +43,9 @@ struct LineChange {
     QString quantityText;
 };
 // Sets the line's dj, dzl and sl and its zhje = zje = price × rate × quantity to the cent, in
-// its own transaction. A box that does not hold a number is refused: returns the text to show
-// (naming the box) and writes nothing. Throws db::Error, also when the line is gone.
+// its own transaction. A box that does not hold a number, or a price or quantity beyond its
+// bound (shop::parseMoney, shop::parseQuantity), is refused: returns the text to show (naming
+// the box) and writes nothing. Throws db::Error, also when the line is gone.
 std::optional<QString> editLine(db::Connection &c, const LineChange &change);
 
 void deleteLine(db::Connection &c, qint64 lineId);

@@ -67,8 +67,9 @@ void CashVoucherWindow::save()
     if (m_amount->text().isEmpty())
         return;
     const QString failed = shop::errorCode(shop::ErrorPrefix::Colon, QStringLiteral("36792"));
-    // A lone "." is no amount: refused before anything is written.
-    const std::optional<double> amount = shop::parseNumber(m_amount->text());
+    // A lone "." is no amount, nor is a figure beyond what a money column holds: refused
+    // before anything is written.
+    const std::optional<double> amount = shop::parseMoney(m_amount->text());
     if (!amount) {
         plainMessage(this, failed);
         return;

@@ -122,9 +122,10 @@ void CheckoutDialog::setPaidText(const QString &text)
     m_paid->setText(text);
 }
 
-void CheckoutDialog::setChangeText(const QString &text)
+void CheckoutDialog::setChange(double amount)
 {
-    m_change->setText(text);
+    m_changeAmount = shop::roundMoney(amount);
+    m_change->setText(shop::moneyText(m_changeAmount));
 }
 
 void CheckoutDialog::setNote(const QString &text)
@@ -156,20 +157,28 @@ bool CheckoutDialog::previewKey(QKeyEvent *key)
 
 void CheckoutDialog::showChange()
 {
-    // An amount paid that is not a number counts as nothing paid.
-    const double paid = shop::parseNumber(m_paid->text()).value_or(0);
-    m_change->setText(shop::moneyText(paid - m_amountDue));
+    // An amount paid that is not a number, or beyond what a money column holds, counts as
+    // nothing paid.
+    const double paid = shop::parseMoney(m_paid->text()).value_or(0);
+    setChange(paid - m_amountDue);
 }
 
 void CheckoutDialog::confirm()
 {
-    const double change = shop::parseNumber(m_change->text()).value_or(0);
-    if (change < 0) {
+    // What is no number counts as nothing paid, as the change shows it; a figure beyond what a
+    // money column holds (a barcode, a run of digits) is refused with the box's message.
+    const std::optional<double> typed = shop::parseNumber(m_paid->text());
+    if (typed && !shop::isMoneyInBounds(*typed)) {
+        plainMessage(this, shop::notANumberText(QStringLiteral("付款金额")));
+        m_paid->setFocus();
+        m_paid->selectAll();
+        return;
+    }
+    if (m_changeAmount < 0) {
         plainMessage(this, QStringLiteral("实付金额不能小于应付金额。"));
         return;
     }
-    const double paid = shop::parseNumber(m_paid->text()).value_or(0);
-    if (checkOut(this, m_bill, paid, change, m_note->text()))
+    if (checkOut(this, m_bill, typed.value_or(0), m_changeAmount, m_note->text()))
         accept();
 }
 

@@ -30,7 +30,7 @@ class CheckoutDialog : public QDialog, public CheckoutAmounts
 
     QString amountDueText() const override;
     void setPaidText(const QString &text) override;
-    void setChangeText(const QString &text) override;
+    void setChange(double amount) override;
     void setNote(const QString &text) override;
 
   private:
@@ -41,6 +41,7 @@ class CheckoutDialog : public QDialog, public CheckoutAmounts
 
     Bill &m_bill;
     double m_amountDue;
+    double m_changeAmount = 0; // what edt2 shows: the save takes this, never the box's text
     QLabel *m_dueLabel;      // lbl1
     QLabel *m_due;           // lbl5
     QLabel *m_paidLabel;     // lbl2

@@ -137,6 +137,9 @@ std::optional<QString> saveCheckout(db::Connection &c, const Checkout &checkout)
     const QString nowText = shop::formatDateTime(now, QStringLiteral("yyyy-mm-dd hh:nn:ss"));
     const QString todayText = shop::formatDateTime(now, QStringLiteral("yyyy-mm-dd"));
     const QString &bill = checkout.billNumber;
+    // Amounts whose cents no money column holds exactly are refused as the box's text is.
+    if (!shop::isMoneyInBounds(checkout.paid) || !shop::isMoneyInBounds(checkout.change))
+        return shop::notANumberText(QStringLiteral("付款金额"));
     const double paid = shop::roundMoney(checkout.paid);
     const double change = shop::roundMoney(checkout.change);
     // The money that stays in the till: what was tendered less the change.

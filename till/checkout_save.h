@@ -61,7 +61,8 @@ QString memberSale();  // hyxsd and hyxssp
 //   statistics rows (tempspbd, tempxsph "xs") and, for a member, hyxsd (je and ew P − G) with
 //   hyxssp; the bill's posxssp lines stay.
 // Returns the text to show when the save is refused before anything is written (a bill
-// without lines, an unknown warehouse, money that does not add up). A failing step throws
+// without lines, an unknown warehouse, money that does not add up, an amount paid or a change
+// beyond shop::MoneyBound). A failing step throws
 // db::StepError with that step's text, a failing commit db::Error; the transaction is then
 // rolled back and nothing is left behind.
 std::optional<QString> saveCheckout(db::Connection &c, const Checkout &checkout);

@@ -338,7 +338,7 @@ ReturnQuantityWindow::ReturnQuantityWindow(ReturnWindow &returns, const ReturnWi
 
 void ReturnQuantityWindow::enterQuantity()
 {
-    const std::optional<double> quantity = shop::parseNumber(m_quantity->text().trimmed());
+    const std::optional<double> quantity = shop::parseQuantity(m_quantity->text().trimmed());
     if (!quantity) {
         plainMessage(this, QStringLiteral("请输入退货数量"));
         return;

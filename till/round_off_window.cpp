@@ -90,7 +90,7 @@ void RoundOffWindow::apply()
         return;
     }
     m_checkout.setPaidText(shop::moneyText(m_dueAmount - amount));
-    m_checkout.setChangeText(QStringLiteral("0"));
+    m_checkout.setChange(0);
     if (amount > 0)
         m_checkout.setNote(QStringLiteral("抹零金额 %1 元").arg(shop::moneyText(amount)));
     accept();

@@ -18,8 +18,8 @@ class CheckoutAmounts
     virtual QString amountDueText() const = 0;
     // edt1: the amount paid; the change follows it as it does when the cashier types.
     virtual void setPaidText(const QString &text) = 0;
-    // edt2: the change.
-    virtual void setChangeText(const QString &text) = 0;
+    // edt2: the change, an amount that the checkout keeps as it shows it.
+    virtual void setChange(double amount) = 0;
     // edt3: the sales note.
     virtual void setNote(const QString &text) = 0;
 

@@ -31,12 +31,14 @@ QString goodsMissingText(const QString &id)
     return QStringLiteral("商品“%1”已不存在。").arg(id);
 }
 
-// A typed number: empty gives `empty`; text that is not a number gives nullopt.
-std::optional<double> typedNumber(const QString &text, double empty = 0)
+// A typed price (or, with shop::parseQuantity, a quantity): empty gives `empty`; text that is
+// not a number, or one beyond the bound of its kind, gives nullopt.
+std::optional<double> typedNumber(const QString &text, double empty = 0,
+                                  std::optional<double> (*parse)(const QString &) = shop::parseMoney)
 {
     if (text.trimmed().isEmpty())
         return empty;
-    return shop::parseNumber(text);
+    return parse(text);
 }
 
 struct Numbers {
@@ -50,10 +52,13 @@ QString parseEntryNumbers(const GoodsEntry &e, Numbers &n)
         const QString &text;
         double &target;
         const char *label;
-    } fields[] = {
-        {e.zdkc, n.zdkc, "库存下限"}, {e.jj, n.jj, "商品进价"}, {e.sj, n.sj, "零售售价"}, {e.pf, n.pf, "批发售价"}};
+        std::optional<double> (*parse)(const QString &);
+    } fields[] = {{e.zdkc, n.zdkc, "库存下限", shop::parseQuantity},
+                  {e.jj, n.jj, "商品进价", shop::parseMoney},
+                  {e.sj, n.sj, "零售售价", shop::parseMoney},
+                  {e.pf, n.pf, "批发售价", shop::parseMoney}};
     for (const auto &f : fields) {
-        const auto v = typedNumber(f.text);
+        const auto v = typedNumber(f.text, 0, f.parse);
         if (!v)
             return shop::notANumberText(QString::fromUtf8(f.label));
         f.target = *v;
@@ -615,7 +620,7 @@ Outcome saveSingleDiscount(db::Connection &c, const QString &goodsId, const QStr
     const auto rate = shop::parseNumber(rateText);
     if (!rate)
         return Outcome::refused(shop::notANumberText(QStringLiteral("单项折扣")));
-    if (!shop::parseNumber(priceText))
+    if (!shop::parseMoney(priceText))
         return Outcome::refused(shop::notANumberText(QStringLiteral("单项售价")));
     if (!isValidRate(*rate))
         return Outcome::refused(rateRangeText());

@@ -9,7 +9,6 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 
-#include <cmath>
 #include <limits>
 
 namespace members {
@@ -288,7 +287,7 @@ void savePointsRule(db::Connection &c, const QString &mfje, bool yelj)
 {
     if (mfje.trimmed().isEmpty())
         throw Refused(QStringLiteral("积分消费金额不能为空，请重新输入。"), QStringLiteral("edt1"));
-    const std::optional<double> amount = shop::parseNumber(mfje);
+    const std::optional<double> amount = shop::parseMoney(mfje);
     if (!amount)
         throw Refused(shop::notANumberText(QStringLiteral("积分消费金额")), QStringLiteral("edt1"));
     if (!(shop::roundMoney(*amount) > 0))
@@ -309,9 +308,10 @@ void savePointsRule(db::Connection &c, const QString &mfje, bool yelj)
 
 void topUp(db::Connection &c, const TopUp &t)
 {
-    // Money is written rounded to the cent; what rounds to nothing is no top-up.
+    // Money is written rounded to the cent; what rounds to nothing is no top-up, nor is an
+    // amount whose cents the money columns cannot hold.
     const double je = shop::roundMoney(t.amount);
-    if (!(je > 0) || !std::isfinite(je))
+    if (!(je > 0) || !shop::isMoneyInBounds(je))
         throw Refused(QStringLiteral("输入金额不正确，请重新输入。"), QStringLiteral("edt1"));
     if (t.memberId.trimmed().isEmpty())
         throw Refused(QStringLiteral("没有选择会员，不能续费。"));

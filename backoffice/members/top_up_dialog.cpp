@@ -61,7 +61,7 @@ void TopUpDialog::showMember(const QString &id, const QString &name, const QStri
 
 void TopUpDialog::save()
 {
-    const std::optional<double> amount = shop::parseNumber(m_amount->text());
+    const std::optional<double> amount = shop::parseMoney(m_amount->text());
     members::TopUp topUp;
     topUp.memberId = m_memberNumber->text();
     topUp.memberName = m_memberName->text();

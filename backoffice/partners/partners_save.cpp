@@ -43,12 +43,12 @@ bool usedIn(db::Connection &c, const QStringList &tables, const QString &column,
     return false;
 }
 
-// The balance box: empty counts as 0; anything else must be a number.
+// The balance box: empty counts as 0; anything else must be an amount of money.
 std::optional<double> balance(const QString &text)
 {
     if (text.trimmed().isEmpty())
         return 0.0;
-    return shop::parseNumber(text);
+    return shop::parseMoney(text);
 }
 
 // Runs a statement that must change the row it names; a row deleted meanwhile fails the save.

@@ -109,8 +109,8 @@ void NewGoodsQuantityDialog::confirm()
                                               QStringLiteral("请重试或将错误号发送至 "));
     if (!m_goods.id.isEmpty()) {
         const std::optional<double> price =
-            shop::parseNumber(m_price->text().isEmpty() ? QStringLiteral("0") : m_price->text());
-        const std::optional<double> quantity = shop::parseNumber(m_quantity->text());
+            shop::parseMoney(m_price->text().isEmpty() ? QStringLiteral("0") : m_price->text());
+        const std::optional<double> quantity = shop::parseQuantity(m_quantity->text());
         try {
             if (!price || !quantity)
                 throw db::Error(shop::notANumberText(QStringLiteral("数量")));

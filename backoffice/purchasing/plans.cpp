@@ -16,7 +16,7 @@ std::optional<double> typedQuantity(const QString &quantity, QString *message)
         *message = QStringLiteral("请输入一个有效数值。");
         return std::nullopt;
     }
-    const std::optional<double> value = shop::parseNumber(quantity);
+    const std::optional<double> value = shop::parseQuantity(quantity);
     if (!value)
         *message = shop::notANumberText(QStringLiteral("参考数量"));
     return value;

@@ -43,7 +43,7 @@ std::optional<double> paidAmount(const QString &typed)
     const QString text = typed.trimmed();
     if (text.isEmpty())
         return 0.0;
-    return shop::parseNumber(text);
+    return shop::parseMoney(text);
 }
 
 QString saveFailureText(const QString &code)

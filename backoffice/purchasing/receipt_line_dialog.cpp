@@ -210,8 +210,8 @@ void ReceiptLineDialog::confirm()
         return;
     }
     const QString reservationStep = QStringLiteral("错误号：0660C");
-    const std::optional<double> price = shop::parseNumber(m_price->text());
-    const std::optional<double> quantity = shop::parseNumber(m_quantity->text());
+    const std::optional<double> price = shop::parseMoney(m_price->text());
+    const std::optional<double> quantity = shop::parseQuantity(m_quantity->text());
     if (!price || !quantity || *price < 0 || *quantity < 0) {
         showFailure(reservationStep);
         reject();

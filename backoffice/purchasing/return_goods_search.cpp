@@ -50,10 +50,10 @@ ReturnLineAdded addReturnLine(ReturnKind kind, const QString &number, const QDat
         shop::retryOrSendText(purchase ? QStringLiteral("错误号: 0x96456") : QStringLiteral("错误号: 0x96457"));
     if (quantity.trimmed().isEmpty())
         return {false, QStringLiteral("请正确输入退货数量。"), {}};
-    const std::optional<double> sl = shop::parseNumber(quantity.trimmed());
+    const std::optional<double> sl = shop::parseQuantity(quantity.trimmed());
     if (!sl || *sl < 0)
         return {false, QStringLiteral("请正确输入退货数量。"), {}};
-    const std::optional<double> dj = shop::parseNumber(price.trimmed());
+    const std::optional<double> dj = shop::parseMoney(price.trimmed());
     if (!dj || *dj < 0)
         return {false, failure, {}};
     db::Connection &c = DataModule::instance()->connection();

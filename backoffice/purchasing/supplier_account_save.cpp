@@ -284,7 +284,7 @@ AccountSaved savePayment(db::Connection &c, const PaymentEntry &entry)
         return refused(QStringLiteral("请选择经办人."));
     if (entry.amount.trimmed().isEmpty())
         return refused(QStringLiteral("请输入付款金额."));
-    const std::optional<double> typed = shop::parseNumber(entry.amount);
+    const std::optional<double> typed = shop::parseMoney(entry.amount);
     if (!typed || *typed < 0)
         return refused(shop::notANumberText(QStringLiteral("付款金额")));
     const double amount = shop::roundMoney(*typed);

@@ -263,7 +263,7 @@ QString newPaymentMethodEntry()
 
 AccountResult saveVoucher(db::Connection &c, const VoucherEntry &entry)
 {
-    const std::optional<double> amount = shop::parseNumber(entry.amount.trimmed());
+    const std::optional<double> amount = shop::parseMoney(entry.amount.trimmed());
     if (!amount || shop::roundMoney(*amount) <= 0)
         return refused(QStringLiteral("请输入付款金额。"));
     const QString method = entry.method.trimmed();

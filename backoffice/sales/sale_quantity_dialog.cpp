@@ -141,13 +141,13 @@ void SaleQuantityDialog::fill()
 
 void SaleQuantityDialog::confirm()
 {
-    const std::optional<double> quantity = shop::parseNumber(m_quantity->text());
+    const std::optional<double> quantity = shop::parseQuantity(m_quantity->text());
     if (!quantity || *quantity < 0) {
         ui::information(this, QStringLiteral("请输入正确的数量。"));
         m_quantity->setFocus();
         return;
     }
-    const std::optional<double> price = shop::parseNumber(m_price->text());
+    const std::optional<double> price = shop::parseMoney(m_price->text());
     if (!price || *price < 0) {
         ui::information(this, QStringLiteral("请输入正确的价格。"));
         m_price->setFocus();

@@ -127,7 +127,7 @@ std::optional<double> typedAmount(const QString &typed)
     const QString text = typed.trimmed();
     if (text.isEmpty())
         return 0.0;
-    const std::optional<double> value = shop::parseNumber(text);
+    const std::optional<double> value = shop::parseMoney(text);
     if (!value || *value < 0)
         return std::nullopt;
     return shop::roundMoney(*value);

@@ -60,7 +60,7 @@ struct Parties {
 std::optional<Refusal> resolveParties(db::Connection &c, const SaleEntry &entry, Parties &parties);
 
 // An amount as the save reads it: trimmed, empty is 0; nullopt when it is not a number of at
-// least 0.
+// least 0 within shop::MoneyBound.
 std::optional<double> typedAmount(const QString &typed);
 // The refusal of an amount that is not a number: "“实收金额”必须是数字，请重新输入。" (retail),
 // "“实付金额”..." and "“应付金额”..." (wholesale).

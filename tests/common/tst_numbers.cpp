@@ -64,6 +64,94 @@ private Q_SLOTS:
         QVERIFY(!comma);
     }
 
+    // Typed money and quantities: a number within the bounds of its kind, as typed; anything
+    // else, a barcode in the box included, refused.
+    void boundedFigures_data()
+    {
+        QTest::addColumn<bool>("money");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<double>("value");
+
+        QTest::newRow("money") << true << " 24.5 " << true << 24.5;
+        QTest::newRow("money, more places kept as typed") << true << "1.005" << true << 1.005;
+        QTest::newRow("money, negative") << true << "-3" << true << -3.0;
+        QTest::newRow("money, largest") << true << "99999999999.99" << true << 99999999999.99;
+        QTest::newRow("money, largest negative") << true << "-99999999999.99" << true << -99999999999.99;
+        QTest::newRow("money, the bound") << true << "100000000000" << false << 0.0;
+        QTest::newRow("money, the bound once rounded to the cent") << true << "99999999999.995" << false << 0.0;
+        QTest::newRow("money, negative bound") << true << "-100000000000" << false << 0.0;
+        QTest::newRow("money, twenty nines") << true << "99999999999999999999" << false << 0.0;
+        QTest::newRow("money, barcode") << true << "6901234567890" << false << 0.0;
+        QTest::newRow("money, not a number") << true << "12abc" << false << 0.0;
+        QTest::newRow("money, empty") << true << "" << false << 0.0;
+        QTest::newRow("money, point only") << true << "." << false << 0.0;
+        QTest::newRow("quantity") << false << "3" << true << 3.0;
+        QTest::newRow("quantity, fraction kept") << false << "0.125" << true << 0.125;
+        QTest::newRow("quantity, negative") << false << "-2" << true << -2.0;
+        QTest::newRow("quantity, largest") << false << "9999999.999" << true << 9999999.999;
+        QTest::newRow("quantity, the bound") << false << "10000000" << false << 0.0;
+        QTest::newRow("quantity, negative bound") << false << "-10000000" << false << 0.0;
+        QTest::newRow("quantity, EAN-13 barcode") << false << "6901234567890" << false << 0.0;
+        QTest::newRow("quantity, EAN-8 barcode") << false << "69012345" << false << 0.0;
+        QTest::newRow("quantity, not a number") << false << "1.2.3" << false << 0.0;
+        QTest::newRow("quantity, empty") << false << "" << false << 0.0;
+    }
+
+    void boundedFigures()
+    {
+        QFETCH(bool, money);
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        QFETCH(double, value);
+        const std::optional<double> r = money ? shop::parseMoney(text) : shop::parseQuantity(text);
+        QCOMPARE(r.has_value(), ok);
+        if (ok) {
+            QVERIFY2(*r == value, qPrintable(QString::number(*r, 'g', 17)));
+            QVERIFY(money ? shop::isMoneyInBounds(*r) : shop::isQuantityInBounds(*r));
+        }
+    }
+
+    // Every amount the money bound lets through keeps its cents: written as the money text and
+    // read back, it is the same number of cents (true up to 1e13, held here with a margin).
+    void boundedMoneyKeepsItsCents_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::newRow("largest") << 99999999999.99;
+        QTest::newRow("largest, odd cent") << 99999999999.97;
+        QTest::newRow("a hundred times the bound, less a cent") << 9999999999999.99;
+        QTest::newRow("negative") << -87654321098.76;
+    }
+    void boundedMoneyKeepsItsCents()
+    {
+        QFETCH(double, value);
+        const QString text = shop::moneyText(value);
+        QCOMPARE(text, QString::number(value, 'f', 2));
+        QCOMPARE(std::llround(shop::parseNumber(text).value_or(0) * 100), std::llround(value * 100));
+    }
+
+    // Worked-out figures: the same bounds, and nothing that is not a finite number.
+    void figuresInBounds_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<bool>("money");
+        QTest::addColumn<bool>("quantity");
+        QTest::newRow("zero") << 0.0 << true << true;
+        QTest::newRow("a shop's figure") << 12345.67 << true << true;
+        QTest::newRow("above the quantity bound") << 1e7 << true << false;
+        QTest::newRow("a huge change") << 1e20 - 9 << false << false;
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << false << false;
+        QTest::newRow("infinite") << -std::numeric_limits<double>::infinity() << false << false;
+    }
+    void figuresInBounds()
+    {
+        QFETCH(double, value);
+        QFETCH(bool, money);
+        QFETCH(bool, quantity);
+        QCOMPARE(shop::isMoneyInBounds(value), money);
+        QCOMPARE(shop::isQuantityInBounds(value), quantity);
+    }
+
     void integers_data()
     {
         QTest::addColumn<QString>("text");

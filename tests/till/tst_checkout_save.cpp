@@ -12,6 +12,7 @@
 #include "till/checkout_save.h"
 
 #include <QtTest>
+#include <cmath>
 
 using testing::checkoutTables;
 using testing::TestShop;
@@ -219,6 +220,15 @@ void tst_CheckoutSave::refusedBeforeAnythingIsWritten_data()
     QTest::newRow("more kept than due") << Bill << Main << 30.0 << 0.0 << QStringLiteral("实收金额不能大于应付金额。");
     QTest::newRow("rounded below nothing")
         << Bill << Main << -1.0 << 0.0 << QStringLiteral("抹零金额不能大于应付金额。");
+    // Twenty nines paid: its change differs from it by less than a double can tell there, so
+    // what it keeps would be 0 and the whole bill a discount.
+    QTest::newRow("paid beyond what a money column holds")
+        << Bill << Main << 99999999999999999999.0 << 99999999999999999999.0 - 24.5
+        << QStringLiteral("“付款金额”必须是数字，请重新输入。");
+    QTest::newRow("paid at the money bound")
+        << Bill << Main << 1e11 << 1e11 - 24.5 << QStringLiteral("“付款金额”必须是数字，请重新输入。");
+    QTest::newRow("change not a number") << Bill << Main << 24.5 << std::nan("")
+                                         << QStringLiteral("“付款金额”必须是数字，请重新输入。");
 }
 
 void tst_CheckoutSave::refusedBeforeAnythingIsWritten()

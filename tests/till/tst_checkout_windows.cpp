@@ -501,6 +501,10 @@ class TestCheckoutWindows : public QObject
                                             << "." << shop::notANumberText("商品单价") << "4.5";
         QTest::newRow("rate not a number") << "edt2"
                                            << "." << shop::notANumberText("折扣率") << "4.5";
+        QTest::newRow("price beyond the money bound") << "edt1"
+                                                      << "100000000000" << shop::notANumberText("商品单价") << "4.5";
+        QTest::newRow("quantity a barcode") << "edt3"
+                                            << "6901234567890" << shop::notANumberText("新数量") << "4.5";
         QTest::newRow("quantity 0 keeps the line") << "edt3"
                                                    << "0"
                                                    << ""

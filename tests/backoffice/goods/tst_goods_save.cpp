@@ -104,6 +104,12 @@ class TestGoodsSave : public QObject
         QTest::newRow("minimum stock not a number") << "zdkc"
                                                     << "x"
                                                     << "“库存下限”必须是数字，请重新输入。";
+        QTest::newRow("price beyond the money bound") << "jj"
+                                                      << "100000000000"
+                                                      << "“商品进价”必须是数字，请重新输入。";
+        QTest::newRow("minimum stock a barcode") << "zdkc"
+                                                 << "6901234567890"
+                                                 << "“库存下限”必须是数字，请重新输入。";
         QTest::newRow("code taken") << "id"
                                     << "1001"
                                     << "指定的商品编号已存在，请重新输入。";
@@ -675,6 +681,9 @@ class TestGoodsSave : public QObject
         QTest::newRow("retail not a number") << "1"
                                              << "1.2.3"
                                              << "“商品售价”必须是数字，请重新输入。";
+        QTest::newRow("retail a barcode") << "1"
+                                          << "6901234567890"
+                                          << "“商品售价”必须是数字，请重新输入。";
     }
     void priceChangeRefuses()
     {
@@ -801,6 +810,9 @@ class TestGoodsSave : public QObject
         QTest::newRow("price not a number") << "0.9"
                                             << "9..0"
                                             << "“单项售价”必须是数字，请重新输入。";
+        QTest::newRow("price beyond the money bound") << "0.9"
+                                                      << "100000000000"
+                                                      << "“单项售价”必须是数字，请重新输入。";
     }
     void singleDiscountRefuses()
     {

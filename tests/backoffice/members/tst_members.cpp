@@ -408,6 +408,8 @@ private Q_SLOTS:
         QTest::newRow("zero") << "0" << "积分消费金额不能为0，请重新输入。";
         QTest::newRow("zero with decimals") << "0.00" << "积分消费金额不能为0，请重新输入。";
         QTest::newRow("lone point") << "." << "“积分消费金额”必须是数字，请重新输入。";
+        QTest::newRow("a barcode") << "6901234567890"
+                                   << "“积分消费金额”必须是数字，请重新输入。";
     }
     void pointsRule()
     {
@@ -508,6 +510,7 @@ private Q_SLOTS:
         QTest::newRow("not a number") << "1001" << std::numeric_limits<double>::quiet_NaN() << amountText;
         QTest::newRow("no member shown") << "" << 100.0 << "没有选择会员，不能续费。";
         QTest::newRow("less than a cent") << "1001" << 0.004 << amountText;
+        QTest::newRow("beyond what a money column holds") << "1001" << 1e11 << amountText;
     }
     void topUpRefusals()
     {

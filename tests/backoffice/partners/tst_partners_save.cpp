@@ -6,6 +6,7 @@
 #include "tests/support/testshop.h"
 
 #include <QtTest>
+#include <cmath>
 
 using testing::TestShop;
 using namespace partners;
@@ -349,6 +350,8 @@ class TestMasterdataSave : public QObject
         QTest::newRow("letters") << "12abc" << false << 0.0;
         QTest::newRow("currency sign") << "￥0.00" << false << 0.0;
         QTest::newRow("two points") << "1.2.3" << false << 0.0;
+        QTest::newRow("largest") << "-99999999999.99" << true << -99999999999.99;
+        QTest::newRow("beyond what a money column holds") << "-100000000000" << false << 0.0;
     }
 
     void supplierBalanceIsParsed()
@@ -376,7 +379,8 @@ class TestMasterdataSave : public QObject
     }
 
     // A stored balance is offered for editing as the grid shows it, and saving that text
-    // back keeps the balance.
+    // back keeps the balance; one beyond what a money column holds to the cent is shown in
+    // full but refused when saved, and stays as it was until a sound figure is typed.
     void balanceShownForEditing_data()
     {
         QTest::addColumn<QString>("stored"); // SQL expression
@@ -416,6 +420,12 @@ class TestMasterdataSave : public QObject
         Supplier s;
         s.ghsmc = QStringLiteral("供货商甲");
         s.lwje = shop::moneyText(lwje);
+        if (std::abs(shown.toDouble()) >= shop::MoneyBound) {
+            const QStringList before = shop.dump(QStringLiteral("ghsxx"));
+            QCOMPARE(saveSupplier(shop.db(), id, s).refusal, shop::notANumberText(QStringLiteral("期初应付")));
+            QCOMPARE(shop.dump(QStringLiteral("ghsxx")), before);
+            return;
+        }
         QVERIFY(saveSupplier(shop.db(), id, s).ok());
         QCOMPARE(shop.value(QStringLiteral("SELECT lwje FROM ghsxx WHERE id = :id"), {{QStringLiteral("id"), id}})
                      .toDouble(),

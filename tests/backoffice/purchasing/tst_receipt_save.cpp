@@ -232,6 +232,9 @@ void tst_ReceiptSave::refusals_data()
     QTest::newRow("paid is not a number") << "paid"
                                           << "1,5"
                                           << "“实付金额”必须是数字，请重新输入。";
+    QTest::newRow("paid beyond what a money column holds") << "paid"
+                                                           << "99999999999999999999"
+                                                           << "“实付金额”必须是数字，请重新输入。";
     QTest::newRow("paid below payable without a choice") << "paid"
                                                          << "14.99"
                                                          << "实付金额小于应付金额，请选择处理方式。";

@@ -139,6 +139,8 @@ class tst_ReceiptWindows : public QObject
     void pickerDeleteListsEveryLine();
     void pickerListsAndFilters();
     void lineDialogCostAndChecks();
+    void lineDialogRefusesFiguresBeyondBounds_data();
+    void lineDialogRefusesFiguresBeyondBounds();
     void leaving_data();
     void leaving();
     void failedExitKeepsTheWindow();
@@ -649,6 +651,44 @@ void tst_ReceiptWindows::lineDialogCostAndChecks()
                  .toString(),
              QStringLiteral("G2:6.0:2.5:3.5:15.0:2026-03-15 G1:7.0:1.0:7.0:7.0:2026-03-15"));
     QCOMPARE(r.f.total(QStringLiteral("G2")), 2.5);
+}
+
+void tst_ReceiptWindows::lineDialogRefusesFiguresBeyondBounds_data()
+{
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("quantity");
+    QTest::newRow("a barcode for the quantity") << "4"
+                                                << "6901234567890";
+    QTest::newRow("the quantity bound") << "4"
+                                        << "10000000";
+    QTest::newRow("a price beyond the money bound") << "100000000000"
+                                                    << "1";
+}
+
+// A figure beyond its bound in the line dialog is refused as a figure that is no number: the
+// dialog's message, the dialog closes, no line is written and no stock reserved.
+void tst_ReceiptWindows::lineDialogRefusesFiguresBeyondBounds()
+{
+    QFETCH(QString, price);
+    QFETCH(QString, quantity);
+    ReceiptWindow r;
+    Script s;
+    const QStringList before = r.f.everything();
+    bool closed = false;
+    s.on[QStringLiteral("Form54")] = [&](QDialog *d) {
+        s.on[QStringLiteral("Form55")] = [&](QDialog *line) {
+            lineDialog(price, quantity)(line);
+            closed = !line->isVisible();
+        };
+        QVERIFY(activate(d, "dbgrdh1", QStringLiteral("id"), QStringLiteral("G1")));
+        click(d, "btn3");
+    };
+    click(r.w.get(), "btn2");
+    QVERIFY(closed);
+    QVERIFY2(r.f.shop.lastMessage().startsWith(QStringLiteral("错误号：0660C\r\n\r\n软件发生错误")),
+             qPrintable(r.f.shop.lastMessage()));
+    QCOMPARE(r.f.everything(), before);
+    QCOMPARE(r.lines(), 0);
 }
 
 void tst_ReceiptWindows::leaving_data()

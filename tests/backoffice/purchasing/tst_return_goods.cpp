@@ -226,8 +226,14 @@ void TestReturnGoods::badEntriesWriteNothing_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("no quantity") << 0 << "" << "4" << "请正确输入退货数量。";
     QTest::newRow("a lone point") << 0 << "." << "4" << "请正确输入退货数量。";
+    QTest::newRow("a barcode, retail") << 1 << "6901234567890"
+                                       << "4"
+                                       << "请正确输入退货数量。";
     QTest::newRow("no price, purchase") << 0 << "1" << "" << "错误号: 0x96456";
     QTest::newRow("a lone point as price, retail") << 1 << "1" << "." << "错误号: 0x96457";
+    QTest::newRow("a price beyond the money bound, purchase") << 0 << "1"
+                                                              << "100000000000"
+                                                              << "错误号: 0x96456";
 }
 
 void TestReturnGoods::badEntriesWriteNothing()

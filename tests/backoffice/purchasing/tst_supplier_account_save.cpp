@@ -365,6 +365,9 @@ void tst_SupplierAccountSave::paymentRefusals_data()
     QTest::newRow("a lone point") << "amount"
                                   << "."
                                   << "“付款金额”必须是数字，请重新输入。";
+    QTest::newRow("a barcode") << "amount"
+                               << "6901234567890"
+                               << "“付款金额”必须是数字，请重新输入。";
     QTest::newRow("unknown account") << "account"
                                      << "农行"
                                      << "付款帐户“农行”不存在，请重新选择。";

@@ -201,6 +201,9 @@ void tst_CustomerReturnSave::returnRefusals_data()
     QTest::newRow("refund no number") << "refund"
                                       << "2O"
                                       << "“实退金额”必须是数字，请重新输入。";
+    QTest::newRow("refund beyond what a money column holds") << "refund"
+                                                             << "99999999999999999999"
+                                                             << "“实退金额”必须是数字，请重新输入。";
     QTest::newRow("no lines") << "lines"
                               << ""
                               << "请先添加退货商品。";
@@ -572,6 +575,9 @@ void tst_CustomerReturnSave::voucherRefusals_data()
     QTest::newRow("amount 0") << "amount"
                               << "0"
                               << "请输入付款金额。";
+    QTest::newRow("amount at the money bound") << "amount"
+                                               << "100000000000"
+                                               << "请输入付款金额。";
     QTest::newRow("no method") << "method"
                                << ""
                                << "请选择付款方式。";

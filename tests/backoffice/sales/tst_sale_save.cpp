@@ -323,6 +323,17 @@ void tst_SaleSave::refusals_data()
     QTest::newRow("payable is not a number") << wholesale << "payable"
                                              << "abc"
                                              << "“应付金额”必须是数字，请重新输入。" << int(sales::Field::Payable);
+    // Figures whose cents a money column cannot hold: refused as no number, before the
+    // comparison with what is due.
+    QTest::newRow("received twenty nines") << retail << "received"
+                                           << "99999999999999999999"
+                                           << "“实收金额”必须是数字，请重新输入。" << int(sales::Field::Received);
+    QTest::newRow("paid a barcode") << wholesale << "received"
+                                    << "6901234567890"
+                                    << "“实付金额”必须是数字，请重新输入。" << int(sales::Field::Received);
+    QTest::newRow("payable at the money bound") << wholesale << "payable"
+                                                << "100000000000"
+                                                << "“应付金额”必须是数字，请重新输入。" << int(sales::Field::Payable);
     // As the till refuses it: the back office gives no change.
     QTest::newRow("received above receivable") << retail << "received"
                                                << "30"

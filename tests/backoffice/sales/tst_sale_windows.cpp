@@ -256,6 +256,13 @@ void tst_SaleWindows::retailChecksBeforeSaving_data()
                                               << "."
                                               << "“实收金额”必须是数字，请重新输入。"
                                               << "edt3";
+    // Cents that a money column cannot hold: no number, not merely more than is due.
+    QTest::newRow("received twenty nines") << "甲客户"
+                                           << "主仓库"
+                                           << "小李"
+                                           << "99999999999999999999"
+                                           << "“实收金额”必须是数字，请重新输入。"
+                                           << "edt3";
     // 24 receivable: the back office gives no change, as the till takes no more than is due.
     QTest::newRow("received above receivable") << "甲客户"
                                                << "主仓库"
@@ -1196,6 +1203,12 @@ void tst_SaleWindows::quantityDialogRefuses_data()
     QTest::newRow("a point for a price") << "2"
                                          << "."
                                          << "请输入正确的价格。";
+    QTest::newRow("a barcode for a quantity") << "6901234567890"
+                                              << "6"
+                                              << "请输入正确的数量。";
+    QTest::newRow("a price beyond the money bound") << "2"
+                                                    << "100000000000"
+                                                    << "请输入正确的价格。";
 }
 
 void tst_SaleWindows::quantityDialogRefuses()
