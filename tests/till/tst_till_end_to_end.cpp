@@ -86,6 +86,25 @@ struct Shop : Till {
         dialogs.act[QStringLiteral("Form5")] = [](QDialog *) { press(Qt::Key_F5); };
         pressOnWindow(Qt::Key_F5);
     }
+    // F5 on the bill, F6 in the checkout dialog, the head's consent, the rounding amount and
+    // Enter, then F5: paid less `off`.
+    void payRoundedOff(const QString &off)
+    {
+        Dialogs dialogs;
+        dialogs.act[QStringLiteral("Form5")] = [](QDialog *d) {
+            press(Qt::Key_F6);
+            testing::activate(d);
+            press(Qt::Key_F5);
+        };
+        dialogs.act[QStringLiteral("Form11")] = [](QDialog *d) {
+            passCheck(d, QStringLiteral("店长甲"), QStringLiteral("boss"));
+        };
+        dialogs.act[QStringLiteral("Form16")] = [&off](QDialog *) {
+            type(off);
+            pressEnter();
+        };
+        pressOnWindow(Qt::Key_F5);
+    }
 };
 
 // The tables a checkout writes, as text, but for the till's lines (posxssp).
@@ -124,6 +143,44 @@ void clickRow(grid::DataGrid *grid, int row)
     QTableView *view = grid->view();
     const QRect cell = view->visualRect(view->model()->index(row, 1));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+}
+
+// Takes goods back from the paid bill `sale` as a cashier does: the menu 退货, the head's
+// consent, the bill number and Enter; for each pick ("row:quantity", rows of the sale's grid)
+// a click on the row, Enter and the quantity with Enter; then 提交 and the box's 确定. Returns
+// what the window showed as the return's amount (lbl8) before the submit.
+QString returnThroughTheWindow(Shop &t, const QString &sale, const QStringList &picks)
+{
+    Dialogs dialogs;
+    QStringList quantities;
+    QString offered;
+    dialogs.act[QStringLiteral("Form11")] = [](QDialog *d) {
+        passCheck(d, QStringLiteral("店长甲"), QStringLiteral("boss"));
+    };
+    dialogs.act[QStringLiteral("Form14")] = [&](QDialog *) {
+        type(quantities.takeFirst());
+        pressEnter();
+    };
+    dialogs.act[QStringLiteral("Form13")] = [&](QDialog *d) {
+        type(sale);
+        pressEnter();
+        auto *sold = child<grid::DataGrid>(d, "dbgrdh1");
+        for (const QString &p : picks) {
+            quantities << p.section(QLatin1Char(':'), 1);
+            clickRow(sold, p.section(QLatin1Char(':'), 0, 0).toInt());
+            pressEnter();
+            testing::activate(d);
+        }
+        QCOMPARE(child<QTreeWidget>(d, "lv1")->topLevelItemCount(), picks.size());
+        offered = labelText(d, "lbl8");
+        child<QPushButton>(d, "btn1")->setFocus();
+        pressEnter();
+        testing::activate(d);
+        pressEscape();
+        QVERIFY(!d->isVisible());
+    };
+    child<QAction>(t.window.get(), "N10")->trigger();
+    return offered;
 }
 
 } // namespace
@@ -312,6 +369,86 @@ class TestTillEndToEnd : public QObject
         // The sale itself stays as it was.
         QCOMPARE(t.shop.rows(QStringLiteral("SELECT yfje, sfje FROM lsxsd WHERE id = :id"), {{"id", sale}}),
                  (QVector<QVariantList>{{25.0, 25.0}}));
+    }
+
+    // A bill of 22.5 (two of A at 10, one of B at rate 0.5) rounded off to 22 with a head's
+    // consent, then taken back through the returns window in one or more returns: the till pays
+    // back each return's worth until what the bill kept is paid back, never more; the stock,
+    // the month, the day and the statistics take back the goods' worth, as the sale booked it.
+    void returnsOfARoundedBill_data()
+    {
+        QTest::addColumn<QStringList>("returns");   // each return's picks, "row:quantity" joined by ","
+        QTest::addColumn<QStringList>("offered");   // what each return's window offers (lbl8)
+        QTest::addColumn<QVector<double>>("worth"); // each return's lines' worth
+        QTest::addColumn<double>("cashAfter");
+        QTest::addColumn<QVariantList>("dayAfter"); // tempyyfx xssl, xsje, xscb, xslr
+        const QVariantList nothing{0.0, 0.0, 0.0, 0.0};
+        QTest::newRow("the whole bill at once")
+            << QStringList{"0:2,1:1"} << QStringList{"22"} << QVector<double>{22.5} << 0.0 << nothing;
+        QTest::newRow("a line worth 10, then the rest")
+            << QStringList{"0:1", "0:1,1:1"} << QStringList{"10", "12"} << QVector<double>{10, 12.5} << 0.0 << nothing;
+        QTest::newRow("the rest first, then a line worth 10")
+            << QStringList{"0:1,1:1", "0:1"} << QStringList{"12.5", "9.5"} << QVector<double>{12.5, 10} << 0.0
+            << nothing;
+        QTest::newRow("one line only") << QStringList{"1:1"} << QStringList{"2.5"} << QVector<double>{2.5} << 19.5
+                                       << QVariantList{2.0, 20.0, 12.0, 8.0};
+    }
+    void returnsOfARoundedBill()
+    {
+        QFETCH(QStringList, returns);
+        QFETCH(QStringList, offered);
+        QFETCH(QVector<double>, worth);
+        QFETCH(double, cashAfter);
+        QFETCH(QVariantList, dayAfter);
+        Shop t;
+        QVERIFY(t.started);
+        type(QStringLiteral(" 2"));
+        pressEnter();
+        scan(GoodsA);
+        t.rate()->setFocus();
+        t.rate()->selectAll();
+        type(QStringLiteral("0.5"));
+        pressEnter();
+        scan(GoodsB);
+        QCOMPARE(t.total()->text(), QStringLiteral("22.5元"));
+        const QString sale = t.number();
+        t.payRoundedOff(QStringLiteral("0.5"));
+        QCOMPARE(t.shop.rows(QStringLiteral("SELECT yfje, sfje, yhje FROM lsxsd WHERE id = :id"), {{"id", sale}}),
+                 (QVector<QVariantList>{{22.5, 22.0, 0.5}}));
+        QCOMPARE(t.cash(), 22.0);
+        t.shop.clearShown();
+
+        QStringList questions;
+        for (int i = 0; i < returns.size(); ++i) {
+            QCOMPARE(returnThroughTheWindow(t, sale, returns[i].split(QLatin1Char(','))), offered[i]);
+            questions << QStringLiteral("本次合计退货金额为 %1 元 ，确认退货吗？").arg(offered[i]);
+        }
+        QCOMPARE(t.messages(), questions);
+
+        // Each return: its lines' worth due, what was paid back paid, and that out of the till.
+        QVector<QVariantList> headers, journal;
+        double returnedWorth = 0;
+        for (int i = 0; i < returns.size(); ++i) {
+            headers.append(QVariantList{-worth[i], -offered[i].toDouble(), sale});
+            journal.append(QVariantList{-offered[i].toDouble()});
+            returnedWorth += worth[i];
+        }
+        QCOMPARE(t.shop.rows(QStringLiteral("SELECT yfje, sfje, bz FROM posthd ORDER BY rowid")), headers);
+        QCOMPARE(t.shop.rows(QStringLiteral("SELECT je FROM xjyh WHERE dlx = '前台退货' ORDER BY rowid")), journal);
+        QCOMPARE(t.cash(), cashAfter);
+        QCOMPARE(t.shop.value(QStringLiteral("SELECT total(je) FROM xjyh")).toDouble(), cashAfter);
+        QCOMPARE(t.shop.value(QStringLiteral("SELECT total(zhje) FROM posthsp")).toDouble(), returnedWorth);
+        // The goods' figures take back the worth: the month and the day as the sale less them.
+        QCOMPARE(t.dayTotals(), (QVector<QVariantList>{QVariantList{Today} + dayAfter}));
+        const QVector<QVariantList> ledger = t.ledger(t.main);
+        QCOMPARE(ledger.size(), 1);
+        QCOMPARE(ledger[0].mid(2), dayAfter);
+        QCOMPARE(t.shop.value(QStringLiteral("SELECT total(zje) FROM tempxsph WHERE bz = 'xt'")).toDouble(),
+                 -returnedWorth);
+        QCOMPARE(t.shop.value(QStringLiteral("SELECT total(zje) FROM tempxsph")).toDouble(), 22.5 - returnedWorth);
+        // The sale stays as it was saved.
+        QCOMPARE(t.shop.rows(QStringLiteral("SELECT yfje, sfje, yhje FROM lsxsd WHERE id = :id"), {{"id", sale}}),
+                 (QVector<QVariantList>{{22.5, 22.0, 0.5}}));
     }
 
     // A member trades 30 points for an umbrella and takes two packs of tissues of no points:
