@@ -492,7 +492,8 @@ void SaleWindow::moveLine(int step)
 
 void SaleWindow::enterCode()
 {
-    const QString code = m_code->text();
+    // Control characters that came in with a pasted or scanned code are no part of it.
+    const QString code = goodsLookupText(m_code->text());
     if (code.isEmpty() || m_quantity->text().isEmpty())
         return;
     if (code.contains(QLatin1Char('\'')) || code.contains(QLatin1Char('['))) {
