@@ -4,16 +4,22 @@
 // those it was to leave alone) read back. Last, the whole program run as tillfront runs it,
 // from the login to Esc, and its end.
 #include "platform/grid/datagrid.h"
+#include "platform/sys/settings.h"
 #include "platform/sys/single_instance.h"
 #include "tests/till/till_session.h"
+#include "till/bill_save.h"
+#include "till/checkout_save.h"
 #include "till/program.h"
 
 #include <QAction>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
+#include <cstdio>
 
 Q_DECLARE_METATYPE(ui::Answer)
 
@@ -40,7 +46,7 @@ const QString Month = QStringLiteral("2026-03");
 // warehouse shows it leaves the branch alone.
 struct Shop : Till {
     qint64 branch = shop.addWarehouse(QStringLiteral("分店"));
-    Shop() { shop.setStock(QStringLiteral("10001"), branch, 5, 6); }
+    explicit Shop(bool startNow = true) : Till(startNow) { shop.setStock(QStringLiteral("10001"), branch, 5, 6); }
 
     // Stock of a goods item: [main kc.sl, main kc.xssl, branch kc.sl, spxx.kc, spxx.xspl].
     QVariantList stock(const char *spid)
@@ -181,6 +187,46 @@ QString returnThroughTheWindow(Shop &t, const QString &sale, const QStringList &
     };
     child<QAction>(t.window.get(), "N10")->trigger();
     return offered;
+}
+
+// Run with TILL_TEST_STOPPED_IN naming a shop folder, this program is a till that stops in
+// the middle of a bill: tillfront's program in that folder, the login of 张三, a bill of two
+// of A and one of B typed, its number printed on a line of its own; then it waits for the
+// end that the test gives it.
+int tillStoppedMidBill()
+{
+    const QDir folder(qEnvironmentVariable("TILL_TEST_STOPPED_IN"));
+    QDir::setCurrent(folder.path());
+    sys::Settings::setPath(folder.filePath(QStringLiteral("shop.ini")));
+    ui::setMessageHook([](QMessageBox &box, const ui::Shown &s) {
+        std::fprintf(stderr, "box: %s\n", qPrintable(s.text));
+        testing::pressAnswer(box, s, std::nullopt);
+    });
+    const std::function<void()> typeTheBill = [&typeTheBill] {
+        till::SaleWindow *window = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *sale = qobject_cast<till::SaleWindow *>(w); sale && sale->isVisible())
+                window = sale;
+        if (!window) {
+            QTimer::singleShot(0, typeTheBill);
+            return;
+        }
+        testing::activate(window);
+        type(QStringLiteral(" 2"));
+        pressEnter();
+        scan(GoodsA);
+        scan(GoodsB);
+        std::printf("%s\n", qPrintable(window->bill().number()));
+        std::fflush(stdout);
+    };
+    ui::setModalHook([&](QDialog *dialog) {
+        if (auto *login = qobject_cast<till::LoginWindow *>(dialog)) {
+            testing::activate(login);
+            testing::logIn(login, QStringLiteral("张三"), QStringLiteral("pw"));
+            QTimer::singleShot(0, typeTheBill);
+        }
+    });
+    return till::runProgram();
 }
 
 } // namespace
@@ -451,6 +497,127 @@ class TestTillEndToEnd : public QObject
                  (QVector<QVariantList>{{22.5, 22.0, 0.5}}));
     }
 
+    // A till killed in the middle of a bill (tillfront run by a second process, which is
+    // killed once the bill's lines stand) leaves the lines without a header; the next start
+    // offers them back in a question box: 是 makes them the current bill, which checks out as
+    // any; 否 deletes them with a log row. The paid and the suspended bills are not offered.
+    void aBillLeftByAKilledTill_data()
+    {
+        QTest::addColumn<ui::Answer>("answer");
+        QTest::newRow("是: the bill goes on") << ui::Answer::Yes;
+        QTest::newRow("否: its lines are deleted") << ui::Answer::No;
+    }
+    void aBillLeftByAKilledTill()
+    {
+        QFETCH(ui::Answer, answer);
+        Shop t(false);
+        db::Connection &c = t.shop.db();
+        QVERIFY(!till::writeLine(c, {"XS1", "10002", 5, "1", 1, "李四"}));
+        QCOMPARE(till::saveCheckout(c, {"XS1", "李四", "默认员工", "主仓库", QString(), 5, 0, QString()}),
+                 std::nullopt);
+        QVERIFY(!till::writeLine(c, {"XS2", "10002", 5, "2", 1, "李四"}));
+        till::suspendBill(c, QStringLiteral("XS2"), QStringLiteral("李四"));
+
+        QProcess other;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TILL_TEST_STOPPED_IN"), t.shop.dir());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        other.setProcessEnvironment(env);
+        other.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        other.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(other.waitForStarted());
+        while (!other.canReadLine())
+            QVERIFY2(other.waitForReadyRead(60000), "the other till typed no bill");
+        const QString left = QString::fromUtf8(other.readLine()).trimmed();
+        QVERIFY(left.startsWith(QStringLiteral("XS")));
+        QCOMPARE(t.shop.count("posxssp", "xsid = :x", {{"x", left}}), 2);
+        other.kill();
+        QVERIFY(other.waitForFinished());
+        QCOMPARE(other.exitStatus(), QProcess::CrashExit);
+        // It went without giving up its lock or a header for its bill.
+        QVERIFY(QFile::exists(QStringLiteral("data/tillfront.lock")));
+        QCOMPARE(t.shop.count("posxsd", "id = :x", {{"x", left}}), 0);
+        const auto others = [&t] {
+            QStringList all;
+            for (const char *table :
+                 {"kc", "spxx", "yhzh", "kcjs", "lsxsd", "lsxssp", "posxsd", "tempxsph", "tempyyfx", "xjyh"})
+                all << t.shop.dump(QString::fromLatin1(table));
+            all << t.shop.dump(QStringLiteral("posxssp")).filter(QRegularExpression(QStringLiteral("\\|XS[12]\\|")));
+            return all;
+        };
+        const QStringList before = others();
+        const int logRows = t.shop.count("rz");
+
+        t.answers = {answer};
+        t.start();
+        QVERIFY(t.started);
+        QCOMPARE(t.shop.shown.size(), 1);
+        QCOMPARE(t.shop.shown[0].text, QStringLiteral("上次收银中断时，销售单 %1 尚未结帐（2 条商品，合计 25 元）。\n"
+                                                      "是否继续该单？选择“否”将删除这些商品。")
+                                           .arg(left));
+        QCOMPARE(t.shop.shown[0].caption, QStringLiteral("提示"));
+        QCOMPARE(t.shop.shown[0].buttons, ui::Buttons::YesNo);
+        QCOMPARE(QApplication::focusWidget(), t.code());
+        if (answer == ui::Answer::No) {
+            QCOMPARE(t.shop.count("posxssp", "xsid = :x", {{"x", left}}), 0);
+            QCOMPARE(
+                t.log(QStringLiteral("删除未结帐的前台销售单%")),
+                (QVector<QVariantList>{{"张三", QStringLiteral("删除未结帐的前台销售单 %1 共2条记录").arg(left)}}));
+            QCOMPARE(t.shop.count("rz"), logRows + 1);
+            QVERIFY(t.number() != left);
+            QCOMPARE(t.window->lineCount(), 0);
+            QCOMPARE(t.total()->text(), QStringLiteral("0"));
+            QCOMPARE(others(), before);
+            return;
+        }
+        // The bill on the sale window, as it was typed.
+        QCOMPARE(t.number(), left);
+        QCOMPARE(labelText(t.window.get(), "lbl2"), left);
+        QCOMPARE(t.window->lineCount(), 2);
+        QCOMPARE(t.total()->text(), QStringLiteral("25元"));
+        QVERIFY(t.window->bill().hasUnsavedLines());
+        QCOMPARE(others(), before);
+        QCOMPARE(t.shop.count("rz"), logRows);
+        // Paid as it stands.
+        t.payAsItStands();
+        QCOMPARE(t.shop.rows(QStringLiteral("SELECT yfje, sfje, czy FROM lsxsd WHERE id = :id"), {{"id", left}}),
+                 (QVector<QVariantList>{{25.0, 25.0, "张三"}}));
+        QCOMPARE(t.shop.count("lsxssp", "xsid = :x", {{"x", left}}), 2);
+        QCOMPARE(t.shop.count("posxsd", "id = :x", {{"x", left}}), 1);
+        QCOMPARE(t.cash(), 30.0);
+        QCOMPARE(t.stock("10001"), (QVariantList{8.0, 2.0, 5.0, 13.0, 1}));
+        QVERIFY(t.number() != left);
+        QCOMPARE(t.window->lineCount(), 0);
+    }
+
+    // Two bills left (their lines written as a stopped till leaves them): each is offered in
+    // the order it was begun; 否 to the first deletes it, 是 to the second takes it, and one
+    // taken ends the questions.
+    void twoBillsLeft()
+    {
+        Shop t(false);
+        db::Connection &c = t.shop.db();
+        QVERIFY(!till::writeLine(c, {"XS7", "10001", 10, "1", 1, "李四"}));
+        QVERIFY(!till::writeLine(c, {"XS8", "10002", 5, "3", 0.9, "李四"}));
+        QVERIFY(!till::writeLine(c, {"XS7", "10002", 5, "1", 1, "李四"}));
+        QVERIFY(!till::writeLine(c, {"XS9", "10001", 10, "1", 1, "李四"}));
+        t.answers = {ui::Answer::No, ui::Answer::Yes};
+        t.start();
+        QVERIFY(t.started);
+        QCOMPARE(t.messages(),
+                 (QStringList{QStringLiteral("上次收银中断时，销售单 XS7 尚未结帐（2 条商品，合计 15 元）。\n"
+                                             "是否继续该单？选择“否”将删除这些商品。"),
+                              QStringLiteral("上次收银中断时，销售单 XS8 尚未结帐（1 条商品，合计 13.5 元）。\n"
+                                             "是否继续该单？选择“否”将删除这些商品。")}));
+        QCOMPARE(t.shop.count("posxssp", "xsid = 'XS7'"), 0);
+        QCOMPARE(t.number(), QStringLiteral("XS8"));
+        QCOMPARE(t.total()->text(), QStringLiteral("13.5元"));
+        // The third waits for the next start.
+        QCOMPARE(t.shop.count("posxssp", "xsid = 'XS9'"), 1);
+        QCOMPARE(t.log(QStringLiteral("删除未结帐的前台销售单%")),
+                 (QVector<QVariantList>{{"张三", "删除未结帐的前台销售单 XS7 共2条记录"}}));
+    }
+
     // A member trades 30 points for an umbrella and takes two packs of tissues of no points:
     // the menu 兑换赠品, the member number and Enter, the gift list and Enter with each
     // quantity, Tab to 兑换 and Enter, the box's 确定.
@@ -693,5 +860,14 @@ class TestTillEndToEnd : public QObject
     }
 };
 
-QTEST_MAIN(TestTillEndToEnd)
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("TILL_TEST_STOPPED_IN"))
+        return tillStoppedMidBill();
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestTillEndToEnd test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_till_end_to_end.moc"
