@@ -189,6 +189,18 @@ QString returnThroughTheWindow(Shop &t, const QString &sale, const QStringList &
     return offered;
 }
 
+// Runs `work` on the sale window of tillfront's program once the message loop has shown it
+// (after the login).
+void whenTheSaleWindowShows(const std::function<void(till::SaleWindow *)> &work)
+{
+    QTimer::singleShot(0, [work] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *sale = qobject_cast<till::SaleWindow *>(w); sale && sale->isVisible())
+                return work(sale);
+        whenTheSaleWindowShows(work);
+    });
+}
+
 // Run with TILL_TEST_STOPPED_IN naming a shop folder, this program is a till that stops in
 // the middle of a bill: tillfront's program in that folder, the login of 张三, a bill of two
 // of A and one of B typed, its number printed on a line of its own; then it waits for the
@@ -202,15 +214,7 @@ int tillStoppedMidBill()
         std::fprintf(stderr, "box: %s\n", qPrintable(s.text));
         testing::pressAnswer(box, s, std::nullopt);
     });
-    const std::function<void()> typeTheBill = [&typeTheBill] {
-        till::SaleWindow *window = nullptr;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *sale = qobject_cast<till::SaleWindow *>(w); sale && sale->isVisible())
-                window = sale;
-        if (!window) {
-            QTimer::singleShot(0, typeTheBill);
-            return;
-        }
+    const auto typeTheBill = [](till::SaleWindow *window) {
         testing::activate(window);
         type(QStringLiteral(" 2"));
         pressEnter();
@@ -223,7 +227,7 @@ int tillStoppedMidBill()
         if (auto *login = qobject_cast<till::LoginWindow *>(dialog)) {
             testing::activate(login);
             testing::logIn(login, QStringLiteral("张三"), QStringLiteral("pw"));
-            QTimer::singleShot(0, typeTheBill);
+            whenTheSaleWindowShows(typeTheBill);
         }
     });
     return till::runProgram();
@@ -797,14 +801,8 @@ class TestTillEndToEnd : public QObject
         bool leftByEsc = false;
         // The cashier's work once the sale window shows (it shows after the login, when the
         // message loop runs).
-        std::function<void()> work = [&] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *sale = qobject_cast<till::SaleWindow *>(w); sale && sale->isVisible())
-                    window = sale;
-            if (!window) {
-                QTimer::singleShot(0, work);
-                return;
-            }
+        const auto work = [&](till::SaleWindow *shown) {
+            window = shown;
             QObject::connect(till::DataModule::instance(), &QObject::destroyed,
                              [&] { windowGoneBeforeConnection = window.isNull(); });
             testing::activate(window);
@@ -828,7 +826,7 @@ class TestTillEndToEnd : public QObject
             pressEnter();
             type(QStringLiteral("pw"));
             pressEnter();
-            QTimer::singleShot(0, work);
+            whenTheSaleWindowShows(work);
         });
         const int code = till::runProgram();
         ui::setModalHook({});
