@@ -1,11 +1,14 @@
 #include "till/bill_save.h"
 #include "common/dateformat.h"
 #include "common/docno.h"
+#include "common/log.h"
 #include "common/numbers.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/sys/clock.h"
+
+#include <algorithm>
 
 namespace till
 {
@@ -101,6 +104,46 @@ std::optional<QString> editLine(db::Connection &c, const LineChange &change)
         throw db::Error(QStringLiteral("该行商品已不存在。"));
     t.commit();
     return std::nullopt;
+}
+
+QVector<LeftBill> leftBills(db::Connection &c)
+{
+    // The lines' bill numbers less the headers' numbers, both read in order from their indexes
+    // and merged (a year of a busy till's lines in a fraction of a second, where a look-up of
+    // each bill's header takes seconds); only the few bills left are summed.
+    const db::Rows numbers = db::readAll(c, QStringLiteral("SELECT xsid FROM posxssp WHERE xsid IS NOT NULL "
+                                                           "EXCEPT SELECT id FROM posxsd ORDER BY 1"));
+    QVector<std::pair<qint64, LeftBill>> bills;
+    for (const db::Row &number : numbers) {
+        const QString xsid = number.text(QStringLiteral("xsid"));
+        const db::Rows sums = db::readAll(
+            c,
+            QStringLiteral("SELECT count(*) AS n, total(zhje) AS t, min(id) AS first FROM posxssp WHERE xsid = :xsid"),
+            {{QStringLiteral("xsid"), xsid}});
+        const db::Row &sum = sums.first();
+        bills.append(
+            {sum.integer(QStringLiteral("first")),
+             {xsid, int(sum.integer(QStringLiteral("n"))), shop::roundMoney(sum.number(QStringLiteral("t")))}});
+    }
+    std::sort(bills.begin(), bills.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QVector<LeftBill> left;
+    for (const auto &bill : bills)
+        left.append(bill.second);
+    return left;
+}
+
+bool dropLeftBill(db::Connection &c, const QString &billNumber, const QString &cashier)
+{
+    db::Transaction t(c);
+    const db::Params number{{QStringLiteral("xsid"), billNumber}};
+    if (db::scalar(c, QStringLiteral("SELECT EXISTS (SELECT 1 FROM posxsd WHERE id = :xsid)"), number).toInt() != 0)
+        return false;
+    const int lines = db::exec(c, QStringLiteral("DELETE FROM posxssp WHERE xsid = :xsid"), number);
+    if (lines == 0)
+        return false;
+    shop::writeLog(c, QStringLiteral("删除未结帐的前台销售单 %1 共%2条记录").arg(billNumber).arg(lines), cashier);
+    t.commit();
+    return true;
 }
 
 void deleteLine(db::Connection &c, qint64 lineId)

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QVector>
 #include <optional>
 
 namespace db
@@ -47,6 +48,20 @@ struct LineChange {
 // bound (shop::parseMoney, shop::parseQuantity), is refused: returns the text to show (naming
 // the box) and writes nothing. Throws db::Error, also when the line is gone.
 std::optional<QString> editLine(db::Connection &c, const LineChange &change);
+
+// A bill that a till stopped in the middle of it left behind: lines in posxssp under a number
+// that no header in posxsd names (neither paid nor suspended).
+struct LeftBill {
+    QString number;
+    int lines = 0;
+    double amount = 0; // the sum of the lines' zhje, to the cent
+};
+// The bills left so, the one begun first first.
+QVector<LeftBill> leftBills(db::Connection &c);
+// Deletes the lines of a left bill with a log row (rz, the cashier, "删除未结帐的前台销售单 B
+// 共N条记录") in one transaction. False when the bill is no longer left (it has a header or no
+// lines): nothing is changed. Throws db::Error.
+bool dropLeftBill(db::Connection &c, const QString &billNumber, const QString &cashier);
 
 void deleteLine(db::Connection &c, qint64 lineId);
 void deleteBillLines(db::Connection &c, const QString &billNumber);

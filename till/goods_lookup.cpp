@@ -57,8 +57,19 @@ QString phrase(const QString &text)
 
 } // namespace
 
-GoodsLookupPath prepareGoodsLookup(db::Query &results, const QString &text, const QString &warehouse)
+QString goodsLookupText(const QString &code)
 {
+    QString text;
+    text.reserve(code.size());
+    for (const QChar c : code)
+        if (c.category() != QChar::Other_Control)
+            text.append(c);
+    return text;
+}
+
+GoodsLookupPath prepareGoodsLookup(db::Query &results, const QString &code, const QString &warehouse)
+{
+    const QString text = goodsLookupText(code);
     const GoodsLookupPath path = text.size() >= IndexedLookupLength ? GoodsLookupPath::TextIndex : GoodsLookupPath::Scan;
     if (path == GoodsLookupPath::TextIndex) {
         results.setSql(indexedSql());

@@ -23,8 +23,13 @@ enum class GoodsLookupPath { TextIndex, Scan };
 // The shortest text the index of the goods texts answers.
 constexpr int IndexedLookupLength = 3;
 
-// Gives `results` the statement and values of a lookup; opening it (or refreshing a model over
-// it) reads the rows. Returns how it looks the goods up.
+// The text a typed or scanned code is looked up by: the code without its control characters
+// (a scanner's NUL, tab or line end, pasted or sent through an input method, match nothing and
+// are no part of the index's query language).
+QString goodsLookupText(const QString &code);
+
+// Gives `results` the statement and values of a lookup of goodsLookupText(text); opening it
+// (or refreshing a model over it) reads the rows. Returns how it looks the goods up.
 GoodsLookupPath prepareGoodsLookup(db::Query &results, const QString &text, const QString &warehouse);
 
 } // namespace till

@@ -11,6 +11,8 @@
 #include "platform/db/transaction.h"
 #include "platform/sys/clock.h"
 
+#include <algorithm>
+
 namespace till
 {
 
@@ -197,18 +199,31 @@ PickResult pickReturnLine(db::Connection &c, const ReturnPick &pick, bool firstP
     return result;
 }
 
-ReturnTotals returnTotals(db::Connection &c, const QString &returnNumber)
+ReturnTotals returnTotals(db::Connection &c, const QString &returnNumber, const QString &billNumber)
 {
     const db::Rows rows =
         db::readAll(c,
                     QStringLiteral("SELECT total(p.zhje) AS t, total(p.sl) AS q, total(ifnull(s.jj, 0) * p.sl) AS cb, "
-                                   "total((p.dj * p.dzl - ifnull(s.jj, 0)) * p.sl) AS lr, count(*) AS n "
+                                   "total((p.dj * p.dzl - ifnull(s.jj, 0)) * p.sl) AS lr, count(*) AS n, "
+                                   "(SELECT ifnull(sfje, yfje) FROM lsxsd WHERE id = :bill) AS kept, "
+                                   "(SELECT -total(sfje) FROM posthd WHERE bz = :bill AND id <> :xsid) AS paidBack "
                                    "FROM posthsp p LEFT JOIN spxx s ON s.id = p.spid WHERE p.xsid = :xsid"),
-                    {{QStringLiteral("xsid"), returnNumber}});
+                    {{QStringLiteral("xsid"), returnNumber}, {QStringLiteral("bill"), billNumber}});
     const db::Row &r = rows.first();
-    return {shop::roundMoney(r.number(QStringLiteral("t"))), r.number(QStringLiteral("q")),
-            shop::roundMoney(r.number(QStringLiteral("cb"))), shop::roundMoney(r.number(QStringLiteral("lr"))),
-            int(r.integer(QStringLiteral("n")))};
+    ReturnTotals totals{shop::roundMoney(r.number(QStringLiteral("t"))),
+                        r.number(QStringLiteral("q")),
+                        shop::roundMoney(r.number(QStringLiteral("cb"))),
+                        shop::roundMoney(r.number(QStringLiteral("lr"))),
+                        int(r.integer(QStringLiteral("n"))),
+                        0};
+    totals.refund = totals.amount;
+    // A rounded-off bill kept less than its lines' total: the returns of the bill pay back
+    // their lines' worth until what it kept is paid back, and nothing beyond.
+    if (!r.value(QStringLiteral("kept")).isNull()) {
+        const double left = shop::roundMoney(r.number(QStringLiteral("kept")) - r.number(QStringLiteral("paidBack")));
+        totals.refund = std::clamp(left, 0.0, totals.refund);
+    }
+    return totals;
 }
 
 void takeBackReturn(db::Connection &c, const QString &returnNumber)
@@ -242,9 +257,14 @@ std::optional<QString> submitReturn(db::Connection &c, const ReturnSubmit &r)
     // Everything the rows need is read before the first write.
     if (submitted(c, r.returnNumber))
         return QStringLiteral("退货单 %1 已经提交。").arg(r.returnNumber);
-    const ReturnTotals totals = returnTotals(c, r.returnNumber);
+    const ReturnTotals totals = returnTotals(c, r.returnNumber, r.billNumber);
     if (totals.lines == 0)
         return QStringLiteral("退货列表中没有商品。");
+    // What the bill kept bounds the refund: without its sale there is nothing to pay back from.
+    if (db::scalar(c, QStringLiteral("SELECT EXISTS (SELECT 1 FROM lsxsd WHERE id = :id)"),
+                   {{QStringLiteral("id"), r.billNumber}})
+            .toInt() == 0)
+        return QStringLiteral("该笔单号没有查到对应的销售商品。");
     const QVariant warehouse = db::scalar(c, QStringLiteral("SELECT id FROM ckxx WHERE ckmc = :ckmc ORDER BY id"),
                                           {{QStringLiteral("ckmc"), r.warehouse}});
     if (warehouse.isNull())
@@ -255,7 +275,7 @@ std::optional<QString> submitReturn(db::Connection &c, const ReturnSubmit &r)
     const stock::CashEntry cash{today,
                                 r.returnNumber,
                                 QStringLiteral("前台退货"),
-                                -totals.amount,
+                                -totals.refund,
                                 r.employee,
                                 QStringLiteral("普通客户"),
                                 r.warehouse,
@@ -278,7 +298,7 @@ std::optional<QString> submitReturn(db::Connection &c, const ReturnSubmit &r)
         q.bind(QStringLiteral("hy"), r.member);
         q.bind(QStringLiteral("xsrq"), shop::formatDateTime(now, QStringLiteral("yyyy-mm-dd hh:nn:ss")));
         q.bindNumber(QStringLiteral("yfje"), -totals.amount);
-        q.bindNumber(QStringLiteral("sfje"), -totals.amount);
+        q.bindNumber(QStringLiteral("sfje"), -totals.refund + 0.0);
         q.bind(QStringLiteral("bz"), r.billNumber);
         q.bind(QStringLiteral("czy"), r.cashier);
         q.bind(QStringLiteral("jbr"), r.employee);
@@ -301,8 +321,12 @@ std::optional<QString> submitReturn(db::Connection &c, const ReturnSubmit &r)
             c, {QStringLiteral("xt"), r.returnNumber, today, r.employee, r.warehouse, QString()}, statistics);
     });
     steps.run(return_steps::dayTotals(), [&] { stock::addToDayTotals(c, today, figures); });
-    steps.run(return_steps::journal(), [&] { stock::writeCashJournal(c, cash); });
-    steps.run(return_steps::account(), [&] { stock::moveAccountBalance(c, cash); });
+    // The cash moves by what is paid back; a return that finds the bill's money all paid back
+    // pays nothing and books no cash.
+    if (totals.refund != 0) {
+        steps.run(return_steps::journal(), [&] { stock::writeCashJournal(c, cash); });
+        steps.run(return_steps::account(), [&] { stock::moveAccountBalance(c, cash); });
+    }
     t.commit();
     return std::nullopt;
 }

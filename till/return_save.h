@@ -61,13 +61,19 @@ PickResult pickReturnLine(db::Connection &c, const ReturnPick &pick, bool firstP
 
 // The return's figures over its posthsp lines.
 struct ReturnTotals {
-    double amount = 0;   // the sum of zhje, to the cent
+    double amount = 0;   // the sum of zhje, to the cent: what the lines are worth
     double quantity = 0; // the sum of sl
     double cost = 0;     // the sum of the goods' preset purchase price jj × sl, to the cent
     double profit = 0;   // the sum of (dj × dzl − jj) × sl, to the cent
     int lines = 0;
+    // The money paid back: the amount, but never more than what the bill kept (lsxsd.sfje, less
+    // than its lines' total when it was rounded off) less what the bill's submitted returns
+    // (posthd.bz) already paid back (−posthd.sfje). The amount itself when the bill's sale is
+    // not found.
+    double refund = 0;
 };
-ReturnTotals returnTotals(db::Connection &c, const QString &returnNumber);
+// `billNumber` is the sale the return takes back from; its kept money caps the refund.
+ReturnTotals returnTotals(db::Connection &c, const QString &returnNumber, const QString &billNumber);
 
 // Takes an unsubmitted return back in one transaction: spxx.kc lowered by each line and the
 // posthsp lines deleted. A submitted return (posthd) is left alone. Throws db::StepError
@@ -89,11 +95,12 @@ struct ReturnSubmit {
 
 // Books a picked return in one transaction, all or nothing: the stock back into the
 // warehouse (kc.sl up, kc.xssl down; spxx.kc rose with each pick), the month ledger
-// (recomputed, sales figures lowered), posthd (yfje = sfje = −amount), the log, the
-// statistics rows (tempspbd xt, tempxsph "xt" negative), the day totals and the refund out of
-// the cash account (xjyh "前台退货", yhzh). Returns the text to show when refused before
-// anything is written (no lines, already submitted, unknown warehouse). A failing step throws
-// db::StepError with its text.
+// (recomputed, sales figures lowered by the lines' worth, as the sale raised them by its
+// lines' total), posthd (yfje = −amount, sfje = −refund), the log, the statistics rows
+// (tempspbd xt, tempxsph "xt" negative), the day totals and the refund out of the cash account
+// (xjyh "前台退货", yhzh; no row when nothing is left to pay back). Returns the text to show
+// when refused before anything is written (no lines, already submitted, the sale no longer
+// there, unknown warehouse). A failing step throws db::StepError with its text.
 std::optional<QString> submitReturn(db::Connection &c, const ReturnSubmit &r);
 
 } // namespace till

@@ -252,8 +252,9 @@ void ReturnWindow::addListRow(const SaleLine &line, double quantity)
 void ReturnWindow::showTotals()
 {
     try {
-        const ReturnTotals totals = returnTotals(connection(), m_number->text());
-        m_totalAmount->setText(shop::moneyText(totals.amount));
+        // What the till pays back: for a rounded-off bill, at most what the bill kept.
+        const ReturnTotals totals = returnTotals(connection(), m_number->text(), m_billNumber);
+        m_totalAmount->setText(shop::moneyText(totals.refund));
         m_totalQuantity->setText(quantityText(totals.quantity));
     } catch (const db::Error &) {
         plainMessage(this, return_steps::pick());

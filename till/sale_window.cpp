@@ -392,8 +392,32 @@ bool SaleWindow::start()
     updateTotal();
     showFullScreen();
     m_code->setFocus();
+    offerLeftBills();
     startWebInfo();
     return true;
+}
+
+void SaleWindow::offerLeftBills()
+{
+    try {
+        for (const LeftBill &left : leftBills(connection())) {
+            if (ui::askYesNo(this, QStringLiteral("上次收银中断时，销售单 %1 尚未结帐（%2 条商品，合计 %3 元）。\n"
+                                                  "是否继续该单？选择“否”将删除这些商品。")
+                                       .arg(left.number)
+                                       .arg(left.lines)
+                                       .arg(shop::moneyText(left.amount)))) {
+                // The bill goes on as the current one; leaving the till asks to save it.
+                m_bill.setNumber(left.number);
+                m_bill.setUnsavedLines(true);
+                reloadLines();
+                break;
+            }
+            dropLeftBill(connection(), left.number, m_bill.cashierName());
+        }
+    } catch (const db::Error &e) {
+        ui::error(this, e.message());
+    }
+    m_code->setFocus();
 }
 
 void SaleWindow::fillLists()
@@ -492,7 +516,8 @@ void SaleWindow::moveLine(int step)
 
 void SaleWindow::enterCode()
 {
-    const QString code = m_code->text();
+    // Control characters that came in with a pasted or scanned code are no part of it.
+    const QString code = goodsLookupText(m_code->text());
     if (code.isEmpty() || m_quantity->text().isEmpty())
         return;
     if (code.contains(QLatin1Char('\'')) || code.contains(QLatin1Char('['))) {

@@ -52,8 +52,9 @@ class SaleWindow : public QWidget
     ~SaleWindow() override;
 
     // The start of the program: makes sure no other copy runs, admits a cashier through
-    // the login window, fills the lists, draws the bill number, starts the web information
-    // and shows the window. False when the program is to end instead.
+    // the login window, fills the lists, draws the bill number, shows the window, offers back
+    // a bill that a stopped till left and starts the web information. False when the program
+    // is to end instead.
     bool start();
 
     Bill &bill() { return m_bill; }
@@ -81,6 +82,9 @@ class SaleWindow : public QWidget
     void buildMenu();
     void showBill();
     void fillLists();
+    // Offers each bill that a stopped till left (lines without a header) as the current bill;
+    // one declined is deleted, with a log row.
+    void offerLeftBills();
     void startWebInfo();
     void showBanner(const QImage &picture, const QString &link);
 

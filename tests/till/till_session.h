@@ -140,7 +140,8 @@ struct Till {
     QVector<ui::Answer> answers;
     bool started = false;
 
-    Till()
+    // `startNow` false: the shop is made, the sale window not yet started (see start()).
+    explicit Till(bool startNow = true)
     {
         shop.addGoods(QStringLiteral("10001"), QStringLiteral("可乐"), 10, 6, -1, GoodsA);
         shop.addGoods(QStringLiteral("10002"), QStringLiteral("面包"), 5, 3, -1, GoodsB);
@@ -161,6 +162,13 @@ struct Till {
             shop.shown.append(s);
             testing::pressAnswer(box, s, answers.isEmpty() ? std::nullopt : std::optional(answers.takeFirst()));
         });
+        if (startNow)
+            start();
+    }
+    // Starts the sale window through its login as 张三; the boxes the start shows take the
+    // answers queued.
+    void start()
+    {
         window = std::make_unique<till::SaleWindow>();
         started = testing::startAs(*window, QStringLiteral("张三"), QStringLiteral("pw"));
         if (started)

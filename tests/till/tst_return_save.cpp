@@ -87,6 +87,9 @@ class tst_ReturnSave : public QObject
     void aFailingSubmitLeavesNothing_data();
     void aFailingSubmitLeavesNothing();
     void refusals();
+    void refundsOfARoundedBill_data();
+    void refundsOfARoundedBill();
+    void aSaleGoneIsNotPaidBack();
 };
 
 // One A of XS1 taken back: refund 9 (10 × 0.9), profit (9 − 6) × 1 = 3 taken off.
@@ -104,11 +107,12 @@ void tst_ReturnSave::oneOfAInEveryTable()
     QCOMPARE(s.row(QStringLiteral("SELECT xsid, spid, dj, xssl, sl, zje, czy, dzl, zhje FROM posthsp")),
              (QVariantList{Return, "A", 10.0, 2.0, 1.0, 20.0, Cashier, 0.9, 9.0}));
     QCOMPARE(s.totalStock("A"), 9.0);
-    const till::ReturnTotals totals = till::returnTotals(s.shop.db(), Return);
+    const till::ReturnTotals totals = till::returnTotals(s.shop.db(), Return, Bill);
     QCOMPARE(totals.amount, 9.0);
     QCOMPARE(totals.quantity, 1.0);
     QCOMPARE(totals.cost, 6.0);
     QCOMPARE(totals.profit, 3.0);
+    QCOMPARE(totals.refund, 9.0);
 
     QCOMPARE(till::submitReturn(s.shop.db(), s.submit()), std::nullopt);
     QVERIFY(!s.shop.db().inTransaction());
@@ -311,6 +315,112 @@ void tst_ReturnSave::refusals()
     QCOMPARE(till::submitReturn(s.shop.db(), s.submit()),
              std::optional<QString>(QStringLiteral("退货单 XT1 已经提交。")));
     QCOMPARE(s.tables(), submitted);
+}
+
+void tst_ReturnSave::refundsOfARoundedBill_data()
+{
+    QTest::addColumn<double>("kept");         // what the bill of 22.5 kept
+    QTest::addColumn<QStringList>("returns"); // each return's picks, "A:quantity" or "B:quantity" joined by ","
+    QTest::addColumn<QVector<double>>("worth");
+    QTest::addColumn<QVector<double>>("refunds");
+    QTest::newRow("the whole bill at once")
+        << 22.0 << QStringList{"A:2,B:1"} << QVector<double>{22.5} << QVector<double>{22};
+    QTest::newRow("a line worth 10, then the rest")
+        << 22.0 << QStringList{"A:1", "A:1,B:1"} << QVector<double>{10, 12.5} << QVector<double>{10, 12};
+    QTest::newRow("the rest first, then a line worth 10")
+        << 22.0 << QStringList{"A:1,B:1", "A:1"} << QVector<double>{12.5, 10} << QVector<double>{12.5, 9.5};
+    QTest::newRow("not rounded off") << 22.5 << QStringList{"A:1", "A:1,B:1"} << QVector<double>{10, 12.5}
+                                     << QVector<double>{10, 12.5};
+    QTest::newRow("nothing left to pay back")
+        << 10.0 << QStringList{"A:1", "B:1", "A:1"} << QVector<double>{10, 2.5, 10} << QVector<double>{10, 0, 0};
+}
+
+// A bill of 22.5 (2 × A at 10, 1 × B at rate 0.5) that kept less: each return pays back its
+// lines' worth until what the bill kept is paid back (cash journal, cash account, posthd.sfje);
+// what the goods were worth (posthd.yfje, the month, the day, the statistics) goes back whole.
+void tst_ReturnSave::refundsOfARoundedBill()
+{
+    QFETCH(double, kept);
+    QFETCH(QStringList, returns);
+    QFETCH(QVector<double>, worth);
+    QFETCH(QVector<double>, refunds);
+    Shop s;
+    const QString bill = QStringLiteral("XS9");
+    QVERIFY(!till::writeLine(s.shop.db(), {bill, QStringLiteral("A"), 10, QStringLiteral("2"), 1, Cashier}));
+    QVERIFY(!till::writeLine(s.shop.db(), {bill, QStringLiteral("B"), 5, QStringLiteral("1"), 0.5, Cashier}));
+    QCOMPARE(till::saveCheckout(s.shop.db(), {bill, Cashier, Employee, Main, QString(), kept, 0, QString()}),
+             std::nullopt);
+    QCOMPARE(s.shop.value(QStringLiteral("SELECT sfje FROM lsxsd WHERE id = :id"), {{"id", bill}}).toDouble(), kept);
+    const QHash<QString, qint64> lines{
+        {QStringLiteral("A"),
+         s.shop.value(QStringLiteral("SELECT id FROM posxssp WHERE xsid = 'XS9' AND spid = 'A'")).toLongLong()},
+        {QStringLiteral("B"),
+         s.shop.value(QStringLiteral("SELECT id FROM posxssp WHERE xsid = 'XS9' AND spid = 'B'")).toLongLong()}};
+    const auto figures = [&](const char *table) {
+        return s.row(QStringLiteral("SELECT xsje, xslr FROM %1").arg(QLatin1String(table)));
+    };
+    const auto cash = [&] { return s.shop.value(QStringLiteral("SELECT zje FROM yhzh WHERE id = 1")).toDouble(); };
+
+    for (int i = 0; i < returns.size(); ++i) {
+        const QString number = QStringLiteral("XT9-%1").arg(i);
+        const QStringList picks = returns[i].split(QLatin1Char(','));
+        for (int p = 0; p < picks.size(); ++p) {
+            const till::PickResult picked =
+                till::pickReturnLine(s.shop.db(),
+                                     {number, bill, lines.value(picks[p].section(QLatin1Char(':'), 0, 0)),
+                                      picks[p].section(QLatin1Char(':'), 1).toDouble(), Cashier},
+                                     p == 0);
+            QCOMPARE(picked.refusal, std::nullopt);
+            QCOMPARE(picked.returnNumber, number);
+        }
+        const till::ReturnTotals totals = till::returnTotals(s.shop.db(), number, bill);
+        QCOMPARE(totals.amount, worth[i]);
+        QCOMPARE(totals.refund, refunds[i]);
+
+        const double cashBefore = cash();
+        const QVariantList dayBefore = figures("tempyyfx");
+        const QVariantList ledgerBefore = figures("kcjs");
+        till::ReturnSubmit submit = s.submit(number);
+        submit.billNumber = bill;
+        QCOMPARE(till::submitReturn(s.shop.db(), submit), std::nullopt);
+
+        QCOMPARE(s.shop.rows(QStringLiteral("SELECT yfje, sfje, bz FROM posthd WHERE id = :id"), {{"id", number}}),
+                 (QVector<QVariantList>{{-worth[i], -refunds[i], bill}}));
+        QCOMPARE(cash(), cashBefore - refunds[i]);
+        const QVector<QVariantList> journal =
+            s.shop.rows(QStringLiteral("SELECT je FROM xjyh WHERE did = :did"), {{"did", number}});
+        QCOMPARE(journal, refunds[i] == 0 ? QVector<QVariantList>{} : QVector<QVariantList>{{-refunds[i]}});
+        // The goods' worth and its profit (each line's worth less its cost) go back whole.
+        const double profit = s.shop
+                                  .value(QStringLiteral("SELECT total(zhje - 6 * sl * (spid = 'A') - 3 * sl * "
+                                                        "(spid = 'B')) FROM posthsp WHERE xsid = :x"),
+                                         {{"x", number}})
+                                  .toDouble();
+        QCOMPARE(figures("tempyyfx"),
+                 (QVariantList{dayBefore[0].toDouble() - worth[i], dayBefore[1].toDouble() - profit}));
+        QCOMPARE(figures("kcjs"),
+                 (QVariantList{ledgerBefore[0].toDouble() - worth[i], ledgerBefore[1].toDouble() - profit}));
+        QCOMPARE(s.shop.value(QStringLiteral("SELECT total(zje) FROM tempxsph WHERE djh = :djh"), {{"djh", number}})
+                     .toDouble(),
+                 -worth[i]);
+    }
+    // The sale is left as it was saved.
+    QCOMPARE(s.shop.rows(QStringLiteral("SELECT yfje, sfje, yhje FROM lsxsd WHERE id = :id"), {{"id", bill}}),
+             (QVector<QVariantList>{{22.5, kept, 22.5 - kept}}));
+}
+
+// A sale deleted between the picks and the submit (by the back office) leaves nothing to pay
+// back from: the submit is refused and writes nothing; cancelling takes the picks back.
+void tst_ReturnSave::aSaleGoneIsNotPaidBack()
+{
+    Shop s;
+    QCOMPARE(s.pick(s.lineA, 1).refusal, std::nullopt);
+    s.shop.exec(QStringLiteral("DELETE FROM lsxsd WHERE id = :id"), {{"id", Bill}});
+    const QStringList before = s.tables();
+    QCOMPARE(till::submitReturn(s.shop.db(), s.submit()),
+             std::optional<QString>(QStringLiteral("该笔单号没有查到对应的销售商品。")));
+    QCOMPARE(s.tables(), before);
+    QVERIFY(!s.shop.db().inTransaction());
 }
 
 QTEST_MAIN(tst_ReturnSave)

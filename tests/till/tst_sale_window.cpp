@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -335,6 +336,54 @@ class TestSaleWindow : public QObject
         QCOMPARE(t.messages(), message.isEmpty() ? QStringList() : QStringList{message});
         QCOMPARE(t.shop.count("posxssp"), 0);
         QVERIFY(!t.window->bill().hasUnsavedLines());
+    }
+
+    // Control characters that come into the code box with a code (a scanner's NUL, tab or line
+    // end, pasted or sent through an input method) are dropped before the goods are looked up:
+    // the code finds what it finds without them (the NUL once made the engine refuse the
+    // lookup's text query with a syntax error).
+    void controlCharactersInTheCode_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("pasted"); // else committed by an input method
+        QTest::addColumn<QStringList>("written");
+        QTest::addColumn<QStringList>("messages");
+        const QString nul(QChar(0));
+        QTest::newRow("a NUL inside, pasted") << QStringLiteral("690123") + nul + QStringLiteral("4567890") << true
+                                              << QStringList{"10001"} << QStringList{};
+        QTest::newRow("a NUL at the end, by an input method")
+            << QStringLiteral("6901234567890") + nul << false << QStringList{"10001"} << QStringList{};
+        QTest::newRow("tab, line end and DEL inside") << QStringLiteral("6901\t2345\r67890\x7f") << true
+                                                      << QStringList{"10001"} << QStringList{};
+        QTest::newRow("a NUL in a name") << QStringLiteral("大") + nul + QStringLiteral("瓶") << false
+                                         << QStringList{"10002"} << QStringList{};
+        QTest::newRow("a NUL in a code of another warehouse")
+            << nul + QStringLiteral("6909999999999") << true << QStringList{}
+            << QStringList{"商品 6909999999999 未入 主仓库 库。"};
+        QTest::newRow("control characters only") << nul + QStringLiteral("\t") + nul << true << QStringList{}
+                                                 << QStringList{};
+    }
+    void controlCharactersInTheCode()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, pasted);
+        QFETCH(QStringList, written);
+        QFETCH(QStringList, messages);
+        Till t;
+        QVERIFY(t.started);
+        if (pasted) {
+            QGuiApplication::clipboard()->setText(code);
+            press(Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(code);
+            QApplication::sendEvent(t.code(), &commit);
+        }
+        QCOMPARE(t.code()->text(), code);
+        press(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QCOMPARE(t.messages(), messages);
+        QCOMPARE(t.lineGoods(), written);
+        QCOMPARE(t.window->lineCount(), written.size());
     }
 
     void typedQuoteAndBracketAreDropped()

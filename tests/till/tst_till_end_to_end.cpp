@@ -4,16 +4,22 @@
 // those it was to leave alone) read back. Last, the whole program run as tillfront runs it,
 // from the login to Esc, and its end.
 #include "platform/grid/datagrid.h"
+#include "platform/sys/settings.h"
 #include "platform/sys/single_instance.h"
 #include "tests/till/till_session.h"
+#include "till/bill_save.h"
+#include "till/checkout_save.h"
 #include "till/program.h"
 
 #include <QAction>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
+#include <cstdio>
 
 Q_DECLARE_METATYPE(ui::Answer)
 
@@ -40,7 +46,7 @@ const QString Month = QStringLiteral("2026-03");
 // warehouse shows it leaves the branch alone.
 struct Shop : Till {
     qint64 branch = shop.addWarehouse(QStringLiteral("分店"));
-    Shop() { shop.setStock(QStringLiteral("10001"), branch, 5, 6); }
+    explicit Shop(bool startNow = true) : Till(startNow) { shop.setStock(QStringLiteral("10001"), branch, 5, 6); }
 
     // Stock of a goods item: [main kc.sl, main kc.xssl, branch kc.sl, spxx.kc, spxx.xspl].
     QVariantList stock(const char *spid)
@@ -86,6 +92,25 @@ struct Shop : Till {
         dialogs.act[QStringLiteral("Form5")] = [](QDialog *) { press(Qt::Key_F5); };
         pressOnWindow(Qt::Key_F5);
     }
+    // F5 on the bill, F6 in the checkout dialog, the head's consent, the rounding amount and
+    // Enter, then F5: paid less `off`.
+    void payRoundedOff(const QString &off)
+    {
+        Dialogs dialogs;
+        dialogs.act[QStringLiteral("Form5")] = [](QDialog *d) {
+            press(Qt::Key_F6);
+            testing::activate(d);
+            press(Qt::Key_F5);
+        };
+        dialogs.act[QStringLiteral("Form11")] = [](QDialog *d) {
+            passCheck(d, QStringLiteral("店长甲"), QStringLiteral("boss"));
+        };
+        dialogs.act[QStringLiteral("Form16")] = [&off](QDialog *) {
+            type(off);
+            pressEnter();
+        };
+        pressOnWindow(Qt::Key_F5);
+    }
 };
 
 // The tables a checkout writes, as text, but for the till's lines (posxssp).
@@ -124,6 +149,88 @@ void clickRow(grid::DataGrid *grid, int row)
     QTableView *view = grid->view();
     const QRect cell = view->visualRect(view->model()->index(row, 1));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+}
+
+// Takes goods back from the paid bill `sale` as a cashier does: the menu 退货, the head's
+// consent, the bill number and Enter; for each pick ("row:quantity", rows of the sale's grid)
+// a click on the row, Enter and the quantity with Enter; then 提交 and the box's 确定. Returns
+// what the window showed as the return's amount (lbl8) before the submit.
+QString returnThroughTheWindow(Shop &t, const QString &sale, const QStringList &picks)
+{
+    Dialogs dialogs;
+    QStringList quantities;
+    QString offered;
+    dialogs.act[QStringLiteral("Form11")] = [](QDialog *d) {
+        passCheck(d, QStringLiteral("店长甲"), QStringLiteral("boss"));
+    };
+    dialogs.act[QStringLiteral("Form14")] = [&](QDialog *) {
+        type(quantities.takeFirst());
+        pressEnter();
+    };
+    dialogs.act[QStringLiteral("Form13")] = [&](QDialog *d) {
+        type(sale);
+        pressEnter();
+        auto *sold = child<grid::DataGrid>(d, "dbgrdh1");
+        for (const QString &p : picks) {
+            quantities << p.section(QLatin1Char(':'), 1);
+            clickRow(sold, p.section(QLatin1Char(':'), 0, 0).toInt());
+            pressEnter();
+            testing::activate(d);
+        }
+        QCOMPARE(child<QTreeWidget>(d, "lv1")->topLevelItemCount(), picks.size());
+        offered = labelText(d, "lbl8");
+        child<QPushButton>(d, "btn1")->setFocus();
+        pressEnter();
+        testing::activate(d);
+        pressEscape();
+        QVERIFY(!d->isVisible());
+    };
+    child<QAction>(t.window.get(), "N10")->trigger();
+    return offered;
+}
+
+// Runs `work` on the sale window of tillfront's program once the message loop has shown it
+// (after the login).
+void whenTheSaleWindowShows(const std::function<void(till::SaleWindow *)> &work)
+{
+    QTimer::singleShot(0, [work] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *sale = qobject_cast<till::SaleWindow *>(w); sale && sale->isVisible())
+                return work(sale);
+        whenTheSaleWindowShows(work);
+    });
+}
+
+// Run with TILL_TEST_STOPPED_IN naming a shop folder, this program is a till that stops in
+// the middle of a bill: tillfront's program in that folder, the login of 张三, a bill of two
+// of A and one of B typed, its number printed on a line of its own; then it waits for the
+// end that the test gives it.
+int tillStoppedMidBill()
+{
+    const QDir folder(qEnvironmentVariable("TILL_TEST_STOPPED_IN"));
+    QDir::setCurrent(folder.path());
+    sys::Settings::setPath(folder.filePath(QStringLiteral("shop.ini")));
+    ui::setMessageHook([](QMessageBox &box, const ui::Shown &s) {
+        std::fprintf(stderr, "box: %s\n", qPrintable(s.text));
+        testing::pressAnswer(box, s, std::nullopt);
+    });
+    const auto typeTheBill = [](till::SaleWindow *window) {
+        testing::activate(window);
+        type(QStringLiteral(" 2"));
+        pressEnter();
+        scan(GoodsA);
+        scan(GoodsB);
+        std::printf("%s\n", qPrintable(window->bill().number()));
+        std::fflush(stdout);
+    };
+    ui::setModalHook([&](QDialog *dialog) {
+        if (auto *login = qobject_cast<till::LoginWindow *>(dialog)) {
+            testing::activate(login);
+            testing::logIn(login, QStringLiteral("张三"), QStringLiteral("pw"));
+            whenTheSaleWindowShows(typeTheBill);
+        }
+    });
+    return till::runProgram();
 }
 
 } // namespace
@@ -314,6 +421,207 @@ class TestTillEndToEnd : public QObject
                  (QVector<QVariantList>{{25.0, 25.0}}));
     }
 
+    // A bill of 22.5 (two of A at 10, one of B at rate 0.5) rounded off to 22 with a head's
+    // consent, then taken back through the returns window in one or more returns: the till pays
+    // back each return's worth until what the bill kept is paid back, never more; the stock,
+    // the month, the day and the statistics take back the goods' worth, as the sale booked it.
+    void returnsOfARoundedBill_data()
+    {
+        QTest::addColumn<QStringList>("returns");   // each return's picks, "row:quantity" joined by ","
+        QTest::addColumn<QStringList>("offered");   // what each return's window offers (lbl8)
+        QTest::addColumn<QVector<double>>("worth"); // each return's lines' worth
+        QTest::addColumn<double>("cashAfter");
+        QTest::addColumn<QVariantList>("dayAfter"); // tempyyfx xssl, xsje, xscb, xslr
+        const QVariantList nothing{0.0, 0.0, 0.0, 0.0};
+        QTest::newRow("the whole bill at once")
+            << QStringList{"0:2,1:1"} << QStringList{"22"} << QVector<double>{22.5} << 0.0 << nothing;
+        QTest::newRow("a line worth 10, then the rest")
+            << QStringList{"0:1", "0:1,1:1"} << QStringList{"10", "12"} << QVector<double>{10, 12.5} << 0.0 << nothing;
+        QTest::newRow("the rest first, then a line worth 10")
+            << QStringList{"0:1,1:1", "0:1"} << QStringList{"12.5", "9.5"} << QVector<double>{12.5, 10} << 0.0
+            << nothing;
+        QTest::newRow("one line only") << QStringList{"1:1"} << QStringList{"2.5"} << QVector<double>{2.5} << 19.5
+                                       << QVariantList{2.0, 20.0, 12.0, 8.0};
+    }
+    void returnsOfARoundedBill()
+    {
+        QFETCH(QStringList, returns);
+        QFETCH(QStringList, offered);
+        QFETCH(QVector<double>, worth);
+        QFETCH(double, cashAfter);
+        QFETCH(QVariantList, dayAfter);
+        Shop t;
+        QVERIFY(t.started);
+        type(QStringLiteral(" 2"));
+        pressEnter();
+        scan(GoodsA);
+        t.rate()->setFocus();
+        t.rate()->selectAll();
+        type(QStringLiteral("0.5"));
+        pressEnter();
+        scan(GoodsB);
+        QCOMPARE(t.total()->text(), QStringLiteral("22.5元"));
+        const QString sale = t.number();
+        t.payRoundedOff(QStringLiteral("0.5"));
+        QCOMPARE(t.shop.rows(QStringLiteral("SELECT yfje, sfje, yhje FROM lsxsd WHERE id = :id"), {{"id", sale}}),
+                 (QVector<QVariantList>{{22.5, 22.0, 0.5}}));
+        QCOMPARE(t.cash(), 22.0);
+        t.shop.clearShown();
+
+        QStringList questions;
+        for (int i = 0; i < returns.size(); ++i) {
+            QCOMPARE(returnThroughTheWindow(t, sale, returns[i].split(QLatin1Char(','))), offered[i]);
+            questions << QStringLiteral("本次合计退货金额为 %1 元 ，确认退货吗？").arg(offered[i]);
+        }
+        QCOMPARE(t.messages(), questions);
+
+        // Each return: its lines' worth due, what was paid back paid, and that out of the till.
+        QVector<QVariantList> headers, journal;
+        double returnedWorth = 0;
+        for (int i = 0; i < returns.size(); ++i) {
+            headers.append(QVariantList{-worth[i], -offered[i].toDouble(), sale});
+            journal.append(QVariantList{-offered[i].toDouble()});
+            returnedWorth += worth[i];
+        }
+        QCOMPARE(t.shop.rows(QStringLiteral("SELECT yfje, sfje, bz FROM posthd ORDER BY rowid")), headers);
+        QCOMPARE(t.shop.rows(QStringLiteral("SELECT je FROM xjyh WHERE dlx = '前台退货' ORDER BY rowid")), journal);
+        QCOMPARE(t.cash(), cashAfter);
+        QCOMPARE(t.shop.value(QStringLiteral("SELECT total(je) FROM xjyh")).toDouble(), cashAfter);
+        QCOMPARE(t.shop.value(QStringLiteral("SELECT total(zhje) FROM posthsp")).toDouble(), returnedWorth);
+        // The goods' figures take back the worth: the month and the day as the sale less them.
+        QCOMPARE(t.dayTotals(), (QVector<QVariantList>{QVariantList{Today} + dayAfter}));
+        const QVector<QVariantList> ledger = t.ledger(t.main);
+        QCOMPARE(ledger.size(), 1);
+        QCOMPARE(ledger[0].mid(2), dayAfter);
+        QCOMPARE(t.shop.value(QStringLiteral("SELECT total(zje) FROM tempxsph WHERE bz = 'xt'")).toDouble(),
+                 -returnedWorth);
+        QCOMPARE(t.shop.value(QStringLiteral("SELECT total(zje) FROM tempxsph")).toDouble(), 22.5 - returnedWorth);
+        // The sale stays as it was saved.
+        QCOMPARE(t.shop.rows(QStringLiteral("SELECT yfje, sfje, yhje FROM lsxsd WHERE id = :id"), {{"id", sale}}),
+                 (QVector<QVariantList>{{22.5, 22.0, 0.5}}));
+    }
+
+    // A till killed in the middle of a bill (tillfront run by a second process, which is
+    // killed once the bill's lines stand) leaves the lines without a header; the next start
+    // offers them back in a question box: 是 makes them the current bill, which checks out as
+    // any; 否 deletes them with a log row. The paid and the suspended bills are not offered.
+    void aBillLeftByAKilledTill_data()
+    {
+        QTest::addColumn<ui::Answer>("answer");
+        QTest::newRow("是: the bill goes on") << ui::Answer::Yes;
+        QTest::newRow("否: its lines are deleted") << ui::Answer::No;
+    }
+    void aBillLeftByAKilledTill()
+    {
+        QFETCH(ui::Answer, answer);
+        Shop t(false);
+        db::Connection &c = t.shop.db();
+        QVERIFY(!till::writeLine(c, {"XS1", "10002", 5, "1", 1, "李四"}));
+        QCOMPARE(till::saveCheckout(c, {"XS1", "李四", "默认员工", "主仓库", QString(), 5, 0, QString()}),
+                 std::nullopt);
+        QVERIFY(!till::writeLine(c, {"XS2", "10002", 5, "2", 1, "李四"}));
+        till::suspendBill(c, QStringLiteral("XS2"), QStringLiteral("李四"));
+
+        QProcess other;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TILL_TEST_STOPPED_IN"), t.shop.dir());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        other.setProcessEnvironment(env);
+        other.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        other.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(other.waitForStarted());
+        while (!other.canReadLine())
+            QVERIFY2(other.waitForReadyRead(60000), "the other till typed no bill");
+        const QString left = QString::fromUtf8(other.readLine()).trimmed();
+        QVERIFY(left.startsWith(QStringLiteral("XS")));
+        QCOMPARE(t.shop.count("posxssp", "xsid = :x", {{"x", left}}), 2);
+        other.kill();
+        QVERIFY(other.waitForFinished());
+        QCOMPARE(other.exitStatus(), QProcess::CrashExit);
+        // It went without giving up its lock or a header for its bill.
+        QVERIFY(QFile::exists(QStringLiteral("data/tillfront.lock")));
+        QCOMPARE(t.shop.count("posxsd", "id = :x", {{"x", left}}), 0);
+        const auto others = [&t] {
+            QStringList all;
+            for (const char *table :
+                 {"kc", "spxx", "yhzh", "kcjs", "lsxsd", "lsxssp", "posxsd", "tempxsph", "tempyyfx", "xjyh"})
+                all << t.shop.dump(QString::fromLatin1(table));
+            all << t.shop.dump(QStringLiteral("posxssp")).filter(QRegularExpression(QStringLiteral("\\|XS[12]\\|")));
+            return all;
+        };
+        const QStringList before = others();
+        const int logRows = t.shop.count("rz");
+
+        t.answers = {answer};
+        t.start();
+        QVERIFY(t.started);
+        QCOMPARE(t.shop.shown.size(), 1);
+        QCOMPARE(t.shop.shown[0].text, QStringLiteral("上次收银中断时，销售单 %1 尚未结帐（2 条商品，合计 25 元）。\n"
+                                                      "是否继续该单？选择“否”将删除这些商品。")
+                                           .arg(left));
+        QCOMPARE(t.shop.shown[0].caption, QStringLiteral("提示"));
+        QCOMPARE(t.shop.shown[0].buttons, ui::Buttons::YesNo);
+        QCOMPARE(QApplication::focusWidget(), t.code());
+        if (answer == ui::Answer::No) {
+            QCOMPARE(t.shop.count("posxssp", "xsid = :x", {{"x", left}}), 0);
+            QCOMPARE(
+                t.log(QStringLiteral("删除未结帐的前台销售单%")),
+                (QVector<QVariantList>{{"张三", QStringLiteral("删除未结帐的前台销售单 %1 共2条记录").arg(left)}}));
+            QCOMPARE(t.shop.count("rz"), logRows + 1);
+            QVERIFY(t.number() != left);
+            QCOMPARE(t.window->lineCount(), 0);
+            QCOMPARE(t.total()->text(), QStringLiteral("0"));
+            QCOMPARE(others(), before);
+            return;
+        }
+        // The bill on the sale window, as it was typed.
+        QCOMPARE(t.number(), left);
+        QCOMPARE(labelText(t.window.get(), "lbl2"), left);
+        QCOMPARE(t.window->lineCount(), 2);
+        QCOMPARE(t.total()->text(), QStringLiteral("25元"));
+        QVERIFY(t.window->bill().hasUnsavedLines());
+        QCOMPARE(others(), before);
+        QCOMPARE(t.shop.count("rz"), logRows);
+        // Paid as it stands.
+        t.payAsItStands();
+        QCOMPARE(t.shop.rows(QStringLiteral("SELECT yfje, sfje, czy FROM lsxsd WHERE id = :id"), {{"id", left}}),
+                 (QVector<QVariantList>{{25.0, 25.0, "张三"}}));
+        QCOMPARE(t.shop.count("lsxssp", "xsid = :x", {{"x", left}}), 2);
+        QCOMPARE(t.shop.count("posxsd", "id = :x", {{"x", left}}), 1);
+        QCOMPARE(t.cash(), 30.0);
+        QCOMPARE(t.stock("10001"), (QVariantList{8.0, 2.0, 5.0, 13.0, 1}));
+        QVERIFY(t.number() != left);
+        QCOMPARE(t.window->lineCount(), 0);
+    }
+
+    // Two bills left (their lines written as a stopped till leaves them): each is offered in
+    // the order it was begun; 否 to the first deletes it, 是 to the second takes it, and one
+    // taken ends the questions.
+    void twoBillsLeft()
+    {
+        Shop t(false);
+        db::Connection &c = t.shop.db();
+        QVERIFY(!till::writeLine(c, {"XS7", "10001", 10, "1", 1, "李四"}));
+        QVERIFY(!till::writeLine(c, {"XS8", "10002", 5, "3", 0.9, "李四"}));
+        QVERIFY(!till::writeLine(c, {"XS7", "10002", 5, "1", 1, "李四"}));
+        QVERIFY(!till::writeLine(c, {"XS9", "10001", 10, "1", 1, "李四"}));
+        t.answers = {ui::Answer::No, ui::Answer::Yes};
+        t.start();
+        QVERIFY(t.started);
+        QCOMPARE(t.messages(),
+                 (QStringList{QStringLiteral("上次收银中断时，销售单 XS7 尚未结帐（2 条商品，合计 15 元）。\n"
+                                             "是否继续该单？选择“否”将删除这些商品。"),
+                              QStringLiteral("上次收银中断时，销售单 XS8 尚未结帐（1 条商品，合计 13.5 元）。\n"
+                                             "是否继续该单？选择“否”将删除这些商品。")}));
+        QCOMPARE(t.shop.count("posxssp", "xsid = 'XS7'"), 0);
+        QCOMPARE(t.number(), QStringLiteral("XS8"));
+        QCOMPARE(t.total()->text(), QStringLiteral("13.5元"));
+        // The third waits for the next start.
+        QCOMPARE(t.shop.count("posxssp", "xsid = 'XS9'"), 1);
+        QCOMPARE(t.log(QStringLiteral("删除未结帐的前台销售单%")),
+                 (QVector<QVariantList>{{"张三", "删除未结帐的前台销售单 XS7 共2条记录"}}));
+    }
+
     // A member trades 30 points for an umbrella and takes two packs of tissues of no points:
     // the menu 兑换赠品, the member number and Enter, the gift list and Enter with each
     // quantity, Tab to 兑换 and Enter, the box's 确定.
@@ -493,14 +801,8 @@ class TestTillEndToEnd : public QObject
         bool leftByEsc = false;
         // The cashier's work once the sale window shows (it shows after the login, when the
         // message loop runs).
-        std::function<void()> work = [&] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *sale = qobject_cast<till::SaleWindow *>(w); sale && sale->isVisible())
-                    window = sale;
-            if (!window) {
-                QTimer::singleShot(0, work);
-                return;
-            }
+        const auto work = [&](till::SaleWindow *shown) {
+            window = shown;
             QObject::connect(till::DataModule::instance(), &QObject::destroyed,
                              [&] { windowGoneBeforeConnection = window.isNull(); });
             testing::activate(window);
@@ -524,7 +826,7 @@ class TestTillEndToEnd : public QObject
             pressEnter();
             type(QStringLiteral("pw"));
             pressEnter();
-            QTimer::singleShot(0, work);
+            whenTheSaleWindowShows(work);
         });
         const int code = till::runProgram();
         ui::setModalHook({});
@@ -556,5 +858,14 @@ class TestTillEndToEnd : public QObject
     }
 };
 
-QTEST_MAIN(TestTillEndToEnd)
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("TILL_TEST_STOPPED_IN"))
+        return tillStoppedMidBill();
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestTillEndToEnd test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_till_end_to_end.moc"
