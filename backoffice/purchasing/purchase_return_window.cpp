@@ -568,7 +568,7 @@ void PurchaseReturnWindow::showQueryTab(int index)
 void PurchaseReturnWindow::searchReturns()
 {
     sales::Statement list;
-    list.sql = QLatin1String(kReturns);
+    list.sql = QString::fromUtf8(kReturns);
     list.params = {{QStringLiteral("djlx"), QStringLiteral("采购退货")},
                    {QStringLiteral("D1"), dayText(m_from->date())},
                    {QStringLiteral("D2"), dayText(m_to->date())}};
