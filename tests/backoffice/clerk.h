@@ -6,6 +6,7 @@
 #include "backoffice/shared/list_model.h"
 #include "platform/db/rowsmodel.h"
 #include "platform/grid/datagrid.h"
+#include "platform/ui/modal.h"
 #include "platform/ui/msg.h"
 #include "tests/support/boxes.h"
 #include "tests/support/widgets.h"
@@ -16,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QHash>
 #include <QLineEdit>
 #include <QMenu>
@@ -24,6 +26,7 @@
 #include <QStyleOptionButton>
 #include <QTableView>
 #include <QtTest>
+#include <functional>
 
 namespace clerk
 {
@@ -70,6 +73,23 @@ inline void activate(QWidget *window)
         QTest::qFail("the window did not become active", __FILE__, __LINE__);
 }
 
+// Acts on each window shown modally, by its object name, once it is the active window; records
+// what was opened.
+struct Windows {
+    QHash<QString, std::function<void(QDialog *)>> on;
+    QStringList opened;
+    Windows()
+    {
+        ui::setModalHook([this](QDialog *d) {
+            opened << d->objectName();
+            activate(d);
+            if (const auto action = on.value(d->objectName()))
+                action(d);
+        });
+    }
+    ~Windows() { ui::setModalHook({}); }
+};
+
 // A click into a window brings it to the front first.
 inline void bringForward(QWidget *control)
 {
@@ -78,10 +98,11 @@ inline void bringForward(QWidget *control)
         activate(control->window());
 }
 
-// A key pressed on the keyboard: it goes to the control that has the focus.
-inline void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+// A key pressed on the keyboard while `window` is in front: it goes to the control that has
+// the focus there.
+inline void press(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    settle();
+    bringForward(window);
     QWidget *focus = QApplication::focusWidget();
     if (!focus) {
         QTest::qFail("no control has the focus", __FILE__, __LINE__);

@@ -10,35 +10,14 @@
 #include "backoffice/app/main_window.h"
 #include "backoffice/core/data_module.h"
 #include "common/session.h"
-#include "platform/ui/modal.h"
 
-#include <QDialog>
-#include <QHash>
 #include <QLabel>
 #include <QPushButton>
-#include <functional>
 
 using testing::child;
 
 namespace
 {
-
-// Acts on each window shown modally, by its object name, once it is the active window; records
-// what was opened.
-struct Windows {
-    QHash<QString, std::function<void(QDialog *)>> on;
-    QStringList opened;
-    Windows()
-    {
-        ui::setModalHook([this](QDialog *d) {
-            opened << d->objectName();
-            clerk::activate(d);
-            if (const auto action = on.value(d->objectName()))
-                action(d);
-        });
-    }
-    ~Windows() { ui::setModalHook({}); }
-};
 
 // The shop of the receipt fixture (goods G1 矿泉水 and G2 面包, warehouses 主仓库 and W仓,
 // supplier 供货甲, handler 王五) with 100 in cash, and the main window of its administrator.
@@ -46,7 +25,7 @@ struct Purchasing {
     testing::ReturnFixture f;
     DataModule dm{&f.shop.db()};
     clerk::Boxes boxes;
-    Windows windows;
+    clerk::Windows windows;
     std::unique_ptr<MainWindow> main;
 
     Purchasing()
@@ -86,26 +65,23 @@ struct Purchasing {
         };
         clerk::click(window, button);
         QVERIFY(windows.opened.endsWith(QStringLiteral("Form51")));
-        clerk::activate(window);
     }
 };
 
 // In the receipt goods picker: the goods found by `search`, opened with Enter, its line dialog
 // given a price and a quantity and confirmed with Enter.
-void pickIntoReceipt(QDialog *picker, Windows &windows, const QString &search, const QString &price,
+void pickIntoReceipt(QDialog *picker, clerk::Windows &windows, const QString &search, const QString &price,
                      const QString &quantity)
 {
     windows.on[QStringLiteral("Form55")] = [=](QDialog *line) {
         clerk::type(line, "edt1", price);
         clerk::type(line, "edt2", quantity);
-        clerk::press(Qt::Key_Return);
+        clerk::press(line, Qt::Key_Return);
         QVERIFY(!line->isVisible());
     };
-    clerk::activate(picker);
     clerk::type(picker, "edt1", search);
-    clerk::press(Qt::Key_Return); // to the goods found
-    clerk::press(Qt::Key_Return); // their line dialog
-    clerk::activate(picker);
+    clerk::press(picker, Qt::Key_Return); // to the goods found
+    clerk::press(picker, Qt::Key_Return); // their line dialog
 }
 
 } // namespace
@@ -144,13 +120,12 @@ void tst_PurchasingEndToEnd::purchaseReceipt()
             pickIntoReceipt(picker, p.windows, QStringLiteral("G1"), QStringLiteral("5.5"), QStringLiteral("3"));
             pickIntoReceipt(picker, p.windows, QStringLiteral("面包"), QStringLiteral("4"), QStringLiteral("2"));
             QCOMPARE(testing::listed(picker, "dbgrdh2", {"spmc", "sl"}), (QStringList{"矿泉水|3", "面包|2"}));
-            clerk::press(Qt::Key_Escape);
+            clerk::press(picker, Qt::Key_Escape);
             QVERIFY(!picker->isVisible());
         };
         clerk::type(w, "edt6", QStringLiteral("首批"));
-        clerk::press(Qt::Key_F2);
+        clerk::press(w, Qt::Key_F2);
         QCOMPARE(p.boxes.texts(), QStringList{QStringLiteral("数据尚未保存，是否需要保存？")});
-        clerk::activate(w);
         QCOMPARE(testing::listed(w, "dbgrdh1", {"spid", "jj", "sl", "zje"}),
                  (QStringList{"G1|5.5|3|16.5", "G2|4|2|8"}));
         QCOMPARE(child<QLineEdit>(w, "edt2")->text(), QStringLiteral("24.5"));
@@ -160,7 +135,7 @@ void tst_PurchasingEndToEnd::purchaseReceipt()
         // 添加已有商品(F2) again: one more 面包, confirmed with F5; then deleted from the list.
         p.windows.on[QStringLiteral("Form54")] = [&](QDialog *picker) {
             pickIntoReceipt(picker, p.windows, QStringLiteral("G2"), QStringLiteral("4"), QStringLiteral("1"));
-            clerk::press(Qt::Key_F5);
+            clerk::press(picker, Qt::Key_F5);
         };
         clerk::click(w, "btn2");
         QCOMPARE(p.f.total(QStringLiteral("G2")), 3.0);
@@ -174,18 +149,18 @@ void tst_PurchasingEndToEnd::purchaseReceipt()
         // 20 paid: the shortfall is asked for, 欠款处理 chosen, F5, 确定.
         clerk::type(w, "edt5", QStringLiteral("S-88"));
         clerk::type(w, "edt3", QStringLiteral("20"));
-        clerk::press(Qt::Key_F5);
+        clerk::press(w, Qt::Key_F5);
         QCOMPARE(p.boxes.texts().last(), QStringLiteral("实付金额小于应付金额，请选择处理方式。"));
         QCOMPARE(p.f.shop.count(QStringLiteral("jhd")), 0);
         clerk::click(w, "rg1_1");
-        clerk::press(Qt::Key_F5);
+        clerk::press(w, Qt::Key_F5);
         QCOMPARE(p.boxes.texts().last(), QStringLiteral("将保存采购进货单，确认吗？"));
         QCOMPARE(child<QLabel>(w, "lbl12")->text(), QStringLiteral("商品入库成功"));
         QCOMPARE(testing::listed(w, "dbgrdh1", {"spid"}), QStringList());
         QVERIFY(child<QLabel>(w, "lbl2")->text() != number);
 
         // 退出(F4) on an empty receipt closes at once.
-        clerk::press(Qt::Key_F4);
+        clerk::press(w, Qt::Key_F4);
         closed = !w->isVisible();
     };
     QTest::mouseClick(child<QPushButton>(p.main.get(), "btn15"), Qt::LeftButton);
@@ -256,22 +231,19 @@ void tst_PurchasingEndToEnd::purchaseReturn()
                 p.windows.on[QStringLiteral("Form67")] = [=](QDialog *q) {
                     clerk::type(q, "edt1", quantity);
                     clerk::type(q, "edt2", price);
-                    clerk::press(Qt::Key_Return);
+                    clerk::press(q, Qt::Key_Return);
                     QVERIFY(!q->isVisible());
                 };
-                clerk::activate(search);
                 clerk::type(search, "edt1", text);
-                clerk::press(Qt::Key_Return);
-                clerk::press(Qt::Key_Return);
+                clerk::press(search, Qt::Key_Return);
+                clerk::press(search, Qt::Key_Return);
             };
             enter(QStringLiteral("矿泉水"), QStringLiteral("4"), QStringLiteral("5"));
             enter(QStringLiteral("G2"), QStringLiteral("1"), QStringLiteral("4"));
             enter(QStringLiteral("G2"), QStringLiteral("2"), QStringLiteral("4"));
-            clerk::activate(search);
             clerk::click(search, "Button1");
         };
         clerk::click(w, "btn4");
-        clerk::activate(w);
         QCOMPARE(p.f.total(QStringLiteral("G1")), 6.0);
         QCOMPARE(p.f.total(QStringLiteral("G2")), 3.0);
         QCOMPARE(child<QLineEdit>(w, "edt2")->text(), QStringLiteral("32"));
@@ -302,7 +274,6 @@ void tst_PurchasingEndToEnd::purchaseReturn()
             clerk::click(list, "btn2");
         };
         clerk::click(w, "btn5");
-        clerk::activate(w);
         QCOMPARE(child<grid::DataGrid>(w, "dbgrdh1")->model()->rowCount(), 2);
         QCOMPARE(child<QLineEdit>(w, "edt2")->text(), QStringLiteral("74"));
         clerk::click(w, "btn2");
