@@ -88,12 +88,17 @@ QStringList cutWhenShown(QWidget *window)
     return cutTexts(window);
 }
 
-#define VERIFY_WHOLE(window)                                                                                           \
-    do {                                                                                                               \
-        const QStringList cut = cutWhenShown(window);                                                                  \
-        QVERIFY2(cut.isEmpty(),                                                                                        \
-                 qPrintable((window)->objectName() + QStringLiteral(": ") + cut.join(QStringLiteral("; "))));          \
-    } while (false)
+// The texts cut short in the windows looked at, each named by its window.
+struct CutTexts {
+    QStringList found;
+    void look(QWidget *window)
+    {
+        for (const QString &cut : cutWhenShown(window))
+            found << window->objectName() + QStringLiteral(": ") + cut;
+    }
+};
+
+#define VERIFY_NONE_CUT(cut) QVERIFY2((cut).found.isEmpty(), qPrintable((cut).found.join(QStringLiteral("; "))))
 
 // The window of a shop with one stored receipt of G1 (the line dialog's history) and G2.
 struct PurchaseShop {
@@ -141,38 +146,41 @@ class tst_TextsShownWhole : public QObject
 // picked; the line dialog over a goods item with a stored receipt.
 void tst_TextsShownWhole::purchaseReceiptWindows()
 {
+    CutTexts cut;
     PurchaseShop p;
     PurchaseReceiptWindow w;
-    VERIFY_WHOLE(&w);
+    cut.look(&w);
     p.s.on[QStringLiteral("Form54")] = [&](QDialog *picker) {
-        VERIFY_WHOLE(picker);
-        p.s.on[QStringLiteral("Form55")] = [](QDialog *line) {
+        cut.look(picker);
+        p.s.on[QStringLiteral("Form55")] = [&cut](QDialog *line) {
             QCOMPARE(testing::rowsOf(line, "dbgrdh1")->rowCount(), 1);
-            VERIFY_WHOLE(line);
+            cut.look(line);
             testing::click(line, "btn1");
         };
         QVERIFY(activateRow(picker, "dbgrdh1", QStringLiteral("id"), QStringLiteral("G1")));
         QCOMPARE(testing::rowsOf(picker, "dbgrdh2")->rowCount(), 1);
-        VERIFY_WHOLE(picker);
+        cut.look(picker);
         testing::click(picker, "btn3");
     };
     testing::click(&w, "btn2");
     QCOMPARE(p.s.opened, (QStringList{"Form54", "Form55"}));
     QCOMPARE(testing::rowsOf(&w, "dbgrdh1")->rowCount(), 1);
-    VERIFY_WHOLE(&w);
+    cut.look(&w);
+    VERIFY_NONE_CUT(cut);
 }
 
 // The return window, empty and with a line; the return goods search and its quantity dialog;
 // the receipt list with the stored receipt listed.
 void tst_TextsShownWhole::purchaseReturnWindows()
 {
+    CutTexts cut;
     PurchaseShop p;
     PurchaseReturnWindow w;
-    VERIFY_WHOLE(&w);
+    cut.look(&w);
     p.s.on[QStringLiteral("Form66")] = [&](QDialog *search) {
-        VERIFY_WHOLE(search);
-        p.s.on[QStringLiteral("Form67")] = [](QDialog *quantity) {
-            VERIFY_WHOLE(quantity);
+        cut.look(search);
+        p.s.on[QStringLiteral("Form67")] = [&cut](QDialog *quantity) {
+            cut.look(quantity);
             testing::click(quantity, "btn1");
         };
         QVERIFY(activateRow(search, "dbgrdh1", QStringLiteral("id"), QStringLiteral("G2")));
@@ -180,21 +188,22 @@ void tst_TextsShownWhole::purchaseReturnWindows()
     };
     testing::click(&w, "btn4");
     QCOMPARE(w.findChild<grid::DataGrid *>(QStringLiteral("dbgrdh1"))->model()->rowCount(), 1);
-    VERIFY_WHOLE(&w);
+    cut.look(&w);
     testing::child<QTabWidget>(&w, QStringLiteral("pgc1"))->setCurrentIndex(1);
-    VERIFY_WHOLE(&w);
+    cut.look(&w);
     testing::child<QTabWidget>(&w, QStringLiteral("pgc1"))->setCurrentIndex(0);
 
     // The receipt list, opened from a return without lines.
     PurchaseReturnWindow whole;
     whole.show();
-    p.s.on[QStringLiteral("Form68")] = [](QDialog *list) {
+    p.s.on[QStringLiteral("Form68")] = [&cut](QDialog *list) {
         testing::click(list, "btn4");
         QCOMPARE(testing::rowsOf(list, "dbgrdh1")->rowCount(), 1);
-        VERIFY_WHOLE(list);
+        cut.look(list);
     };
     testing::click(&whole, "btn5");
     QCOMPARE(p.s.opened.last(), QStringLiteral("Form68"));
+    VERIFY_NONE_CUT(cut);
 }
 
 void tst_TextsShownWhole::saleWindows_data()
@@ -208,6 +217,7 @@ void tst_TextsShownWhole::saleWindows_data()
 // sales history).
 void tst_TextsShownWhole::saleWindows()
 {
+    CutTexts cut;
     QFETCH(bool, retail);
     salestest::WindowFixtureOf<salestest::ReturnFixture> f;
     f.saveSale(sales::SaleKind::Retail, QStringLiteral("LS2603010900001"), QDate(2026, 3, 1));
@@ -217,11 +227,11 @@ void tst_TextsShownWhole::saleWindows()
         w = std::make_unique<RetailSaleWindow>();
     else
         w = std::make_unique<WholesaleSaleWindow>();
-    VERIFY_WHOLE(w.get());
-    f.then([&f](QDialog *picker) {
-        VERIFY_WHOLE(picker);
-        f.then([](QDialog *quantity) {
-            VERIFY_WHOLE(quantity);
+    cut.look(w.get());
+    f.then([&f, &cut](QDialog *picker) {
+        cut.look(picker);
+        f.then([&cut](QDialog *quantity) {
+            cut.look(quantity);
             salestest::click(quantity, "btn1");
         });
         auto *box = salestest::control<QLineEdit>(picker, "edt1");
@@ -229,27 +239,30 @@ void tst_TextsShownWhole::saleWindows()
         box->setFocus();
         QTest::keyClick(box, Qt::Key_Return);
         QCOMPARE(salestest::rowCount(salestest::gridOf(picker, "dbgrdh2")), 1);
-        VERIFY_WHOLE(picker);
+        cut.look(picker);
         salestest::click(picker, "btn3");
     });
     salestest::click(w.get(), "btn2");
     QCOMPARE(f.opened, (QStringList{"Form77", "Form78"}));
     QCOMPARE(salestest::rowCount(salestest::gridOf(w.get(), "dbgrdh1")), 1);
-    VERIFY_WHOLE(w.get());
+    cut.look(w.get());
+    VERIFY_NONE_CUT(cut);
 }
 
 // The customer return window and the customer accounts window with a sale listed.
 void tst_TextsShownWhole::customerWindows()
 {
+    CutTexts cut;
     salestest::WindowFixtureOf<salestest::ReturnFixture> f;
     f.saveSale(sales::SaleKind::Retail, QStringLiteral("LS2603010900001"), QDate(2026, 3, 1));
     CustomerReturnWindow returns;
-    VERIFY_WHOLE(&returns);
+    cut.look(&returns);
     CustomerAccountsWindow accounts;
     accounts.show();
     salestest::click(&accounts, "btn9");
     QVERIFY(salestest::rowCount(salestest::gridOf(&accounts, "dbgrdh1")) > 0);
-    VERIFY_WHOLE(&accounts);
+    cut.look(&accounts);
+    VERIFY_NONE_CUT(cut);
 }
 
 QTEST_MAIN(tst_TextsShownWhole)
