@@ -3,10 +3,11 @@
 // double clicks with the mouse, keys to the control that has the focus, text typed into boxes,
 // choices from drop-down lists and from a list's pop-up menu, and the buttons of the message
 // boxes pressed by their text.
+#include "backoffice/app/main_window.h"
 #include "backoffice/shared/list_model.h"
+#include "common/session.h"
 #include "platform/db/rowsmodel.h"
 #include "platform/grid/datagrid.h"
-#include "platform/ui/modal.h"
 #include "platform/ui/msg.h"
 #include "tests/support/boxes.h"
 #include "tests/support/widgets.h"
@@ -17,16 +18,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QDialog>
 #include <QHash>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QTableView>
 #include <QtTest>
-#include <functional>
+#include <memory>
+#include <optional>
 
 namespace clerk
 {
@@ -72,23 +74,6 @@ inline void activate(QWidget *window)
     if (!QTest::qWaitForWindowActive(window))
         QTest::qFail("the window did not become active", __FILE__, __LINE__);
 }
-
-// Acts on each window shown modally, by its object name, once it is the active window; records
-// what was opened.
-struct Windows {
-    QHash<QString, std::function<void(QDialog *)>> on;
-    QStringList opened;
-    Windows()
-    {
-        ui::setModalHook([this](QDialog *d) {
-            opened << d->objectName();
-            activate(d);
-            if (const auto action = on.value(d->objectName()))
-                action(d);
-        });
-    }
-    ~Windows() { ui::setModalHook({}); }
-};
 
 // A click into a window brings it to the front first.
 inline void bringForward(QWidget *control)
@@ -209,8 +194,10 @@ inline QPoint rowCentre(grid::DataGrid *list, int row)
     return view->visualRect(index).center();
 }
 
-// Double-clicks the row of a list whose `field` holds `value`.
-inline void doubleClick(const QWidget *window, const char *listName, const QString &field, const QString &value)
+// The list `listName` of a window, with the row whose `field` holds `value` scrolled into view
+// and where it stands on screen; fails the test when the list has no such row.
+inline std::optional<QPoint> findRow(const QWidget *window, const char *listName, const QString &field,
+                                     const QString &value)
 {
     auto *list = testing::child<grid::DataGrid>(window, QLatin1String(listName));
     bringForward(list);
@@ -218,26 +205,31 @@ inline void doubleClick(const QWidget *window, const char *listName, const QStri
     if (row < 0) {
         QTest::qFail(qPrintable(QStringLiteral("%1 lists no %2 %3").arg(QLatin1String(listName), field, value)),
                      __FILE__, __LINE__);
-        return;
+        return std::nullopt;
     }
-    // A double click: a click, then the second press that the system reports as a double click.
-    const QPoint at = rowCentre(list, row);
-    QTest::mouseClick(list->view()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    QTest::mouseDClick(list->view()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    return rowCentre(list, row);
+}
+
+inline QWidget *rowsArea(const QWidget *window, const char *listName)
+{
+    return testing::child<grid::DataGrid>(window, QLatin1String(listName))->view()->viewport();
+}
+
+// Double-clicks the row of a list whose `field` holds `value`: a click, then the second press
+// that the system reports as a double click.
+inline void doubleClick(const QWidget *window, const char *listName, const QString &field, const QString &value)
+{
+    if (const auto at = findRow(window, listName, field, value)) {
+        QTest::mouseClick(rowsArea(window, listName), Qt::LeftButton, Qt::NoModifier, *at);
+        QTest::mouseDClick(rowsArea(window, listName), Qt::LeftButton, Qt::NoModifier, *at);
+    }
 }
 
 // Clicks the row of a list whose `field` holds `value`: it becomes the current row.
 inline void clickRow(const QWidget *window, const char *listName, const QString &field, const QString &value)
 {
-    auto *list = testing::child<grid::DataGrid>(window, QLatin1String(listName));
-    bringForward(list);
-    const int row = rowWith(list, field, value);
-    if (row < 0) {
-        QTest::qFail(qPrintable(QStringLiteral("%1 lists no %2 %3").arg(QLatin1String(listName), field, value)),
-                     __FILE__, __LINE__);
-        return;
-    }
-    QTest::mouseClick(list->view()->viewport(), Qt::LeftButton, Qt::NoModifier, rowCentre(list, row));
+    if (const auto at = findRow(window, listName, field, value))
+        QTest::mouseClick(rowsArea(window, listName), Qt::LeftButton, Qt::NoModifier, *at);
 }
 
 // Right-clicks the row of a list whose `field` holds `value` and clicks the item `action` of
@@ -245,12 +237,13 @@ inline void clickRow(const QWidget *window, const char *listName, const QString 
 inline void menuItem(const QWidget *window, const char *listName, const QString &field, const QString &value,
                      const char *action)
 {
-    clickRow(window, listName, field, value);
-    auto *list = testing::child<grid::DataGrid>(window, QLatin1String(listName));
-    QWidget *viewport = list->view()->viewport();
-    const QPoint at = rowCentre(list, rowWith(list, field, value));
-    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
-    QApplication::sendEvent(viewport, &rightClick);
+    const auto at = findRow(window, listName, field, value);
+    if (!at)
+        return;
+    QWidget *rows = rowsArea(window, listName);
+    QTest::mouseClick(rows, Qt::LeftButton, Qt::NoModifier, *at);
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, *at, rows->mapToGlobal(*at));
+    QApplication::sendEvent(rows, &rightClick);
     auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
     if (!menu) {
         QTest::qFail("no menu popped up", __FILE__, __LINE__);
@@ -263,5 +256,29 @@ inline void menuItem(const QWidget *window, const char *listName, const QString 
     }
     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(item).center());
 }
+
+// The main window of the administrator 系统管理员 (01), logged in as the login window leaves
+// it, in front. Needs the shop's data module.
+struct AtMainWindow {
+    std::unique_ptr<MainWindow> main;
+
+    AtMainWindow()
+    {
+        shop::setOperatorText(QStringLiteral("操作员:系统管理员"));
+        shop::setOperatorId(QStringLiteral("01"));
+        main = std::make_unique<MainWindow>(QStringLiteral("01"), QStringLiteral("系统管理员"));
+        main->show();
+        activate(main.get());
+    }
+    ~AtMainWindow()
+    {
+        main.reset();
+        shop::setOperatorText(QString());
+    }
+
+    // A click on one of the main window's buttons: a page's tab, or a button of the page shown
+    // that opens a window.
+    void click(const char *button) { clerk::click(main.get(), button); }
+};
 
 } // namespace clerk

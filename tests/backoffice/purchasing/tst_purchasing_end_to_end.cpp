@@ -7,9 +7,7 @@
 #include "tests/backoffice/purchasing/return_fixture.h"
 #include "tests/backoffice/purchasing/window_script.h"
 
-#include "backoffice/app/main_window.h"
 #include "backoffice/core/data_module.h"
-#include "common/session.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -25,23 +23,10 @@ struct Purchasing {
     testing::ReturnFixture f;
     DataModule dm{&f.shop.db()};
     clerk::Boxes boxes;
-    clerk::Windows windows;
-    std::unique_ptr<MainWindow> main;
+    testing::Script windows;
+    clerk::AtMainWindow desk;
 
-    Purchasing()
-    {
-        f.shop.exec(QStringLiteral("UPDATE yhzh SET zje = 100 WHERE id = 1"));
-        shop::setOperatorText(QStringLiteral("操作员:系统管理员"));
-        shop::setOperatorId(QStringLiteral("01"));
-        main = std::make_unique<MainWindow>(QStringLiteral("01"), QStringLiteral("系统管理员"));
-        main->show();
-        clerk::activate(main.get());
-    }
-    ~Purchasing()
-    {
-        main.reset();
-        shop::setOperatorText(QString());
-    }
+    Purchasing() { f.shop.exec(QStringLiteral("UPDATE yhzh SET zje = 100 WHERE id = 1")); }
 
     // Every row of a statement, as "a|b|c" lines joined by " / " (NULL as "-").
     QString rows(const QString &sql, const testing::Params &params = {})
@@ -70,7 +55,7 @@ struct Purchasing {
 
 // In the receipt goods picker: the goods found by `search`, opened with Enter, its line dialog
 // given a price and a quantity and confirmed with Enter.
-void pickIntoReceipt(QDialog *picker, clerk::Windows &windows, const QString &search, const QString &price,
+void pickIntoReceipt(QDialog *picker, testing::Script &windows, const QString &search, const QString &price,
                      const QString &quantity)
 {
     windows.on[QStringLiteral("Form55")] = [=](QDialog *line) {
@@ -163,7 +148,7 @@ void tst_PurchasingEndToEnd::purchaseReceipt()
         clerk::press(w, Qt::Key_F4);
         closed = !w->isVisible();
     };
-    QTest::mouseClick(child<QPushButton>(p.main.get(), "btn15"), Qt::LeftButton);
+    p.desk.click("btn15");
     QCOMPARE(p.windows.opened, (QStringList{"Form2", "Form51", "Form54", "Form55", "Form55", "Form54", "Form55"}));
     QVERIFY(closed);
     QCOMPARE(p.boxes.shown.size(), 4);
@@ -212,8 +197,7 @@ void tst_PurchasingEndToEnd::purchaseReturn()
     const QString receipt = p.f.saveReceipt({{QStringLiteral("G1"), 10, 5}, {QStringLiteral("G2"), 6, 4}},
                                             QStringLiteral("CJ20260310080000"));
     p.f.shop.exec(QStringLiteral("UPDATE yhzh SET zje = 100 WHERE id = 1"));
-    const QString before = p.rows(QStringLiteral("SELECT rq, cgsl, cgje FROM tempyyfx"));
-    QCOMPARE(before, QStringLiteral("2026-03-15|16|74"));
+    QCOMPARE(p.rows(QStringLiteral("SELECT rq, cgsl, cgje FROM tempyyfx")), QStringLiteral("2026-03-15|16|74"));
     p.boxes.press = {{QStringLiteral("确认删除商品面包吗？"), QStringLiteral("确定")},
                      {QStringLiteral("确认退货吗？"), QStringLiteral("确定")}};
     QStringList numbers;
@@ -283,7 +267,7 @@ void tst_PurchasingEndToEnd::purchaseReturn()
         clerk::click(w, "btn3");
         closed = !w->isVisible();
     };
-    QTest::mouseClick(child<QPushButton>(p.main.get(), "btn16"), Qt::LeftButton);
+    p.desk.click("btn16");
     QCOMPARE(p.windows.opened, (QStringList{"Form3", "Form51", "Form66", "Form67", "Form67", "Form67", "Form68"}));
     QVERIFY(closed);
 

@@ -5,11 +5,10 @@
 // warehouse and in total, the month's ledger, the statistics rows, the day's totals, the cash
 // journal and account, the log.
 #include "tests/backoffice/clerk.h"
+#include "tests/backoffice/purchasing/window_script.h"
 #include "tests/backoffice/sales/return_fixture.h"
 
-#include "backoffice/app/main_window.h"
 #include "backoffice/core/data_module.h"
-#include "common/session.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -28,26 +27,13 @@ struct Sales {
     qint64 other = f.shop.addCustomer(QStringLiteral("乙客户"));
     DataModule dm{&f.shop.db()};
     clerk::Boxes boxes;
-    clerk::Windows windows;
-    std::unique_ptr<MainWindow> main;
+    testing::Script windows;
+    clerk::AtMainWindow desk;
 
-    Sales()
-    {
-        shop::setOperatorText(QStringLiteral("操作员:系统管理员"));
-        shop::setOperatorId(QStringLiteral("01"));
-        main = std::make_unique<MainWindow>(QStringLiteral("01"), QStringLiteral("系统管理员"));
-        main->show();
-        clerk::activate(main.get());
-        QTest::mouseClick(child<QPushButton>(main.get(), "btn2"), Qt::LeftButton);
-    }
-    ~Sales()
-    {
-        main.reset();
-        shop::setOperatorText(QString());
-    }
+    Sales() { desk.click("btn2"); }
 
     // Opens a window with its button on the main window's page 销售.
-    void open(const char *button) { QTest::mouseClick(child<QPushButton>(main.get(), button), Qt::LeftButton); }
+    void open(const char *button) { desk.click(button); }
 
     QString rows(const QString &sql, const testing::Params &params = {}) { return f.rowsOf(sql, params); }
     QString inMain(const QString &sql) { return rows(sql, {{QStringLiteral("ck"), f.main}}); }
@@ -76,7 +62,7 @@ QStringList listed(const QWidget *w, const char *list, const QStringList &fields
 
 // In the sales goods picker: the one goods item found by `search` (Enter opens its quantity
 // dialog), given a quantity (and a price) and confirmed with Enter.
-void pickIntoSale(QDialog *picker, clerk::Windows &windows, const QString &search, const QString &quantity,
+void pickIntoSale(QDialog *picker, testing::Script &windows, const QString &search, const QString &quantity,
                   const QString &price = {})
 {
     windows.on[QStringLiteral("Form78")] = [=](QDialog *dialog) {
@@ -92,7 +78,7 @@ void pickIntoSale(QDialog *picker, clerk::Windows &windows, const QString &searc
 
 // In the return goods search: the goods found by `search`, Enter to the list, Enter opens its
 // quantity dialog; a quantity and a price, Enter.
-void enterReturnLine(QDialog *search, clerk::Windows &windows, const QString &text, const QString &quantity,
+void enterReturnLine(QDialog *search, testing::Script &windows, const QString &text, const QString &quantity,
                      const QString &price)
 {
     windows.on[QStringLiteral("Form67")] = [=](QDialog *q) {
