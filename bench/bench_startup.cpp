@@ -12,6 +12,7 @@
 #include "platform/ui/style.h"
 #include "till/data_module.h"
 #include "till/login_window.h"
+#include "till/program.h"
 #include "till/sale_window.h"
 
 #include "platform/db/query.h"
@@ -60,24 +61,18 @@ int backOfficeChild(QApplication &app)
     leaveWhenPainted(login, !login.findChildren<QWidget *>().isEmpty());
 }
 
-// As tillfront's main: the style, the sale window, the data module, then the start, whose
-// login window is handed over here instead of running its own event loop.
+// tillfront as it runs (till::runProgram), whose login window is handed over here instead of
+// running its own event loop.
 int tillChild(QApplication &app)
 {
     app.setApplicationName(QStringLiteral("tillfront"));
-    ui::applyStyle(app);
-    // The data module first: the sale window and what it opens use its connection up to their
-    // destruction, so they are destroyed before it.
-    till::DataModule dataModule;
-    till::SaleWindow window;
-    QApplication::setQuitOnLastWindowClosed(false);
     ui::setModalHook([](QDialog *dialog) {
         if (auto *login = qobject_cast<till::LoginWindow *>(dialog)) {
             auto *names = login->findChild<QComboBox *>(QStringLiteral("cbb1"));
             leaveWhenPainted(*login, names && names->count() > 0);
         }
     });
-    window.start();
+    till::runProgram();
     return 1; // the login window never showed
 }
 

@@ -136,8 +136,17 @@ GiftWindow::GiftWindow(Bill &bill, QWidget *parent) : QDialog(parent), m_bill(bi
         m_removeAction->setEnabled(!m_totalPoints->text().isEmpty());
         m_linesMenu->popup(m_lines->viewport()->mapToGlobal(pos));
     });
-    form::installDialogKeys(this,
-                            {{m_memberEntry, [this] { lookUpMember(); }}, {m_giftCode, [this] { searchGifts(); }}});
+    // Finished from the keyboard: Tab leaves the gift list (rather than walking its cells) for
+    // "兑换", which Enter presses as Space does.
+    m_giftGrid->view()->setTabKeyNavigation(false);
+    setTabOrder(m_giftCode, m_giftGrid->view());
+    setTabOrder(m_giftGrid->view(), m_redeemButton);
+    setTabOrder(m_redeemButton, m_lines);
+    setTabOrder(m_lines, m_removeButton);
+    setTabOrder(m_removeButton, m_quantityButton);
+    form::installDialogKeys(this, {{m_memberEntry, [this] { lookUpMember(); }},
+                                   {m_giftCode, [this] { searchGifts(); }},
+                                   {m_redeemButton, [this] { redeem(); }}});
 }
 
 GiftWindow::~GiftWindow() = default;

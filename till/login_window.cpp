@@ -98,7 +98,8 @@ void LoginWindow::listCashiers()
     }
     if (m_names->count() > 0)
         m_names->setCurrentIndex(0);
-    m_password->setFocus();
+    // The name first: Enter there moves on to the password and spends no try.
+    m_names->setFocus();
 }
 
 bool LoginWindow::eventFilter(QObject *watched, QEvent *event)

@@ -121,7 +121,16 @@ ReturnWindow::ReturnWindow(Bill &bill, QWidget *parent) : QDialog(parent), m_bil
     connect(m_saleGrid, &grid::DataGrid::rowActivated, this, &ReturnWindow::openQuantityWindow);
     connect(m_submitButton, &QPushButton::clicked, this, &ReturnWindow::submit);
     connect(m_cancelButton, &QPushButton::clicked, this, &ReturnWindow::cancel);
-    form::installDialogKeys(this, {{m_billEntry, [this] { lookUpSale(); }}});
+    // Finished from the keyboard: Tab leaves the sale grid (rather than walking its cells) for
+    // the buttons, which Enter presses as Space does.
+    m_saleGrid->view()->setTabKeyNavigation(false);
+    setTabOrder(m_billEntry, m_saleGrid->view());
+    setTabOrder(m_saleGrid->view(), m_submitButton);
+    setTabOrder(m_submitButton, m_cancelButton);
+    setTabOrder(m_cancelButton, m_returnList);
+    form::installDialogKeys(this, {{m_billEntry, [this] { lookUpSale(); }},
+                                   {m_submitButton, [this] { submit(); }},
+                                   {m_cancelButton, [this] { cancel(); }}});
     updateButtons();
 }
 

@@ -169,18 +169,25 @@ SaleWindow::SaleWindow(QWidget *parent) : QWidget(parent)
     topLayout->setColumnStretch(column++, 1);
     topLayout->addWidget(form::label(top, "lbl11", QStringLiteral("打拆率：")), 0, column++);
     topLayout->addWidget(m_rate, 0, column++);
-    column = 0;
+    // The member's row: each value right beside its caption, the pairs apart (a row of its
+    // own, so that the columns of the row above do not pull a value away from its caption).
     const std::pair<const char *, QLabel *> memberFields[] = {{"会员编号：", m_memberNumber},
                                                               {"会员名称：", m_memberName},
                                                               {"会员级别：", m_memberLevel},
                                                               {"会员积分：", m_memberPoints},
                                                               {"会员折扣：", m_memberDiscount}};
     const char *const memberCaptions[] = {"lbl13", "lbl15", "lbl17", "lbl18", "lbl19"};
+    auto *memberRow = new QHBoxLayout;
+    memberRow->setSpacing(6);
     for (int i = 0; i < 5; ++i) {
-        topLayout->addWidget(form::label(top, memberCaptions[i], QString::fromUtf8(memberFields[i].first)), 1, column++);
+        if (i > 0)
+            memberRow->addSpacing(24);
+        memberRow->addWidget(form::label(top, memberCaptions[i], QString::fromUtf8(memberFields[i].first)));
         memberFields[i].second->setMinimumWidth(80);
-        topLayout->addWidget(memberFields[i].second, 1, column++);
+        memberRow->addWidget(memberFields[i].second);
     }
+    memberRow->addStretch(1);
+    topLayout->addLayout(memberRow, 1, 0, 1, column);
 
     // The bill grid and the goods picker, shown under it when a code finds several goods.
     m_lineGrid = new grid::DataGrid(this);
@@ -226,7 +233,7 @@ SaleWindow::SaleWindow(QWidget *parent) : QWidget(parent)
     bottomLayout->setContentsMargins(10, 6, 10, 6);
     m_code = new QLineEdit(bottom);
     m_code->setObjectName(QStringLiteral("edt1"));
-    m_code->setMinimumWidth(260);
+    m_code->setMinimumWidth(200);
     QFont big = m_code->font();
     big.setPointSize(big.pointSize() + 6);
     m_code->setFont(big);
@@ -248,18 +255,21 @@ SaleWindow::SaleWindow(QWidget *parent) : QWidget(parent)
     m_banner->setScaledContents(true);
     m_banner->setAlignment(Qt::AlignCenter);
     m_banner->installEventFilter(this);
+    // Two rows beside the banner, narrow enough for a screen 1024 pixels wide: the code and the
+    // quantity over their hints, the total over the rate hint.
     bottomLayout->addWidget(form::label(bottom, "lbl7", QStringLiteral("请输入商品编号：")), 0, 0);
     bottomLayout->addWidget(m_code, 0, 1);
     bottomLayout->addWidget(form::label(bottom, "lbl8", QStringLiteral("数量：")), 0, 2);
     bottomLayout->addWidget(m_quantity, 0, 3);
-    bottomLayout->addWidget(m_beepCheck, 0, 4);
-    bottomLayout->setColumnStretch(5, 1);
-    bottomLayout->addWidget(form::label(bottom, "lbl9", QStringLiteral("金额合计：")), 0, 6);
-    bottomLayout->addWidget(m_total, 0, 7);
-    bottomLayout->addWidget(m_banner, 0, 8, 2, 1);
+    bottomLayout->setColumnStretch(4, 1);
+    bottomLayout->addWidget(form::label(bottom, "lbl9", QStringLiteral("金额合计：")), 0, 5);
+    bottomLayout->addWidget(m_total, 0, 6);
+    bottomLayout->addWidget(m_banner, 0, 7, 2, 1);
     bottomLayout->addWidget(
-        form::label(bottom, "lbl23", QStringLiteral("支持商品条码、拼音简拼、商品名称、商品编码等多类型查找。")), 1, 0, 1, 5);
-    bottomLayout->addWidget(form::label(bottom, "lbl24", QStringLiteral("1为不打折\r\n0.9为9折")), 1, 6, 1, 2);
+        form::label(bottom, "lbl23", QStringLiteral("支持商品条码、拼音简拼、商品名称、商品编码等多类型查找。")), 1, 0,
+        1, 2);
+    bottomLayout->addWidget(m_beepCheck, 1, 2, 1, 2);
+    bottomLayout->addWidget(form::label(bottom, "lbl24", QStringLiteral("1为不打折\r\n0.9为9折")), 1, 5, 1, 2);
 
     m_status = new QStatusBar(this);
     m_status->setObjectName(QStringLiteral("stat1"));

@@ -111,9 +111,15 @@ AccountSaved deleteDocument(db::Connection &c, const DocumentKind &kind, const Q
         db::Rows headerRows, lines, goods;
         QVector<OwnCash> cash;
         double quantity = 0, amount = 0;
+        bool returnedWhole = false;
         steps.run(QLatin1String(kind.cashCode), [&] {
             // Read whole before the first write.
             headerRows = db::readAll(c, QStringLiteral("SELECT ck FROM %1 WHERE id = :n").arg(header), byNumber);
+            // A receipt that a saved whole return names: that return took its goods and money back.
+            if (kind.header == std::string_view("jhd"))
+                returnedWhole =
+                    db::scalar(c, QStringLiteral("SELECT EXISTS (SELECT 1 FROM thd WHERE bid = :n)"), byNumber)
+                        .toInt() != 0;
             // The lines of goods that still exist, in their order, and per goods item summed.
             lines = db::readAll(c,
                                 QStringLiteral("SELECT l.spid AS spid, spxx.spmc AS spmc, l.sl AS sl FROM %1 l "
@@ -136,6 +142,8 @@ AccountSaved deleteDocument(db::Connection &c, const DocumentKind &kind, const Q
         });
         if (headerRows.isEmpty())
             return refused(QStringLiteral("单据%1已不存在。").arg(number));
+        if (returnedWhole)
+            return refused(returnedReceiptDeletionText());
         const qint64 warehouse = headerRows.first().integer(QStringLiteral("ck"));
         const double sign = kind.stockSign;
 
@@ -236,6 +244,11 @@ std::optional<QString> withoutAppended(const QString &remark, const QString &tex
 }
 
 } // namespace
+
+QString returnedReceiptDeletionText()
+{
+    return QStringLiteral("该进货单已整单退货，请先删除其退货单。");
+}
 
 QString paymentFailureText(const QString &code)
 {

@@ -63,6 +63,10 @@ AccountSaved savePayment(db::Connection &c, const PaymentEntry &entry);
 // lines go and a negative purchase movement per line is booked today; the stock of its
 // warehouse and the goods' total stock lose each goods item's quantity; a log row; the header
 // and lines go. What the receipt counted (purchase counts, cost prices) stays.
+//
+// Refused, writing nothing: a receipt that is no longer there ("单据<number>已不存在。"), and a
+// receipt that a saved whole return names (thd.bid), whose goods and money that return already
+// took back (returnedReceiptDeletionText).
 AccountSaved deleteReceipt(db::Connection &c, const QString &number, const QString &operatorName);
 
 // Deletes a purchase return ("CT"), mirror of deleteReceipt: its own cash journal row is taken
@@ -77,6 +81,9 @@ AccountSaved deleteReturn(db::Connection &c, const QString &number, const QStrin
 // amount of the receipt its remark names, when that receipt still exists, and takes the text it
 // appended off the receipt's remark.
 AccountSaved deletePayment(db::Connection &c, const QString &number);
+
+// "该进货单已整单退货，请先删除其退货单。"
+QString returnedReceiptDeletionText();
 
 // The failure texts of the voucher and of the deletions: the step's code and the request to
 // send it.

@@ -561,6 +561,9 @@ void SupplierAccountsWindow::deleteCurrentDocument()
                                                      : purchasing::deletePayment(c, number);
     if (!deleted.ok()) {
         ui::information(this, deleted.message);
+        // Deleted meanwhile by another window: the list shows what is there now.
+        if (deleted.status == purchasing::AccountSaved::Status::Refused)
+            refreshDocuments();
         return;
     }
     refreshDocuments();

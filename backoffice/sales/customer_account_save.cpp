@@ -1,6 +1,7 @@
 #include "backoffice/sales/customer_account_save.h"
 
 #include "backoffice/purchasing/purchase_receipt_save.h"
+#include "backoffice/sales/sale_document.h"
 #include "common/docno.h"
 #include "common/errors.h"
 #include "common/log.h"
@@ -34,6 +35,12 @@ AccountResult failed(const QString &message)
     r.status = AccountResult::Status::Failed;
     r.message = message;
     return r;
+}
+
+// A document deleted meanwhile (by another window or program).
+QString goneText(const QString &number)
+{
+    return QStringLiteral("单据“%1”已不存在。").arg(number);
 }
 
 QString deletionCode(const char *step)
@@ -115,29 +122,29 @@ AccountResult deleteDocument(db::Connection &c, const QString &number, DocumentK
     db::Steps steps;
     try {
         db::Transaction t(c);
-        qint64 warehouse = -1;
-        QVariant handler;
+        db::Rows header;
+        steps.run(texts.stock, [&] {
+            header = db::readAll(c, QStringLiteral("SELECT ck, jbr FROM %1 WHERE id = :id").arg(headerTable), doc);
+        });
+        if (header.isEmpty())
+            return refused(goneText(number));
+        const qint64 warehouse = header.first().integer(QStringLiteral("ck"));
+        const QVariant handler = header.first().value(QStringLiteral("jbr"));
         db::Rows lines;
         stock::Figures figures;
         steps.run(texts.stock, [&] {
-            const db::Rows header =
-                db::readAll(c, QStringLiteral("SELECT ck, jbr FROM %1 WHERE id = :id").arg(headerTable), doc);
-            if (header.isEmpty())
-                throw db::Error(QStringLiteral("单据“%1”已不存在。").arg(number));
-            warehouse = header.first().integer(QStringLiteral("ck"));
-            handler = header.first().value(QStringLiteral("jbr"));
             lines = db::readAll(c,
                                 QStringLiteral("SELECT l.spid, spxx.spmc, l.sl FROM %1 l LEFT JOIN spxx ON "
                                                "spxx.id = l.spid WHERE l.xsid = :id ORDER BY l.rowid")
                                     .arg(lineTable),
                                 doc);
+            // The profit its save booked: a till bill's is its charged amounts less the cost.
             const db::Row totals =
                 db::readAll(c,
                             QStringLiteral("SELECT total(l.sl) AS sl, total(l.zje) AS zje, "
-                                           "total(ifnull(spxx.jj, 0) * l.sl) AS cb, "
-                                           "total((ifnull(l.dj, 0) - ifnull(spxx.jj, 0)) * l.sl) AS lr "
+                                           "total(ifnull(spxx.jj, 0) * l.sl) AS cb, total(%2) AS lr "
                                            "FROM %1 l LEFT JOIN spxx ON spxx.id = l.spid WHERE l.xsid = :id")
-                                .arg(lineTable),
+                                .arg(lineTable, soldLineSql(number).profit),
                             doc)
                     .first();
             figures.xssl = -s * totals.number(QStringLiteral("sl"));
@@ -189,7 +196,7 @@ AccountResult deleteDocument(db::Connection &c, const QString &number, DocumentK
         steps.run(texts.header, [&] {
             takeBackJournal(c, number);
             if (db::exec(c, QStringLiteral("DELETE FROM %1 WHERE id = :id").arg(headerTable), doc) != 1)
-                throw db::Error(QStringLiteral("单据“%1”已不存在。").arg(number));
+                throw db::Error(goneText(number));
             t.commit();
         });
         return {};
@@ -206,12 +213,14 @@ AccountResult deleteReceipt(db::Connection &c, const QString &number, const QStr
     db::Steps steps;
     try {
         db::Transaction t(c);
-        db::Row voucher;
+        db::Rows rows;
         steps.run(deletionCode("100030"), [&] {
-            const db::Rows rows = db::readAll(c, QStringLiteral("SELECT kh, fkje, fkfs FROM khfk WHERE id = :id"), doc);
-            if (rows.isEmpty())
-                throw db::Error(QStringLiteral("单据“%1”已不存在。").arg(number));
-            voucher = rows.first();
+            rows = db::readAll(c, QStringLiteral("SELECT kh, fkje, fkfs FROM khfk WHERE id = :id"), doc);
+        });
+        if (rows.isEmpty())
+            return refused(goneText(number));
+        const db::Row voucher = rows.first();
+        steps.run(deletionCode("100030"), [&] {
             const bool journaled =
                 db::scalar(c, QStringLiteral("SELECT EXISTS (SELECT 1 FROM xjyh WHERE did = :id)"), doc).toInt() != 0;
             if (journaled) {
@@ -234,7 +243,7 @@ AccountResult deleteReceipt(db::Connection &c, const QString &number, const QStr
                   [&] { shop::writeLog(c, QStringLiteral("删除客户预付款单%1").arg(number), operatorName); });
         steps.run(deletionCode("100033"), [&] {
             if (db::exec(c, QStringLiteral("DELETE FROM khfk WHERE id = :id"), doc) != 1)
-                throw db::Error(QStringLiteral("单据“%1”已不存在。").arg(number));
+                throw db::Error(goneText(number));
             t.commit();
         });
         return {};

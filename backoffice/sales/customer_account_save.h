@@ -70,7 +70,9 @@ QString deletionQuestion(const QString &number);
 // its journal rows go, a sale's statistics lines and a line return's own 'xt' lines go, then its
 // lines and header. A receipt: the amount goes back off the account its journal row names (or,
 // without one, the account named like its method), the customer's balance goes up, its journal
-// row and the voucher go. Every deletion writes its log row.
+// row and the voucher go. Every deletion writes its log row. A sale's profit taken back is the
+// one its save booked (a till bill "XS": its charged amounts less the cost). A document that is
+// no longer there is refused ("单据“<number>”已不存在。"), writing nothing.
 AccountResult deleteCustomerDocument(db::Connection &c, const QString &number, const QString &operatorName);
 
 } // namespace sales

@@ -437,6 +437,9 @@ void CustomerAccountsWindow::deleteDocument()
     if (!r.ok()) {
         if (!r.message.isEmpty())
             ui::information(this, r.message);
+        // Deleted meanwhile by another window: the list shows what is there now.
+        if (r.status == sales::AccountResult::Status::Refused)
+            loadDocuments(m_filter);
         return;
     }
     // The list again, with its sums; the row that followed the deleted one becomes current.
@@ -461,6 +464,8 @@ void CustomerAccountsWindow::returnWholeSale()
     auto *w = new CustomerReturnWindow(this);
     if (!w->setWholeSale(number)) {
         delete w;
+        // The sale may be gone meanwhile (returned or deleted by another window).
+        loadDocuments(m_filter);
         return;
     }
     connect(w, &CustomerReturnWindow::wholeSaleReturned, this, &CustomerAccountsWindow::documentsChanged);

@@ -50,25 +50,32 @@ struct ReturnTotals {
     double quantity = 0, amount = 0, cost = 0, priceAmount = 0, priceProfit = 0;
 };
 
-// The lines to return and their totals: `from` selects the rows (aliased l, with spid, price
-// column `price`, sl, zje and a name `spmc`) joined to spxx.
+// The lines to return and their totals: `from` selects the rows (aliased l, with spid, sl,
+// zje) joined to spxx; the other members are expressions over them.
 struct LineSource {
-    QString from;  // e.g. "tmp l LEFT JOIN spxx ON spxx.id = l.spid WHERE l.dh = :dh"
-    QString price; // "l.sj" or "l.dj"
-    QString name;  // "l.spmc" or "spxx.spmc"
+    QString from;   // e.g. "tmp l LEFT JOIN spxx ON spxx.id = l.spid WHERE l.dh = :dh"
+    QString name;   // "l.spmc" or "spxx.spmc"
+    SoldLineSql at; // the unit price, the amount at that price and the profit of a line
     db::Params params;
 };
+
+// A line return's working lines: the price tmp.sj and the profit at that price.
+SoldLineSql workingLineSql()
+{
+    return {QStringLiteral("l.sj"), QStringLiteral("l.sl * ifnull(l.sj, 0)"),
+            QStringLiteral("(ifnull(l.sj, 0) - ifnull(spxx.jj, 0)) * l.sl")};
+}
 
 QVector<stock::StatisticsLine> readLines(db::Connection &c, const LineSource &s, const QString &operatorName)
 {
     QVector<stock::StatisticsLine> lines;
-    const db::Rows rows = db::readAll(
-        c,
-        QStringLiteral("SELECT l.spid, %1 AS spmc, spxx.jm, spxx.dw, spxx.ggxh, spxx.ys AS goods_colour, "
-                       "%2 AS price, l.sl, l.zje, (ifnull(%2, 0) - ifnull(spxx.jj, 0)) * l.sl AS profit FROM ")
-                .arg(s.name, s.price) +
-            s.from + QStringLiteral(" ORDER BY l.rowid"),
-        s.params);
+    const db::Rows rows =
+        db::readAll(c,
+                    QStringLiteral("SELECT l.spid, %1 AS spmc, spxx.jm, spxx.dw, spxx.ggxh, spxx.ys AS goods_colour, "
+                                   "%2 AS price, l.sl, l.zje, %3 AS profit FROM ")
+                            .arg(s.name, s.at.price, s.at.profit) +
+                        s.from + QStringLiteral(" ORDER BY l.rowid"),
+                    s.params);
     for (const db::Row &r : rows) {
         stock::StatisticsLine l;
         l.spid = r.text(QStringLiteral("spid"));
@@ -94,9 +101,8 @@ ReturnTotals readTotals(db::Connection &c, const LineSource &s)
     const db::Row r = db::readAll(c,
                                   QStringLiteral("SELECT total(l.sl) AS sl, total(l.zje) AS zje, "
                                                  "total(ifnull(spxx.jj, 0) * l.sl) AS cb, "
-                                                 "total(l.sl * ifnull(%1, 0)) AS pje, "
-                                                 "total((ifnull(%1, 0) - ifnull(spxx.jj, 0)) * l.sl) AS plr FROM ")
-                                          .arg(s.price) +
+                                                 "total(%1) AS pje, total(%2) AS plr FROM ")
+                                          .arg(s.at.amount, s.at.profit) +
                                       s.from,
                                   s.params)
                           .first();
@@ -130,6 +136,7 @@ struct ReturnBooking {
     QDate headerDate; // xsthd.xsrq
     QDate bookDate;   // ledger month, statistics, day totals, journal
     QString statisticsNumber;
+    double due = 0;    // 应退
     double refund = 0; // 实退
     QString remark;
     QString operatorName;
@@ -204,7 +211,7 @@ void bookReturn(db::Connection &c, db::Steps &steps, const ReturnSteps &texts, c
         header.bind(QStringLiteral("kh"), p.customerId);
         header.bind(QStringLiteral("ck"), p.warehouseId);
         header.bind(QStringLiteral("xsrq"), b.headerDate);
-        header.bindNumber(QStringLiteral("yfje"), shop::roundMoney(-totals.amount) + 0.0);
+        header.bindNumber(QStringLiteral("yfje"), shop::roundMoney(-b.due) + 0.0);
         header.bindNumber(QStringLiteral("sfje"), shop::roundMoney(-b.refund) + 0.0);
         header.bind(QStringLiteral("jbr"), p.handlerId);
         header.bind(QStringLiteral("bz"), b.remark);
@@ -285,8 +292,8 @@ SaleSaved saveLineReturn(db::Connection &c, const ReturnEntry &entry)
         return *end;
     const ReturnSteps texts = lineReturnSteps();
     const LineSource source{QStringLiteral("tmp l LEFT JOIN spxx ON spxx.id = l.spid WHERE l.dh = :dh"),
-                            QStringLiteral("l.sj"),
                             QStringLiteral("l.spmc"),
+                            workingLineSql(),
                             {{QStringLiteral("dh"), entry.number}}};
     db::Steps steps;
     try {
@@ -304,6 +311,7 @@ SaleSaved saveLineReturn(db::Connection &c, const ReturnEntry &entry)
         b.parties = parties;
         b.headerDate = entry.date;
         b.bookDate = entry.date;
+        b.due = totals.amount;
         b.refund = refund;
         b.remark = entry.remark;
         b.operatorName = entry.operatorName;
@@ -337,19 +345,31 @@ SaleSaved returnWholeSale(db::Connection &c, const ReturnEntry &entry, const QSt
     const ReturnSteps texts = wholeSaleSteps();
     const db::Params sale{{QStringLiteral("dh"), saleNumber}};
     const LineSource source{lineTable + QStringLiteral(" l LEFT JOIN spxx ON spxx.id = l.spid WHERE l.xsid = :dh"),
-                            QStringLiteral("l.dj"), QStringLiteral("spxx.spmc"), sale};
+                            QStringLiteral("spxx.spmc"), soldLineSql(saleNumber), sale};
     const QDate today = sys::Clock::today();
     db::Steps steps;
     try {
         db::Transaction t(c);
+        db::Rows header;
         QVector<stock::StatisticsLine> lines;
         ReturnTotals totals;
         steps.run(texts.totalStock, [&] {
+            header = db::readAll(
+                c, QStringLiteral("SELECT ifnull(sfje, 0) AS sfje FROM %1 WHERE id = :dh").arg(headerTable), sale);
             lines = readLines(c, source, entry.operatorName);
             totals = readTotals(c, source);
         });
+        if (header.isEmpty()) {
+            SaleSaved gone = refusedWith(wholeSaleGoneText(saleNumber));
+            gone.gone = true;
+            return gone;
+        }
         if (lines.isEmpty())
             return refusedWith(QString());
+        // What goes back is what the sale took in, never more.
+        const double takenIn = shop::roundMoney(header.first().number(QStringLiteral("sfje")));
+        if (const std::optional<Refusal> r = refundAboveDue(takenIn, refund))
+            return refusedWith(r->message, r->field);
         steps.run(texts.totalStock, [&] {
             for (const stock::StatisticsLine &l : std::as_const(lines))
                 if (!stock::moveTotalStock(c, l.spid, l.sl))
@@ -360,6 +380,7 @@ SaleSaved returnWholeSale(db::Connection &c, const ReturnEntry &entry, const QSt
         b.parties = parties;
         b.headerDate = entry.date;
         b.bookDate = today;
+        b.due = takenIn;
         b.refund = refund;
         b.remark = entry.remark;
         b.operatorName = entry.operatorName;
@@ -382,6 +403,18 @@ SaleSaved returnWholeSale(db::Connection &c, const ReturnEntry &entry, const QSt
     } catch (const db::Error &) {
         return failedWith(steps.current().isEmpty() ? texts.totalStock : steps.current());
     }
+}
+
+std::optional<Refusal> refundAboveDue(double due, double refund)
+{
+    if (shop::roundMoney(refund) <= shop::roundMoney(due))
+        return std::nullopt;
+    return Refusal{Field::Received, QStringLiteral("实退金额不能大于应退金额。")};
+}
+
+QString wholeSaleGoneText(const QString &saleNumber)
+{
+    return QStringLiteral("销售单 %1 已退货或已删除，不能再退货。").arg(saleNumber);
 }
 
 } // namespace sales

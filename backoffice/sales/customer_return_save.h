@@ -49,7 +49,18 @@ SaleSaved saveLineReturn(db::Connection &c, const ReturnEntry &entry);
 // sale's lines (lsxssp for a retail kind, pfxssp for a wholesale one) become the return's, the
 // goods' total stock and the warehouse's stock go up, the books are dated today (the header
 // keeps entry.date), the statistics lines carry the sale's number, and the sale's lines and
-// header are deleted. Refused with an empty message when the sale has no lines (nothing to do).
+// header are deleted. The sales figures taken back are those the sale booked (soldLineSql: a
+// till bill's charged amounts). 应退 is what the sale took in (its sfje), and 实退 may not be
+// more ("实退金额不能大于应退金额。"); "现金" goes down by 实退.
+// Refused, writing nothing: a sale that is no longer there (returned or deleted meanwhile:
+// wholeSaleGoneText, with `gone` set); a sale without lines, with an empty message.
 SaleSaved returnWholeSale(db::Connection &c, const ReturnEntry &entry, const QString &saleNumber);
+
+// "销售单 <number> 已退货或已删除，不能再退货。"
+QString wholeSaleGoneText(const QString &saleNumber);
+
+// 实退 above 应退 (a whole return's: what the sale took in), compared to the cent:
+// "实退金额不能大于应退金额。"
+std::optional<Refusal> refundAboveDue(double due, double refund);
 
 } // namespace sales

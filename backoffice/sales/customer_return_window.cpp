@@ -12,6 +12,7 @@
 #include "backoffice/shared/line_editor.h"
 #include "common/docno.h"
 #include "common/errors.h"
+#include "common/numbers.h"
 #include "common/session.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
@@ -294,17 +295,21 @@ bool CustomerReturnWindow::setWholeSale(const QString &saleNumber)
     const QString header = wholesale ? QStringLiteral("pfxsd") : QStringLiteral("lsxsd");
     try {
         const db::Rows sale = db::readAll(connection(),
-                                          QStringLiteral("SELECT khxx.id AS kh, khxx.khmc AS khmc, ckxx.ckmc AS ckmc "
+                                          QStringLiteral("SELECT khxx.id AS kh, khxx.khmc AS khmc, ckxx.ckmc AS ckmc, "
+                                                         "ifnull(%1.sfje, 0) AS sfje "
                                                          "FROM %1 LEFT JOIN khxx ON khxx.id = %1.kh "
                                                          "LEFT JOIN ckxx ON ckxx.id = %1.ck WHERE %1.id = :id")
                                               .arg(header),
                                           {{QStringLiteral("id"), saleNumber}});
-        if (!sale.isEmpty()) {
-            m_saleCustomerId =
-                sale.first().value(QStringLiteral("kh")).isNull() ? -1 : sale.first().integer(QStringLiteral("kh"));
-            m_saleCustomer = sale.first().text(QStringLiteral("khmc"));
-            m_saleWarehouse = sale.first().text(QStringLiteral("ckmc"));
+        if (sale.isEmpty()) {
+            ui::information(this, sales::wholeSaleGoneText(saleNumber));
+            return false;
         }
+        m_saleCustomerId =
+            sale.first().value(QStringLiteral("kh")).isNull() ? -1 : sale.first().integer(QStringLiteral("kh"));
+        m_saleCustomer = sale.first().text(QStringLiteral("khmc"));
+        m_saleWarehouse = sale.first().text(QStringLiteral("ckmc"));
+        m_saleTakenIn = shop::roundMoney(sale.first().number(QStringLiteral("sfje")));
         m_lines->load({saleLinesSql(wholesale ? QStringLiteral("pfxssp") : QStringLiteral("lsxssp")),
                        {{QStringLiteral("dh"), saleNumber}}});
     } catch (const db::Error &e) {
@@ -404,7 +409,9 @@ int CustomerReturnWindow::lineCount() const
 
 void CustomerReturnWindow::recalculate()
 {
-    m_due->setText(m_lines->grid()->footerText(QStringLiteral("zje")));
+    // A whole sale gives back what it took in, whatever its lines add up to.
+    const bool wholeSale = m_mode != Mode::LineReturn && m_lines->hasRows();
+    m_due->setText(wholeSale ? shop::moneyText(m_saleTakenIn) : m_lines->grid()->footerText(QStringLiteral("zje")));
     m_refund->setText(m_due->text());
 }
 
@@ -554,6 +561,16 @@ void CustomerReturnWindow::save()
         ui::error(this, err.message());
         return;
     }
+    if (m_mode != Mode::LineReturn) {
+        // No more back than the sale took in.
+        const std::optional<sales::Refusal> r =
+            sales::refundAboveDue(m_saleTakenIn, sales::typedAmount(e.refund).value_or(0));
+        if (r) {
+            ui::information(this, r->message);
+            m_refund->setFocus();
+            return;
+        }
+    }
     if (!ask(this, QStringLiteral("确认销售退货吗？"), ui::Buttons::OkCancel))
         return;
 
@@ -578,6 +595,12 @@ void CustomerReturnWindow::save()
     if (!saved.ok()) {
         if (!saved.message.isEmpty())
             ui::information(this, saved.message);
+        if (saved.gone) {
+            // Returned or deleted by another window: nothing is left to return here.
+            m_lines->clear();
+            recalculate();
+            emit wholeSaleReturned();
+        }
         return;
     }
     m_lines->clear();

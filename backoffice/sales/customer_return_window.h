@@ -43,7 +43,8 @@ class CustomerReturnWindow : public QDialog, public purchasing::ReturnLinesOpene
 
     // Opens the window on the whole sale `saleNumber`: the kind of the sale, fixed; its lines;
     // its customer in edt1 and its warehouse in cbb1 (the save still takes what the window
-    // shows then). A failure to read the sale is shown and gives false.
+    // shows then); what it took in (sfje) as 应退 and 实退. A sale that is no longer there, or
+    // a failure to read it, is shown and gives false.
     bool setWholeSale(const QString &saleNumber);
 
     sales::SaleKind kind() const;
@@ -96,6 +97,7 @@ class CustomerReturnWindow : public QDialog, public purchasing::ReturnLinesOpene
     QString m_saleCustomer;
     QString m_saleWarehouse;
     qint64 m_saleCustomerId = -1;
+    double m_saleTakenIn = 0; // the sale's sfje: what a whole return gives back
     qint64 m_customerId = -1;
     int m_kind = 0; // rg1: 0 retail, 1 wholesale
     bool m_shown = false;

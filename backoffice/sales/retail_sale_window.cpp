@@ -93,6 +93,10 @@ void RetailSaleWindow::save()
     }
     const double receivable = sales::typedAmount(m_payable->text()).value_or(0);
     if (hasLines()) {
+        if (const std::optional<sales::Refusal> r = sales::receivedAboveDue(m_kind, receivable, *received)) {
+            refuse(*r);
+            return;
+        }
         if (*received < receivable)
             setChoiceShown(true);
         else if (*received == receivable)

@@ -22,6 +22,21 @@ QString lineKind(SaleKind kind);
 // Its document number: prefix, pattern and table.
 const shop::DocumentKind &documentKind(SaleKind kind);
 
+// Whether a retail sale is a till bill ("XS") that the till's checkout copied into the retail
+// tables.
+bool isCounterBill(const QString &saleNumber);
+
+// How the lines of a saved sale or return (aliased l, joined to spxx) are read back to take
+// back what its save booked, as SQL expressions. A till bill booked the amounts it charged
+// (zje, after its rate dzl) and, as profit, those amounts less the goods' cost; the back
+// office booked the line's price dj and the profit at that price.
+struct SoldLineSql {
+    QString price;  // the unit price charged
+    QString amount; // the line's amount at that price
+    QString profit; // the line's profit over the goods' reference purchase price spxx.jj
+};
+SoldLineSql soldLineSql(const QString &documentNumber);
+
 // What the goods picker and its quantity dialog need of the sale window that opened them: the
 // document they write lines into, and a way to show the lines again once they changed.
 class SaleLinesOpener

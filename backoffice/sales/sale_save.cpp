@@ -24,6 +24,20 @@ const shop::DocumentKind &documentKind(SaleKind kind)
     return kind == SaleKind::Wholesale ? shop::documents::WholesaleSale : shop::documents::RetailSale;
 }
 
+bool isCounterBill(const QString &saleNumber)
+{
+    return saleNumber.contains(QLatin1String("XS"));
+}
+
+SoldLineSql soldLineSql(const QString &documentNumber)
+{
+    if (isCounterBill(documentNumber))
+        return {QStringLiteral("ifnull(l.dj, 0) * ifnull(l.dzl, 1)"), QStringLiteral("ifnull(l.zje, 0)"),
+                QStringLiteral("ifnull(l.zje, 0) - ifnull(spxx.jj, 0) * l.sl")};
+    return {QStringLiteral("ifnull(l.dj, 0)"), QStringLiteral("l.sl * ifnull(l.dj, 0)"),
+            QStringLiteral("(ifnull(l.dj, 0) - ifnull(spxx.jj, 0)) * l.sl")};
+}
+
 namespace
 {
 
@@ -127,6 +141,14 @@ Refusal notANumber(Field field, SaleKind kind)
     return {field, shop::notANumberText(label)};
 }
 
+std::optional<Refusal> receivedAboveDue(SaleKind kind, double due, double received)
+{
+    if (shop::roundMoney(received) <= shop::roundMoney(due))
+        return std::nullopt;
+    return Refusal{Field::Received, kind == SaleKind::Retail ? QStringLiteral("实收金额不能大于应收金额。")
+                                                             : QStringLiteral("实付金额不能大于应付金额。")};
+}
+
 std::optional<double> retailDiscount(double receivable, double received, stock::Shortfall choice)
 {
     if (shop::roundMoney(received) >= shop::roundMoney(receivable))
@@ -193,6 +215,8 @@ SaleSaved saveSale(db::Connection &c, const SaleEntry &entry)
         if (lines.isEmpty())
             return refused({Field::None, QStringLiteral("请先添加商品。")});
         const double payable = retail ? figures.xsje : *typedPayable;
+        if (const std::optional<Refusal> r = receivedAboveDue(entry.kind, payable, *received))
+            return refused(*r);
         if (retail && stock::needsShortfallChoice(payable, *received, entry.shortfall))
             return refused({Field::Shortfall, QStringLiteral("实收金额小于应收金额，请选择处理方式。")});
 

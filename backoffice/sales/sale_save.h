@@ -66,6 +66,11 @@ std::optional<double> typedAmount(const QString &typed);
 // "“实付金额”..." and "“应付金额”..." (wholesale).
 Refusal notANumber(Field field, SaleKind kind);
 
+// More received than is due, refused before anything is written as the till refuses it (the
+// back office gives no change): "实收金额不能大于应收金额。" (retail), "实付金额不能大于应付金额。"
+// (wholesale). Compared to the cent.
+std::optional<Refusal> receivedAboveDue(SaleKind kind, double due, double received);
+
 // How a save ended.
 struct SaleSaved {
     enum class Status { Saved, Refused, Failed };
@@ -73,6 +78,7 @@ struct SaleSaved {
     QString number;        // saved: the sale's number (the one shown, unless a saved document took it)
     QString message;       // refused or failed: the text the window shows
     Field field = Field::None; // refused: the control to go back to
+    bool gone = false;         // refused: the document it works on is no longer there
     bool ok() const { return status == Status::Saved; }
 };
 
@@ -84,8 +90,9 @@ struct SaleSaved {
 // The goods' total stock spxx.kc is not touched: the lines reserved it when they were picked.
 // The quantity, amount, cost and profit are summed from the working lines.
 //
-// Refused before anything is written (see resolveParties, typedAmount): no lines; for retail
-// less received than receivable without a choice of how to book it. A failed step rolls
+// Refused before anything is written (see resolveParties, typedAmount): no lines; more
+// received than due (receivedAboveDue); for retail less received than receivable without a
+// choice of how to book it. A failed step rolls
 // everything back (lines, reservations and number stay) and reports the step's text.
 SaleSaved saveSale(db::Connection &c, const SaleEntry &entry);
 

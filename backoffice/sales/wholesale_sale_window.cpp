@@ -89,12 +89,18 @@ void WholesaleSaleWindow::save()
         ui::error(this, err.message());
         return;
     }
-    if (!sales::typedAmount(e.payable)) {
+    const std::optional<double> payable = sales::typedAmount(e.payable);
+    if (!payable) {
         refuse(sales::notANumber(Field::Payable, m_kind));
         return;
     }
-    if (!sales::typedAmount(e.received)) {
+    const std::optional<double> received = sales::typedAmount(e.received);
+    if (!received) {
         refuse(sales::notANumber(Field::Received, m_kind));
+        return;
+    }
+    if (const std::optional<sales::Refusal> r = sales::receivedAboveDue(m_kind, *payable, *received)) {
+        refuse(*r);
         return;
     }
     if (m_confirmFirst->isChecked()) {

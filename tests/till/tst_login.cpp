@@ -147,6 +147,38 @@ class TestLogin : public QObject
         QVERIFY(shop.shown.isEmpty());
     }
 
+    // The window opens in the name list: Enter there moves on to the password and spends no
+    // try, so three wrong passwords after it still leave the window open for the right one.
+    void startsInTheNameList()
+    {
+        TestShop shop;
+        addOperators(shop);
+        till::DataModule dm(&shop.db());
+        till::SaleWindow window;
+        QStringList hints;
+        const bool started = testing::startWith(window, [&](till::LoginWindow *login) {
+            QVERIFY(child<QComboBox>(login, "cbb1")->hasFocus());
+            testing::pressEnter();
+            auto *password = child<QLineEdit>(login, "edt1");
+            QCOMPARE(QApplication::focusWidget(), password);
+            auto *hint = child<QLabel>(login, "lbl3");
+            QVERIFY(!hint->isVisible());
+            for (int i = 0; i < 3; ++i) {
+                password->clear();
+                testing::type(QStringLiteral("wrong"));
+                testing::pressEnter();
+                hints << hint->text();
+            }
+            password->clear();
+            testing::type(QStringLiteral("pw"));
+            testing::pressEnter();
+        });
+        QVERIFY(started);
+        QCOMPARE(hints, (QStringList{"输入错误 1 次.", "输入错误 2 次.", "输入错误 3 次."}));
+        QCOMPARE(window.bill().cashierName(), QStringLiteral("张三"));
+        QVERIFY(shop.shown.isEmpty());
+    }
+
     void threeWrongTriesThenTheRightOne()
     {
         TestShop shop;

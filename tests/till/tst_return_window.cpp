@@ -219,6 +219,53 @@ class TestReturnWindow : public QObject
         QCOMPARE(t.shop.count("posthsp", "xsid = 'XT-DONE'"), 1);
     }
 
+    // The return is finished without the mouse: Tab leaves the sale grid for 提交 (once a line
+    // is picked), Tab again for 取消; Enter or Space presses the button.
+    void finishedFromTheKeyboard_data()
+    {
+        QTest::addColumn<int>("tabs");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("submitted");
+        QTest::newRow("Tab, Enter on 提交") << 1 << int(Qt::Key_Return) << true;
+        QTest::newRow("Tab, Space on 提交") << 1 << int(Qt::Key_Space) << true;
+        QTest::newRow("Tab, Tab, Enter on 取消") << 2 << int(Qt::Key_Return) << false;
+        QTest::newRow("Tab, Tab, Space on 取消") << 2 << int(Qt::Key_Space) << false;
+    }
+    void finishedFromTheKeyboard()
+    {
+        QFETCH(int, tabs);
+        QFETCH(int, key);
+        QFETCH(bool, submitted);
+        PaidTill t;
+        QVERIFY(!t.sale.isEmpty());
+        Dialogs dialogs;
+        bool closed = false;
+        t.openReturns(dialogs, [&](QDialog *d) {
+            lookUp(d, t.sale);
+            auto *view = child<grid::DataGrid>(d, "dbgrdh1")->view();
+            QCOMPARE(QApplication::focusWidget(), view);
+            // Nothing picked: Tab passes the disabled 提交.
+            testing::press(Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), child<QPushButton>(d, "btn2"));
+            view->setFocus();
+            pick(dialogs, d, 0, {QStringLiteral("1")});
+            testing::activate(d);
+            view->setFocus();
+            for (int i = 0; i < tabs; ++i)
+                testing::press(Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), child<QPushButton>(d, tabs == 1 ? "btn1" : "btn2"));
+            t.shop.clearShown();
+            testing::press(Qt::Key(key), Qt::NoModifier,
+                           key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r"));
+            QCOMPARE(t.messages(), submitted ? QStringList{"本次合计退货金额为 10 元 ，确认退货吗？"} : QStringList());
+            closed = !d->isVisible();
+        });
+        QCOMPARE(closed, !submitted);
+        QCOMPARE(t.shop.count("posthd"), submitted ? 1 : 0);
+        QCOMPARE(t.shop.count("posthsp"), submitted ? 1 : 0);
+        QCOMPARE(t.totalStock("10001"), submitted ? 9.0 : 8.0);
+    }
+
     // A failed submit shows its step's text, writes nothing and leaves the window as it was.
     void failedSubmit()
     {

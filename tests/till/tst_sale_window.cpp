@@ -15,6 +15,7 @@
 #include "till/sale_window.h"
 #include "till/suspended_bills_window.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
@@ -152,6 +153,82 @@ class TestSaleWindow : public QObject
         QCOMPARE(QApplication::focusWidget(), t.code());
         QVERIFY(!w->bill().hasUnsavedLines());
         QVERIFY(t.shop.shown.isEmpty());
+    }
+
+    // Each member value stands right beside its caption, on the caption's row, whole, on a
+    // small and on a wide screen (the window fills the screen).
+    void memberValuesBesideTheirCaptions_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("1024 × 768") << QSize(1024, 768);
+        QTest::newRow("1920 × 1080") << QSize(1920, 1080);
+    }
+    void memberValuesBesideTheirCaptions()
+    {
+        QFETCH(QSize, screen);
+        Till t;
+        QVERIFY(t.started);
+        t.window->bill().setMember({QStringLiteral("M001"), QStringLiteral("王会员"), QStringLiteral("2"),
+                                    QStringLiteral("50"), QStringLiteral("0.9")});
+        auto *w = t.window.get();
+        w->showNormal();
+        w->resize(screen);
+        QApplication::processEvents();
+        const std::pair<const char *, const char *> pairs[] = {
+            {"lbl13", "lbl14"}, {"lbl15", "lbl16"}, {"lbl17", "lbl20"}, {"lbl18", "lbl21"}, {"lbl19", "lbl22"}};
+        for (const auto &[captionName, valueName] : pairs) {
+            auto *caption = child<QLabel>(w, QLatin1String(captionName));
+            auto *value = child<QLabel>(w, QLatin1String(valueName));
+            const QRect c(caption->mapTo(w, QPoint(0, 0)), caption->size());
+            const QRect v(value->mapTo(w, QPoint(0, 0)), value->size());
+            // Where the caption's text ends and the value's begins (both read from the left).
+            QVERIFY(!(caption->alignment() & (Qt::AlignRight | Qt::AlignHCenter)));
+            QVERIFY(!(value->alignment() & (Qt::AlignRight | Qt::AlignHCenter)));
+            const int captionEnd =
+                c.left() + caption->contentsRect().left() + caption->fontMetrics().horizontalAdvance(caption->text());
+            const int valueStart = v.left() + value->contentsRect().left();
+            const int gap = valueStart - captionEnd;
+            QVERIFY2(gap >= 0 && gap <= 12, qPrintable(QStringLiteral("%1 stands %2 px from %3")
+                                                           .arg(QLatin1String(valueName))
+                                                           .arg(gap)
+                                                           .arg(caption->text())));
+            QCOMPARE(v.center().y(), c.center().y());
+            QVERIFY(c.width() >= caption->sizeHint().width());
+            QVERIFY(v.width() >= value->sizeHint().width());
+        }
+        QCOMPARE(child<QLabel>(w, "lbl22")->text(), QStringLiteral("0.9"));
+    }
+
+    // On a screen 1024 × 768, the smallest a till has, the window fits and shows every text
+    // whole: the bill number, the captions, the box's text, the total.
+    void textsWholeOnASmallScreen()
+    {
+        Till t;
+        QVERIFY(t.started);
+        t.window->bill().setMember({QStringLiteral("M001"), QStringLiteral("王会员"), QStringLiteral("2"),
+                                    QStringLiteral("50"), QStringLiteral("0.9")});
+        t.code()->setText(QStringLiteral("6901234567890"));
+        t.quantity()->setText(QStringLiteral("1000"));
+        press(Qt::Key_Return);
+        QCOMPARE(t.total()->text(), QStringLiteral("3000元"));
+        auto *w = t.window.get();
+        w->showNormal();
+        w->resize(1024, 768);
+        QApplication::processEvents();
+        QVERIFY2(w->width() <= 1024, qPrintable(QString::number(w->width())));
+        for (QWidget *c : w->findChildren<QWidget *>()) {
+            if (!c->isVisible())
+                continue;
+            int need = 0;
+            if (auto *l = qobject_cast<QLabel *>(c); l && l->pixmap().isNull())
+                need = l->sizeHint().width();
+            else if (auto *b = qobject_cast<QAbstractButton *>(c))
+                need = b->sizeHint().width();
+            QVERIFY2(c->width() >= need, qPrintable(QStringLiteral("%1 is %2 px wide, its text needs %3")
+                                                        .arg(c->objectName())
+                                                        .arg(c->width())
+                                                        .arg(need)));
+        }
     }
 
     // A scanned code that finds one goods item writes its line at once.

@@ -2,7 +2,7 @@
 // the tables: stock per warehouse and in total, ledger, statistics, day totals, cash journal and
 // accounts, the supplier's balance, the receipt's paid amount; and what a refusal or a failure at
 // any step leaves behind: nothing.
-#include "tests/backoffice/purchasing/receipt_fixture.h"
+#include "tests/backoffice/purchasing/return_fixture.h"
 
 #include "backoffice/purchasing/supplier_account_save.h"
 #include "platform/sys/clock.h"
@@ -16,8 +16,9 @@ namespace
 {
 
 // A shop with the receipt CJ20260315102030: 3 × G1 at 5 into W, saved on 2026-03-15 with
-// `paid` and the shortfall choice; cash 100 before it.
-struct AccountFixture : ReceiptFixture {
+// `paid` and the shortfall choice; cash 100 before it. Returns are entered as the return
+// window enters them.
+struct AccountFixture : testing::ReturnFixture {
     explicit AccountFixture(const QString &paid = QStringLiteral("15"),
                             stock::Shortfall shortfall = stock::Shortfall::None)
     {
@@ -113,6 +114,7 @@ class tst_SupplierAccountSave : public QObject
     void receiptDeletionGivesBackWhatWasPaid_data();
     void receiptDeletionGivesBackWhatWasPaid();
     void receiptDeletionSumsLinesOfOneGoods();
+    void receiptReturnedWholeIsNotDeleted();
     void returnDeletionPutsTheGoodsBack();
     void returnDeletionPutsTheLedgerBack();
     void debtPaymentAndItsDeletion();
@@ -205,6 +207,35 @@ void tst_SupplierAccountSave::receiptDeletionSumsLinesOfOneGoods()
     // One movement per line, as the save booked them.
     QCOMPARE(f.shop.count(QStringLiteral("tempspbd"), QStringLiteral("cg < 0")), 3);
     QCOMPARE(row(f, QStringLiteral("SELECT cgsl, cgje FROM tempyyfx WHERE rq = '2026-03-15'")), QStringLiteral("0|0"));
+}
+
+// A receipt that a saved whole return names (thd.bid): its goods and money went back with that
+// return, so deleting the receipt is refused and writes nothing. Once the return is deleted,
+// the receipt can go, and stock and cash end where they started.
+void tst_SupplierAccountSave::receiptReturnedWholeIsNotDeleted()
+{
+    AccountFixture f;
+    const purchasing::ReturnSaved returned =
+        purchasing::saveWholeReturn(f.shop.db(), f.returnEntry(QStringLiteral("15"), QStringLiteral("15")), f.number);
+    QVERIFY2(returned.ok(), qPrintable(returned.message));
+    QCOMPARE(f.cash(), 100.0);
+    QCOMPARE(f.stockIn(f.w), 0.0);
+
+    const QStringList before = f.everything();
+    const purchasing::AccountSaved refused = purchasing::deleteReceipt(f.shop.db(), f.number, QStringLiteral("张三"));
+    QCOMPARE(int(refused.status), int(purchasing::AccountSaved::Status::Refused));
+    QCOMPARE(refused.message, QStringLiteral("该进货单已整单退货，请先删除其退货单。"));
+    QCOMPARE(f.everything(), before);
+
+    QVERIFY(purchasing::deleteReturn(f.shop.db(), returned.number, QStringLiteral("张三")).ok());
+    QVERIFY(purchasing::deleteReceipt(f.shop.db(), f.number, QStringLiteral("张三")).ok());
+    QCOMPARE(f.cash(), 100.0);
+    QCOMPARE(f.stockIn(f.w), 0.0);
+    QCOMPARE(f.total(QStringLiteral("G1")), 0.0);
+    QCOMPARE(row(f, QStringLiteral("SELECT cgsl, cgje FROM tempyyfx WHERE rq = '2026-03-15'")), QStringLiteral("0|0"));
+    QCOMPARE(
+        row(f, QStringLiteral("SELECT sl, zje, cgsl, cgje FROM kcjs WHERE rq = '2026-03' AND ck = :ck"), {{"ck", f.w}}),
+        QStringLiteral("0|0|0|0"));
 }
 
 void tst_SupplierAccountSave::returnDeletionPutsTheGoodsBack()

@@ -1,12 +1,13 @@
 // The supplier accounts window Form4 with its payment voucher Form63, the purchase document
 // query Form5 with the condition search Form69, driven headless through their controls; lists
 // compared with the tables, saves read back from them.
-#include "tests/backoffice/purchasing/receipt_fixture.h"
+#include "tests/backoffice/purchasing/return_fixture.h"
 
 #include "backoffice/core/data_module.h"
 #include "backoffice/purchasing/purchase_query_window.h"
 #include "backoffice/purchasing/purchase_return_window.h"
 #include "backoffice/purchasing/receipt_list_window.h"
+#include "backoffice/purchasing/supplier_account_save.h"
 #include "backoffice/purchasing/supplier_accounts_window.h"
 #include "common/errors.h"
 #include "common/session.h"
@@ -34,7 +35,6 @@
 using testing::child;
 using testing::click;
 using testing::listed;
-using testing::ReceiptFixture;
 
 namespace
 {
@@ -69,7 +69,7 @@ std::function<void(QDialog *)> voucher(const QString &amount, const QString &acc
 
 // A shop with CJ20260315102030 (3 × G1 at 5 = 15, paid 10, 欠款处理), the window open on it.
 struct AccountsWindow {
-    ReceiptFixture f;
+    testing::ReturnFixture f;
     DataModule dm{&f.shop.db()};
     std::unique_ptr<SupplierAccountsWindow> w;
     explicit AccountsWindow(const QString &paid = QStringLiteral("10"))
@@ -105,6 +105,8 @@ class tst_SupplierAccountsWindows : public QObject
     void rightsRefused();
     void conditionSearchOfReturnsAndReceiptList();
     void deleteAsksAndRefreshes();
+    void deletionOfAReceiptReturnedWholeRefused();
+    void documentDeletedMeanwhile();
     void exportLines();
     void accountSummaryListsSuppliersWithoutSales();
     void supplyAndSalesReportsWithGoodsFilter();
@@ -402,6 +404,52 @@ void tst_SupplierAccountsWindows::deleteAsksAndRefreshes()
     QVERIFY(a.documents().isEmpty());
     QCOMPARE(a.f.shop.count(QStringLiteral("jhd")), 0);
     QCOMPARE(a.f.cash(), 100.0);
+}
+
+// A receipt returned whole (its return names it): 删除单据 asks, then refuses in plain words and
+// writes nothing; the receipt goes once its return is gone.
+void tst_SupplierAccountsWindows::deletionOfAReceiptReturnedWholeRefused()
+{
+    AccountsWindow a(QStringLiteral("15"));
+    const purchasing::ReturnSaved returned = purchasing::saveWholeReturn(
+        a.f.shop.db(), a.f.returnEntry(QStringLiteral("15"), QStringLiteral("15")), a.f.number);
+    QVERIFY2(returned.ok(), qPrintable(returned.message));
+    QCOMPARE(a.f.cash(), 100.0);
+    click(a.w.get(), "btn9");
+    QVERIFY(select(a.w.get(), "dbgrdh1", QStringLiteral("id"), a.f.number));
+    const QStringList before = a.f.everything();
+    a.f.shop.answer = ui::Answer::Yes;
+    a.f.shop.clearShown();
+    click(a.w.get(), "btn3");
+    QCOMPARE(a.f.shop.shown.size(), 2);
+    QCOMPARE(a.f.shop.shown.first().text, QStringLiteral("此删除操作数据不可恢复，确定删除吗？"));
+    QCOMPARE(a.f.shop.lastMessage(), QStringLiteral("该进货单已整单退货，请先删除其退货单。"));
+    QCOMPARE(a.f.everything(), before);
+    QCOMPARE(a.f.total(QStringLiteral("G1")), 0.0);
+
+    QVERIFY(select(a.w.get(), "dbgrdh1", QStringLiteral("id"), returned.number));
+    click(a.w.get(), "btn3");
+    QVERIFY(select(a.w.get(), "dbgrdh1", QStringLiteral("id"), a.f.number));
+    click(a.w.get(), "btn3");
+    QVERIFY(a.documents().isEmpty());
+    QCOMPARE(a.f.cash(), 100.0);
+    QCOMPARE(a.f.total(QStringLiteral("G1")), 0.0);
+}
+
+// Another window deleted the receipt this list still shows: 删除单据 says it no longer exists,
+// changes nothing and lists again without it.
+void tst_SupplierAccountsWindows::documentDeletedMeanwhile()
+{
+    AccountsWindow a(QStringLiteral("15"));
+    click(a.w.get(), "btn9");
+    QVERIFY(select(a.w.get(), "dbgrdh1", QStringLiteral("id"), a.f.number));
+    QVERIFY(purchasing::deleteReceipt(a.f.shop.db(), a.f.number, QStringLiteral("张三")).ok());
+    const QStringList before = a.f.everything();
+    a.f.shop.answer = ui::Answer::Yes;
+    click(a.w.get(), "btn3");
+    QCOMPARE(a.f.shop.lastMessage(), QStringLiteral("单据%1已不存在。").arg(a.f.number));
+    QCOMPARE(a.f.everything(), before);
+    QVERIFY(a.documents().isEmpty());
 }
 
 void tst_SupplierAccountsWindows::exportLines()

@@ -20,7 +20,14 @@ class tst_CustomerReturnSave : public QObject
     void returnRefusals();
     void wholeSaleReturn_data();
     void wholeSaleReturn();
-    void wholeSaleWithoutLinesDoesNothing();
+    void wholeSaleGoneMeanwhileIsTold_data();
+    void wholeSaleGoneMeanwhileIsTold();
+    void wholeSaleReturnGivesBackWhatTheSaleTookIn_data();
+    void wholeSaleReturnGivesBackWhatTheSaleTookIn();
+    void counterBillAtARateTakenBack_data();
+    void counterBillAtARateTakenBack();
+    void secondDeletionIsToldTheDocumentIsGone_data();
+    void secondDeletionIsToldTheDocumentIsGone();
     void saleDeletion_data();
     void saleDeletion();
     void wholeSaleReturnDeletionKeepsTheSaleNumbersLines();
@@ -284,16 +291,155 @@ void tst_CustomerReturnSave::wholeSaleReturn()
     QCOMPARE(f.shop.value(QStringLiteral("SELECT xss FROM ygxx WHERE id = :id"), {{"id", f.handler}}).toInt(), 2);
 }
 
-void tst_CustomerReturnSave::wholeSaleWithoutLinesDoesNothing()
+void tst_CustomerReturnSave::wholeSaleGoneMeanwhileIsTold_data()
 {
+    QTest::addColumn<bool>("returned"); // else deleted
+    QTest::newRow("returned whole by another window") << true;
+    QTest::newRow("deleted by another window") << false;
+}
+
+// The sale was returned whole or deleted since the window showed it: the return says so and
+// writes nothing.
+void tst_CustomerReturnSave::wholeSaleGoneMeanwhileIsTold()
+{
+    QFETCH(bool, returned);
     ReturnFixture f;
     const QString number = f.saveSale(SaleKind::Retail);
-    QVERIFY(sales::returnWholeSale(f.shop.db(), f.returnEntry(SaleKind::Retail, QStringLiteral("24")), number).ok());
+    if (returned)
+        QVERIFY(
+            sales::returnWholeSale(f.shop.db(), f.returnEntry(SaleKind::Retail, QStringLiteral("24")), number).ok());
+    else
+        QVERIFY(sales::deleteCustomerDocument(f.shop.db(), number, QStringLiteral("管理员")).ok());
     const QStringList before = f.everything();
     const sales::SaleSaved again =
         sales::returnWholeSale(f.shop.db(), f.returnEntry(SaleKind::Retail, QStringLiteral("24")), number);
     QCOMPARE(int(again.status), int(sales::SaleSaved::Status::Refused));
-    QCOMPARE(again.message, QString());
+    QCOMPARE(again.message, QStringLiteral("销售单 %1 已退货或已删除，不能再退货。").arg(number));
+    QVERIFY(again.gone);
+    QCOMPARE(f.everything(), before);
+}
+
+void tst_CustomerReturnSave::wholeSaleReturnGivesBackWhatTheSaleTookIn_data()
+{
+    QTest::addColumn<int>("kind"); // a SaleKind, or 2 for a till bill
+    QTest::addColumn<QString>("received");
+    QTest::addColumn<int>("shortfall");
+    QTest::addColumn<QString>("refund");
+    QTest::addColumn<QString>("refused"); // empty: saved
+    const int retail = int(SaleKind::Retail), wholesale = int(SaleKind::Wholesale), bill = 2;
+    const int discount = int(stock::Shortfall::Discount), debt = int(stock::Shortfall::Debt),
+              none = int(stock::Shortfall::None);
+    const QString above = QStringLiteral("实退金额不能大于应退金额。");
+    QTest::newRow("retail 24 paid 20, a discount") << retail << "20" << discount << "20"
+                                                   << "";
+    QTest::newRow("retail 24 paid 20, a debt") << retail << "20" << debt << "20"
+                                               << "";
+    QTest::newRow("wholesale 24 paid 20") << wholesale << "20" << none << "20"
+                                          << "";
+    QTest::newRow("till bill of 5.4 rounded to 5") << bill << "5" << none << "5"
+                                                   << "";
+    QTest::newRow("less than was taken in") << retail << "20" << discount << "15"
+                                            << "";
+    QTest::newRow("the lines' total") << retail << "20" << discount << "24" << above;
+    QTest::newRow("a cent more") << wholesale << "20" << none << "20.01" << above;
+    QTest::newRow("till bill: its charged amount") << bill << "5" << none << "5.4" << above;
+}
+
+// A sale of 24 paid 20 returned whole pays back 20: the cash ends where it started. 应退 is what
+// the sale took in; 实退 above it is refused, writing nothing.
+void tst_CustomerReturnSave::wholeSaleReturnGivesBackWhatTheSaleTookIn()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, received);
+    QFETCH(int, shortfall);
+    QFETCH(QString, refund);
+    QFETCH(QString, refused);
+    ReturnFixture f;
+    const bool bill = kind == 2;
+    const SaleKind k = bill ? SaleKind::Retail : SaleKind(kind);
+    const QString number = bill ? f.saveCounterBill(received.toDouble())
+                                : f.saveSale(k, {}, QDate(2026, 3, 15), received, stock::Shortfall(shortfall));
+    const double takenIn = received.toDouble();
+    QCOMPARE(f.cash(), 100 + takenIn);
+    const QStringList before = f.everything();
+    const sales::SaleSaved saved = sales::returnWholeSale(f.shop.db(), f.returnEntry(k, refund), number);
+    if (!refused.isEmpty()) {
+        QCOMPARE(int(saved.status), int(sales::SaleSaved::Status::Refused));
+        QCOMPARE(saved.message, refused);
+        QCOMPARE(int(saved.field), int(sales::Field::Received));
+        QCOMPARE(f.everything(), before);
+        return;
+    }
+    QVERIFY2(saved.ok(), qPrintable(saved.message));
+    QCOMPARE(f.cash(), 100 + takenIn - refund.toDouble());
+    QCOMPARE(f.row(QStringLiteral("SELECT yfje, sfje FROM xsthd")),
+             QStringLiteral("%1|%2").arg(-takenIn).arg(-refund.toDouble()));
+    // The return's journal rows add up to what was paid back.
+    QCOMPARE(
+        f.shop.value(QStringLiteral("SELECT round(total(je), 2) FROM xjyh WHERE did = :did"), {{"did", saved.number}})
+            .toDouble(),
+        -refund.toDouble());
+    QCOMPARE(f.shop.count(QStringLiteral("lsxsd")) + f.shop.count(QStringLiteral("pfxsd")), 0);
+}
+
+void tst_CustomerReturnSave::counterBillAtARateTakenBack_data()
+{
+    QTest::addColumn<bool>("whole"); // returned whole, else deleted
+    QTest::newRow("deleted") << false;
+    QTest::newRow("returned whole") << true;
+}
+
+// A till bill of 6 at the rate 0.9 charged 5.4: deleting it or returning it whole takes back
+// what the till booked, leaving no sales figure behind in the month's ledger or the day's totals.
+void tst_CustomerReturnSave::counterBillAtARateTakenBack()
+{
+    QFETCH(bool, whole);
+    ReturnFixture f;
+    const QString bill = f.saveCounterBill();
+    QCOMPARE(f.salesFigures(), QStringLiteral("1|5.4|4|1.4 / 1|5.4|4|1.4"));
+    QCOMPARE(f.cash(), 105.4);
+    if (whole) {
+        const sales::SaleSaved saved =
+            sales::returnWholeSale(f.shop.db(), f.returnEntry(SaleKind::Retail, QStringLiteral("5.4")), bill);
+        QVERIFY2(saved.ok(), qPrintable(saved.message));
+        // The return keeps the price the bill charged.
+        QCOMPARE(f.row(QStringLiteral("SELECT dj, sl, zje, zhje FROM xsthsp")), QStringLiteral("5.4|1|5.4|5.4"));
+        QCOMPARE(f.row(QStringLiteral("SELECT dj, sl, zje, lr FROM tempxsph WHERE bz = 'xt'")),
+                 QStringLiteral("5.4|1|5.4|1.4"));
+        QCOMPARE(f.row(QStringLiteral("SELECT yfje, sfje FROM xsthd")), QStringLiteral("-5.4|-5.4"));
+    } else {
+        const sales::AccountResult r = sales::deleteCustomerDocument(f.shop.db(), bill, QStringLiteral("管理员"));
+        QVERIFY2(r.ok(), qPrintable(r.message));
+    }
+    QCOMPARE(f.salesFigures(), QStringLiteral("0|0|0|0 / 0|0|0|0"));
+    QCOMPARE(f.cash(), 100.0);
+    QCOMPARE(f.total(QStringLiteral("G1")), 10.0);
+    QCOMPARE(f.row(QStringLiteral("SELECT sl FROM kc WHERE spid = 'G1' AND ck = :ck"), {{"ck", f.main}}),
+             QStringLiteral("10"));
+}
+
+void tst_CustomerReturnSave::secondDeletionIsToldTheDocumentIsGone_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("retail sale") << "LS";
+    QTest::newRow("wholesale sale") << "PF";
+    QTest::newRow("till bill") << "XS";
+    QTest::newRow("return") << "XT";
+    QTest::newRow("receipt voucher") << "KF";
+}
+
+// Deleted once (by another window): a second deletion says the document is gone, not a step
+// code, and changes nothing.
+void tst_CustomerReturnSave::secondDeletionIsToldTheDocumentIsGone()
+{
+    QFETCH(QString, kind);
+    ReturnFixture f;
+    const QString number = f.saveDocument(kind);
+    QVERIFY(sales::deleteCustomerDocument(f.shop.db(), number, QStringLiteral("管理员")).ok());
+    const QStringList before = f.everything();
+    const sales::AccountResult again = sales::deleteCustomerDocument(f.shop.db(), number, QStringLiteral("管理员"));
+    QCOMPARE(int(again.status), int(sales::AccountResult::Status::Refused));
+    QCOMPARE(again.message, QStringLiteral("单据“%1”已不存在。").arg(number));
     QCOMPARE(f.everything(), before);
 }
 
@@ -337,10 +483,10 @@ void tst_CustomerReturnSave::saleDeletion()
     QCOMPARE(f.shop.count(QStringLiteral("lsxsd")) + f.shop.count(QStringLiteral("pfxsd")) +
                  f.shop.count(QStringLiteral("lsxssp")) + f.shop.count(QStringLiteral("pfxssp")),
              0);
-    // Deleted once: a second deletion finds nothing and changes nothing.
+    // Deleted once: a second deletion finds nothing, says so and changes nothing.
     const QStringList before = f.everything();
     QCOMPARE(int(sales::deleteCustomerDocument(f.shop.db(), number, QStringLiteral("管理员")).status),
-             int(sales::AccountResult::Status::Failed));
+             int(sales::AccountResult::Status::Refused));
     QCOMPARE(f.everything(), before);
 }
 

@@ -81,6 +81,14 @@ void selectDocument(CustomerAccountsWindow &w, const QString &number)
     gridOf(&w, "dbgrdh1")->setCurrentRow(row);
 }
 
+// The accounts window shown, listing the whole of 2026, on the document `number`.
+void showOn(CustomerAccountsWindow &w, const QString &number)
+{
+    w.show();
+    listAll(w);
+    selectDocument(w, number);
+}
+
 } // namespace
 
 class tst_CustomerWindows : public QObject
@@ -100,6 +108,14 @@ class tst_CustomerWindows : public QObject
     void voucherRefusedCustomers();
     void wholeSaleReturnFromTheList();
     void wholeSaleReturnRefusesOtherKinds();
+    void wholeSaleReturnOffersWhatTheSaleTookIn();
+    void counterBillAtARateTakenBack_data();
+    void counterBillAtARateTakenBack();
+    void documentDeletedMeanwhile_data();
+    void documentDeletedMeanwhile();
+    void saleGoneWhileItsReturnIsOpen_data();
+    void saleGoneWhileItsReturnIsOpen();
+    void saleGoneBeforeItsReturnOpens();
     void consumptionAndGoodsFilter();
     void accountSummary();
     void lineReturnWindow();
@@ -450,6 +466,163 @@ void tst_CustomerWindows::wholeSaleReturnRefusesOtherKinds()
         QCOMPARE(f.messages().last(), QStringLiteral("只能对零售或批发销售付款单进行退货处理。"));
     }
     QVERIFY(f.opened.isEmpty());
+}
+
+// A sale of 24 paid 20 with a discount, returned whole: the window offers 20 as 应退 and 实退,
+// refuses more before asking, and the return pays back 20: the cash ends where it started.
+void tst_CustomerWindows::wholeSaleReturnOffersWhatTheSaleTookIn()
+{
+    Fixture f;
+    const QString sale =
+        f.saveSale(SaleKind::Retail, {}, QDate(2026, 3, 15), QStringLiteral("20"), stock::Shortfall::Discount);
+    QCOMPARE(f.cash(), 120.0);
+    CustomerAccountsWindow w;
+    showOn(w, sale);
+    f.then([&](QDialog *d) {
+        QCOMPARE(control<grid::DataGrid>(d, "dbgrdh1")->footerText(QStringLiteral("zje")), QStringLiteral("24"));
+        QCOMPARE(text(d, "edt2"), QStringLiteral("20"));
+        QCOMPARE(text(d, "edt3"), QStringLiteral("20"));
+        setName(d, "cbb2", QStringLiteral("小李"));
+        setText(d, "edt3", QStringLiteral("24"));
+        const QStringList before = f.everything();
+        f.shop.clearShown();
+        click(d, "btn2");
+        QCOMPARE(f.messages(), QStringList{QStringLiteral("实退金额不能大于应退金额。")});
+        QCOMPARE(f.everything(), before);
+        setText(d, "edt3", QStringLiteral("20"));
+        click(d, "btn2");
+        QCOMPARE(f.messages().last(), QStringLiteral("确认销售退货吗？"));
+        QCOMPARE(control<QStatusBar>(d, "stat1")->currentMessage(), QStringLiteral("操作完成"));
+        click(d, "btn3");
+    });
+    click(&w, "btn5");
+    QCOMPARE(f.shop.count(QStringLiteral("lsxsd")), 0);
+    QCOMPARE(f.row(QStringLiteral("SELECT yfje, sfje FROM xsthd")), QStringLiteral("-20|-20"));
+    QCOMPARE(f.cash(), 100.0);
+    // Nothing owed either way.
+    QCOMPARE(column(gridOf(&w, "dbgrdh1"), QStringLiteral("qk")), QStringList{"0"});
+}
+
+void tst_CustomerWindows::counterBillAtARateTakenBack_data()
+{
+    QTest::addColumn<bool>("whole"); // returned whole, else deleted
+    QTest::newRow("deleted") << false;
+    QTest::newRow("returned whole") << true;
+}
+
+// A till bill of 6 at the rate 0.9 (charged 5.4) deleted or returned whole from the accounts
+// window: the month's ledger and the day's totals keep no sales figure of it, the cash and the
+// stock are back.
+void tst_CustomerWindows::counterBillAtARateTakenBack()
+{
+    QFETCH(bool, whole);
+    Fixture f;
+    const QString bill = f.saveCounterBill();
+    QCOMPARE(f.salesFigures(), QStringLiteral("1|5.4|4|1.4 / 1|5.4|4|1.4"));
+    CustomerAccountsWindow w;
+    showOn(w, bill);
+    if (whole) {
+        f.then([&](QDialog *d) {
+            QCOMPARE(text(d, "edt1"), QStringLiteral("普通客户"));
+            QCOMPARE(text(d, "edt3"), QStringLiteral("5.4"));
+            setName(d, "cbb2", QStringLiteral("小李"));
+            click(d, "btn2");
+            QCOMPARE(control<QStatusBar>(d, "stat1")->currentMessage(), QStringLiteral("操作完成"));
+            click(d, "btn3");
+        });
+        click(&w, "btn5");
+    } else {
+        click(&w, "btn3");
+        QCOMPARE(f.messages(), QStringList{QStringLiteral("确认删除零售销售单 %1 吗？").arg(bill)});
+    }
+    QCOMPARE(f.shop.count(QStringLiteral("lsxsd")), 0);
+    QCOMPARE(f.salesFigures(), QStringLiteral("0|0|0|0 / 0|0|0|0"));
+    QCOMPARE(f.cash(), 100.0);
+    QCOMPARE(f.total(QStringLiteral("G1")), 10.0);
+    QCOMPARE(f.stockRows(QStringLiteral("G1")), 10.0);
+}
+
+void tst_CustomerWindows::documentDeletedMeanwhile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("retail sale") << "LS";
+    QTest::newRow("wholesale sale") << "PF";
+    QTest::newRow("return") << "XT";
+    QTest::newRow("receipt voucher") << "KF";
+}
+
+// Another window deleted the document this list still shows: 删除单据 says it no longer exists
+// (not a step code), changes nothing and lists again without it.
+void tst_CustomerWindows::documentDeletedMeanwhile()
+{
+    QFETCH(QString, kind);
+    Fixture f;
+    const QString number = f.saveDocument(kind);
+    CustomerAccountsWindow w;
+    showOn(w, number);
+    QVERIFY(sales::deleteCustomerDocument(f.shop.db(), number, QStringLiteral("管理员")).ok());
+    const QStringList before = f.everything();
+    f.shop.clearShown();
+    click(&w, "btn3");
+    QCOMPARE(f.messages(),
+             (QStringList{sales::deletionQuestion(number), QStringLiteral("单据“%1”已不存在。").arg(number)}));
+    QCOMPARE(f.everything(), before);
+    QVERIFY(!column(gridOf(&w, "dbgrdh1"), QStringLiteral("id")).contains(number));
+}
+
+void tst_CustomerWindows::saleGoneWhileItsReturnIsOpen_data()
+{
+    QTest::addColumn<bool>("returned"); // returned whole by another window, else deleted
+    QTest::newRow("returned by another window") << true;
+    QTest::newRow("deleted by another window") << false;
+}
+
+// The return window is open on a whole sale that another window returns or deletes: 保存 says
+// so, writes nothing and empties the window; the accounts window lists again.
+void tst_CustomerWindows::saleGoneWhileItsReturnIsOpen()
+{
+    QFETCH(bool, returned);
+    Fixture f;
+    const QString sale = f.saveSale(SaleKind::Retail);
+    CustomerAccountsWindow w;
+    showOn(w, sale);
+    f.then([&](QDialog *d) {
+        setName(d, "cbb2", QStringLiteral("小李"));
+        if (returned)
+            QVERIFY(
+                sales::returnWholeSale(f.shop.db(), f.returnEntry(SaleKind::Retail, QStringLiteral("24")), sale).ok());
+        else
+            QVERIFY(sales::deleteCustomerDocument(f.shop.db(), sale, QStringLiteral("管理员")).ok());
+        const QStringList before = f.everything();
+        f.shop.clearShown();
+        click(d, "btn2");
+        QCOMPARE(f.messages(), (QStringList{QStringLiteral("确认销售退货吗？"),
+                                            QStringLiteral("销售单 %1 已退货或已删除，不能再退货。").arg(sale)}));
+        QCOMPARE(f.everything(), before);
+        QCOMPARE(rowCount(gridOf(d, "dbgrdh1")), 0);
+        QVERIFY(!column(gridOf(&w, "dbgrdh1"), QStringLiteral("id")).contains(sale));
+        click(d, "btn3");
+    });
+    click(&w, "btn5");
+    QCOMPARE(f.opened, QStringList{QStringLiteral("Form9")});
+    QCOMPARE(f.shop.count(QStringLiteral("xsthd")), returned ? 1 : 0);
+    QCOMPARE(f.cash(), 100.0);
+}
+
+// 整单退货 on a sale that the list still shows but another window has returned: said at once,
+// no return window opens, the list shows what is there now.
+void tst_CustomerWindows::saleGoneBeforeItsReturnOpens()
+{
+    Fixture f;
+    const QString sale = f.saveSale(SaleKind::Retail);
+    CustomerAccountsWindow w;
+    showOn(w, sale);
+    QVERIFY(sales::returnWholeSale(f.shop.db(), f.returnEntry(SaleKind::Retail, QStringLiteral("24")), sale).ok());
+    f.shop.clearShown();
+    click(&w, "btn5");
+    QCOMPARE(f.messages(), QStringList{QStringLiteral("销售单 %1 已退货或已删除，不能再退货。").arg(sale)});
+    QVERIFY(f.opened.isEmpty());
+    QCOMPARE(column(gridOf(&w, "dbgrdh1"), QStringLiteral("id")), QStringList{f.retailReturn});
 }
 
 void tst_CustomerWindows::consumptionAndGoodsFilter()

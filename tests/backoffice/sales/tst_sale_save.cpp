@@ -109,7 +109,6 @@ void tst_SaleSave::retailDiscountAndCash_data()
               debt = int(stock::Shortfall::Debt);
     QTest::newRow("in full") << "24" << none << "-" << 124.0;
     QTest::newRow("in full, a debt chosen before") << "24.00" << debt << "-" << 124.0;
-    QTest::newRow("more, a discount chosen before") << "30" << discount << "-" << 130.0;
     QTest::newRow("less, as a debt") << "20" << debt << "0" << 120.0;
     QTest::newRow("less, as a discount") << "20.5" << discount << "3.5" << 120.5;
     QTest::newRow("nothing (empty), as a debt") << "" << debt << "0" << 100.0;
@@ -324,6 +323,19 @@ void tst_SaleSave::refusals_data()
     QTest::newRow("payable is not a number") << wholesale << "payable"
                                              << "abc"
                                              << "“应付金额”必须是数字，请重新输入。" << int(sales::Field::Payable);
+    // As the till refuses it: the back office gives no change.
+    QTest::newRow("received above receivable") << retail << "received"
+                                               << "30"
+                                               << "实收金额不能大于应收金额。" << int(sales::Field::Received);
+    QTest::newRow("received a cent above receivable") << retail << "received"
+                                                      << "24.01"
+                                                      << "实收金额不能大于应收金额。" << int(sales::Field::Received);
+    QTest::newRow("paid above payable") << wholesale << "received"
+                                        << "30"
+                                        << "实付金额不能大于应付金额。" << int(sales::Field::Received);
+    QTest::newRow("payable typed below paid") << wholesale << "payable"
+                                              << "23.5"
+                                              << "实付金额不能大于应付金额。" << int(sales::Field::Received);
     QTest::newRow("received below receivable without a choice")
         << retail << "received"
         << "23.99"

@@ -97,6 +97,8 @@ class tst_SaleWindows : public QObject
     void confirmationBoxIsRemembered();
     void anotherCustomerPicked();
     void wholesaleSaleOnCredit();
+    void wholesaleRefusesPaidAbovePayable_data();
+    void wholesaleRefusesPaidAbovePayable();
     void wholesalePrintingBeforeSaving_data();
     void wholesalePrintingBeforeSaving();
     void wholesalePrintButton_data();
@@ -254,6 +256,19 @@ void tst_SaleWindows::retailChecksBeforeSaving_data()
                                               << "."
                                               << "“实收金额”必须是数字，请重新输入。"
                                               << "edt3";
+    // 24 receivable: the back office gives no change, as the till takes no more than is due.
+    QTest::newRow("received above receivable") << "甲客户"
+                                               << "主仓库"
+                                               << "小李"
+                                               << "30"
+                                               << "实收金额不能大于应收金额。"
+                                               << "edt3";
+    QTest::newRow("received a cent above receivable") << "甲客户"
+                                                      << "主仓库"
+                                                      << "小李"
+                                                      << "24.01"
+                                                      << "实收金额不能大于应收金额。"
+                                                      << "edt3";
     QTest::newRow("empty received is 0, less than receivable") << "甲客户"
                                                                << "主仓库"
                                                                << "小李"
@@ -699,6 +714,44 @@ void tst_SaleWindows::wholesaleSaleOnCredit()
     QCOMPARE(text(&w, "edt3"), QStringLiteral("0"));
     QCOMPARE(text(&w, "edt6"), QStringLiteral("月结"));
     QCOMPARE(control<QComboBox>(&w, "cbb2")->currentText(), QStringLiteral("小李"));
+}
+
+void tst_SaleWindows::wholesaleRefusesPaidAbovePayable_data()
+{
+    QTest::addColumn<QString>("payable");
+    QTest::addColumn<QString>("paid");
+    QTest::newRow("30 paid on 22") << "22"
+                                   << "30";
+    QTest::newRow("payable typed below the paid 22") << "20"
+                                                     << "22";
+}
+
+// 实付 above 应付: refused before the question, in the window's words, nothing written; the
+// amount is booked once it is corrected.
+void tst_SaleWindows::wholesaleRefusesPaidAbovePayable()
+{
+    QFETCH(QString, payable);
+    QFETCH(QString, paid);
+    WindowFixture f;
+    WholesaleSaleWindow w;
+    w.show();
+    pickLines(f, &w, {{QStringLiteral("G1"), QStringLiteral("4")}});
+    QVERIFY(activate(&w));
+    setText(&w, "edt2", payable);
+    setText(&w, "edt3", paid);
+    setName(&w, "cbb2", QStringLiteral("小李"));
+    const QStringList before = f.everything();
+    f.shop.clearShown();
+    click(&w, "btn3");
+    QCOMPARE(f.messages(), QStringList{QStringLiteral("实付金额不能大于应付金额。")});
+    QCOMPARE(QApplication::focusWidget(), control<QWidget>(&w, "edt3"));
+    QCOMPARE(f.everything(), before);
+    QCOMPARE(number(&w), f.wholesaleNumber);
+    setText(&w, "edt3", payable);
+    click(&w, "btn3");
+    QCOMPARE(status(&w), QStringLiteral("批发销售数据保存完成。"));
+    QCOMPARE(f.row(QStringLiteral("SELECT yfje, sfje FROM pfxsd")), payable + QLatin1Char('|') + payable);
+    QCOMPARE(f.cash(), 100 + payable.toDouble());
 }
 
 // Saving with 保存前打印单据: printed (straight to the printer) only when the question was
