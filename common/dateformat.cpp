@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QTimeZone>
+#include <algorithm>
 
 namespace shop {
 
@@ -18,7 +20,88 @@ qsizetype runLength(const QString &s, qsizetype i, QChar c)
     return n;
 }
 
+// The parts of a moment a pattern can show, finest first.
+enum class Unit { Millisecond, Second, Minute, Hour, Day, Month, Year, None };
+
+Unit finestUnit(const QString &pattern)
+{
+    Unit finest = Unit::None;
+    for (const QChar c : pattern) {
+        Unit u = Unit::None;
+        switch (c.unicode()) {
+        case 'z':
+            u = Unit::Millisecond;
+            break;
+        case 's':
+            u = Unit::Second;
+            break;
+        case 'n':
+            u = Unit::Minute;
+            break;
+        case 'h':
+            u = Unit::Hour;
+            break;
+        case 'd':
+            u = Unit::Day;
+            break;
+        case 'm':
+            u = Unit::Month;
+            break;
+        case 'y':
+            u = Unit::Year;
+            break;
+        default:
+            break;
+        }
+        finest = std::min(finest, u);
+    }
+    return finest;
+}
+
+// The start of day `d` in the time representation of `like`.
+QDateTime startOf(const QDate &d, const QDateTime &like)
+{
+    return like.timeSpec() == Qt::TimeZone ? d.startOfDay(like.timeZone())
+                                           : d.startOfDay(like.timeSpec(), like.offsetFromUtc());
+}
+
 } // namespace
+
+QDateTime nextPatternChange(const QDateTime &t, const QString &pattern)
+{
+    const QTime time = t.time();
+    const qint64 intoSecond = time.msec();
+    const qint64 intoMinute = time.second() * 1000 + intoSecond;
+    const qint64 intoHour = time.minute() * 60000 + intoMinute;
+    QDateTime next;
+    switch (finestUnit(pattern)) {
+    case Unit::Millisecond:
+        next = t.addMSecs(1);
+        break;
+    case Unit::Second:
+        next = t.addMSecs(1000 - intoSecond);
+        break;
+    case Unit::Minute:
+        next = t.addMSecs(60000 - intoMinute);
+        break;
+    case Unit::Hour:
+        next = t.addMSecs(3600000 - intoHour);
+        break;
+    case Unit::Day:
+        next = startOf(t.date().addDays(1), t);
+        break;
+    case Unit::Month:
+        next = startOf(QDate(t.date().year(), t.date().month(), 1).addMonths(1), t);
+        break;
+    case Unit::Year:
+        next = startOf(QDate(t.date().year() + 1, 1, 1), t);
+        break;
+    case Unit::None:
+        return {};
+    }
+    // A day whose start the local time skips (summer time) or another oddity: one millisecond on.
+    return next.isValid() && next > t ? next : t.addMSecs(1);
+}
 
 QString formatDateTime(const QDateTime &t, const QString &pattern)
 {

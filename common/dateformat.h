@@ -19,4 +19,11 @@ namespace shop {
 // Every other character is copied as it is ("-", ":", " ", "年"...). Letters are lower case.
 QString formatDateTime(const QDateTime &t, const QString &pattern);
 
+// The first moment after `t` at which formatDateTime(·, pattern) may give another text: the
+// start of the next millisecond, second, minute, hour, day, month or year, after the finest
+// of them that the pattern shows ("yyyymmddhhnnss": the next whole second). Every moment
+// before it shows the same text as `t`. An invalid QDateTime when the pattern shows no part of
+// the time at all (its text never changes).
+QDateTime nextPatternChange(const QDateTime &t, const QString &pattern);
+
 } // namespace shop

@@ -1,5 +1,6 @@
 #include "common/docno.h"
 #include "common/dateformat.h"
+#include "common/running_program.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
@@ -31,8 +32,14 @@ Given &given()
     return g;
 }
 
-// How far past the clock a candidate may move before giving up (one hour of milliseconds).
+// How far past the clock a candidate may move before giving up (one hour).
 constexpr int MaxAdvance = 3600 * 1000;
+
+// How often a preview searches again when the number it found was taken before it could hold it.
+constexpr int MaxPreviewAttempts = 100;
+
+// The candidate times the last draw of this thread formed.
+thread_local int t_candidates = 0;
 
 struct Check {
     QString table;
@@ -81,8 +88,18 @@ QVector<Check> documentChecks(const QString &prefix, const QString &table, const
     return checks;
 }
 
+bool takenInDatabase(db::Connection &c, const QVector<Check> &checks, const QString &candidate)
+{
+    for (const Check &check : checks)
+        if (existsIn(c, check, candidate))
+            return true;
+    return false;
+}
+
 enum class Reserve { Yes, No };
 
+// The candidates are the texts the pattern shows from the clock's time on, one for each value it
+// can show (a pattern of whole seconds tries the next second, not the next millisecond).
 QString draw(db::Connection &c, const QString &memoryKey, const QString &prefix, const QString &pattern,
              const QVector<Check> &checks, Reserve reserve)
 {
@@ -91,21 +108,13 @@ QString draw(db::Connection &c, const QString &memoryKey, const QString &prefix,
     QSet<QString> &mine = g.numbers[c.path() + QLatin1Char('\n') + memoryKey];
 
     const QDateTime start = sys::Clock::now();
-    QString rejected; // the last text found taken: the same text again needs no new look-up
-    for (int step = 0; step <= MaxAdvance; ++step) {
-        const QString candidate = prefix + formatDateTime(start.addMSecs(step), pattern);
-        if (candidate == rejected)
+    const QDateTime last = start.addMSecs(MaxAdvance);
+    t_candidates = 0;
+    for (QDateTime at = start; at.isValid() && at <= last; at = nextPatternChange(at, pattern)) {
+        ++t_candidates;
+        const QString candidate = prefix + formatDateTime(at, pattern);
+        if (mine.contains(candidate) || takenInDatabase(c, checks, candidate))
             continue;
-        bool taken = mine.contains(candidate);
-        for (const Check &check : checks) {
-            if (taken)
-                break;
-            taken = existsIn(c, check, candidate);
-        }
-        if (taken) {
-            rejected = candidate;
-            continue;
-        }
         if (reserve == Reserve::Yes)
             mine.insert(candidate);
         return candidate;
@@ -146,18 +155,42 @@ QString newDocumentNumber(db::Connection &c, const DocumentKind &kind)
 
 QString previewDocumentNumber(db::Connection &c, const DocumentKind &kind)
 {
+    static const ProgramIdentity me = thisProgram();
     const QString prefix = QLatin1String(kind.prefix);
     const QVector<Check> checks = drawChecks(prefix, QLatin1String(kind.table), QLatin1String(kind.keyColumn));
-    // Under the write lock: two programs showing a number at the same moment get two numbers.
-    db::Transaction t(c);
-    const QDateTime now = sys::Clock::now();
-    db::exec(c, QStringLiteral("DELETE FROM dhyl WHERE sj < :before"),
-             {{QStringLiteral("before"), now.addDays(-1)}});
-    const QString number = draw(c, numberMemory(prefix), prefix, QLatin1String(kind.pattern), checks, Reserve::No);
-    db::exec(c, QStringLiteral("INSERT INTO dhyl (dh, sj) VALUES (:dh, :sj)"),
-             {{QStringLiteral("dh"), number}, {QStringLiteral("sj"), now}});
-    t.commit();
-    return number;
+    // The search runs without the write lock, so the other program's saves go on meanwhile. The
+    // number found is looked at again under the lock and held there: two programs showing a
+    // number at the same moment get two numbers. Taken meanwhile, it is searched again.
+    for (int attempt = 0; attempt < MaxPreviewAttempts; ++attempt) {
+        const QString number = draw(c, numberMemory(prefix), prefix, QLatin1String(kind.pattern), checks, Reserve::No);
+        db::Transaction t(c);
+        if (takenInDatabase(c, checks, number))
+            continue;
+        const QDateTime now = sys::Clock::now();
+        // Numbers shown by windows closed without saving; a number that carries working lines
+        // stays held by its program (see lines::giveBackAbandonedLines).
+        db::exec(c,
+                 QStringLiteral("DELETE FROM dhyl WHERE sj < :before AND NOT EXISTS (SELECT 1 FROM tmp WHERE "
+                                "tmp.dh = dhyl.dh)"),
+                 {{QStringLiteral("before"), now.addDays(-1)}});
+        db::exec(c,
+                 QStringLiteral("INSERT INTO dhyl (dh, sj, jsj, jcid, jcqd, cx) VALUES (:dh, :sj, :jsj, :jcid, "
+                                ":jcqd, :cx)"),
+                 {{QStringLiteral("dh"), number},
+                  {QStringLiteral("sj"), now},
+                  {QStringLiteral("jsj"), me.host},
+                  {QStringLiteral("jcid"), me.pid},
+                  {QStringLiteral("jcqd"), me.started},
+                  {QStringLiteral("cx"), me.program}});
+        t.commit();
+        return number;
+    }
+    throw db::Error(QStringLiteral("no free number for \"%1\": other programs took every one found").arg(prefix));
+}
+
+int candidatesOfLastDraw()
+{
+    return t_candidates;
 }
 
 QString keepOrDrawDocumentNumber(db::Connection &c, const DocumentKind &kind, const QString &preview)

@@ -77,7 +77,9 @@ inline constexpr DocumentKind AllKinds[] = {
 // the prefix (on this database), exists as a key of `table`.`keyColumn` or of the table of any
 // kind of document with the same prefix (retail and counter returns both begin "XT"), exists
 // as a working-line document number tmp.dh, or is held by a window (dhyl), the candidate time
-// moves on by one millisecond and the number is formed again. `table` and `keyColumn` are names
+// moves on to the next value the pattern can show (the next millisecond, or the next second for a
+// pattern of whole seconds; see nextPatternChange) and the number is formed again, for up to an
+// hour past the clock. `table` and `keyColumn` are names
 // fixed in code (lower-case letters and '_' only; anything else throws db::Error); an empty
 // `table` skips that check. Throws db::Error outside a write transaction or when the database
 // cannot be read.
@@ -86,10 +88,17 @@ QString newDocumentNumber(db::Connection &c, const QString &prefix, const QStrin
 QString newDocumentNumber(db::Connection &c, const DocumentKind &kind);
 
 // The number newDocumentNumber would draw now, checked the same way: what a window shows when
-// it opens. It is held for the window (dhyl, in a write transaction of its own, or a savepoint
-// of the caller's) until a save lets it go (keepOrDrawDocumentNumber); holds older than a day
-// (windows closed without saving) are let go here.
+// it opens. The search takes no write lock (outside a caller's transaction); the number found is
+// checked again and held for the window (dhyl, with the program that holds it: see
+// running_program.h) in a short write transaction of its own, or a savepoint of the caller's,
+// until a save lets it go (keepOrDrawDocumentNumber). Should another program take it in between,
+// the search runs again. Holds older than a day that no working line carries (windows closed
+// without saving) are let go here.
 QString previewDocumentNumber(db::Connection &c, const DocumentKind &kind);
+
+// How many candidate times the last draw or preview of the calling thread formed (for tests and
+// measurements of the search).
+int candidatesOfLastDraw();
 
 // The number a save keeps: `preview` when it is not empty and no saved document of its prefix
 // holds it, else a newly drawn one; the hold on `preview` goes either way. The working lines of

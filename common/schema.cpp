@@ -14,7 +14,10 @@ static void initSchemaResources() { Q_INIT_RESOURCE(schema); }
 
 namespace shop {
 
-int schemaVersion() { return 10; }
+int schemaVersion()
+{
+    return 11;
+}
 
 static QString resourceText(const QString &path)
 {
@@ -284,6 +287,18 @@ void digestSalesLines(db::Connection &c)
     remakeIndexes(c, {QStringLiteral("idx_spxx_cost")});
 }
 
+// Version 11: a shown number's hold names the program that holds it (dhyl.jsj, jcid, jcqd, cx).
+// Holds made before name none: their lines are left as they are.
+void nameNumberHolders(db::Connection &c)
+{
+    const QStringList columns = columnsOf(c, QStringLiteral("dhyl"));
+    const QStringList added{QStringLiteral("jsj TEXT COLLATE NOCASE"), QStringLiteral("jcid INTEGER"),
+                            QStringLiteral("jcqd TEXT COLLATE NOCASE"), QStringLiteral("cx TEXT COLLATE NOCASE")};
+    for (const QString &column : added)
+        if (!columns.contains(column.section(QLatin1Char(' '), 0, 0), Qt::CaseInsensitive))
+            c.execScript(QStringLiteral("ALTER TABLE dhyl ADD COLUMN ") + column);
+}
+
 } // namespace
 
 QStringList upgradeShopDatabase(db::Connection &connection)
@@ -316,6 +331,8 @@ QStringList upgradeShopDatabase(db::Connection &connection)
         holdShownNumbers(connection);
     if (version < 10)
         digestSalesLines(connection);
+    if (version < 11)
+        nameNumberHolders(connection);
     connection.execScript(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion()));
     t.commit();
     return leftAsTheyWere;

@@ -5,8 +5,9 @@
 class QApplication;
 
 // The back office as it starts: the window style, the data module with its connection to
-// data/data.mdb under the current directory, then the login window "身份确认", shown: the
-// program's main window.
+// data/data.mdb under the current directory, the unsaved lines of stopped programs given back
+// (lines::giveBackAbandonedLines), then the login window "身份确认", shown: the program's main
+// window.
 class BackOfficeStart
 {
   public:

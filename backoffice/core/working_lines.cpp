@@ -1,7 +1,9 @@
 #include "backoffice/core/working_lines.h"
 
 #include "common/docno.h"
+#include "common/log.h"
 #include "common/numbers.h"
+#include "common/running_program.h"
 #include "common/stock_book.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
@@ -223,6 +225,60 @@ int discardLines(db::Connection &c, const QString &dh, Which which, Direction di
         t.commit();
     });
     return deleted;
+}
+
+std::optional<Direction> directionOfDocument(const QString &dh)
+{
+    using namespace shop::documents;
+    static const std::pair<const shop::DocumentKind *, Direction> kinds[] = {
+        {&PurchaseReceipt, Direction::StockIn}, {&RetailReturn, Direction::StockIn},
+        {&WholesaleReturn, Direction::StockIn}, {&RetailSale, Direction::StockOut},
+        {&WholesaleSale, Direction::StockOut},  {&PurchaseReturn, Direction::StockOut},
+        {&Loss, Direction::Unreserved},         {&Overflow, Direction::Unreserved},
+    };
+    for (const auto &[kind, direction] : kinds)
+        if (dh.startsWith(QLatin1String(kind->prefix), Qt::CaseInsensitive))
+            return direction;
+    return std::nullopt;
+}
+
+Abandoned giveBackAbandonedLines(db::Connection &c)
+{
+    Abandoned given;
+    db::Transaction t(c);
+    const db::Rows holds = db::readAll(c, QStringLiteral("SELECT dh, jsj, jcid, jcqd, cx FROM dhyl ORDER BY dh"));
+    for (const db::Row &hold : holds) {
+        shop::ProgramIdentity holder;
+        holder.host = hold.text(QStringLiteral("jsj"));
+        holder.pid = hold.integer(QStringLiteral("jcid"));
+        holder.started = hold.text(QStringLiteral("jcqd"));
+        holder.program = hold.text(QStringLiteral("cx"));
+        if (shop::livenessOf(holder) != shop::Liveness::Gone)
+            continue;
+        const QString dh = hold.text(QStringLiteral("dh"));
+        const db::Params number{{QStringLiteral("dh"), dh}};
+        const db::Rows found =
+            db::readAll(c, QStringLiteral("SELECT count(*) AS n, min(czy) AS czy FROM tmp WHERE dh = :dh"), number);
+        const int count = found.first().integer(QStringLiteral("n"));
+        if (count > 0) {
+            const std::optional<Direction> direction = directionOfDocument(dh);
+            if (!direction)
+                continue;
+            discardLines(c, dh, Which::All, *direction);
+            shop::writeLog(c,
+                           QStringLiteral("程序%1（进程号 %2）停止时未保存的单据%3共%4行已删除，其预留的库存已退回。")
+                               .arg(holder.program)
+                               .arg(holder.pid)
+                               .arg(dh)
+                               .arg(count),
+                           found.first().text(QStringLiteral("czy")));
+            ++given.documents;
+            given.lines += count;
+        }
+        db::exec(c, QStringLiteral("DELETE FROM dhyl WHERE dh = :dh"), number);
+    }
+    t.commit();
+    return given;
 }
 
 double receiptCostPrice(db::Connection &c, const QString &spid, double price)

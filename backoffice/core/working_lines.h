@@ -98,6 +98,28 @@ int confirmPending(db::Connection &c, const QString &dh, const QString &kind = {
 // them; with a kind, only lines of that kind. Returns how many lines went.
 int discardLines(db::Connection &c, const QString &dh, Which which, Direction direction, const QString &kind = {});
 
+// How the lines of the document numbered `dh` reserve, by the kind of document its number
+// begins with: purchase receipts (CJ) and customer returns (XT, PT) raise the stock, sales (LS,
+// PF) and purchase returns (CT) lower it, losses and overflows (BS, BY) move nothing. Empty for
+// a number of a kind that keeps no working lines.
+std::optional<Direction> directionOfDocument(const QString &dh);
+
+// What giveBackAbandonedLines gave back.
+struct Abandoned {
+    int documents = 0; // documents whose lines went
+    int lines = 0;
+};
+
+// Gives back the work that a program which stopped without saving (killed, crashed, power lost)
+// left: for every number a window showed (dhyl) whose program is gone (shop::livenessOf), the
+// reservations of the document's working lines go back by its direction (directionOfDocument),
+// its lines and its hold are deleted, and a log row names the document, in one transaction. The
+// numbers of a program that runs, or whose program cannot be told (another computer, a hold made
+// before holds named their program), keep their lines, as do numbers of a kind of document
+// that keeps no working lines. The back office runs it as it starts. Throws db::Error, and then
+// nothing has changed.
+Abandoned giveBackAbandonedLines(db::Connection &c);
+
 // The cost price of a purchase receipt line (tmp.cbj), which the receipt save gives the stock
 // row: the average unit price of the goods' stored receipt lines (jhsp.dj), or `price` for
 // goods never bought.

@@ -353,10 +353,17 @@ CREATE UNIQUE INDEX idx_tmp_idate ON tmp (idate);
 -- Document numbers that a window shows before its document has a line (shop::previewDocumentNumber),
 -- with the time they were shown: another program's window never shows the same one, so two
 -- windows never put their lines under one number. A save takes its number's row away; rows
--- older than a day are dropped at the next preview.
+-- older than a day that no working line (tmp.dh) carries are dropped at the next preview.
+-- The program whose window shows the number: its computer (jsj), process id (jcid), the start
+-- of that process (jcqd, see common/running_program.h) and name (cx). The back office's start
+-- gives back the working lines under numbers whose program has stopped (lines::giveBackAbandonedLines).
 CREATE TABLE dhyl (
     dh TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
-    sj TEXT COLLATE NOCASE
+    sj TEXT COLLATE NOCASE,
+    jsj TEXT COLLATE NOCASE,
+    jcid INTEGER,
+    jcqd TEXT COLLATE NOCASE,
+    cx TEXT COLLATE NOCASE
 );
 
 -- Purchase receipts.

@@ -161,6 +161,32 @@ QString pragmaText(sqlite3 *db, const char *sql)
     return value;
 }
 
+// Whether the write-ahead log or its index is beside the file.
+bool logBeside(const QString &path)
+{
+    return QFileInfo::exists(path + QLatin1String("-wal")) || QFileInfo::exists(path + QLatin1String("-shm"));
+}
+
+// A connection that refused a file it could begin to read (a damaged file whose first page says
+// it keeps a write-ahead log) may leave the log and its index beside it: the engine removes them
+// when the last connection that can write closes, which a read-only one cannot. One such
+// connection, opened and closed at once, lets the engine remove them as at the end of a program;
+// while another program has the file open the engine leaves them, as they are that program's.
+void removeLogLeftBy(const QString &path, const Cipher &cipher)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) == SQLITE_OK) {
+        try {
+            applyCipher(db, cipher);
+            // Opens the log (the read fails again, as it did for the refused connection).
+            sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        } catch (const Error &) {
+        }
+    }
+    sqlite3_close(db);
+}
+
 } // namespace
 
 void applyCipher(sqlite3 *db, const Cipher &cipher)
@@ -220,6 +246,7 @@ void Connection::open(const QString &path, const Cipher &cipher, OpenMode mode, 
     m_cipher = cipher;
     m_mode = mode;
     m_statements = std::make_unique<StatementCache>();
+    const bool loggedBefore = logBeside(m_path);
     // An absolute path never reads as a URI; URIs are allowed for ATTACH (see convert.cpp).
     // The immutable read travels as a URI so that the engine takes the flag; the cipher is
     // set through the engine's calls below in every mode. A connection is used by one thread at
@@ -249,6 +276,8 @@ void Connection::open(const QString &path, const Cipher &cipher, OpenMode mode, 
         if (create) {
             for (const char *suffix : {"", "-wal", "-shm", "-journal"})
                 QFile::remove(m_path + QLatin1String(suffix));
+        } else if (!loggedBefore && logBeside(m_path)) {
+            removeLogLeftBy(m_path, cipher);
         }
         throw;
     }

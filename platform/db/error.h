@@ -16,8 +16,14 @@ private:
     int m_code;
 };
 
+// Whether an engine result code (plain or extended) says that the disk is full.
+bool isDiskFull(int code);
+// What a save's message adds when the disk was full.
+QString diskFullText();
+
 // A failed step of a save: carries the step's own error text (what the window shows)
-// and the engine's message behind it.
+// and the engine's message behind it. When the disk was full, the step's text goes on to say
+// so (diskFullText), so that every save's message tells it.
 class StepError : public Error {
 public:
     StepError(const QString &stepText, const QString &engineMessage, int code = 0);

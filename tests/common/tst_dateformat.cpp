@@ -69,6 +69,49 @@ private Q_SLOTS:
         QCOMPARE(shop::formatDateTime(time, pattern), expected);
     }
 
+    // The next moment a pattern can show another text: the start of the next unit of its finest
+    // field, with the carries into the minute, hour, day, month and year.
+    void nextPatternChange_data()
+    {
+        QTest::addColumn<QDateTime>("time");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QDateTime>("next");
+        const QDateTime ms45(QDate(2026, 3, 15), QTime(10, 20, 30, 45));
+        const QDateTime late(QDate(2026, 12, 31), QTime(23, 59, 59, 999));
+        const auto at = [](int y, int mo, int d, int h, int mi, int s, int ms = 0) {
+            return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms));
+        };
+        QTest::newRow("milliseconds") << ms45 << "yymmddhhnnssz" << at(2026, 3, 15, 10, 20, 30, 46);
+        QTest::newRow("milliseconds, no seconds shown") << ms45 << "yymmddhhnnz" << at(2026, 3, 15, 10, 20, 30, 46);
+        QTest::newRow("whole seconds") << ms45 << "yyyymmddhhnnss" << at(2026, 3, 15, 10, 20, 31);
+        QTest::newRow("seconds without a leading zero") << ms45 << "yymdhns" << at(2026, 3, 15, 10, 20, 31);
+        QTest::newRow("at a whole second")
+            << at(2026, 3, 15, 10, 20, 30) << "yyyymmddhhnnss" << at(2026, 3, 15, 10, 20, 31);
+        QTest::newRow("minutes") << ms45 << "yyyy-mm-dd hh:nn" << at(2026, 3, 15, 10, 21, 0);
+        QTest::newRow("hours") << ms45 << "hh" << at(2026, 3, 15, 11, 0, 0);
+        QTest::newRow("days") << ms45 << "yyyy-mm-dd" << at(2026, 3, 16, 0, 0, 0);
+        QTest::newRow("weekday") << ms45 << "dddd" << at(2026, 3, 16, 0, 0, 0);
+        QTest::newRow("months") << ms45 << "yyyy-mm" << at(2026, 4, 1, 0, 0, 0);
+        QTest::newRow("years") << ms45 << "yyyy" << at(2027, 1, 1, 0, 0, 0);
+        QTest::newRow("seconds at the end of a year") << late << "yyyymmddhhnnss" << at(2027, 1, 1, 0, 0, 0);
+        QTest::newRow("days at the end of a year") << late << "yymmdd" << at(2027, 1, 1, 0, 0, 0);
+        QTest::newRow("no field") << ms45 << "XT-" << QDateTime();
+    }
+
+    void nextPatternChange()
+    {
+        QFETCH(QDateTime, time);
+        QFETCH(QString, pattern);
+        QFETCH(QDateTime, next);
+        const QDateTime found = shop::nextPatternChange(time, pattern);
+        QCOMPARE(found, next);
+        if (!next.isValid())
+            return;
+        // Every moment before it shows the text of `time`, and it shows another.
+        QCOMPARE(shop::formatDateTime(found.addMSecs(-1), pattern), shop::formatDateTime(time, pattern));
+        QVERIFY(shop::formatDateTime(found, pattern) != shop::formatDateTime(time, pattern));
+    }
+
     void weekdayNameComesFromTheLocale()
     {
         const QDateTime t(QDate(2026, 3, 15), QTime(10, 20, 30)); // a Sunday

@@ -1,4 +1,6 @@
+#include "common/dateformat.h"
 #include "common/docno.h"
+#include "common/running_program.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
@@ -7,8 +9,10 @@
 #include "tests/support/testshop.h"
 
 #include <QProcess>
+#include <QSysInfo>
 #include <QtTest>
 #include <cstdio>
+#include <sqlite3.h>
 
 using testing::TestShop;
 
@@ -270,6 +274,112 @@ private Q_SLOTS:
         QCOMPARE(save(shown), QStringLiteral("DH260315102030047"));
         QCOMPARE(save(QString()), QStringLiteral("DH260315102030048"));
         QCOMPARE(shop::previewDocumentNumber(c, shop::documents::GiftRedemption), QStringLiteral("DH260315102030049"));
+    }
+
+    // Many numbers in a row while the clock stands still (a busy minute: the clock moves far less
+    // than the numbers): each one is the next value the pattern can show, and a draw forms one
+    // candidate for each number already taken, whatever the pattern's step (a pattern of whole
+    // seconds does not try the 999 milliseconds that show the same text again).
+    void numbersInARowFollowThePatternsStep_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("preview");
+        QTest::addColumn<QDateTime>("first"); // the time the first number shows
+        QTest::addColumn<int>("step");        // milliseconds from one number to the next
+        QTest::newRow("whole seconds, drawn") << 0 << false << at(2026, 3, 15, 10, 20, 30) << 1000;
+        QTest::newRow("whole seconds, shown") << 0 << true << at(2026, 3, 15, 10, 20, 30) << 1000;
+        QTest::newRow("milliseconds") << 1 << false << at(2026, 3, 15, 10, 20, 30, 45) << 1;
+        QTest::newRow("seconds without a leading zero") << 2 << false << at(2026, 3, 15, 10, 20, 30) << 1000;
+    }
+    void numbersInARowFollowThePatternsStep()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, preview);
+        QFETCH(QDateTime, first);
+        QFETCH(int, step);
+        const shop::DocumentKind kinds[] = {shop::documents::PurchaseReceipt, shop::documents::PurchaseReturn,
+                                            shop::documents::TransferOnOpen};
+        const shop::DocumentKind &k = kinds[kind];
+        TestShop shop;
+        QSet<QString> numbers;
+        for (int i = 0; i < 40; ++i) {
+            const QString number = preview ? shop::previewDocumentNumber(shop.db(), k) : drawn(shop.db(), k);
+            QCOMPARE(number, QLatin1String(k.prefix) +
+                                 shop::formatDateTime(first.addMSecs(qint64(i) * step), QLatin1String(k.pattern)));
+            QCOMPARE(shop::candidatesOfLastDraw(), i + 1);
+            numbers.insert(number);
+        }
+        QCOMPARE(numbers.size(), 40);
+    }
+
+    // The other program saves while this one's window searches a number to show: the search
+    // holds no write lock (the other program begins its write at the first look-up without
+    // waiting). The number found is looked at again under the lock: the other program saved a
+    // document under it meanwhile, so the next one is shown and held.
+    void previewSearchesWithoutTheWriteLock()
+    {
+        TestShop shop;
+        const auto other = shop.openSecond();
+        sqlite3_busy_timeout(other->handle(), 0); // a write lock held elsewhere fails it at once
+        struct Watch {
+            sqlite3 *other = nullptr;
+            int beganDuringSearch = -1; // the other program's BEGIN IMMEDIATE at the first look-up
+            bool committed = false;
+        } watch;
+        watch.other = other->handle();
+        const auto trace = [](unsigned, void *context, void *, void *sqlText) -> int {
+            auto *w = static_cast<Watch *>(context);
+            const QByteArray sql(static_cast<const char *>(sqlText));
+            if (sql.startsWith("SELECT EXISTS") && w->beganDuringSearch == -1) {
+                w->beganDuringSearch = sqlite3_exec(w->other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+                if (w->beganDuringSearch == SQLITE_OK)
+                    sqlite3_exec(w->other, "INSERT INTO jhd (id) VALUES ('CJ20260315102030')", nullptr, nullptr,
+                                 nullptr);
+            } else if (sql.startsWith("BEGIN IMMEDIATE") && w->beganDuringSearch == SQLITE_OK && !w->committed) {
+                // This program now wants the lock for the hold: the other program's save ends first.
+                w->committed = sqlite3_exec(w->other, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+            }
+            return 0;
+        };
+        sqlite3_trace_v2(shop.db().handle(), SQLITE_TRACE_STMT, trace, &watch);
+        QString shown;
+        try {
+            shown = shop::previewDocumentNumber(shop.db(), shop::documents::PurchaseReceipt);
+        } catch (const db::Error &e) {
+            shown = e.message();
+        }
+        sqlite3_trace_v2(shop.db().handle(), 0, nullptr, nullptr);
+        if (watch.beganDuringSearch == SQLITE_OK && !watch.committed)
+            sqlite3_exec(watch.other, "ROLLBACK", nullptr, nullptr, nullptr);
+        QCOMPARE(watch.beganDuringSearch, SQLITE_OK);
+        QVERIFY(watch.committed);
+        QCOMPARE(shown, QStringLiteral("CJ20260315102031"));
+        QCOMPARE(shop.value(QStringLiteral("SELECT group_concat(dh) FROM dhyl")).toString(), shown);
+        QCOMPARE(shop.value(QStringLiteral("SELECT group_concat(id) FROM jhd")).toString(),
+                 QStringLiteral("CJ20260315102030"));
+    }
+
+    // A shown number's hold names the program that shows it, so that a start after that program
+    // stopped can tell. A day on, the hold of a number that carries working lines stays (its
+    // lines still reserve stock); one without lines goes.
+    void holdNamesItsProgram()
+    {
+        TestShop shop;
+        const QString withLines = shop::previewDocumentNumber(shop.db(), shop::documents::PurchaseReceipt);
+        const shop::ProgramIdentity me = shop::thisProgram();
+        QCOMPARE(
+            shop.value(QStringLiteral("SELECT jsj || '|' || jcid || '|' || jcqd || '|' || cx FROM dhyl")).toString(),
+            QStringLiteral("%1|%2|%3|%4").arg(me.host).arg(me.pid).arg(me.started, me.program));
+        QVERIFY(!me.started.isEmpty());
+        shop.exec(QStringLiteral("INSERT INTO tmp (dh, idate) VALUES (:dh, 'k1')"),
+                  {{QStringLiteral("dh"), withLines}});
+        const QString withoutLines = shop::previewDocumentNumber(shop.db(), shop::documents::PurchaseReceipt);
+        QCOMPARE(withoutLines, QStringLiteral("CJ20260315102031"));
+        sys::Clock::set(QDateTime(QDate(2026, 3, 17), QTime(10, 20, 0)));
+        const QString later = shop::previewDocumentNumber(shop.db(), shop::documents::PurchaseReceipt);
+        QCOMPARE(
+            shop.value(QStringLiteral("SELECT group_concat(dh) FROM (SELECT dh FROM dhyl ORDER BY dh)")).toString(),
+            withLines + QLatin1Char(',') + later);
     }
 
     // Two programs whose windows open at the same moment (a number of whole seconds) show two

@@ -50,7 +50,7 @@ const QVector<QPair<const char *, const char *>> &expectedTables()
         // documents
         {"tmp",
          "dh:t idate:t tag:i bz:t spid:t spmc:t jm:t dw:t ggxh:t ys:t sccs:t sl:n jj:n sj:n cbj:n zje:n rq:t czy:t"},
-        {"dhyl", "dh:t sj:t"},
+        {"dhyl", "dh:t sj:t jsj:t jcid:i jcqd:t cx:t"},
         {"jhd", "id:t ghs:i ck:i jhrq:t yfje:n sfje:n yhje:n jbr:i bz:t czy:t bid:t"},
         {"jhsp", "id:c jhid:t spid:t dj:n sl:n zje:n czy:t"},
         {"thd", "id:t ghs:i ck:i thrq:t yfje:n sfje:n jbr:i bz:t czy:t bid:t"},
@@ -192,6 +192,7 @@ class tst_Schema : public QObject
     void lookupsUseIndexes_data();
     void lookupsUseIndexes();
     void salesIndexesWidenedOnUpgrade();
+    void numberHoldsNameTheirProgramAfterUpgrade();
     void shortCodePrefixSearch_data();
     void shortCodePrefixSearch();
     void testShopHelpers();
@@ -607,6 +608,26 @@ void tst_Schema::salesIndexesWidenedOnUpgrade()
     QCOMPARE(shop.value(indexes).toString(), fresh);
     QCOMPARE(shop.dump(QStringLiteral("lsxsd")) + shop.dump(QStringLiteral("posxssp")), rows);
     QCOMPARE(shop.value(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+}
+
+// A shop of version 10 held the shown numbers without the program that shows them: the columns
+// are added, the holds already there kept (naming no program).
+void tst_Schema::numberHoldsNameTheirProgramAfterUpgrade()
+{
+    TestShop shop;
+    const QString columns =
+        QStringLiteral("SELECT group_concat(name || ':' || type, ' ') FROM pragma_table_info('dhyl')");
+    const QString fresh = shop.value(columns).toString();
+    shop.exec(QStringLiteral("DROP TABLE dhyl"));
+    shop.exec(
+        QStringLiteral("CREATE TABLE dhyl (dh TEXT COLLATE NOCASE NOT NULL PRIMARY KEY, sj TEXT COLLATE NOCASE)"));
+    shop.exec(QStringLiteral("INSERT INTO dhyl (dh, sj) VALUES ('CJ20260315102030', '2026-03-15T10:20:30')"));
+    shop.exec(QStringLiteral("PRAGMA user_version = 10"));
+    QVERIFY(shop::upgradeShopDatabase(shop.db()).isEmpty());
+    QCOMPARE(shop.value(QStringLiteral("PRAGMA user_version")).toInt(), shop::schemaVersion());
+    QCOMPARE(shop.value(columns).toString(), fresh);
+    QCOMPARE(shop.dump(QStringLiteral("dhyl")),
+             QStringList{QStringLiteral("CJ20260315102030|2026-03-15T10:20:30|<null>|<null>|<null>|<null>")});
 }
 
 void tst_Schema::shortCodePrefixSearch_data()

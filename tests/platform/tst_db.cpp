@@ -1,3 +1,4 @@
+#include "common/open_shop.h"
 #include "platform/db/connection.h"
 #include "platform/db/convert.h"
 #include "platform/db/error.h"
@@ -7,8 +8,10 @@
 #include "tests/support/testshop.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <chrono>
@@ -114,6 +117,68 @@ private Q_SLOTS:
         QFile f(shop.databasePath());
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(!f.read(16).startsWith("SQLite format 3"));
+    }
+
+    // A damaged shop file is refused with the message that says why, by a connection of either
+    // kind and by the programs' open, and nothing is left beside it (no -wal or -shm that a look
+    // at the folder, a copy or a backup would take for part of the shop).
+    void damagedFileIsRefusedAndLeavesNothingBeside_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("message"); // how the message of every open begins
+        const QString notReadable = QStringLiteral("数据库文件无法读取（口令错误或不是数据库文件）");
+        QTest::newRow("not a database") << "random" << notReadable;
+        QTest::newRow("wrong key") << "key" << notReadable;
+        QTest::newRow("cut inside the first page") << "cut 1000" << notReadable;
+        QTest::newRow("cut after the first page") << "cut 4096" << QStringLiteral("数据库文件无法读取：");
+        QTest::newRow("cut after the second page") << "cut 8192" << QStringLiteral("数据库文件无法读取：");
+    }
+    void damagedFileIsRefusedAndLeavesNothingBeside()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, message);
+        TestShop shop;
+        // The whole shop in its file (as a closed shop is).
+        shop.db().execScript(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        QByteArray key = shop.key();
+        if (damage == QLatin1String("key"))
+            key.back() = key.back() == 'a' ? 'b' : 'a';
+        const QVector<QPair<QString, std::function<void(const QString &)>>> opens{
+            {QStringLiteral("read and write"), [&](const QString &path) { db::Connection c(path, key); }},
+            {QStringLiteral("read only"),
+             [&](const QString &path) { db::Connection c(path, key, db::OpenMode::ReadOnly); }},
+            {QStringLiteral("a program"), [&](const QString &path) { shop::openShopDatabase(path, key); }},
+        };
+        for (const auto &[name, open] : opens) {
+            QTemporaryDir dir;
+            const QString path = dir.filePath(QStringLiteral("data.mdb"));
+            QVERIFY(QFile::copy(shop.databasePath(), path));
+            {
+                QFile f(path);
+                QVERIFY(f.open(QIODevice::ReadWrite));
+                if (damage == QLatin1String("random")) {
+                    QByteArray bytes(3 * 4096, Qt::Uninitialized);
+                    for (char &b : bytes)
+                        b = char(QRandomGenerator::global()->bounded(256));
+                    f.write(bytes);
+                    f.resize(bytes.size());
+                } else if (damage.startsWith(QLatin1String("cut "))) {
+                    QVERIFY(f.resize(damage.section(QLatin1Char(' '), 1).toLongLong()));
+                }
+            }
+            const QByteArray before = fileHash(path);
+            QString shown = QStringLiteral("opened");
+            try {
+                open(path);
+            } catch (const db::Error &e) {
+                shown = e.message();
+            }
+            QVERIFY2(shown.startsWith(message), qPrintable(name + QLatin1String(": ") + shown));
+            QVERIFY2(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden) == QStringList{QStringLiteral("data.mdb")},
+                     qPrintable(name + QLatin1String(": ") +
+                                QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).join(QLatin1Char(' '))));
+            QCOMPARE(fileHash(path), before);
+        }
     }
 
     // Readers and a writer side by side (write-ahead log), a writer waits for another instead

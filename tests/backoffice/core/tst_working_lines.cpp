@@ -3,6 +3,7 @@
 #include "backoffice/core/working_lines.h"
 #include "platform/db/error.h"
 #include "platform/db/transaction.h"
+#include "tests/backoffice/core/two_goods.h"
 #include "tests/support/testshop.h"
 
 #include <QtTest>
@@ -16,18 +17,7 @@ namespace
 
 const QDate kDay(2026, 3, 15);
 
-struct Fixture {
-    TestShop shop;
-    Fixture()
-    {
-        shop.addGoods(QStringLiteral("G1"), QStringLiteral("矿泉水"), 2, 1);
-        shop.addGoods(QStringLiteral("G2"), QStringLiteral("面包"), 5, 3);
-        shop.exec(QStringLiteral("UPDATE spxx SET kc = 100"));
-    }
-    double total(const QString &spid)
-    {
-        return shop.value(QStringLiteral("SELECT kc FROM spxx WHERE id = :id"), {{"id", spid}}).toDouble();
-    }
+struct Fixture : testing::TwoGoods {
     lines::NewLine line(const QString &dh, const QString &spid, double quantity, double price = 2.5)
     {
         lines::NewLine l;
