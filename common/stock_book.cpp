@@ -157,7 +157,7 @@ void addToLedger(db::Connection &c, const QDate &date, qint64 ck, const Figures 
     db::Query q(c, QStringLiteral("INSERT INTO kcjs (rq, ck, sl, zje, cgsl, cgje, xssl, xsje, xscb, xslr) "
                                   "VALUES (:rq, :ck, :sl, :zje, :cgsl, :cgje, :xssl, :xsje, :xscb, :xslr) "
                                   "ON CONFLICT (rq, ck) DO UPDATE SET ") +
-                       QLatin1String(addFiguresSql()));
+                       QString::fromUtf8(addFiguresSql()));
     q.bind(QStringLiteral("rq"), ledgerMonth(date));
     q.bind(QStringLiteral("ck"), ck);
     q.bindNumber(QStringLiteral("sl"), totals.quantity);
@@ -175,7 +175,7 @@ void moveLedger(db::Connection &c, const QDate &date, qint64 ck, double quantity
                                   "VALUES (:rq, :ck, :sl, :zje, :cgsl, :cgje, :xssl, :xsje, :xscb, :xslr) "
                                   "ON CONFLICT (rq, ck) DO UPDATE SET sl = ifnull(sl, 0) + :moved, "
                                   "zje = round(ifnull(zje, 0) + :value, 2), ") +
-                       QLatin1String(addFiguresSql()));
+                       QString::fromUtf8(addFiguresSql()));
     q.bind(QStringLiteral("rq"), ledgerMonth(date));
     q.bind(QStringLiteral("ck"), ck);
     q.bindNumber(QStringLiteral("sl"), totals.quantity);
@@ -193,7 +193,7 @@ void addToDayTotals(db::Connection &c, const QDate &date, const Figures &figures
     db::Query q(c, QStringLiteral("INSERT INTO tempyyfx (rq, cgsl, cgje, xssl, xsje, xscb, xslr, czy) "
                                   "VALUES (:rq, :cgsl, :cgje, :xssl, :xsje, :xscb, :xslr, :czy) "
                                   "ON CONFLICT (rq) DO UPDATE SET ") +
-                       QLatin1String(addFiguresSql()) + QStringLiteral(", czy = ifnull(excluded.czy, czy)"));
+                       QString::fromUtf8(addFiguresSql()) + QStringLiteral(", czy = ifnull(excluded.czy, czy)"));
     q.bind(QStringLiteral("rq"), dayText(date));
     bindFigures(q, figures);
     q.bind(QStringLiteral("czy"), orNull(operatorName));

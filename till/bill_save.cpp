@@ -21,7 +21,7 @@ const char *const SuspendedHeader = "bz = 'gd' AND id NOT IN (SELECT id FROM lsx
 
 QString suspended(const QString &head)
 {
-    return head + QLatin1String(SuspendedHeader);
+    return head + QString::fromUtf8(SuspendedHeader);
 }
 
 } // namespace

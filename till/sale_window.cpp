@@ -427,7 +427,7 @@ void SaleWindow::fillLists()
         {m_warehouses, "SELECT ckmc AS mc FROM ckxx WHERE ckmc IS NOT NULL ORDER BY rowid"}};
     for (const auto &[box, sql] : lists) {
         box->clear();
-        db::Query q(connection(), QLatin1String(sql));
+        db::Query q(connection(), QString::fromUtf8(sql));
         q.open();
         while (q.next())
             box->addItem(q.text(QStringLiteral("mc")));

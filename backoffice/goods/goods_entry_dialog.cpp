@@ -103,8 +103,7 @@ GoodsEntryDialog::GoodsEntryDialog(Mode mode, QWidget *parent) : QDialog(parent)
     m_infoGroup = new QGroupBox(QStringLiteral("商品信息"), this);
     m_infoGroup->setObjectName(QStringLiteral("grp1"));
     m_categoryName = makeEdit(m_infoGroup, "edt1");
-    m_categoryButton = makeButton(m_infoGroup, "btn1", QStringLiteral("..."));
-    m_categoryButton->setFixedWidth(32);
+    m_categoryButton = form::pickerButton(m_infoGroup, "btn1");
     m_goodsCode = makeEdit(m_infoGroup, "edt2");
     m_goodsName = makeEdit(m_infoGroup, "edt3");
     m_barcode = makeEdit(m_infoGroup, "edt4");

@@ -62,8 +62,7 @@ NewGoodsWindow::NewGoodsWindow(const purchasing::ReceiptContext &receipt, QWidge
     m_group = new QGroupBox(QStringLiteral("商品信息"), this);
     m_group->setObjectName(QStringLiteral("grp1"));
     m_categoryName = form::edit(m_group, "edt1");
-    m_categoryButton = form::button(m_group, "btn1", QStringLiteral("..."));
-    m_categoryButton->setFixedWidth(32);
+    m_categoryButton = form::pickerButton(m_group, "btn1");
     m_code = form::edit(m_group, "edt12");
     m_name = form::edit(m_group, "edt2");
     m_barcode = form::edit(m_group, "edt11");

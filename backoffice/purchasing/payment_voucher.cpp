@@ -132,7 +132,7 @@ void PaymentVoucher::prepareFirstShow()
             const double debt =
                 db::scalar(c,
                            QStringLiteral("SELECT total(%1) FROM jhd WHERE jhd.ghs = :ghs AND round(%1, 2) > 0")
-                               .arg(QLatin1String(purchasing::ReceiptDebt)),
+                               .arg(QString::fromUtf8(purchasing::ReceiptDebt)),
                            {{QStringLiteral("ghs"), m_supplier}})
                     .toDouble();
             m_debt->setText(shop::moneyText(debt) + QStringLiteral(" 元"));

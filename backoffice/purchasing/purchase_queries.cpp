@@ -24,7 +24,7 @@ QString receiptPart(const QString &type, const QString &where)
                           "jhd.sfje AS sfje, %2 AS qk, jhd.yhje AS yhje, ygxx.ygmc AS ygmc, jhd.czy AS czy, "
                           "jhd.bz AS bz, jhd.ck AS ck FROM jhd INNER JOIN ghsxx ON ghsxx.id = jhd.ghs "
                           "INNER JOIN ygxx ON jhd.jbr = ygxx.id WHERE jhd.jhrq BETWEEN :D1 AND :D2%3")
-        .arg(type, QLatin1String(ReceiptDebt), where);
+        .arg(type, QString::fromUtf8(ReceiptDebt), where);
 }
 
 QString returnPart(const QString &where)
@@ -54,7 +54,7 @@ QString receiptQuerySelect()
                           "'采购进货' AS djlx, jhd.bid AS bid, ygxx.ygmc AS ygmc, jhd.czy AS czy, jhd.bz AS bz "
                           "FROM jhd INNER JOIN ghsxx ON jhd.ghs = ghsxx.id INNER JOIN ckxx ON jhd.ck = ckxx.id "
                           "INNER JOIN ygxx ON jhd.jbr = ygxx.id WHERE jhd.jhrq BETWEEN :D1 AND :D2")
-        .arg(QLatin1String(ReceiptDebt));
+        .arg(QString::fromUtf8(ReceiptDebt));
 }
 
 // The conditions of the condition search that are set, for documents of `header`.
@@ -123,7 +123,7 @@ Statement supplierDocuments(DocumentFilter filter, const QDate &from, const QDat
         break;
     case DocumentFilter::Debts:
         sql = receiptPart(QStringLiteral("采购支付"), bySupplier("jhd") + QStringLiteral(" AND round(") +
-                                                          QLatin1String(ReceiptDebt) + QStringLiteral(", 2) > 0"));
+                                                          QString::fromUtf8(ReceiptDebt) + QStringLiteral(", 2) > 0"));
         break;
     case DocumentFilter::Discounts:
         sql = receiptPart(QStringLiteral("进货付款"), bySupplier("jhd") + QStringLiteral(" AND jhd.yhje > 0"));
@@ -214,7 +214,7 @@ Statement accountSummary(const QDate &from, const QDate &to, const QString &supp
             "LEFT JOIN (SELECT spxx.zhghs AS ghs, -total(g.zje) AS th FROM line_totals('xsthsp', :D1, :D2) g "
             "INNER JOIN spxx INDEXED BY idx_spxx_cost ON spxx.id = g.spid GROUP BY spxx.zhghs) t ON t.ghs = ghsxx.id "
             "WHERE (j.ghs IS NOT NULL OR s.ghs IS NOT NULL OR t.ghs IS NOT NULL)")
-            .arg(QLatin1String(ReceiptDebt));
+            .arg(QString::fromUtf8(ReceiptDebt));
     if (!supplierName.isEmpty()) {
         sql += QStringLiteral(" AND ghsxx.ghsmc = :ghs");
         params.append({QStringLiteral("ghs"), supplierName});
@@ -275,7 +275,7 @@ Statement stockRows(const QString &warehouse, qint64 category, const QString &te
     }
     if (!text.isEmpty())
         conditions << goodsTextCondition(&params, text);
-    QString sql = QLatin1String(StockColumns);
+    QString sql = QString::fromUtf8(StockColumns);
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     return {sql + QStringLiteral(" ORDER BY kc.spid, kc.ck"), params};
@@ -284,7 +284,7 @@ Statement stockRows(const QString &warehouse, qint64 category, const QString &te
 Statement supplierStock(const QString &supplierName, Comparison comparison, double quantity, const QString &warehouse)
 {
     sales::Params params;
-    QString sql = QLatin1String(StockColumns);
+    QString sql = QString::fromUtf8(StockColumns);
     QStringList conditions;
     if (!supplierName.isEmpty()) {
         sql += QStringLiteral(" INNER JOIN ghsxx ON spxx.zhghs = ghsxx.id");
@@ -350,7 +350,7 @@ Statement planSalesSearch(const PlanSalesSearch &s)
 Statement planGoodsSearch(const QString &text, bool belowMinimum)
 {
     sales::Params params;
-    QString sql = QLatin1String(PlanResultColumns) + QStringLiteral(" WHERE ") + goodsTextCondition(&params, text);
+    QString sql = QString::fromUtf8(PlanResultColumns) + QStringLiteral(" WHERE ") + goodsTextCondition(&params, text);
     if (belowMinimum)
         sql += QStringLiteral(" AND spxx.kc < spxx.zdkc");
     return {sql + QStringLiteral(" ORDER BY kc.spid, kc.ck"), params};
@@ -358,7 +358,7 @@ Statement planGoodsSearch(const QString &text, bool belowMinimum)
 
 Statement planSupplierSearch(const QString &supplierName)
 {
-    return {QLatin1String(PlanResultColumns) +
+    return {QString::fromUtf8(PlanResultColumns) +
                 QStringLiteral(" INNER JOIN ghsxx ON spxx.zhghs = ghsxx.id WHERE ghsxx.ghsmc = :name "
                                "ORDER BY kc.spid, kc.ck"),
             {{QStringLiteral("name"), supplierName}}};

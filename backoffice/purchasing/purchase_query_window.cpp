@@ -34,8 +34,7 @@ PurchaseQueryWindow::PurchaseQueryWindow(QWidget *parent) : QDialog(parent)
     m_from = sales::dateEdit(panel, "dtp3");
     m_to = sales::dateEdit(panel, "dtp4");
     m_supplier = form::edit(panel, "edt2");
-    QPushButton *pick = form::button(panel, "btn8", QStringLiteral("..."));
-    pick->setFixedWidth(28);
+    QPushButton *pick = form::pickerButton(panel, "btn8");
     pick->setToolTip(QStringLiteral("选择供货商"));
     QPushButton *search = form::button(panel, "Button1", QStringLiteral("查找"));
     auto *row = new QHBoxLayout(panel);

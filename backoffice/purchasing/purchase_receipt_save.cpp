@@ -82,10 +82,10 @@ ReceiptSaved saveReceipt(db::Connection &c, const ReceiptEntry &entry)
             lines = db::readAll(c,
                                 QStringLiteral("SELECT tmp.spid, tmp.spmc, tmp.jm, tmp.dw, tmp.ggxh, tmp.sl, tmp.jj, "
                                                "tmp.cbj, tmp.czy, spxx.ys AS goods_colour, tmp.zje ") +
-                                    QLatin1String(kLinesFrom) + QStringLiteral(" ORDER BY tmp.rowid"),
+                                    QString::fromUtf8(kLinesFrom) + QStringLiteral(" ORDER BY tmp.rowid"),
                                 receiptLines);
             const db::Rows totals = db::readAll(
-                c, QStringLiteral("SELECT total(tmp.sl) AS sl, total(tmp.zje) AS zje ") + QLatin1String(kLinesFrom),
+                c, QStringLiteral("SELECT total(tmp.sl) AS sl, total(tmp.zje) AS zje ") + QString::fromUtf8(kLinesFrom),
                 receiptLines);
             quantity = totals.first().number(QStringLiteral("sl"));
             amount = shop::roundMoney(totals.first().number(QStringLiteral("zje")));
@@ -133,7 +133,7 @@ ReceiptSaved saveReceipt(db::Connection &c, const ReceiptEntry &entry)
             const int written = db::exec(c,
                                          QStringLiteral("INSERT INTO jhsp (jhid, spid, dj, sl, zje, czy) SELECT :id, "
                                                         "tmp.spid, tmp.jj, tmp.sl, tmp.zje, tmp.czy ") +
-                                             QLatin1String(kLinesFrom) + QStringLiteral(" ORDER BY tmp.rowid"),
+                                             QString::fromUtf8(kLinesFrom) + QStringLiteral(" ORDER BY tmp.rowid"),
                                          {{QStringLiteral("id"), number}, {QStringLiteral("dh"), entry.number}});
             if (written != lines.size())
                 throw db::Error(QStringLiteral("进货单的商品明细未能全部写入。"));

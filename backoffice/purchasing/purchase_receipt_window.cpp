@@ -129,8 +129,7 @@ void PurchaseReceiptWindow::buildUi()
     partners->setObjectName(QStringLiteral("grp1"));
     m_supplier = form::edit(partners, "edt1");
     m_supplier->setReadOnly(true);
-    m_supplierButton = form::button(partners, "btn1", QStringLiteral("..."));
-    m_supplierButton->setFixedWidth(32);
+    m_supplierButton = form::pickerButton(partners, "btn1");
     m_warehouse = new QComboBox(partners);
     m_warehouse->setObjectName(QStringLiteral("cbb1"));
     m_warehouse->setEditable(true);

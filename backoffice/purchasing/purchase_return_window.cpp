@@ -128,8 +128,7 @@ void PurchaseReturnWindow::buildReturnTab(QWidget *page)
     basics->setObjectName(QStringLiteral("grp1"));
     m_supplier = form::edit(basics, "edt1");
     m_supplier->setReadOnly(true);
-    m_supplierButton = form::button(basics, "btn1", QStringLiteral("..."));
-    m_supplierButton->setFixedWidth(32);
+    m_supplierButton = form::pickerButton(basics, "btn1");
     m_warehouse = new QComboBox(basics);
     m_warehouse->setObjectName(QStringLiteral("cbb1"));
     m_warehouse->setEditable(true);
@@ -233,9 +232,8 @@ void PurchaseReturnWindow::buildQueryTab(QWidget *page)
     m_from = sales::dateEdit(panel, "dtp2");
     m_to = sales::dateEdit(panel, "dtp3");
     m_querySupplier = form::edit(panel, "edt4");
-    m_querySupplierButton = form::button(panel, "btn12", QStringLiteral("..."));
+    m_querySupplierButton = form::pickerButton(panel, "btn12");
     m_querySupplierButton->setToolTip(QStringLiteral("选择供货商"));
-    m_querySupplierButton->setFixedWidth(32);
     m_searchButton = form::button(panel, "btn11", QStringLiteral("搜索"));
     auto *top = new QHBoxLayout(panel);
     top->addWidget(m_conditionButton);
@@ -570,7 +568,7 @@ void PurchaseReturnWindow::showQueryTab(int index)
 void PurchaseReturnWindow::searchReturns()
 {
     sales::Statement list;
-    list.sql = QLatin1String(kReturns);
+    list.sql = QString::fromUtf8(kReturns);
     list.params = {{QStringLiteral("djlx"), QStringLiteral("采购退货")},
                    {QStringLiteral("D1"), dayText(m_from->date())},
                    {QStringLiteral("D2"), dayText(m_to->date())}};

@@ -127,10 +127,10 @@ void ReceiptListWindow::search()
     sales::Statement list;
     list.params = {{QStringLiteral("D1"), dayText(m_from->date())}, {QStringLiteral("D2"), dayText(m_to->date())}};
     if (text.isEmpty()) {
-        list.sql = QLatin1String(kReceipts) + QStringLiteral("WHERE jhd.jhrq BETWEEN :D1 AND :D2");
+        list.sql = QString::fromUtf8(kReceipts) + QStringLiteral("WHERE jhd.jhrq BETWEEN :D1 AND :D2");
     } else {
         // A receipt found by its number whatever its date; a supplier's receipts within the period.
-        list.sql = QLatin1String(kReceipts) +
+        list.sql = QString::fromUtf8(kReceipts) +
                    QStringLiteral("WHERE (jhd.jhrq BETWEEN :D1 AND :D2 AND ghsxx.ghsmc = :name) OR jhd.id = :id");
         list.params.append({QStringLiteral("name"), text});
         list.params.append({QStringLiteral("id"), text});

@@ -92,7 +92,7 @@ QWidget *CustomerAccountsWindow::buildDocumentsTab()
     m_from = sales::dateEdit(period, "dtp1");
     m_to = sales::dateEdit(period, "dtp2");
     m_customer = form::edit(period, "edt1");
-    auto *pick = form::button(period, "btn8", QStringLiteral("..."));
+    auto *pick = form::pickerButton(period, "btn8");
     auto *search = form::button(period, "btn9", QStringLiteral("查询"));
     auto *periodRow = panelRow(period);
     periodRow->addWidget(form::label(period, "lbl1", QStringLiteral("往来时间：")));
@@ -200,7 +200,7 @@ QWidget *CustomerAccountsWindow::buildPurchasesTab()
     m_purchasesFrom = sales::dateEdit(panel, "dtp3");
     m_purchasesTo = sales::dateEdit(panel, "dtp4");
     m_purchasesCustomer = form::edit(panel, "edt2");
-    auto *pick = form::button(panel, "btn13", QStringLiteral("..."));
+    auto *pick = form::pickerButton(panel, "btn13");
     auto *find = form::button(panel, "Button1", QStringLiteral("查找"));
     auto *row = panelRow(panel);
     for (QWidget *w : {filter, print, close})
@@ -262,7 +262,7 @@ QWidget *CustomerAccountsWindow::buildBalanceTab()
     m_balanceFrom = sales::dateEdit(panel, "dtp7");
     m_balanceTo = sales::dateEdit(panel, "dtp8");
     m_balanceCustomer = form::edit(panel, "edt4");
-    auto *pick = form::button(panel, "btn21", QStringLiteral("..."));
+    auto *pick = form::pickerButton(panel, "btn21");
     auto *find = form::button(panel, "Button3", QStringLiteral("查找"));
     auto *row = panelRow(panel);
     for (QWidget *w : {print, close})

@@ -118,7 +118,7 @@ QWidget *CustomerReturnWindow::buildReturnTab()
     basics->setObjectName(QStringLiteral("grp1"));
     m_customer = form::edit(basics, "edt1");
     m_customer->setReadOnly(true);
-    auto *pick = form::button(basics, "btn1", QStringLiteral("..."));
+    auto *pick = form::pickerButton(basics, "btn1");
     m_warehouse = new QComboBox(basics);
     m_warehouse->setObjectName(QStringLiteral("cbb1"));
     m_warehouse->setEditable(true);
@@ -221,7 +221,7 @@ QWidget *CustomerReturnWindow::buildQueryTab()
     m_from = sales::dateEdit(panel, "dtp2");
     m_to = sales::dateEdit(panel, "dtp3");
     m_queryCustomer = form::edit(panel, "edt4");
-    auto *pick = form::button(panel, "btn12", QStringLiteral("..."));
+    auto *pick = form::pickerButton(panel, "btn12");
     auto *search = form::button(panel, "btn11", QStringLiteral("搜索"));
     auto *row = new QHBoxLayout(panel);
     row->setContentsMargins(0, 0, 0, 0);

@@ -56,9 +56,7 @@ void fillNames(QComboBox *box, const QString &all, const QString &sql)
 
 PickerBox pickerBox(QWidget *parent, const char *boxName, const char *pickName, const QString &tip)
 {
-    PickerBox p{new QWidget(parent), form::edit(parent, boxName),
-                form::button(parent, pickName, QStringLiteral("..."))};
-    p.pick->setFixedWidth(28);
+    PickerBox p{new QWidget(parent), form::edit(parent, boxName), form::pickerButton(parent, pickName)};
     p.pick->setToolTip(tip);
     auto *row = new QHBoxLayout(p.row);
     row->setContentsMargins(0, 0, 0, 0);

@@ -27,7 +27,7 @@ ReturnConditionSearch::ReturnConditionSearch(CustomerReturnWindow *returns) : QD
     auto *group = new QGroupBox(QStringLiteral("通过不同的条件组合筛选过滤单据。"), this);
     group->setObjectName(QStringLiteral("grp1"));
     m_customer = form::edit(group, "edt1");
-    auto *pick = form::button(group, "btn8", QStringLiteral("..."));
+    auto *pick = form::pickerButton(group, "btn8");
     m_from = sales::dateEdit(group, "dtp1");
     m_to = sales::dateEdit(group, "dtp2");
     m_warehouse = new QComboBox(group);

@@ -195,14 +195,14 @@ SaleSaved saveSale(db::Connection &c, const SaleEntry &entry)
                                                "spxx.ys AS goods_colour, tmp.sj, tmp.sl, tmp.zje, "
                                                "(ifnull(%1, 0) - ifnull(spxx.jj, 0)) * tmp.sl AS list_profit ")
                                         .arg(listPrice) +
-                                    QLatin1String(kLinesFrom) + QStringLiteral(" ORDER BY tmp.rowid"),
+                                    QString::fromUtf8(kLinesFrom) + QStringLiteral(" ORDER BY tmp.rowid"),
                                 documentLines);
             const db::Row totals =
                 db::readAll(c,
                             QStringLiteral("SELECT total(tmp.sl) AS sl, total(tmp.zje) AS zje, "
                                            "total(ifnull(spxx.jj, 0) * tmp.sl) AS cb, "
                                            "total((ifnull(tmp.sj, 0) - ifnull(spxx.jj, 0)) * tmp.sl) AS lr ") +
-                                QLatin1String(kLinesFrom),
+                                QString::fromUtf8(kLinesFrom),
                             documentLines)
                     .first();
             // The retail window's footer shows its totals to two places, and they are booked so.

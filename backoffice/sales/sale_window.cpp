@@ -123,8 +123,7 @@ void SaleWindow::buildWindow(const QString &caption)
     panel->setObjectName(QStringLiteral("pnl1"));
     m_customer = form::edit(panel, "edt1");
     m_customer->setReadOnly(true);
-    m_pickCustomer = form::button(panel, "btn1", QStringLiteral("..."));
-    m_pickCustomer->setFixedWidth(30);
+    m_pickCustomer = form::pickerButton(panel, "btn1");
     m_warehouse = nameBox(panel, "cbb1");
     m_date = new QDateEdit(sys::Clock::today(), panel);
     m_date->setObjectName(QStringLiteral("dtp1"));

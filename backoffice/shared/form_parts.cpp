@@ -54,6 +54,13 @@ QPushButton *button(QWidget *parent, const char *name, const QString &text)
     return b;
 }
 
+QPushButton *pickerButton(QWidget *parent, const char *name)
+{
+    QPushButton *b = button(parent, name, QStringLiteral("..."));
+    b->setSizePolicy(QSizePolicy::Fixed, b->sizePolicy().verticalPolicy());
+    return b;
+}
+
 QLabel *label(QWidget *parent, const char *name, const QString &text)
 {
     auto *l = new QLabel(text, parent);

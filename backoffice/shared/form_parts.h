@@ -23,6 +23,9 @@ QLineEdit *passwordEdit(QWidget *parent, const char *name);
 QPlainTextEdit *memo(QWidget *parent, const char *name);
 QCheckBox *check(QWidget *parent, const char *name, const QString &text);
 QPushButton *button(QWidget *parent, const char *name, const QString &text);
+// The "..." button beside a box that opens a picker: as narrow as its caption allows, and no
+// narrower (the caption is shown whole whatever the style's padding).
+QPushButton *pickerButton(QWidget *parent, const char *name);
 QLabel *label(QWidget *parent, const char *name, const QString &text);
 // Adds "caption" and its box as one row of a grid layout.
 void row(QGridLayout *grid, int row, const QString &caption, QWidget *box);

@@ -11,6 +11,7 @@
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace grid {
 
@@ -39,6 +40,21 @@ public:
     }
     QSize sizeHint() const override { return {0, fontMetrics().height() + 8}; }
     QSize minimumSizeHint() const override { return sizeHint(); }
+    // Room a cell keeps free left and right of its text, its line at the right included.
+    static constexpr int LeftRoom = 4;
+    static constexpr int RightRoom = 5;
+    static constexpr int CellRoom = LeftRoom + RightRoom + 1;
+    // The width a column needs to show `text` whole in its cell.
+    int widthFor(const QString &text) const
+    {
+        return text.isEmpty() ? 0 : fontMetrics().horizontalAdvance(text) + CellRoom;
+    }
+    // The text of a column's cell as painted: cut short with "…" where the column is too narrow.
+    QString shownText(int column) const
+    {
+        const int room = m_view->horizontalHeader()->sectionSize(column) - CellRoom;
+        return fontMetrics().elidedText(m_texts.value(column), Qt::ElideRight, room);
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -60,10 +76,9 @@ protected:
             const QString text = m_texts.value(c);
             if (text.isEmpty())
                 continue;
-            const QRect inner = cell.adjusted(4, 1, -5, 0);
+            const QRect inner = cell.adjusted(LeftRoom, 1, -RightRoom, 0);
             p.setPen(palette().color(QPalette::WindowText));
-            p.drawText(inner, int(m_alignments.value(c, Qt::AlignLeft) | Qt::AlignVCenter),
-                       fontMetrics().elidedText(text, Qt::ElideRight, inner.width()));
+            p.drawText(inner, int(m_alignments.value(c, Qt::AlignLeft) | Qt::AlignVCenter), shownText(c));
         }
     }
 
@@ -136,10 +151,7 @@ void DataGrid::setModel(QAbstractItemModel *model)
     m_sized = false;
     if (m_model) {
         connect(m_model, &QObject::destroyed, this, [this] { m_model = nullptr; });
-        connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
-            refreshFooter();
-            sizeColumns();
-        });
+        connect(m_model, &QAbstractItemModel::modelReset, this, &DataGrid::refreshFooter);
         // A db::RowsModel gets rows as the view scrolls; its sums already cover the whole
         // query, so only a reset changes them. Other models can change under the footer.
         if (!qobject_cast<db::RowsModel *>(m_model)) {
@@ -147,7 +159,6 @@ void DataGrid::setModel(QAbstractItemModel *model)
             connect(m_model, &QAbstractItemModel::rowsRemoved, this, &DataGrid::refreshFooter);
             connect(m_model, &QAbstractItemModel::dataChanged, this, &DataGrid::refreshFooter);
         }
-        connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { sizeColumns(); });
         connect(m_model, &QAbstractItemModel::columnsInserted, this, &DataGrid::refreshFooter);
         connect(m_model, &QAbstractItemModel::columnsRemoved, this, &DataGrid::refreshFooter);
         connect(m_model, &QAbstractItemModel::headerDataChanged, this, &DataGrid::refreshFooter);
@@ -178,10 +189,13 @@ void DataGrid::attachView()
     } else {
         m_view->setModel(m_model);
     }
-    // After the view's own handlers, which clear the current row on a reset.
+    // After the view's own handlers, which clear the current row on a reset, and after the
+    // view has taken new rows, so that sizing the columns measures them.
     if (QAbstractItemModel *shown = m_view->model()) {
         m_viewModelLinks << connect(shown, &QAbstractItemModel::modelReset, this, &DataGrid::keepARow);
         m_viewModelLinks << connect(shown, &QAbstractItemModel::rowsInserted, this, &DataGrid::keepARow);
+        m_viewModelLinks << connect(shown, &QAbstractItemModel::modelReset, this, &DataGrid::sizeColumns);
+        m_viewModelLinks << connect(shown, &QAbstractItemModel::rowsInserted, this, &DataGrid::sizeColumns);
     }
 }
 
@@ -331,6 +345,8 @@ QString DataGrid::footerText(const QString &column) const { return m_texts.value
 
 QString DataGrid::footerText(int column) const { return m_texts.value(column); }
 
+QString DataGrid::shownFooterText(int column) const { return static_cast<FooterBar *>(m_footer)->shownText(column); }
+
 void DataGrid::refreshFooter()
 {
     if (m_refreshing)
@@ -395,10 +411,25 @@ void DataGrid::refreshFooter()
             }
         }
     }
-    m_texts = texts;
+    const QStringList before = std::exchange(m_texts, texts);
     static_cast<FooterBar *>(m_footer)->setCells(texts, alignments);
     m_footer->setVisible(!m_footerCells.isEmpty());
+    widenToFooter(before);
     m_refreshing = false;
+}
+
+void DataGrid::widenToFooter(const QStringList &before)
+{
+    // Only a text that changed: a column the user narrowed since keeps its width.
+    const auto *bar = static_cast<FooterBar *>(m_footer);
+    QHeaderView *header = m_view->horizontalHeader();
+    for (int c = 0; c < m_texts.size() && c < header->count(); ++c) {
+        if (m_texts[c] == before.value(c))
+            continue;
+        const int needed = bar->widthFor(m_texts[c]);
+        if (header->sectionSize(c) < needed)
+            header->resizeSection(c, needed);
+    }
 }
 
 void DataGrid::sizeColumns()
@@ -411,6 +442,8 @@ void DataGrid::sizeColumns()
     for (int c = 0; c < header->count(); ++c)
         if (header->sectionSize(c) > 320)
             header->resizeSection(c, 320);
+    // The footer's texts are shown whole too.
+    widenToFooter({});
     m_sized = m_model->rowCount() > 0;
 }
 

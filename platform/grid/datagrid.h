@@ -68,6 +68,10 @@ public:
     QString footerText(int column) const;
     // Footer texts of all model columns (empty where a column has none).
     QStringList footerTexts() const { return m_texts; }
+    // A column's footer text as the footer row paints it: cut short with "…" where the column
+    // is too narrow for it (the column is widened to its footer text when sized and whenever
+    // that text changes).
+    QString shownFooterText(int column) const;
 
     // Sorting by a click on a column title (off by default). Sorting first fetches every
     // row, so the order covers the whole list.
@@ -98,6 +102,8 @@ private:
     int resolveName(const QString &name) const;
     void attachView();
     void sizeColumns();
+    // Widens the columns too narrow for their footer text, of the texts that differ from `before`.
+    void widenToFooter(const QStringList &before);
     void keepARow();
     void sortBy(int column);
     int toModelRow(int viewRow) const;
