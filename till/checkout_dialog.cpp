@@ -130,6 +130,8 @@ void CheckoutDialog::setChange(double amount)
 
 void CheckoutDialog::setNote(const QString &text)
 {
+    // Only the rounding window writes the note; it says what that rounding took off.
+    m_roundingNote = text;
     m_note->setText(text);
 }
 
@@ -161,6 +163,11 @@ void CheckoutDialog::showChange()
     // nothing paid.
     const double paid = shop::parseMoney(m_paid->text()).value_or(0);
     setChange(paid - m_amountDue);
+    // An amount paid typed after a rounding is worked against the full amount due: the sale
+    // then keeps all of it and the rounding's note no longer says what was booked.
+    if (!m_roundingNote.isEmpty() && m_note->text() == m_roundingNote)
+        m_note->clear();
+    m_roundingNote.clear();
 }
 
 void CheckoutDialog::confirm()

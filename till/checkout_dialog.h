@@ -42,6 +42,7 @@ class CheckoutDialog : public QDialog, public CheckoutAmounts
     Bill &m_bill;
     double m_amountDue;
     double m_changeAmount = 0; // what edt2 shows: the save takes this, never the box's text
+    QString m_roundingNote;    // the note of the rounding in force, until the amount paid is typed
     QLabel *m_dueLabel;      // lbl1
     QLabel *m_due;           // lbl5
     QLabel *m_paidLabel;     // lbl2

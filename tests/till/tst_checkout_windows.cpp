@@ -209,6 +209,59 @@ class TestCheckoutWindows : public QObject
         QVERIFY(shop::isHashedPassword(t.shop.value(QStringLiteral("SELECT mm FROM czy WHERE id = '03'")).toString()));
     }
 
+    // An amount paid typed after a rounding is worked against the full amount due: below it the
+    // save is refused, at or above it the sale keeps the full amount and no discount, and the
+    // rounding's note is gone (a note the cashier typed over it stays).
+    void amountTypedAfterARounding_data()
+    {
+        QTest::addColumn<QString>("ownNote");
+        QTest::newRow("the rounding's note") << QString();
+        QTest::newRow("a note typed over it") << QStringLiteral("老顾客");
+    }
+
+    void amountTypedAfterARounding()
+    {
+        QFETCH(QString, ownNote);
+        Till t;
+        QVERIFY(t.started);
+        t.typeTheBill();
+        Dialogs dialogs;
+        dialogs.act[QStringLiteral("Form5")] = [&](QDialog *d) {
+            press(Qt::Key_F6);
+            testing::activate(d);
+            QCOMPARE(child<QLineEdit>(d, "edt3")->text(), QStringLiteral("抹零金额 0.5 元"));
+            if (!ownNote.isEmpty())
+                child<QLineEdit>(d, "edt3")->setText(ownNote);
+            auto *paid = child<QLineEdit>(d, "edt1");
+            paid->setFocus();
+            paid->selectAll();
+            type(QStringLiteral("24"));
+            QCOMPARE(child<QLineEdit>(d, "edt2")->text(), QStringLiteral("-0.5"));
+            QCOMPARE(child<QLineEdit>(d, "edt3")->text(), ownNote);
+            press(Qt::Key_F5);
+            QCOMPARE(t.messages(), QStringList{"实付金额不能小于应付金额。"});
+            QVERIFY(d->isVisible());
+            paid->setFocus();
+            paid->selectAll();
+            type(QStringLiteral("30"));
+            QCOMPARE(child<QLineEdit>(d, "edt2")->text(), QStringLiteral("5.5"));
+            press(Qt::Key_F5);
+        };
+        dialogs.act[QStringLiteral("Form11")] = [&](QDialog *d) {
+            passCheck(d, QStringLiteral("店长甲"), QStringLiteral("boss"));
+        };
+        dialogs.act[QStringLiteral("Form16")] = [&](QDialog *) {
+            type(QStringLiteral("0.5"));
+            pressEnter();
+        };
+        t.pressOnWindow(Qt::Key_F5);
+        QCOMPARE(dialogs.opened, (QStringList{"Form5", "Form11", "Form16"}));
+        QCOMPARE(t.shop.rows(QStringLiteral("SELECT yfje, sfje, yhje, ifnull(bz, '') FROM lsxsd")),
+                 (QVector<QVariantList>{{24.5, 24.5, 0.0, ownNote}}));
+        QCOMPARE(t.shop.value(QStringLiteral("SELECT je FROM xjyh")).toDouble(), 24.5);
+        QCOMPARE(t.shop.value(QStringLiteral("SELECT ifnull(bz, '') FROM posxsd")).toString(), ownNote);
+    }
+
     // A rounding amount above the amount due is refused; Esc leaves the checkout as it was,
     // but the bill counts as rounded off, as once an amount is typed.
     void roundingOffRefusedAndLeft()
