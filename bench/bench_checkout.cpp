@@ -5,7 +5,7 @@
 // timing, so the kept shop stays as the demo made it.
 #include "bench/harness.h"
 #include "common/docno.h"
-#include "common/stock_book.h"
+#include "common/books/stock_book.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/sys/clock.h"
@@ -80,7 +80,8 @@ void takeOut(db::Connection &c, const Sale &s, const QString &number, const char
     stock::moveAccountBalance(c, {BenchDay, number, QString(), -booked});
     for (const char *sql : documentSql)
         db::exec(c, QString::fromUtf8(sql), {{QStringLiteral("b"), number}});
-    for (const char *sql : {"DELETE FROM tempxsph WHERE djh = :b", "DELETE FROM xjyh WHERE did = :b",
+    stock::removeStatisticsLines(c, number);
+    for (const char *sql : {"DELETE FROM xjyh WHERE did = :b",
                             "DELETE FROM rz WHERE sj = '2000-01-01 12:00:00' AND czy = 'bench' AND nr LIKE '%' || :b "
                             "|| '%'"})
         db::exec(c, QString::fromUtf8(sql), {{QStringLiteral("b"), number}});

@@ -4,7 +4,7 @@
 #include "backoffice/purchasing/purchase_return_save.h"
 #include "bench/harness.h"
 #include "bench/kept_rows.h"
-#include "common/stock_book.h"
+#include "common/books/stock_book.h"
 #include "platform/db/transaction.h"
 
 namespace
@@ -73,8 +73,9 @@ BENCH_PAIR(PurchaseReturnSave10Lines, [](benchmark::internal::Benchmark *b) { b-
         for (bench::KeptRows &rows : kept)
             rows.restore();
         const db::Params number{{QStringLiteral("id"), saved.number}};
+        stock::removeStatisticsLines(c, saved.number);
         for (const char *sql : {"DELETE FROM thd WHERE id = :id", "DELETE FROM thsp WHERE thid = :id",
-                                "DELETE FROM tempxsph WHERE djh = :id", "DELETE FROM xjyh WHERE did = :id"})
+                                "DELETE FROM xjyh WHERE did = :id"})
             db::exec(c, QString::fromLatin1(sql), number);
         db::exec(c, QStringLiteral("DELETE FROM tempspbd WHERE rq = :rq AND czy = :czy"),
                  {{QStringLiteral("rq"), day}, {QStringLiteral("czy"), kOperator}});

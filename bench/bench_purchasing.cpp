@@ -7,7 +7,7 @@
 #include "backoffice/purchasing/receipt_goods_picker.h"
 #include "bench/harness.h"
 #include "bench/kept_rows.h"
-#include "common/stock_book.h"
+#include "common/books/stock_book.h"
 #include "platform/db/query.h"
 #include "platform/db/rowsmodel.h"
 #include "platform/db/transaction.h"
@@ -96,8 +96,9 @@ BENCH_PAIR(ReceiptSave10Lines, milli)
         for (KeptRows &rows : kept)
             rows.restore();
         const db::Params number{{QStringLiteral("id"), saved.number}};
+        stock::removeStatisticsLines(c, saved.number);
         for (const char *sql : {"DELETE FROM jhd WHERE id = :id", "DELETE FROM jhsp WHERE jhid = :id",
-                                "DELETE FROM tempxsph WHERE djh = :id", "DELETE FROM xjyh WHERE did = :id"})
+                                "DELETE FROM xjyh WHERE did = :id"})
             db::exec(c, QString::fromLatin1(sql), number);
         db::exec(c, QStringLiteral("DELETE FROM tempspbd WHERE rq = :rq AND czy = :czy"),
                  {{QStringLiteral("rq"), day}, {QStringLiteral("czy"), kOperator}});

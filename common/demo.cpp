@@ -1,7 +1,7 @@
 #include "common/demo.h"
 #include "common/numbers.h"
 #include "common/pinyin.h"
-#include "common/stock_book.h"
+#include "common/books/stock_book.h"
 #include "platform/db/bulk.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
@@ -808,7 +808,7 @@ class Demo
         side("tempxsph", "tempxsph",
                {"bz", "djh", "kdrq", "spid", "spmc", "jm", "dw", "dj", "sl", "zje", "lr", "jbr", "czy", "ck", "ywf",
                 "ggxh", "ys", "fdbz"});
-        side("xjyh", "xjyh", {"rq", "did", "dlx", "je", "jbr", "gkmc", "ckmc", "kmmc", "bz"});
+        side("xjyh", "xjyh", {"rq", "did", "dlx", "je", "jbr", "gkmc", "ckmc", "kmmc", "bz", "zhid"});
         m_payDebt = std::make_unique<db::BulkStatement>(
             m_c, QStringLiteral("UPDATE jhd SET sfje = sfje + :sfje, bz = :bz WHERE id = :id"));
     }
@@ -902,7 +902,7 @@ class Demo
         to("rz").add({timeText(time), m_admin,
                       QByteArray("增加进货单") + id + ",共" + QByteArray::number(lines.size()) + "种商品"});
         // The cash journal and the cash account move by the money paid.
-        to("xjyh").add({rq, id, "采购进货", -paid, handler, s.name, w.named.name, "现金", ""});
+        to("xjyh").add({rq, id, "采购进货", -paid, handler, s.name, w.named.name, "现金", "", stock::CashAccount});
         m_cash -= paid;
         if (credit && day + 3 < m_days)
             m_debts.append({day + m_rng.bounded(3, 11), id, supplier, employee, round2(amount - paid)});
@@ -945,7 +945,7 @@ class Demo
                 .text(m_payDebt->parameter(":id"), debt.receipt)
                 .run();
             to("rz").add({timeText(time), m_admin, QByteArray("为采购单") + debt.receipt + "付款" + amount});
-            to("xjyh").add({dayText(day), id, "付款单付款", -debt.amount, e.name, s.name, nullptr, "现金", ""});
+            to("xjyh").add({dayText(day), id, "付款单付款", -debt.amount, e.name, s.name, nullptr, "现金", "", stock::CashAccount});
             to("ghsfk").add({id, s.id, dayText(day), "现金", 0.0, e.id,
                              QByteArray("为采购单") + debt.receipt + "付款" + amount + "元", m_admin});
             m_cash -= debt.amount;
@@ -960,7 +960,7 @@ class Demo
             const Named &s = m_suppliers[supplier];
             const Named &e = m_employees[supplier % m_employees.size()];
             to("rz").add({timeText(time), m_admin, QByteArray("供货商付款单") + id + "付款金额:" + moneyText(amount)});
-            to("xjyh").add({dayText(day), id, "付款单付款", -amount, e.name, s.name, nullptr, "现金", "预付货款"});
+            to("xjyh").add({dayText(day), id, "付款单付款", -amount, e.name, s.name, nullptr, "现金", "预付货款", stock::CashAccount});
             to("ghsfk").add({id, s.id, dayText(day), "现金", amount, e.id, "预付货款", m_admin});
             m_cash -= amount;
             m_supplierPaid[supplier] += amount;
@@ -1022,7 +1022,7 @@ class Demo
                            whole ? Value(plan.receipt) : Value(nullptr)});
             to("rz").add({timeText(time), m_admin,
                           QByteArray("增加采购退货单") + id + "共" + QByteArray::number(lines.size()) + "种商品"});
-            to("xjyh").add({rq, id, "采购退货", amount, handler, s.name, w.named.name, "现金", ""});
+            to("xjyh").add({rq, id, "采购退货", amount, handler, s.name, w.named.name, "现金", "", stock::CashAccount});
             m_cash += amount;
             // The month's row moves by the goods returned; a row not there yet starts from the stock.
             const QPair<int, int> key{monthKey(day), plan.store};
@@ -1183,7 +1183,7 @@ class Demo
             to("hyxsd").add({id, member->id, now, total, nullptr, nullptr, "", cashier, nullptr, total});
         to("rz").add({now, cashier,
                       QByteArray("增加前台销售单 ") + id + " 共" + QByteArray::number(lines.size()) + "条记录"});
-        to("xjyh").add({rq, id, "前台销售", total, e.name, "普通客户", w.named.name, "现金", ""});
+        to("xjyh").add({rq, id, "前台销售", total, e.name, "普通客户", w.named.name, "现金", "", stock::CashAccount});
         m_cash += total;
         // The month and the day take the takings, the cost and the profit T − S alike.
         Ledger &row = ledger(day, store);
@@ -1256,7 +1256,7 @@ class Demo
         const Warehouse &w = m_stores[s.store];
         to("rz").add({timeText(s.time), m_admin,
                       QByteArray("增加销售单") + s.id + ",共" + QByteArray::number(s.lineCount) + "种商品."});
-        to("xjyh").add({dayText(s.day), s.id, "商品销售", s.received, e.name, c.name, w.named.name, "现金", ""});
+        to("xjyh").add({dayText(s.day), s.id, "商品销售", s.received, e.name, c.name, w.named.name, "现金", "", stock::CashAccount});
         m_cash += s.received;
         ++m_customerSales[s.customer];
         ++m_employeeSales[s.employee];
@@ -1358,7 +1358,7 @@ class Demo
             t.xsje -= refund;
             t.xscb -= cost;
             t.xslr -= profit;
-            to("xjyh").add({rq, id, "前台退货", -refund, e.name, "普通客户", w.named.name, "现金", "前台退货"});
+            to("xjyh").add({rq, id, "前台退货", -refund, e.name, "普通客户", w.named.name, "现金", "前台退货", stock::CashAccount});
             m_cash -= refund;
         }
         m_returns.clear();
@@ -1392,7 +1392,7 @@ class Demo
             to("tempxsph").add({"xt", id, rq, g.id, g.name, g.initials, g.unit, g.retail, sl, zje,
                                 (g.retail - g.purchase) * sl, e.name, m_admin, w.named.name, c.name, g.model, "",
                                 nullptr});
-            to("xjyh").add({rq, id, "顾客退货", -zje, e.name, c.name, w.named.name, "现金", ""});
+            to("xjyh").add({rq, id, "顾客退货", -zje, e.name, c.name, w.named.name, "现金", "", stock::CashAccount});
             w.move(g, index, sl);
             quantity += sl;
             amount += zje;
@@ -1401,7 +1401,7 @@ class Demo
         amount = round2(amount);
         const double refund = m_customerRng.bounded(4) == 0 ? round2(std::floor(amount)) : amount;
         if (refund != amount)
-            to("xjyh").add({rq, id, "顾客退货", round2(amount - refund), e.name, c.name, w.named.name, "现金", ""});
+            to("xjyh").add({rq, id, "顾客退货", round2(amount - refund), e.name, c.name, w.named.name, "现金", "", stock::CashAccount});
         to("xsthd").add({id, c.id, w.named.id, rq, -amount, -refund, e.id, "", m_admin});
         to("rz").add({timeText(time), m_admin,
                       QByteArray("增加销售退货单") + id + "共" + QByteArray::number(size) + "种商品"});
@@ -1435,7 +1435,7 @@ class Demo
         const QByteArray text = QByteArray::number(amount, 'f', 0);
         to("khfk").add({id, c.id, dayText(day), "现金", amount, e.id, "", m_admin});
         to("rz").add({timeText(time), m_admin, QByteArray("新增付款单") + id + "付款金额：" + text + "元"});
-        to("xjyh").add({dayText(day), id, "收款单收款", amount, e.name, c.name, nullptr, "现金", ""});
+        to("xjyh").add({dayText(day), id, "收款单收款", amount, e.name, c.name, nullptr, "现金", "", stock::CashAccount});
         m_cash += amount;
         m_customerPaid[customer] += amount;
     }
@@ -1630,6 +1630,12 @@ void fillDemo(db::Connection &c, int goodsCount, int years, const DemoProgress &
             progress(85 + 14 * (i + 1) / int(copyOrder.size()), QStringLiteral("%1 copied").arg(writer.table(t).name));
     }
     writer.finish();
+    // The statistics summaries, as the saves keep them with every line they write.
+    {
+        db::Transaction summaries(c);
+        stock::rebuildStatisticsSummaries(c);
+        summaries.commit();
+    }
     for (const QString &trigger : std::as_const(digestTriggers))
         c.execScript(trigger);
     // The index of the goods texts merged into one piece.

@@ -1,4 +1,5 @@
 #include "common/schema.h"
+#include "common/books/stock_book.h"
 #include "common/sales_digest.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
@@ -16,7 +17,7 @@ namespace shop {
 
 int schemaVersion()
 {
-    return 11;
+    return 13;
 }
 
 static QString resourceText(const QString &path)
@@ -299,6 +300,21 @@ void nameNumberHolders(db::Connection &c)
             c.execScript(QStringLiteral("ALTER TABLE dhyl ADD COLUMN ") + column);
 }
 
+// Version 12 belongs to the sales digest's own tables.
+
+// Version 13: the cash journal names the account a row booked by id (xjyh.zhid; rows written
+// before take the first account of their name), and the statistics summaries
+// (statistics_summary) are made and filled from the statistics lines.
+void summariseStatistics(db::Connection &c)
+{
+    if (!columnsOf(c, QStringLiteral("xjyh")).contains(QLatin1String("zhid"), Qt::CaseInsensitive))
+        c.execScript(QStringLiteral("ALTER TABLE xjyh ADD COLUMN zhid INTEGER"));
+    db::exec(c, QStringLiteral("UPDATE xjyh SET zhid = (SELECT min(id) FROM yhzh WHERE yhzh.kmmc = xjyh.kmmc) "
+                               "WHERE zhid IS NULL"));
+    makeTable(c, QStringLiteral("statistics_summary"));
+    stock::rebuildStatisticsSummaries(c);
+}
+
 } // namespace
 
 QStringList upgradeShopDatabase(db::Connection &connection)
@@ -333,6 +349,8 @@ QStringList upgradeShopDatabase(db::Connection &connection)
         digestSalesLines(connection);
     if (version < 11)
         nameNumberHolders(connection);
+    if (version < 13)
+        summariseStatistics(connection);
     connection.execScript(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion()));
     t.commit();
     return leftAsTheyWere;

@@ -3,7 +3,7 @@
 #include "common/errors.h"
 #include "common/log.h"
 #include "common/numbers.h"
-#include "common/stock_book.h"
+#include "common/books/stock_book.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"

@@ -1,4 +1,5 @@
 #include "backoffice/admin/maintenance_save.h"
+#include "common/books/stock_book.h"
 #include "common/dates.h"
 #include "common/log.h"
 #include "common/password.h"
@@ -298,6 +299,8 @@ void initializeData(db::Connection &connection, const InitRequest &request, cons
         if (progress)
             progress(int((i + 1) * 100 / steps.size()));
     }
+    // The statistics lines were cleared, cut to a period or written anew: their summaries follow.
+    stock::rebuildStatisticsSummaries(connection);
     t.commit();
 }
 

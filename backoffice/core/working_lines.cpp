@@ -4,7 +4,7 @@
 #include "common/log.h"
 #include "common/numbers.h"
 #include "common/running_program.h"
-#include "common/stock_book.h"
+#include "common/books/stock_book.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"

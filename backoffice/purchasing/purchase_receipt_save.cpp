@@ -174,22 +174,9 @@ ReceiptSaved saveReceipt(db::Connection &c, const ReceiptEntry &entry)
         });
         steps.run(QStringLiteral("0x067C"), [&] {
             QVector<stock::StatisticsLine> statistics;
-            for (const db::Row &line : std::as_const(lines)) {
-                stock::StatisticsLine s;
-                s.spid = line.text(QStringLiteral("spid"));
-                s.spmc = line.text(QStringLiteral("spmc"));
-                s.jm = line.text(QStringLiteral("jm"));
-                s.dw = line.text(QStringLiteral("dw"));
-                s.ggxh = line.text(QStringLiteral("ggxh"));
-                const QVariant colour = line.value(QStringLiteral("goods_colour"));
-                if (!colour.isNull())
-                    s.ys = colour.toString();
-                s.dj = line.number(QStringLiteral("jj"));
-                s.sl = line.number(QStringLiteral("sl"));
-                s.zje = line.number(QStringLiteral("zje"));
-                s.czy = line.text(QStringLiteral("czy"));
-                statistics.append(s);
-            }
+            for (const db::Row &line : std::as_const(lines))
+                statistics.append(stock::statisticsLineFrom(line, line.text(QStringLiteral("czy")), 1,
+                                                            {QStringLiteral("jj"), QStringLiteral("goods_colour")}));
             stock::writeStatisticsLines(c, {QStringLiteral("CJ"), number, entry.date, handler, warehouse, supplier},
                                         statistics);
             stock::Figures purchases;

@@ -2,7 +2,7 @@
 #include <QDate>
 #include <QString>
 
-#include "common/stock_book.h"
+#include "common/books/stock_book.h"
 
 namespace db
 {

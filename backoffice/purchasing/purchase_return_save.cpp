@@ -5,7 +5,7 @@
 #include "common/errors.h"
 #include "common/log.h"
 #include "common/numbers.h"
-#include "common/stock_book.h"
+#include "common/books/stock_book.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
@@ -148,19 +148,8 @@ ReturnSaved saveReturn(db::Connection &c, const ReturnEntry &entry, const LineSo
         });
         steps.run(QString::fromUtf8(texts.statistics), [&] {
             QVector<stock::StatisticsLine> statistics;
-            for (const db::Row &line : std::as_const(lines)) {
-                stock::StatisticsLine s;
-                s.spid = line.text(QStringLiteral("spid"));
-                s.spmc = line.text(QStringLiteral("spmc"));
-                s.jm = line.text(QStringLiteral("jm"));
-                s.dw = line.text(QStringLiteral("dw"));
-                s.ggxh = line.text(QStringLiteral("ggxh"));
-                s.dj = line.number(QStringLiteral("dj"));
-                s.sl = -line.number(QStringLiteral("sl"));
-                s.zje = -line.number(QStringLiteral("zje"));
-                s.czy = entry.operatorName;
-                statistics.append(s);
-            }
+            for (const db::Row &line : std::as_const(lines))
+                statistics.append(stock::statisticsLineFrom(line, entry.operatorName, -1));
             stock::writeStatisticsLines(c, {QStringLiteral("ct"), number, entry.date, handler, warehouse, supplier},
                                         statistics);
         });

@@ -5,7 +5,7 @@
 #include "common/errors.h"
 #include "common/log.h"
 #include "common/numbers.h"
-#include "common/stock_book.h"
+#include "common/books/stock_book.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
@@ -28,47 +28,6 @@ AccountSaved refused(const QString &text)
 }
 
 // The document's own cash journal rows: what its save booked, with the account each names.
-struct OwnCash {
-    double amount = 0; // xjyh.je
-    std::optional<qint64> account;
-};
-
-QVector<OwnCash> ownCashRows(db::Connection &c, const QString &number)
-{
-    QVector<OwnCash> rows;
-    for (const db::Row &r : db::readAll(c,
-                                        QStringLiteral("SELECT xjyh.je AS je, (SELECT min(id) FROM yhzh WHERE "
-                                                       "yhzh.kmmc = xjyh.kmmc) AS account FROM xjyh WHERE did = :did"),
-                                        {{QStringLiteral("did"), number}})) {
-        OwnCash cash;
-        cash.amount = r.number(QStringLiteral("je"));
-        const QVariant account = r.value(QStringLiteral("account"));
-        if (!account.isNull())
-            cash.account = account.toLongLong();
-        rows.append(cash);
-    }
-    return rows;
-}
-
-// Takes back from their accounts what the rows booked (an account that is gone has nothing to
-// give back), and deletes the rows.
-void reverseAccounts(db::Connection &c, const QVector<OwnCash> &rows)
-{
-    for (const OwnCash &cash : rows) {
-        if (!cash.account)
-            continue;
-        stock::CashEntry back;
-        back.amount = -cash.amount;
-        back.account = *cash.account;
-        stock::moveAccountBalance(c, back);
-    }
-}
-
-void deleteJournalRows(db::Connection &c, const QString &number)
-{
-    db::exec(c, QStringLiteral("DELETE FROM xjyh WHERE did = :did"), {{QStringLiteral("did"), number}});
-}
-
 // A receipt or a return as its deletion sees it.
 struct DocumentKind {
     const char *header;   // jhd, thd
@@ -109,7 +68,7 @@ AccountSaved deleteDocument(db::Connection &c, const DocumentKind &kind, const Q
     try {
         db::Transaction t(c);
         db::Rows headerRows, lines, goods;
-        QVector<OwnCash> cash;
+        QVector<stock::JournalBooking> cash;
         double quantity = 0, amount = 0;
         bool returnedWhole = false;
         steps.run(QLatin1String(kind.cashCode), [&] {
@@ -138,7 +97,7 @@ AccountSaved deleteDocument(db::Connection &c, const DocumentKind &kind, const Q
                             byNumber);
             quantity = totals.first().number(QStringLiteral("sl"));
             amount = shop::roundMoney(totals.first().number(QStringLiteral("zje")));
-            cash = ownCashRows(c, number);
+            cash = stock::journalBookings(c, number);
         });
         if (headerRows.isEmpty())
             return refused(QStringLiteral("单据%1已不存在。").arg(number));
@@ -147,8 +106,8 @@ AccountSaved deleteDocument(db::Connection &c, const DocumentKind &kind, const Q
         const qint64 warehouse = headerRows.first().integer(QStringLiteral("ck"));
         const double sign = kind.stockSign;
 
-        steps.run(QLatin1String(kind.cashCode), [&] { reverseAccounts(c, cash); });
-        steps.run(QLatin1String(kind.journalCode), [&] { deleteJournalRows(c, number); });
+        steps.run(QLatin1String(kind.cashCode), [&] { stock::reverseBookings(c, cash); });
+        steps.run(QLatin1String(kind.journalCode), [&] { stock::deleteJournalRows(c, number); });
         steps.run(QLatin1String(kind.dayCode), [&] {
             stock::Figures day;
             day.cgsl = sign * quantity;
@@ -156,7 +115,7 @@ AccountSaved deleteDocument(db::Connection &c, const DocumentKind &kind, const Q
             stock::addToDayTotals(c, today, day);
         });
         steps.run(QLatin1String(kind.statisticsCode),
-                  [&] { db::exec(c, QStringLiteral("DELETE FROM tempxsph WHERE djh = :n"), byNumber); });
+                  [&] { stock::removeStatisticsLines(c, number); });
         steps.run(QLatin1String(kind.movementCode), [&] {
             QVector<stock::MovementRow> movements;
             for (const db::Row &line : std::as_const(lines))
@@ -395,23 +354,23 @@ AccountSaved deletePayment(db::Connection &c, const QString &number)
     try {
         db::Transaction t(c);
         db::Rows payment;
-        QVector<OwnCash> cash;
+        QVector<stock::JournalBooking> cash;
         steps.run(QStringLiteral("0x040B30B"), [&] {
             payment = db::readAll(c, QStringLiteral("SELECT ghs, fkrq, fkje, bz FROM ghsfk WHERE id = :n"), byNumber);
-            cash = ownCashRows(c, number);
+            cash = stock::journalBookings(c, number);
         });
         if (payment.isEmpty())
             return refused(QStringLiteral("单据%1已不存在。").arg(number));
         // What left the shop: the journal's amount; a payment without a journal row, its own.
         double paid = 0;
-        for (const OwnCash &row : std::as_const(cash))
+        for (const stock::JournalBooking &row : std::as_const(cash))
             paid -= row.amount;
         if (cash.isEmpty())
             paid = payment.first().number(QStringLiteral("fkje"));
         paid = shop::roundMoney(paid);
 
-        steps.run(QStringLiteral("0x040B30B"), [&] { deleteJournalRows(c, number); });
-        steps.run(QStringLiteral("0x040B30C"), [&] { reverseAccounts(c, cash); });
+        steps.run(QStringLiteral("0x040B30B"), [&] { stock::deleteJournalRows(c, number); });
+        steps.run(QStringLiteral("0x040B30C"), [&] { stock::reverseBookings(c, cash); });
         steps.run(QStringLiteral("0x040B30D"), [&] {
             db::Query lwje(c, QStringLiteral("UPDATE ghsxx SET lwje = round(ifnull(lwje, 0) - :je, 2) WHERE id = :id"));
             lwje.bindNumber(QStringLiteral("je"), paid);

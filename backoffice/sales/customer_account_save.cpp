@@ -6,7 +6,7 @@
 #include "common/errors.h"
 #include "common/log.h"
 #include "common/numbers.h"
-#include "common/stock_book.h"
+#include "common/books/stock_book.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
@@ -50,17 +50,6 @@ QString deletionCode(const char *step)
 
 // Gives back to their accounts the money that the journal rows of document `did` booked, and
 // deletes those rows.
-void takeBackJournal(db::Connection &c, const QString &did)
-{
-    const db::Params p{{QStringLiteral("did"), did}};
-    db::exec(c,
-             QStringLiteral("UPDATE yhzh SET zje = round(ifnull(zje, 0) - (SELECT total(je) FROM xjyh "
-                            "WHERE xjyh.did = :did AND xjyh.kmmc = yhzh.kmmc), 2) "
-                            "WHERE kmmc IN (SELECT kmmc FROM xjyh WHERE did = :did)"),
-             p);
-    db::exec(c, QStringLiteral("DELETE FROM xjyh WHERE did = :did"), p);
-}
-
 // ---- sale and return deletions
 
 struct DeletionSteps {
@@ -180,10 +169,8 @@ AccountResult deleteDocument(db::Connection &c, const QString &number, DocumentK
         steps.run(texts.statistics, [&] {
             // A sale's statistics lines go; so do a line return's own (a whole-sale return's carry
             // the sale's number and stay).
-            db::exec(c,
-                     kind == DocumentKind::Return ? QStringLiteral("DELETE FROM tempxsph WHERE djh = :id AND bz = 'xt'")
-                                                  : QStringLiteral("DELETE FROM tempxsph WHERE djh = :id"),
-                     doc);
+            stock::removeStatisticsLines(c, number,
+                                         kind == DocumentKind::Return ? std::optional(QStringLiteral("xt")) : std::nullopt);
         });
         steps.run(texts.dayTotals, [&] { stock::addToDayTotals(c, today, figures); });
         steps.run(texts.handlerCount, [&] {
@@ -194,7 +181,7 @@ AccountResult deleteDocument(db::Connection &c, const QString &number, DocumentK
         steps.run(texts.lines,
                   [&] { db::exec(c, QStringLiteral("DELETE FROM %1 WHERE xsid = :id").arg(lineTable), doc); });
         steps.run(texts.header, [&] {
-            takeBackJournal(c, number);
+            stock::reverseJournal(c, number);
             if (db::exec(c, QStringLiteral("DELETE FROM %1 WHERE id = :id").arg(headerTable), doc) != 1)
                 throw db::Error(goneText(number));
             t.commit();
@@ -224,7 +211,7 @@ AccountResult deleteReceipt(db::Connection &c, const QString &number, const QStr
             const bool journaled =
                 db::scalar(c, QStringLiteral("SELECT EXISTS (SELECT 1 FROM xjyh WHERE did = :id)"), doc).toInt() != 0;
             if (journaled) {
-                takeBackJournal(c, number);
+                stock::reverseJournal(c, number);
             } else {
                 db::Query q(c,
                             QStringLiteral("UPDATE yhzh SET zje = round(ifnull(zje, 0) - :zje, 2) WHERE kmmc = :kmmc"));

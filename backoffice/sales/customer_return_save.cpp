@@ -4,7 +4,7 @@
 #include "common/errors.h"
 #include "common/log.h"
 #include "common/numbers.h"
-#include "common/stock_book.h"
+#include "common/books/stock_book.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
@@ -76,23 +76,9 @@ QVector<stock::StatisticsLine> readLines(db::Connection &c, const LineSource &s,
                             .arg(s.name, s.at.price, s.at.profit) +
                         s.from + QStringLiteral(" ORDER BY l.rowid"),
                     s.params);
-    for (const db::Row &r : rows) {
-        stock::StatisticsLine l;
-        l.spid = r.text(QStringLiteral("spid"));
-        l.spmc = r.text(QStringLiteral("spmc"));
-        l.jm = r.text(QStringLiteral("jm"));
-        l.dw = r.text(QStringLiteral("dw"));
-        l.ggxh = r.text(QStringLiteral("ggxh"));
-        const QVariant colour = r.value(QStringLiteral("goods_colour"));
-        if (!colour.isNull())
-            l.ys = colour.toString();
-        l.dj = r.number(QStringLiteral("price"));
-        l.sl = r.number(QStringLiteral("sl"));
-        l.zje = r.number(QStringLiteral("zje"));
-        l.lr = r.number(QStringLiteral("profit"));
-        l.czy = operatorName;
-        lines.append(l);
-    }
+    for (const db::Row &r : rows)
+        lines.append(stock::statisticsLineFrom(
+            r, operatorName, 1, {QStringLiteral("price"), QStringLiteral("goods_colour"), QStringLiteral("profit")}));
     return lines;
 }
 

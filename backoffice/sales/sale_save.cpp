@@ -249,23 +249,10 @@ SaleSaved saveSale(db::Connection &c, const SaleEntry &entry)
             booking.number = shop::keepOrDrawDocumentNumber(c, documentKind(entry.kind), entry.number);
         });
         QVector<BookedLine> booked;
-        for (const db::Row &line : std::as_const(lines)) {
-            BookedLine b;
-            b.spid = line.text(QStringLiteral("spid"));
-            b.spmc = line.text(QStringLiteral("spmc"));
-            b.jm = line.text(QStringLiteral("jm"));
-            b.dw = line.text(QStringLiteral("dw"));
-            b.ggxh = line.text(QStringLiteral("ggxh"));
-            const QVariant colour = line.value(QStringLiteral("goods_colour"));
-            if (!colour.isNull())
-                b.ys = colour.toString();
-            b.dj = line.number(QStringLiteral("sj"));
-            b.sl = line.number(QStringLiteral("sl"));
-            b.zje = line.number(QStringLiteral("zje"));
-            b.lr = line.number(QStringLiteral("list_profit"));
-            b.czy = entry.operatorName;
-            booked.append(b);
-        }
+        for (const db::Row &line : std::as_const(lines))
+            booked.append(stock::statisticsLineFrom(
+                line, entry.operatorName, 1,
+                {QStringLiteral("sj"), QStringLiteral("goods_colour"), QStringLiteral("list_profit")}));
         bookSale(c, steps, texts.booking, booking, booked);
 
         steps.run(texts.customerCount, [&] {

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "backoffice/sales/sale_document.h"
-#include "common/stock_book.h"
+#include "common/books/stock_book.h"
 
 namespace db
 {

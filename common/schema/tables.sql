@@ -826,6 +826,22 @@ CREATE TABLE tempxsph (
 CREATE INDEX idx_tempxsph_kdrq ON tempxsph (kdrq, bz, spid, spmc, sl, zje, lr);
 CREATE INDEX idx_tempxsph_spid ON tempxsph (spid);
 CREATE INDEX idx_tempxsph_djh ON tempxsph (djh);
+-- The statistics lines summed per day, kind (bz), handler (jbr), warehouse (ck) and supplier or
+-- customer (ywf), kept by the stock book with every line it writes or deletes; absent names are
+-- ''. cost is zje less lr; lines counts the lines summed (a row without lines is deleted).
+CREATE TABLE statistics_summary (
+    day TEXT NOT NULL COLLATE NOCASE,
+    kind TEXT NOT NULL COLLATE NOCASE,
+    handler TEXT NOT NULL COLLATE NOCASE,
+    warehouse TEXT NOT NULL COLLATE NOCASE,
+    partner TEXT NOT NULL COLLATE NOCASE,
+    quantity REAL NOT NULL DEFAULT 0 CHECK (typeof(quantity) IN ('integer', 'real', 'null')),
+    amount REAL NOT NULL DEFAULT 0 CHECK (typeof(amount) IN ('integer', 'real', 'null')),
+    cost REAL NOT NULL DEFAULT 0 CHECK (typeof(cost) IN ('integer', 'real', 'null')),
+    profit REAL NOT NULL DEFAULT 0 CHECK (typeof(profit) IN ('integer', 'real', 'null')),
+    lines INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (day, kind, handler, warehouse, partner)
+);
 
 -- Business totals by day.
 CREATE TABLE tempyyfx (
@@ -867,7 +883,8 @@ CREATE TABLE xjyh (
     gkmc TEXT COLLATE NOCASE,
     ckmc TEXT COLLATE NOCASE,
     kmmc TEXT COLLATE NOCASE,
-    bz TEXT COLLATE NOCASE
+    bz TEXT COLLATE NOCASE,
+    zhid INTEGER
 );
 CREATE INDEX idx_xjyh_rq ON xjyh (rq);
 CREATE INDEX idx_xjyh_did ON xjyh (did);

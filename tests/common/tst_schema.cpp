@@ -89,12 +89,14 @@ const QVector<QPair<const char *, const char *>> &expectedTables()
         {"bysp", "byid:t spid:t sl:n bz:t czy:t dj:n zje:n"},
         {"kcpd", "spid:t ck:i pdsl:n czy:t"},
         {"tempspbd", "rq:t spid:t spmc:t cg:n ct:n xs:n xt:n czy:t"},
+        {"statistics_summary",
+         "day:t kind:t handler:t warehouse:t partner:t quantity:n amount:n cost:n profit:n lines:i"},
         {"tempxsph",
          "bz:t djh:t kdrq:t spid:t spmc:t jm:t dw:t ggxh:t ys:t dj:n sl:n zje:n lr:n jbr:t czy:t ck:t ywf:t fdbz:t"},
         {"tempyyfx", "rq:t cgsl:n cgje:n xssl:n xsje:n xscb:n xslr:n czy:t"},
         {"tempjbr", "khid:i ygid:i xsje:n thje:n czy:t"},
         {"tj", "ghs:t jhsl:n jhje:n xssl:n xsje:n lr:n tag:i"},
-        {"xjyh", "rq:t did:t dlx:t je:n jbr:t gkmc:t ckmc:t kmmc:t bz:t"},
+        {"xjyh", "rq:t did:t dlx:t je:n jbr:t gkmc:t ckmc:t kmmc:t bz:t zhid:i"},
         {"yhzh", "id:c kmlb:t kmmc:t zje:n bz:t"},
         {"yyfy", "rq:t lx:t je:n jbr:i bz:t czy:t sc:t"},
         {"fylx", "id:c lxmc:t fyfx:i bz:t"},
@@ -193,6 +195,7 @@ class tst_Schema : public QObject
     void lookupsUseIndexes();
     void salesIndexesWidenedOnUpgrade();
     void numberHoldsNameTheirProgramAfterUpgrade();
+    void statisticsSummariesMadeOnUpgrade();
     void shortCodePrefixSearch_data();
     void shortCodePrefixSearch();
     void testShopHelpers();
@@ -255,7 +258,7 @@ void tst_Schema::noOtherTables()
     QSet<QString> expected;
     for (const auto &t : expectedTables())
         expected.insert(QString::fromLatin1(t.first));
-    QCOMPARE(expected.size(), 82);
+    QCOMPARE(expected.size(), 83);
     // Besides them only the index of the goods texts, a virtual table with tables of its own.
     QSet<QString> actual;
     for (const QVariantList &row : shop.rows(QStringLiteral(
@@ -628,6 +631,42 @@ void tst_Schema::numberHoldsNameTheirProgramAfterUpgrade()
     QCOMPARE(shop.value(columns).toString(), fresh);
     QCOMPARE(shop.dump(QStringLiteral("dhyl")),
              QStringList{QStringLiteral("CJ20260315102030|2026-03-15T10:20:30|<null>|<null>|<null>|<null>")});
+}
+
+// A shop of version 11 holds statistics lines and cash journal rows that name their account by
+// name only: the upgrade adds the account id (the first account of the name) and makes the
+// summaries from the lines.
+void tst_Schema::statisticsSummariesMadeOnUpgrade()
+{
+    TestShop shop;
+    const QString columns =
+        QStringLiteral("SELECT group_concat(name || ':' || type, ' ') FROM pragma_table_info('xjyh')");
+    const QString fresh = shop.value(columns).toString();
+    shop.exec(QStringLiteral("DROP TABLE statistics_summary"));
+    shop.exec(QStringLiteral("ALTER TABLE xjyh DROP COLUMN zhid"));
+    shop.exec(QStringLiteral("INSERT INTO yhzh (kmlb, kmmc, zje) VALUES ('银行', '工商银行', 0), ('银行', '工商银行', 0)"));
+    shop.exec(QStringLiteral("INSERT INTO xjyh (rq, did, je, kmmc) VALUES ('2026-03-01', 'XS1', 5, '现金'), "
+                             "('2026-03-01', 'KF1', 9, '工商银行'), ('2026-03-01', 'KF2', 9, '已删账户')"));
+    shop.exec(QStringLiteral(
+        "INSERT INTO tempxsph (bz, djh, kdrq, sl, zje, lr, jbr, ck, ywf) VALUES "
+        "('xs', 'XS1', '2026-03-01', 2, 10, 4, '王五', '主仓库', '甲客户'), "
+        "('xs', 'XS2', '2026-03-01 09:30:00', 1, 5.5, NULL, '王五', '主仓库', '甲客户'), "
+        "('xt', 'XT1', '2026-03-01', -1, -5, -2, NULL, '主仓库', NULL), "
+        "('CJ', 'CJ1', '2026-03-02', 10, 60, 0, '李四', '二号仓', '供货甲')"));
+    shop.exec(QStringLiteral("PRAGMA user_version = 11"));
+    QVERIFY(shop::upgradeShopDatabase(shop.db()).isEmpty());
+    QCOMPARE(shop.value(QStringLiteral("PRAGMA user_version")).toInt(), shop::schemaVersion());
+    QCOMPARE(shop.value(columns).toString(), fresh);
+    QCOMPARE(shop.dump(QStringLiteral("statistics_summary")),
+             QStringList({QStringLiteral("2026-03-01|xs|王五|主仓库|甲客户|3|15.5|11.5|4|2"),
+                          QStringLiteral("2026-03-01|xt||主仓库||-1|-5|-3|-2|1"),
+                          QStringLiteral("2026-03-02|CJ|李四|二号仓|供货甲|10|60|60|0|1")}));
+    const qint64 firstBank =
+        shop.value(QStringLiteral("SELECT min(id) FROM yhzh WHERE kmmc = '工商银行'")).toLongLong();
+    QCOMPARE(shop.value(QStringLiteral("SELECT group_concat(did || ':' || ifnull(zhid, '-'), ' ') FROM "
+                                       "(SELECT did, zhid FROM xjyh ORDER BY rowid)"))
+                 .toString(),
+             QStringLiteral("XS1:1 KF1:%1 KF2:-").arg(firstBank));
 }
 
 void tst_Schema::shortCodePrefixSearch_data()

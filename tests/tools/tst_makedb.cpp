@@ -527,6 +527,17 @@ void tst_Makedb::demoShop_data()
         "AND abs((SELECT total(je) FROM xjyh WHERE dlx IN ('采购进货', '付款单付款')) + (SELECT total(sfje) FROM jhd) "
         "+ (SELECT total(fkje) FROM ghsfk)) < 0.005 "
         "AND abs((SELECT zje FROM yhzh WHERE id = 1) - (SELECT total(je) FROM xjyh)) < 0.005");
+    row("cash journal rows name their account by id",
+        "SELECT count(*) = 0 FROM xjyh x WHERE x.zhid IS NULL OR x.kmmc <> (SELECT kmmc FROM yhzh WHERE id = x.zhid)");
+    row("statistics summaries equal the statistics lines",
+        "SELECT (SELECT count(*) FROM statistics_summary) > 0 AND count(*) = 0 FROM "
+        "(SELECT substr(kdrq, 1, 10) AS d, ifnull(bz, '') AS k, ifnull(jbr, '') AS h, ifnull(ck, '') AS w, "
+        "ifnull(ywf, '') AS p, total(sl) AS q, total(zje) AS a, total(ifnull(zje, 0) - ifnull(lr, 0)) AS c, "
+        "total(lr) AS r, count(*) AS n FROM tempxsph GROUP BY 1, 2, 3, 4, 5) l "
+        "FULL JOIN statistics_summary s ON s.day = l.d AND s.kind = l.k AND s.handler = l.h AND s.warehouse = l.w "
+        "AND s.partner = l.p WHERE s.day IS NULL OR l.d IS NULL OR abs(s.quantity - l.q) > 0.005 "
+        "OR abs(s.amount - l.a) > 0.005 OR abs(s.cost - l.c) > 0.005 OR abs(s.profit - l.r) > 0.005 "
+        "OR s.lines <> l.n");
     row("counters of customers, employees and suppliers",
         "SELECT (SELECT total(pl) FROM khxx) = (SELECT count(*) FROM lsxsd WHERE id LIKE 'LS%') "
         "+ (SELECT count(*) FROM pfxsd) "

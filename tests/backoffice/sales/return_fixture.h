@@ -5,7 +5,7 @@
 #include "backoffice/sales/customer_account_save.h"
 #include "backoffice/sales/customer_return_save.h"
 #include "common/numbers.h"
-#include "common/stock_book.h"
+#include "common/books/stock_book.h"
 #include "platform/db/transaction.h"
 #include "platform/sys/clock.h"
 #include "tests/backoffice/sales/sale_fixture.h"

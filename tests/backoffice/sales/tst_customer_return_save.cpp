@@ -33,6 +33,8 @@ class tst_CustomerReturnSave : public QObject
     void wholeSaleReturnDeletionKeepsTheSaleNumbersLines();
     void voucherAndItsDeletion();
     void voucherWithoutJournalRowFallsBackToItsMethod();
+    void deletionReversesTheAccountItBooked_data();
+    void deletionReversesTheAccountItBooked();
     void voucherRefusals_data();
     void voucherRefusals();
     void documentKinds_data();
@@ -540,6 +542,39 @@ void tst_CustomerReturnSave::voucherAndItsDeletion()
              0.0);
     QCOMPARE(f.shop.value(QStringLiteral("SELECT nr FROM rz ORDER BY rowid DESC LIMIT 1")).toString(),
              QStringLiteral("删除客户预付款单KF26031510203045"));
+}
+
+void tst_CustomerReturnSave::deletionReversesTheAccountItBooked_data()
+{
+    QTest::addColumn<bool>("voucher"); // a receipt voucher, else a retail sale
+    QTest::newRow("receipt voucher") << true;
+    QTest::newRow("retail sale") << false;
+}
+
+// Two accounts share a name: the deletion takes the money back from the account the journal
+// row booked only; the other keeps its balance.
+void tst_CustomerReturnSave::deletionReversesTheAccountItBooked()
+{
+    QFETCH(bool, voucher);
+    ReturnFixture f;
+    const QString name = voucher ? QStringLiteral("银行") : QStringLiteral("现金");
+    f.shop.exec(QStringLiteral("INSERT INTO yhzh (kmlb, kmmc, zje) VALUES ('银行', :n, 70)"), {{"n", name}});
+    const qint64 twin = f.shop.value(QStringLiteral("SELECT max(id) FROM yhzh")).toLongLong();
+    const double before = f.shop.value(QStringLiteral("SELECT zje FROM yhzh WHERE kmmc = :n ORDER BY id LIMIT 1"),
+                                       {{"n", name}})
+                              .toDouble();
+    const QString number = voucher ? sales::saveVoucher(f.shop.db(), f.voucher(QStringLiteral("100"))).number
+                                   : f.saveSale(sales::SaleKind::Retail);
+    QVERIFY(!number.isEmpty());
+    QVERIFY(f.shop.value(QStringLiteral("SELECT zje FROM yhzh WHERE kmmc = :n ORDER BY id LIMIT 1"), {{"n", name}})
+                .toDouble() != before);
+    const sales::AccountResult d = sales::deleteCustomerDocument(f.shop.db(), number, QStringLiteral("管理员"));
+    QVERIFY2(d.ok(), qPrintable(d.message));
+    QCOMPARE(f.shop.value(QStringLiteral("SELECT zje FROM yhzh WHERE kmmc = :n ORDER BY id LIMIT 1"), {{"n", name}})
+                 .toDouble(),
+             before);
+    QCOMPARE(f.shop.value(QStringLiteral("SELECT zje FROM yhzh WHERE id = :id"), {{"id", twin}}).toDouble(), 70.0);
+    QCOMPARE(f.shop.count(QStringLiteral("xjyh")), 0);
 }
 
 // A voucher from before the journal row existed: the account named like its method gives the

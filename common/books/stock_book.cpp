@@ -1,4 +1,4 @@
-#include "common/stock_book.h"
+#include "common/books/stock_book.h"
 #include "common/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
@@ -33,6 +33,28 @@ double money(double value)
 {
     const double rounded = shop::roundMoney(value);
     return rounded == 0 ? 0.0 : rounded;
+}
+
+// Adds `sign` times the statistics lines that `where` selects (a condition on tempxsph with the
+// parameters `params`) to the summaries, one row per day, kind, handler, warehouse and partner.
+void addLinesToSummaries(db::Connection &c, const QString &where, const db::Params &params, double sign)
+{
+    db::Query q(c, QStringLiteral("INSERT INTO statistics_summary (day, kind, handler, warehouse, partner, quantity, "
+                                  "amount, cost, profit, lines) "
+                                  "SELECT substr(kdrq, 1, 10), ifnull(bz, ''), ifnull(jbr, ''), ifnull(ck, ''), "
+                                  "ifnull(ywf, ''), :sign * total(sl), :sign * total(zje), "
+                                  ":sign * total(ifnull(zje, 0) - ifnull(lr, 0)), :sign * total(lr), "
+                                  ":sign * count(*) FROM tempxsph WHERE kdrq IS NOT NULL AND (%1) "
+                                  "GROUP BY 1, 2, 3, 4, 5 "
+                                  "ON CONFLICT (day, kind, handler, warehouse, partner) DO UPDATE SET "
+                                  "quantity = quantity + excluded.quantity, amount = amount + excluded.amount, "
+                                  "cost = cost + excluded.cost, profit = profit + excluded.profit, "
+                                  "lines = lines + excluded.lines")
+                       .arg(where));
+    for (const auto &[name, value] : params)
+        q.bind(name, value);
+    q.bindNumber(QStringLiteral("sign"), sign);
+    q.exec();
 }
 
 bool goodsExists(db::Connection &c, const QString &spid)
@@ -237,6 +259,7 @@ void writeMovements(db::Connection &c, const QDate &date, Movement kind, const Q
 void writeStatisticsLines(db::Connection &c, const StatisticsDocument &document, const QVector<StatisticsLine> &lines)
 {
     requireTransaction(c);
+    const qint64 before = db::scalar(c, QStringLiteral("SELECT ifnull(max(rowid), 0) FROM tempxsph")).toLongLong();
     db::Query q(c, QStringLiteral("INSERT INTO tempxsph (bz, djh, kdrq, spid, spmc, jm, dw, ggxh, ys, dj, sl, zje, lr, "
                                   "jbr, czy, ck, ywf) VALUES (:bz, :djh, :kdrq, :spid, :spmc, :jm, :dw, :ggxh, :ys, "
                                   ":dj, :sl, :zje, :lr, :jbr, :czy, :ck, :ywf)"));
@@ -260,6 +283,57 @@ void writeStatisticsLines(db::Connection &c, const StatisticsDocument &document,
         q.bind(QStringLiteral("ywf"), document.ywf);
         q.exec();
     }
+    // The lines just written are the ones after the last line before them.
+    addLinesToSummaries(c, QStringLiteral("rowid > :before"), {{QStringLiteral("before"), before}}, 1);
+}
+
+StatisticsLine statisticsLineFrom(const db::Row &row, const QString &operatorName, double sign,
+                                  const StatisticsColumns &columns)
+{
+    StatisticsLine line;
+    line.spid = row.text(QStringLiteral("spid"));
+    line.spmc = row.text(QStringLiteral("spmc"));
+    line.jm = row.text(QStringLiteral("jm"));
+    line.dw = row.text(QStringLiteral("dw"));
+    line.ggxh = row.text(QStringLiteral("ggxh"));
+    if (!columns.colour.isEmpty()) {
+        const QVariant colour = row.value(columns.colour);
+        if (!colour.isNull())
+            line.ys = colour.toString();
+    }
+    line.dj = row.number(columns.price);
+    line.sl = sign * row.number(QStringLiteral("sl"));
+    line.zje = sign * row.number(QStringLiteral("zje"));
+    if (!columns.profit.isEmpty())
+        line.lr = sign * row.number(columns.profit);
+    line.czy = operatorName;
+    return line;
+}
+
+void removeStatisticsLines(db::Connection &c, const QString &djh, const std::optional<QString> &bz)
+{
+    requireTransaction(c);
+    db::Params params{{QStringLiteral("djh"), djh}};
+    QString where = QStringLiteral("djh = :djh");
+    if (bz) {
+        where += QStringLiteral(" AND bz = :bz");
+        params.append({QStringLiteral("bz"), *bz});
+    }
+    addLinesToSummaries(c, where, params, -1);
+    // The rows whose lines all went.
+    db::exec(c,
+             QStringLiteral("DELETE FROM statistics_summary WHERE lines <= 0 AND day IN "
+                            "(SELECT substr(kdrq, 1, 10) FROM tempxsph WHERE %1)")
+                 .arg(where),
+             params);
+    db::exec(c, QStringLiteral("DELETE FROM tempxsph WHERE ") + where, params);
+}
+
+void rebuildStatisticsSummaries(db::Connection &c)
+{
+    requireTransaction(c);
+    db::exec(c, QStringLiteral("DELETE FROM statistics_summary"));
+    addLinesToSummaries(c, QStringLiteral("1"), {}, 1);
 }
 
 // ---- money
@@ -277,8 +351,8 @@ void writeCashJournal(db::Connection &c, const CashEntry &entry)
         db::readAll(c, QStringLiteral("SELECT kmmc FROM yhzh WHERE id = :id"), {{QStringLiteral("id"), entry.account}});
     if (account.isEmpty())
         throw db::Error(QStringLiteral("账户（编号 %1）不存在。").arg(entry.account));
-    db::Query journal(c, QStringLiteral("INSERT INTO xjyh (rq, did, dlx, je, jbr, gkmc, ckmc, kmmc, bz) "
-                                        "VALUES (:rq, :did, :dlx, :je, :jbr, :gkmc, :ckmc, :kmmc, :bz)"));
+    db::Query journal(c, QStringLiteral("INSERT INTO xjyh (rq, did, dlx, je, jbr, gkmc, ckmc, kmmc, bz, zhid) "
+                                        "VALUES (:rq, :did, :dlx, :je, :jbr, :gkmc, :ckmc, :kmmc, :bz, :zhid)"));
     journal.bind(QStringLiteral("rq"), dayText(entry.date));
     journal.bind(QStringLiteral("did"), entry.did);
     journal.bind(QStringLiteral("dlx"), entry.dlx);
@@ -288,7 +362,52 @@ void writeCashJournal(db::Connection &c, const CashEntry &entry)
     journal.bind(QStringLiteral("ckmc"), orNull(entry.ckmc));
     journal.bind(QStringLiteral("kmmc"), account.first().value(QStringLiteral("kmmc")));
     journal.bind(QStringLiteral("bz"), entry.bz);
+    journal.bind(QStringLiteral("zhid"), entry.account);
     journal.exec();
+}
+
+void reverseJournal(db::Connection &c, const QString &did)
+{
+    reverseBookings(c, journalBookings(c, did));
+    deleteJournalRows(c, did);
+}
+
+QVector<JournalBooking> journalBookings(db::Connection &c, const QString &did)
+{
+    QVector<JournalBooking> bookings;
+    const db::Rows rows = db::readAll(
+        c,
+        QStringLiteral("SELECT x.je AS je, CASE WHEN x.zhid IS NULL THEN (SELECT min(a.id) FROM yhzh a WHERE "
+                       "a.kmmc = x.kmmc) ELSE (SELECT a.id FROM yhzh a WHERE a.id = x.zhid) END AS account "
+                       "FROM xjyh x WHERE x.did = :did ORDER BY x.rowid"),
+        {{QStringLiteral("did"), did}});
+    for (const db::Row &r : rows) {
+        JournalBooking booking;
+        booking.amount = r.number(QStringLiteral("je"));
+        const QVariant account = r.value(QStringLiteral("account"));
+        if (!account.isNull())
+            booking.account = account.toLongLong();
+        bookings.append(booking);
+    }
+    return bookings;
+}
+
+void reverseBookings(db::Connection &c, const QVector<JournalBooking> &bookings)
+{
+    for (const JournalBooking &booking : bookings) {
+        if (!booking.account)
+            continue;
+        CashEntry back;
+        back.amount = -booking.amount;
+        back.account = *booking.account;
+        moveAccountBalance(c, back);
+    }
+}
+
+void deleteJournalRows(db::Connection &c, const QString &did)
+{
+    requireTransaction(c);
+    db::exec(c, QStringLiteral("DELETE FROM xjyh WHERE did = :did"), {{QStringLiteral("did"), did}});
 }
 
 void moveAccountBalance(db::Connection &c, const CashEntry &entry)

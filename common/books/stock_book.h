@@ -7,7 +7,8 @@
 namespace db
 {
 class Connection;
-}
+class Row;
+} // namespace db
 
 // The stock book: the figures that every document save of both programs moves, written by
 // these functions only, never by a copy of their statements.
@@ -16,7 +17,8 @@ class Connection;
 //   a goods item without a kc row there creates the row first.
 // - The month ledger (kcjs, one row per month and warehouse) and the day totals (tempyyfx,
 //   one row per day): created when first needed, recomputed or added to.
-// - The statistics rows: goods movements (tempspbd) and document lines (tempxsph).
+// - The statistics rows: goods movements (tempspbd) and document lines (tempxsph), and the
+//   statistics summaries of those lines (statistics_summary) kept with them.
 // - The cash journal (xjyh) and the account it names (yhzh): they move by the money that
 //   changed hands, never by a document total that differs from it.
 //
@@ -137,7 +139,36 @@ struct StatisticsLine {
     QString czy;   // the operator of the line
 };
 
+// Writes the lines and adds them to the statistics summaries (statistics_summary).
 void writeStatisticsLines(db::Connection &c, const StatisticsDocument &document, const QVector<StatisticsLine> &lines);
+
+// The columns of a row read by statisticsLineFrom besides spid, spmc, jm, dw and ggxh.
+struct StatisticsColumns {
+    QString price = QStringLiteral("dj");
+    QString colour;  // the goods' colour; empty: the row has none
+    QString profit;  // the line's profit; empty: none (0)
+};
+
+// A statistics line from a row of a document's lines read with its goods; quantity, amount and
+// profit are multiplied by `sign` (a return books them negative).
+StatisticsLine statisticsLineFrom(const db::Row &row, const QString &operatorName, double sign = 1,
+                                  const StatisticsColumns &columns = {});
+
+// Takes the statistics lines of document `djh` (of kind `bz` only, when given) out of the
+// summaries and deletes them: what a document's deletion reverses.
+void removeStatisticsLines(db::Connection &c, const QString &djh, const std::optional<QString> &bz = std::nullopt);
+
+// ---- statistics summaries
+
+// statistics_summary holds per day (yyyy-MM-dd of kdrq), line kind (bz), handler (jbr),
+// warehouse (ck) and supplier or customer (ywf) the sums of the statistics lines: quantity
+// (sl), amount (zje), cost (zje − lr), profit (lr) and the number of lines. Absent names are
+// kept as ''. A row whose lines are all gone is deleted. Reports grouped by handler,
+// warehouse, customer or kind read it instead of the lines.
+
+// Makes the summaries again from the lines: a shop's upgrade, the maintenance that rebuilds the
+// lines, the demo shop.
+void rebuildStatisticsSummaries(db::Connection &c);
 
 // ---- money
 
@@ -158,7 +189,7 @@ struct CashEntry {
     qint64 account = CashAccount;
 };
 
-// Writes the journal row (its account column kmmc holds the account's name) and moves the
+// Writes the journal row (its account columns hold the account's name, kmmc, and id, zhid) and moves the
 // account's balance yhzh.zje by the amount. An account that does not exist is refused.
 void bookCash(db::Connection &c, const CashEntry &entry);
 // The two halves of bookCash, for a save that runs them as steps of their own (the till's
@@ -166,6 +197,24 @@ void bookCash(db::Connection &c, const CashEntry &entry);
 // A save that calls one calls the other with the same entry in the same transaction.
 void moveAccountBalance(db::Connection &c, const CashEntry &entry);
 void writeCashJournal(db::Connection &c, const CashEntry &entry);
+
+// One cash journal row as its reversal sees it: the amount it booked and the account it booked
+// it to (xjyh.zhid; a row written before the journal named its account by id, the first account
+// of its name), none when that account is gone.
+struct JournalBooking {
+    double amount = 0;
+    std::optional<qint64> account;
+};
+
+// The cash journal rows of document `did`, in their order.
+QVector<JournalBooking> journalBookings(db::Connection &c, const QString &did);
+// Takes each booking's amount back out of its account (an account that is gone has nothing to
+// give back).
+void reverseBookings(db::Connection &c, const QVector<JournalBooking> &bookings);
+void deleteJournalRows(db::Connection &c, const QString &did);
+// Reverses what the cash journal rows of document `did` booked and deletes them: the three
+// above in one, for a save that runs them as one step.
+void reverseJournal(db::Connection &c, const QString &did);
 
 // How a document saved with less money than its amount books the shortfall.
 enum class Shortfall {

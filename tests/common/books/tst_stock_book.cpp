@@ -1,7 +1,7 @@
 // The stock book: stock per warehouse and in total, the warehouse totals the schema keeps,
 // the month ledger and day totals, the statistics rows and the cash journal, each read back
 // from the tables.
-#include "common/stock_book.h"
+#include "common/books/stock_book.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -58,9 +58,33 @@ struct Fixture {
 QStringList bookedTables(TestShop &shop)
 {
     QStringList all;
-    for (const char *t : {"kc", "kchz", "spxx", "kcjs", "tempyyfx", "tempspbd", "tempxsph", "xjyh", "yhzh"})
+    for (const char *t :
+         {"kc", "kchz", "spxx", "kcjs", "tempyyfx", "tempspbd", "tempxsph", "statistics_summary", "xjyh", "yhzh"})
         all << shop.dump(QString::fromLatin1(t));
     return all;
+}
+
+// The statistics summaries as "day|kind|handler|warehouse|partner|quantity|amount|cost|profit|lines"
+// rows, from the table or from a plain GROUP BY over the lines.
+QStringList summaryRows(TestShop &shop, bool fromLines)
+{
+    const QString sql =
+        fromLines ? QStringLiteral("SELECT substr(kdrq, 1, 10), ifnull(bz, ''), ifnull(jbr, ''), ifnull(ck, ''), "
+                                   "ifnull(ywf, ''), total(sl), total(zje), total(ifnull(zje, 0) - ifnull(lr, 0)), "
+                                   "total(lr), count(*) FROM tempxsph GROUP BY 1, 2, 3, 4, 5 ORDER BY 1, 2, 3, 4, 5")
+                  : QStringLiteral("SELECT day, kind, handler, warehouse, partner, quantity, amount, cost, profit, "
+                                   "lines FROM statistics_summary ORDER BY 1, 2, 3, 4, 5");
+    QStringList out;
+    for (const QVariantList &r : shop.rows(sql)) {
+        QStringList cells;
+        for (int i = 0; i < 5; ++i)
+            cells << r[i].toString();
+        for (int i = 5; i < 9; ++i)
+            cells << QString::number(std::round(r[i].toDouble() * 100) / 100 + 0.0, 'f', 2);
+        cells << r[9].toString();
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
 }
 
 } // namespace
@@ -83,6 +107,11 @@ class tst_StockBook : public QObject
     void cash_data();
     void cash();
     void cashRefusesAnUnknownAccount();
+    void reverseJournal_data();
+    void reverseJournal();
+    void statisticsLineFromARow_data();
+    void statisticsLineFromARow();
+    void summariesFollowTheLines();
     void headerDiscount_data();
     void headerDiscount();
 };
@@ -172,7 +201,8 @@ void tst_StockBook::everyCallNeedsTheSaveTransaction_data()
     QTest::addColumn<int>("call");
     const char *names[] = {"moveStock",   "moveTotalStock",     "recomputeLedger", "every warehouse's ledger",
                            "addToLedger", "addToDayTotals",     "writeMovements",  "writeStatisticsLines",
-                           "bookCash",    "moveAccountBalance", "writeCashJournal"};
+                           "bookCash",    "moveAccountBalance", "writeCashJournal", "removeStatisticsLines",
+                           "rebuildStatisticsSummaries", "deleteJournalRows"};
     for (int i = 0; i < int(std::size(names)); ++i)
         QTest::newRow(names[i]) << i;
 }
@@ -211,6 +241,9 @@ void tst_StockBook::everyCallNeedsTheSaveTransaction()
         [&] {
             stock::writeCashJournal(c, {kDay, QStringLiteral("X1"), QStringLiteral("前台销售"), 5});
         },
+        [&] { stock::removeStatisticsLines(c, QStringLiteral("X1")); },
+        [&] { stock::rebuildStatisticsSummaries(c); },
+        [&] { stock::deleteJournalRows(c, QStringLiteral("X1")); },
     };
     QVERIFY_THROWS_EXCEPTION(db::Error, calls[call]());
     QCOMPARE(bookedTables(f.shop), before);
@@ -511,6 +544,172 @@ void tst_StockBook::cashRefusesAnUnknownAccount()
         QVERIFY_THROWS_EXCEPTION(db::Error, stock::writeCashJournal(f.shop.db(), entry));
     }
     QCOMPARE(bookedTables(f.shop), before);
+}
+
+void tst_StockBook::reverseJournal_data()
+{
+    QTest::addColumn<bool>("byId");     // the journal row names its account by id
+    QTest::addColumn<bool>("halves");   // read, reversed and deleted as three steps
+    QTest::addColumn<double>("first");  // the first 工商银行 afterwards
+    QTest::addColumn<double>("second"); // the second 工商银行 afterwards
+    // Two accounts share a name; the document booked 30 to the second and 10 to 现金.
+    QTest::newRow("booked by id") << true << false << 50.0 << 70.0;
+    QTest::newRow("booked by id, in steps") << true << true << 50.0 << 70.0;
+    // A row written before the journal named its account by id: the first account of its name.
+    QTest::newRow("named only") << false << false << 20.0 << 100.0;
+}
+
+// Deleting a document takes back from each account exactly what the journal row booked there,
+// when two accounts share a name.
+void tst_StockBook::reverseJournal()
+{
+    QFETCH(bool, byId);
+    QFETCH(bool, halves);
+    Fixture f;
+    db::Connection &c = f.shop.db();
+    f.shop.exec(QStringLiteral("UPDATE yhzh SET zje = 100 WHERE id = 1"));
+    f.shop.exec(QStringLiteral("INSERT INTO yhzh (kmlb, kmmc, zje) VALUES ('银行', '工商银行', 50), "
+                               "('银行', '工商银行', 70)"));
+    const qint64 second =
+        f.shop.value(QStringLiteral("SELECT max(id) FROM yhzh WHERE kmmc = '工商银行'")).toLongLong();
+    {
+        db::Transaction t(c);
+        stock::CashEntry entry{kDay, QStringLiteral("XS1"), QStringLiteral("商品销售"), 30};
+        entry.account = second;
+        stock::bookCash(c, entry);
+        stock::bookCash(c, {kDay, QStringLiteral("XS1"), QStringLiteral("商品销售"), 10});
+        stock::bookCash(c, {kDay, QStringLiteral("XS2"), QStringLiteral("商品销售"), 7});
+        t.commit();
+    }
+    QCOMPARE(f.shop.value(QStringLiteral("SELECT zhid FROM xjyh WHERE did = 'XS1' AND je = 30")).toLongLong(),
+             second);
+    if (!byId)
+        f.shop.exec(QStringLiteral("UPDATE xjyh SET zhid = NULL"));
+    {
+        db::Transaction t(c);
+        if (halves) {
+            const QVector<stock::JournalBooking> booked = stock::journalBookings(c, QStringLiteral("XS1"));
+            QCOMPARE(booked.size(), 2);
+            stock::deleteJournalRows(c, QStringLiteral("XS1"));
+            stock::reverseBookings(c, booked);
+        } else {
+            stock::reverseJournal(c, QStringLiteral("XS1"));
+        }
+        t.commit();
+    }
+    QTEST(f.shop.value(QStringLiteral("SELECT zje FROM yhzh WHERE kmmc = '工商银行' ORDER BY id LIMIT 1")).toDouble(),
+          "first");
+    QTEST(f.shop.value(QStringLiteral("SELECT zje FROM yhzh WHERE id = :id"), {{"id", second}}).toDouble(), "second");
+    QCOMPARE(f.shop.value(QStringLiteral("SELECT zje FROM yhzh WHERE id = 1")).toDouble(), 107.0);
+    QCOMPARE(f.shop.rows(QStringLiteral("SELECT did FROM xjyh")).size(), 1);
+    // Outside a save's transaction nothing is reversed.
+    QVERIFY_THROWS_EXCEPTION(db::Error, stock::reverseJournal(c, QStringLiteral("XS2")));
+    QCOMPARE(f.shop.rows(QStringLiteral("SELECT did FROM xjyh")).size(), 1);
+}
+
+void tst_StockBook::statisticsLineFromARow_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<double>("sign");
+    QTest::addColumn<bool>("withColumns");
+    QTest::addColumn<QString>("expected"); // spid|spmc|jm|dw|ggxh|ys|dj|sl|zje|lr|czy
+    const QString goods = QStringLiteral("'G1' AS spid, '矿泉水' AS spmc, 'KQS' AS jm, '瓶' AS dw, '500ml' AS ggxh, ");
+    QTest::newRow("purchase line") << goods + QStringLiteral("2.5 AS dj, 4 AS sl, 10 AS zje") << 1.0 << false
+                                   << QStringLiteral("G1|矿泉水|KQS|瓶|500ml|-|2.5|4|10|0|王五");
+    QTest::newRow("return, negated") << goods + QStringLiteral("2.5 AS dj, 4 AS sl, 10 AS zje") << -1.0 << false
+                                     << QStringLiteral("G1|矿泉水|KQS|瓶|500ml|-|2.5|-4|-10|0|王五");
+    QTest::newRow("sale with colour and profit")
+        << goods + QStringLiteral("'蓝色' AS colour, 3 AS price, 2 AS sl, 6 AS zje, 1.5 AS gain") << 1.0 << true
+        << QStringLiteral("G1|矿泉水|KQS|瓶|500ml|蓝色|3|2|6|1.5|王五");
+    QTest::newRow("colour absent") << goods + QStringLiteral("NULL AS colour, 3 AS price, 2 AS sl, 6 AS zje, 1.5 AS gain")
+                                   << -1.0 << true << QStringLiteral("G1|矿泉水|KQS|瓶|500ml|-|3|-2|-6|-1.5|王五");
+}
+
+void tst_StockBook::statisticsLineFromARow()
+{
+    QFETCH(QString, sql);
+    QFETCH(double, sign);
+    QFETCH(bool, withColumns);
+    Fixture f;
+    const db::Rows rows = db::readAll(f.shop.db(), QStringLiteral("SELECT ") + sql);
+    const stock::StatisticsLine l =
+        withColumns ? stock::statisticsLineFrom(rows.first(), QStringLiteral("王五"), sign,
+                                                {QStringLiteral("price"), QStringLiteral("colour"), QStringLiteral("gain")})
+                    : stock::statisticsLineFrom(rows.first(), QStringLiteral("王五"), sign);
+    QTEST(QStringList({l.spid, l.spmc, l.jm, l.dw, l.ggxh, l.ys.value_or(QStringLiteral("-")), QString::number(l.dj),
+                       QString::number(l.sl), QString::number(l.zje), QString::number(l.lr), l.czy})
+              .join(QLatin1Char('|')),
+          "expected");
+}
+
+// The summaries equal a plain GROUP BY over the lines after every step of a sequence of
+// documents written and deleted, on several days, of every kind, with and without names; a
+// deletion of one kind of a number keeps the other kind's lines of that number.
+void tst_StockBook::summariesFollowTheLines()
+{
+    Fixture f;
+    db::Connection &c = f.shop.db();
+    QRandomGenerator random(33);
+    const QStringList kinds{QStringLiteral("CJ"), QStringLiteral("ct"), QStringLiteral("xs"), QStringLiteral("xt")};
+    const QStringList handlers{QStringLiteral("王五"), QStringLiteral("李四"), QString()};
+    const QStringList warehouses{QStringLiteral("主仓库"), QStringLiteral("二号仓")};
+    const QStringList partners{QStringLiteral("甲客户"), QStringLiteral("供货甲"), QString()};
+    QStringList written;
+    for (int step = 0; step < 60; ++step) {
+        db::Transaction t(c);
+        if (!written.isEmpty() && random.bounded(3) == 0) {
+            const QString number = written.takeAt(random.bounded(int(written.size())));
+            // A sale number may carry a whole return's lines: delete one kind of it only.
+            if (random.bounded(2) == 0)
+                stock::removeStatisticsLines(c, number, QStringLiteral("xt"));
+            else
+                stock::removeStatisticsLines(c, number);
+        } else {
+            const QString kind = kinds[random.bounded(int(kinds.size()))];
+            const QString number = QStringLiteral("D%1").arg(random.bounded(15));
+            const double sign = kind == QLatin1String("ct") || kind == QLatin1String("xt") ? -1 : 1;
+            QVector<stock::StatisticsLine> lines;
+            for (int i = 0, n = 1 + random.bounded(3); i < n; ++i) {
+                stock::StatisticsLine l;
+                l.spid = QStringLiteral("G%1").arg(1 + random.bounded(3));
+                l.sl = sign * (1 + random.bounded(9));
+                l.dj = random.bounded(1000) / 100.0;
+                l.zje = sign * random.bounded(10000) / 100.0;
+                l.lr = kind.startsWith(QLatin1Char('x'), Qt::CaseInsensitive) ? sign * random.bounded(500) / 100.0 : 0;
+                lines << l;
+            }
+            stock::writeStatisticsLines(c,
+                                        {kind, number, kDay.addDays(random.bounded(3)),
+                                         handlers[random.bounded(int(handlers.size()))],
+                                         warehouses[random.bounded(int(warehouses.size()))],
+                                         partners[random.bounded(int(partners.size()))]},
+                                        lines);
+            written << number;
+        }
+        t.commit();
+        QCOMPARE(summaryRows(f.shop, false), summaryRows(f.shop, true));
+    }
+    QVERIFY(!summaryRows(f.shop, false).isEmpty());
+    // Every line gone: no summary row is left behind.
+    {
+        db::Transaction t(c);
+        for (int n = 0; n < 15; ++n)
+            stock::removeStatisticsLines(c, QStringLiteral("D%1").arg(n));
+        t.commit();
+    }
+    QCOMPARE(f.shop.rows(QStringLiteral("SELECT * FROM statistics_summary")).size(), 0);
+    // Made again from the lines, as an upgrade does.
+    f.shop.exec(QStringLiteral("INSERT INTO tempxsph (bz, djh, kdrq, sl, zje, lr, jbr) VALUES "
+                               "('xs', 'X1', '2026-03-01 10:00:00', 2, 5, 1, '王五'), ('xs', 'X2', '2026-03-01', 1, 3, "
+                               "NULL, '王五'), ('CJ', 'C1', '2026-03-02', 4, 8, 0, NULL)"));
+    {
+        db::Transaction t(c);
+        stock::rebuildStatisticsSummaries(c);
+        t.commit();
+    }
+    QCOMPARE(summaryRows(f.shop, false),
+             QStringList({QStringLiteral("2026-03-01|xs|王五|||3.00|8.00|7.00|1.00|2"),
+                          QStringLiteral("2026-03-02|CJ||||4.00|8.00|8.00|0.00|1")}));
 }
 
 void tst_StockBook::headerDiscount_data()
