@@ -5,6 +5,7 @@
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
+#include "tests/support/statistics_summaries.h"
 #include "tests/support/testshop.h"
 
 #include <QRandomGenerator>
@@ -62,29 +63,6 @@ QStringList bookedTables(TestShop &shop)
          {"kc", "kchz", "spxx", "kcjs", "tempyyfx", "tempspbd", "tempxsph", "statistics_summary", "xjyh", "yhzh"})
         all << shop.dump(QString::fromLatin1(t));
     return all;
-}
-
-// The statistics summaries as "day|kind|handler|warehouse|partner|quantity|amount|cost|profit|lines"
-// rows, from the table or from a plain GROUP BY over the lines.
-QStringList summaryRows(TestShop &shop, bool fromLines)
-{
-    const QString sql =
-        fromLines ? QStringLiteral("SELECT substr(kdrq, 1, 10), ifnull(bz, ''), ifnull(jbr, ''), ifnull(ck, ''), "
-                                   "ifnull(ywf, ''), total(sl), total(zje), total(ifnull(zje, 0) - ifnull(lr, 0)), "
-                                   "total(lr), count(*) FROM tempxsph GROUP BY 1, 2, 3, 4, 5 ORDER BY 1, 2, 3, 4, 5")
-                  : QStringLiteral("SELECT day, kind, handler, warehouse, partner, quantity, amount, cost, profit, "
-                                   "lines FROM statistics_summary ORDER BY 1, 2, 3, 4, 5");
-    QStringList out;
-    for (const QVariantList &r : shop.rows(sql)) {
-        QStringList cells;
-        for (int i = 0; i < 5; ++i)
-            cells << r[i].toString();
-        for (int i = 5; i < 9; ++i)
-            cells << QString::number(std::round(r[i].toDouble() * 100) / 100 + 0.0, 'f', 2);
-        cells << r[9].toString();
-        out << cells.join(QLatin1Char('|'));
-    }
-    return out;
 }
 
 } // namespace
@@ -687,9 +665,9 @@ void tst_StockBook::summariesFollowTheLines()
             written << number;
         }
         t.commit();
-        QCOMPARE(summaryRows(f.shop, false), summaryRows(f.shop, true));
+        QCOMPARE(testing::statisticsSummaries(f.shop, false), testing::statisticsSummaries(f.shop, true));
     }
-    QVERIFY(!summaryRows(f.shop, false).isEmpty());
+    QVERIFY(!testing::statisticsSummaries(f.shop, false).isEmpty());
     // Every line gone: no summary row is left behind.
     {
         db::Transaction t(c);
@@ -707,7 +685,7 @@ void tst_StockBook::summariesFollowTheLines()
         stock::rebuildStatisticsSummaries(c);
         t.commit();
     }
-    QCOMPARE(summaryRows(f.shop, false),
+    QCOMPARE(testing::statisticsSummaries(f.shop, false),
              QStringList({QStringLiteral("2026-03-01|xs|王五|||3.00|8.00|7.00|1.00|2"),
                           QStringLiteral("2026-03-02|CJ||||4.00|8.00|8.00|0.00|1")}));
 }

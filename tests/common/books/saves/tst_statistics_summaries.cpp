@@ -4,12 +4,12 @@
 #include "backoffice/sales/customer_account_save.h"
 #include "platform/db/error.h"
 #include "tests/backoffice/sales/return_fixture.h"
+#include "tests/support/statistics_summaries.h"
 #include "till/bill_save.h"
 #include "till/checkout_save.h"
 #include "till/return_save.h"
 
 #include <QtTest>
-#include <cmath>
 
 using salestest::ReturnFixture;
 
@@ -21,28 +21,7 @@ const QString Cashier = QStringLiteral("张三");
 struct Fixture : ReturnFixture {
     Fixture() { shop.setStock(QStringLiteral("G2"), main, 20, 2); }
 
-    // The summaries, or the lines grouped as the summaries hold them, as text rows.
-    QStringList summaries(bool fromLines)
-    {
-        const QString sql =
-            fromLines
-                ? QStringLiteral("SELECT substr(kdrq, 1, 10), ifnull(bz, ''), ifnull(jbr, ''), ifnull(ck, ''), "
-                                 "ifnull(ywf, ''), total(sl), total(zje), total(ifnull(zje, 0) - ifnull(lr, 0)), "
-                                 "total(lr), count(*) FROM tempxsph GROUP BY 1, 2, 3, 4, 5 ORDER BY 1, 2, 3, 4, 5")
-                : QStringLiteral("SELECT day, kind, handler, warehouse, partner, quantity, amount, cost, profit, lines "
-                                 "FROM statistics_summary ORDER BY 1, 2, 3, 4, 5");
-        QStringList out;
-        for (const QVariantList &r : shop.rows(sql)) {
-            QStringList cells;
-            for (int i = 0; i < 5; ++i)
-                cells << r[i].toString();
-            for (int i = 5; i < 9; ++i)
-                cells << QString::number(std::round(r[i].toDouble() * 100) / 100 + 0.0, 'f', 2);
-            cells << r[9].toString();
-            out << cells.join(QLatin1Char('|'));
-        }
-        return out;
-    }
+    QStringList summaries(bool fromLines) { return testing::statisticsSummaries(shop, fromLines); }
 
     // A till bill of G1 2 × 6 and G2 1 × 3 at the rate 0.9, checked out paid.
     void tillCheckout(const QString &bill)

@@ -1,0 +1,36 @@
+#pragma once
+// The statistics summaries as text rows, read from their table or made by a plain GROUP BY over
+// the statistics lines: a test compares the two.
+#include "tests/support/testshop.h"
+
+#include <QStringList>
+#include <cmath>
+
+namespace testing
+{
+
+// "day|kind|handler|warehouse|partner|quantity|amount|cost|profit|lines" rows, money and
+// quantities to two places, in key order.
+inline QStringList statisticsSummaries(TestShop &shop, bool fromLines)
+{
+    const QString sql =
+        fromLines ? QStringLiteral("SELECT substr(kdrq, 1, 10), ifnull(bz, ''), ifnull(jbr, ''), ifnull(ck, ''), "
+                                   "ifnull(ywf, ''), total(sl), total(zje), total(ifnull(zje, 0) - ifnull(lr, 0)), "
+                                   "total(lr), count(*) FROM tempxsph GROUP BY 1, 2, 3, 4, 5 ORDER BY 1, 2, 3, 4, 5")
+                  : QStringLiteral("SELECT day, kind, handler, warehouse, partner, quantity, amount, cost, profit, "
+                                   "lines FROM statistics_summary ORDER BY 1, 2, 3, 4, 5");
+    QStringList out;
+    for (const QVariantList &r : shop.rows(sql)) {
+        QStringList cells;
+        for (int i = 0; i < 5; ++i)
+            cells << r[i].toString();
+        // + 0.0: a sum that came back to nothing shows as 0.00, never -0.00.
+        for (int i = 5; i < 9; ++i)
+            cells << QString::number(std::round(r[i].toDouble() * 100) / 100 + 0.0, 'f', 2);
+        cells << r[9].toString();
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+} // namespace testing
