@@ -4,9 +4,12 @@
 // receipt of ten lines (bench_checkout.cpp, bench_purchasing.cpp), whose statistics step
 // now adds to them.
 #include "bench/harness.h"
+#include "common/books/stock_book.h"
 #include "platform/db/query.h"
+#include "platform/db/transaction.h"
 
 #include <QDate>
+#include <optional>
 
 namespace
 {
@@ -53,4 +56,45 @@ BENCH_PAIR(SummaryYearByKind, [](benchmark::internal::Benchmark *b) { b->Unit(be
 BENCH_PAIR(SummaryYearByCustomer, [](benchmark::internal::Benchmark *b) { b->Unit(benchmark::kMillisecond); })
 {
     groupedYear(state, shop, "partner");
+}
+
+// What the statistics step of a save of ten lines costs now that it keeps the summaries: the
+// ten tempxsph rows and the summary row they add to, on the demo's last day (an existing
+// summary row), rolled back outside the timing.
+BENCH_PAIR(StatisticsTenLinesWithSummary, [](benchmark::internal::Benchmark *b) {
+    b->Unit(benchmark::kMillisecond)->Iterations(200);
+})
+{
+    db::Connection &c = shop.connection();
+    const QDate last = QDate::fromString(shop.lastDay(), QStringLiteral("yyyy-MM-dd"));
+    const db::Rows key = db::readAll(
+        c, QStringLiteral("SELECT kind, handler, warehouse, partner FROM statistics_summary WHERE day = :d AND "
+                          "kind = 'xs' LIMIT 1"),
+        {{QStringLiteral("d"), last}});
+    if (key.isEmpty()) {
+        state.SkipWithError("no sales on the last day");
+        return;
+    }
+    const stock::StatisticsDocument document{QStringLiteral("xs"), QStringLiteral("BENCH1"), last,
+                                             key.first().text(QStringLiteral("handler")),
+                                             key.first().text(QStringLiteral("warehouse")),
+                                             key.first().text(QStringLiteral("partner"))};
+    QVector<stock::StatisticsLine> lines;
+    for (const db::Row &g : db::readAll(c, QStringLiteral("SELECT id, spmc, sj, jj FROM spxx LIMIT 10"))) {
+        stock::StatisticsLine l;
+        l.spid = g.text(QStringLiteral("id"));
+        l.spmc = g.text(QStringLiteral("spmc"));
+        l.dj = g.number(QStringLiteral("sj"));
+        l.sl = 2;
+        l.zje = 2 * l.dj;
+        l.lr = 2 * (l.dj - g.number(QStringLiteral("jj")));
+        lines << l;
+    }
+    for (auto _ : state) {
+        std::optional<db::Transaction> t(std::in_place, c);
+        stock::writeStatisticsLines(c, document, lines);
+        state.PauseTiming();
+        t.reset();
+        state.ResumeTiming();
+    }
 }
