@@ -11,8 +11,8 @@ class QPushButton;
 class QTimeEdit;
 class QWidget;
 
-// Controls of the sales query windows: date and time pickers, lists of names.
-namespace sales
+// Controls of the query windows: date and time pickers, lists of names.
+namespace lists
 {
 
 QDateEdit *dateEdit(QWidget *parent, const char *name);
@@ -50,4 +50,4 @@ void prepareConditionFields(const ConditionFields &fields, const QString &allWar
 // The entry chosen after a list's first ("all") entry; empty for the first.
 QString chosenName(const QComboBox *box);
 
-} // namespace sales
+} // namespace lists

@@ -1,4 +1,4 @@
-#include "backoffice/sales/query_controls.h"
+#include "backoffice/shared/query_controls.h"
 
 #include "backoffice/core/data_module.h"
 #include "platform/db/query.h"
@@ -17,7 +17,7 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
-namespace sales
+namespace lists
 {
 
 QDateEdit *dateEdit(QWidget *parent, const char *name)
@@ -101,4 +101,4 @@ QString chosenName(const QComboBox *box)
     return box->currentIndex() > 0 ? box->currentText() : QString();
 }
 
-} // namespace sales
+} // namespace lists
