@@ -229,24 +229,20 @@ void PurchaseReturnWindow::buildQueryTab(QWidget *page)
     m_conditionButton =
         form::pictureButton(panel, "btn10", QStyle::SP_FileDialogContentsView, QStringLiteral("条件搜索"));
     m_queryExitButton = form::pictureButton(panel, "btn9", QStyle::SP_DialogCloseButton, QStringLiteral("退出"));
-    m_from = lists::dateEdit(panel, "dtp2");
-    m_to = lists::dateEdit(panel, "dtp3");
-    m_querySupplier = form::edit(panel, "edt4");
-    m_querySupplierButton = form::pickerButton(panel, "btn12");
-    m_querySupplierButton->setToolTip(QStringLiteral("选择供货商"));
-    m_searchButton = form::button(panel, "btn11", QStringLiteral("搜索"));
     auto *top = new QHBoxLayout(panel);
     top->addWidget(m_conditionButton);
     top->addWidget(m_queryExitButton);
     top->addSpacing(16);
-    top->addWidget(form::label(panel, "lbl11", QStringLiteral("从：")));
-    top->addWidget(m_from);
-    top->addWidget(form::label(panel, "lbl12", QStringLiteral("至：")));
-    top->addWidget(m_to);
-    top->addWidget(form::label(panel, "lbl13", QStringLiteral("按供货商搜索：")));
-    top->addWidget(m_querySupplier, 1);
-    top->addWidget(m_querySupplierButton);
-    top->addWidget(m_searchButton);
+    const lists::PeriodBar bar =
+        lists::periodBar(panel, top,
+                         {"lbl11", QStringLiteral("从："), "dtp2", "lbl12", QStringLiteral("至："), "dtp3", "lbl13",
+                          QStringLiteral("按供货商搜索："), "edt4", "btn12", "btn11"});
+    m_from = bar.from;
+    m_to = bar.to;
+    m_querySupplier = bar.box;
+    m_querySupplierButton = bar.pick;
+    m_querySupplierButton->setToolTip(QStringLiteral("选择供货商"));
+    m_searchButton = bar.search;
 
     m_returns = new lists::QueryGrid(page, "dbgrdh2",
                                      {{"id", "单号", nullptr, Footer::Count, " 合计 %1 项"},

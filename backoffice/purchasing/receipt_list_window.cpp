@@ -59,24 +59,21 @@ ReceiptListWindow::ReceiptListWindow(QWidget *parent) : QDialog(parent)
     m_printButton = form::pictureButton(panel, "btn1", QStyle::SP_FileIcon, QStringLiteral("打印"));
     m_chooseButton = form::pictureButton(panel, "btn2", QStyle::SP_DialogApplyButton, QStringLiteral("整单退货"));
     m_closeButton = form::pictureButton(panel, "btn5", QStyle::SP_DialogCloseButton, QStringLiteral("关闭"));
-    m_from = lists::dateEdit(panel, "dtp1");
-    m_to = lists::dateEdit(panel, "dtp2");
-    m_from->setDate(lists::monthStart(sys::Clock::today()));
-    m_to->setDate(sys::Clock::today());
-    m_text = form::edit(panel, "edt1");
-    m_findButton = form::button(panel, "btn4", QStringLiteral("搜索"));
     auto *top = new QHBoxLayout(panel);
     for (QWidget *w : {static_cast<QWidget *>(m_searchButton), static_cast<QWidget *>(m_printButton),
                        static_cast<QWidget *>(m_chooseButton), static_cast<QWidget *>(m_closeButton)})
         top->addWidget(w);
     top->addSpacing(16);
-    top->addWidget(form::label(panel, "lbl2", QStringLiteral("从")));
-    top->addWidget(m_from);
-    top->addWidget(form::label(panel, "lbl3", QStringLiteral("至")));
-    top->addWidget(m_to);
-    top->addWidget(form::label(panel, "lbl4", QStringLiteral("按单号或供货商搜索：")));
-    top->addWidget(m_text, 1);
-    top->addWidget(m_findButton);
+    const lists::PeriodBar bar =
+        lists::periodBar(panel, top,
+                         {"lbl2", QStringLiteral("从"), "dtp1", "lbl3", QStringLiteral("至"), "dtp2", "lbl4",
+                          QStringLiteral("按单号或供货商搜索："), "edt1", nullptr, "btn4"});
+    m_from = bar.from;
+    m_to = bar.to;
+    m_text = bar.box;
+    m_findButton = bar.search;
+    m_from->setDate(lists::monthStart(sys::Clock::today()));
+    m_to->setDate(sys::Clock::today());
 
     m_receipts = new lists::QueryGrid(this, "dbgrdh1",
                                       {{"id", "单据号", nullptr, Footer::Count, "合计 %1 项"},

@@ -218,23 +218,19 @@ QWidget *CustomerReturnWindow::buildQueryTab()
     auto *condition =
         form::pictureButton(panel, "btn10", QStyle::SP_FileDialogContentsView, QStringLiteral("条件搜索"));
     auto *close = form::pictureButton(panel, "btn9", QStyle::SP_DialogCloseButton, QStringLiteral("退出"));
-    m_from = lists::dateEdit(panel, "dtp2");
-    m_to = lists::dateEdit(panel, "dtp3");
-    m_queryCustomer = form::edit(panel, "edt4");
-    auto *pick = form::pickerButton(panel, "btn12");
-    auto *search = form::button(panel, "btn11", QStringLiteral("搜索"));
     auto *row = new QHBoxLayout(panel);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(condition);
     row->addWidget(close);
-    row->addWidget(form::label(panel, "lbl12", QStringLiteral("从：")));
-    row->addWidget(m_from);
-    row->addWidget(form::label(panel, "lbl13", QStringLiteral("至：")));
-    row->addWidget(m_to);
-    row->addWidget(form::label(panel, "lbl14", QStringLiteral("按客户名称搜索：")));
-    row->addWidget(m_queryCustomer, 1);
-    row->addWidget(pick);
-    row->addWidget(search);
+    const lists::PeriodBar bar =
+        lists::periodBar(panel, row,
+                         {"lbl12", QStringLiteral("从："), "dtp2", "lbl13", QStringLiteral("至："), "dtp3", "lbl14",
+                          QStringLiteral("按客户名称搜索："), "edt4", "btn12", "btn11"});
+    m_from = bar.from;
+    m_to = bar.to;
+    m_queryCustomer = bar.box;
+    QPushButton *pick = bar.pick;
+    QPushButton *search = bar.search;
 
     m_returns = new QueryGrid(tab, "dbgrdh2",
                               {{"id", "单号"},
