@@ -1,16 +1,16 @@
 #pragma once
 #include <QPair>
-#include <QStringList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 
-namespace sales
+namespace lists
 {
 
 using Params = QVector<QPair<QString, QVariant>>;
 
-// One SELECT of the sales queries with the values it binds by name.
+// One SELECT of the query windows with the values it binds by name.
 struct Statement {
     QString sql;
     Params params;
@@ -31,4 +31,4 @@ struct Statement {
 // its own footer statement).
 Statement footerOf(const Statement &list, const QStringList &columns);
 
-} // namespace sales
+} // namespace lists
