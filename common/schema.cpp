@@ -1,5 +1,5 @@
 #include "common/schema.h"
-#include "common/sales_digest.h"
+#include "common/sales_digest/sales_digest.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"

@@ -1,7 +1,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
-#include "platform/db/linedigest.h"
 #include "platform/db/query.h"
+#include "platform/db/sql_functions.h"
 
 #include <QCollator>
 #include <QFile>
@@ -311,7 +311,7 @@ void Connection::configure()
     execScript(QStringLiteral("PRAGMA foreign_keys=OFF; PRAGMA temp_store=MEMORY;"));
     setCacheSize(64);
     sqlite3_create_collation_v2(m_db, "ZH", SQLITE_UTF8, new ChineseCollation, collateChinese, destroyCollation);
-    registerLineDigest(m_db);
+    registerSqlFunctions(m_db);
 }
 
 void Connection::setCacheSize(int megabytes)

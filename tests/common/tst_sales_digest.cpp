@@ -2,7 +2,7 @@
 // line_rows() the lines themselves, whether their days are packed or not, after any change to
 // lines or documents (the lines a connection keeps of a period too), and whatever its blocks
 // hold.
-#include "common/sales_digest.h"
+#include "common/sales_digest/sales_digest.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "tests/support/testshop.h"

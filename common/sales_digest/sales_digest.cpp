@@ -1,5 +1,6 @@
-#include "common/sales_digest.h"
-#include "platform/db/linedigest.h"
+#include "common/sales_digest/sales_digest.h"
+#include "common/sales_digest/packing.h"
+#include "common/sales_digest/sql_functions.h"
 
 #include <QStringList>
 #include <functional>
@@ -19,9 +20,9 @@ struct DatedLines {
 const DatedLines Sources[] = {
     {"posxssp", "posxsd"}, {"lsxssp", "lsxsd"}, {"pfxssp", "pfxsd"}, {"xsthsp", "xsthd"}, {"tempxsph", nullptr}};
 
-QList<db::DigestSource> digestSources()
+QList<digest::DigestSource> digestSources()
 {
-    QList<db::DigestSource> sources;
+    QList<digest::DigestSource> sources;
     for (const DatedLines &s : Sources) {
         const QString lines = QLatin1String(s.lines);
         if (!s.documents) {
@@ -43,7 +44,7 @@ QList<db::DigestSource> digestSources()
 
 // line_totals() is known to every connection the programs open.
 const bool installed = [] {
-    db::installLineDigest(QStringLiteral("xsrhz"), QStringLiteral("xsrhzj"), digestSources());
+    digest::installLineDigest(QStringLiteral("xsrhz"), QStringLiteral("xsrhzj"), digestSources());
     return true;
 }();
 
@@ -131,10 +132,10 @@ int refreshSalesDigest(db::Connection &connection, const QDate &before, const st
     for (const DatedLines &s : Sources) {
         if (keepGoing && !keepGoing())
             break;
-        packed += db::refreshLineDigest(connection, QLatin1String(s.lines), before, keepGoing);
+        packed += digest::refreshLineDigest(connection, QLatin1String(s.lines), before, keepGoing);
     }
     if (!keepGoing || keepGoing())
-        db::readLineDigestKeys(connection);
+        digest::readLineDigestKeys(connection);
     return packed;
 }
 

@@ -10,7 +10,7 @@ class Connection;
 
 // The sales lines digest (tables xsrhz and xsrhzj): each past day's sale lines packed into one block per
 // lines table, so that a period's lines are summed per goods item by line_totals() (see
-// platform/db/linedigest.h) without reading them one by one. The lines it covers, by the
+// common/sales_digest/sql_functions.h) without reading them one by one. The lines it covers, by the
 // name line_totals() takes:
 //   posxssp   the till's bill lines (date posxsd.xsrq, with the time);
 //   lsxssp    retail sale lines, the till's "XS" copies included (lsxsd.xsrq);
