@@ -16,7 +16,7 @@ namespace shop {
 
 int schemaVersion()
 {
-    return 11;
+    return 12;
 }
 
 static QString resourceText(const QString &path)
@@ -282,7 +282,7 @@ void holdShownNumbers(db::Connection &c) { makeTable(c, QStringLiteral("dhyl"));
 // sums meet the goods through.
 void digestSalesLines(db::Connection &c)
 {
-    if (columnsOf(c, QStringLiteral("xsrhz")).isEmpty())
+    if (columnsOf(c, QStringLiteral("xsrhz")).isEmpty() && columnsOf(c, QStringLiteral("sales_digest_blocks")).isEmpty())
         c.execScript(salesDigestScript());
     remakeIndexes(c, {QStringLiteral("idx_spxx_cost")});
 }
@@ -297,6 +297,28 @@ void nameNumberHolders(db::Connection &c)
     for (const QString &column : added)
         if (!columns.contains(column.section(QLatin1Char(' '), 0, 0), Qt::CaseInsensitive))
             c.execScript(QStringLiteral("ALTER TABLE dhyl ADD COLUMN ") + column);
+}
+
+// Version 12: the sales digest's tables get names that say what they hold (xsrhz becomes
+// sales_digest_blocks, xsrhzj sales_digest_keys), their blocks and keys kept as they are; the
+// triggers that drop a changed day's block are made again under names of the same kind.
+void nameSalesDigestTables(db::Connection &c)
+{
+    if (columnsOf(c, QStringLiteral("xsrhz")).isEmpty())
+        return;
+    QStringList triggers;
+    {
+        db::Query q(c, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' "
+                                      "AND name LIKE 'xsrhz!_%' ESCAPE '!'"));
+        q.open();
+        while (q.next())
+            triggers << q.text("name");
+    }
+    for (const QString &name : std::as_const(triggers))
+        c.execScript(QStringLiteral("DROP TRIGGER \"%1\"").arg(name));
+    c.execScript(QStringLiteral("ALTER TABLE xsrhz RENAME TO sales_digest_blocks; "
+                                "ALTER TABLE xsrhzj RENAME TO sales_digest_keys;"));
+    c.execScript(salesDigestTriggersScript());
 }
 
 } // namespace
@@ -333,6 +355,8 @@ QStringList upgradeShopDatabase(db::Connection &connection)
         digestSalesLines(connection);
     if (version < 11)
         nameNumberHolders(connection);
+    if (version < 12)
+        nameSalesDigestTables(connection);
     connection.execScript(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion()));
     t.commit();
     return leftAsTheyWere;

@@ -44,7 +44,8 @@ QList<digest::DigestSource> digestSources()
 
 // line_totals() is known to every connection the programs open.
 const bool installed = [] {
-    digest::installLineDigest(QStringLiteral("xsrhz"), QStringLiteral("xsrhzj"), digestSources());
+    digest::installLineDigest(QStringLiteral("sales_digest_blocks"), QStringLiteral("sales_digest_keys"),
+                              digestSources());
     return true;
 }();
 
@@ -52,8 +53,9 @@ const bool installed = [] {
 // the next day): a date written otherwise than yyyy-MM-dd... still falls in at most one block.
 QString dropBlock(const QString &lines, const QString &date)
 {
-    return QStringLiteral("    DELETE FROM xsrhz WHERE ly = '%1' AND rq = "
-                          "(SELECT max(rq) FROM xsrhz WHERE ly = '%1' AND rq <= %2) AND %2 < date(rq, '+1 day');\n")
+    return QStringLiteral("    DELETE FROM sales_digest_blocks WHERE ly = '%1' AND rq = "
+                          "(SELECT max(rq) FROM sales_digest_blocks WHERE ly = '%1' AND rq <= %2) "
+                          "AND %2 < date(rq, '+1 day');\n")
         .arg(lines, date);
 }
 
@@ -66,7 +68,7 @@ QString dropTriggers(const QString &lines, const QString &table, const std::func
                      const std::function<QString(const char *)> &when = {}, const QString &updated = {})
 {
     QString script;
-    const QString name = QStringLiteral("xsrhz_") + table;
+    const QString name = QStringLiteral("sales_digest_") + table;
     const auto trigger = [&](const char *event, const QString &of, const QString &body, const QString &condition) {
         script += QStringLiteral("CREATE TRIGGER %1_%2 AFTER %3%4 ON %5%6\nBEGIN\n%7END;\n\n")
                       .arg(name, QString::fromLatin1(event).toLower(), QLatin1String(event), of, table,
@@ -83,14 +85,14 @@ QString dropTriggers(const QString &lines, const QString &table, const std::func
 
 } // namespace
 
-QString salesDigestScript()
+QString salesDigestTablesScript()
 {
     (void)installed;
-    QString script = QStringLiteral(
+    return QStringLiteral(
         "-- The sales lines digest: per lines table (ly) and day (rq, yyyy-MM-dd) the day's lines\n"
         "-- packed (sj, hs lines), read by line_totals(). A block holds the lines whose date d has\n"
         "-- rq <= d < the next day; the triggers drop it when any of them changes.\n"
-        "CREATE TABLE xsrhz (\n"
+        "CREATE TABLE sales_digest_blocks (\n"
         "    ly TEXT COLLATE NOCASE NOT NULL,\n"
         "    rq TEXT COLLATE NOCASE NOT NULL,\n"
         "    hs INTEGER NOT NULL,\n"
@@ -98,13 +100,18 @@ QString salesDigestScript()
         "    PRIMARY KEY (ly, rq)\n"
         ");\n\n"
         "-- The keys the blocks name by number (id, given in order per lines table, never changed).\n"
-        "CREATE TABLE xsrhzj (\n"
+        "CREATE TABLE sales_digest_keys (\n"
         "    ly TEXT COLLATE NOCASE NOT NULL,\n"
         "    id INTEGER NOT NULL,\n"
         "    spid TEXT COLLATE NOCASE,\n"
         "    spmc TEXT COLLATE NOCASE,\n"
         "    PRIMARY KEY (ly, id)\n"
         ");\n\n");
+}
+
+QString salesDigestTriggersScript()
+{
+    QString script;
     for (const DatedLines &s : Sources) {
         const QString lines = QLatin1String(s.lines);
         if (!s.documents) {
@@ -125,6 +132,8 @@ QString salesDigestScript()
     }
     return script;
 }
+
+QString salesDigestScript() { return salesDigestTablesScript() + salesDigestTriggersScript(); }
 
 int refreshSalesDigest(db::Connection &connection, const QDate &before, const std::function<bool()> &keepGoing)
 {

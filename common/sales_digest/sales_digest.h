@@ -8,8 +8,8 @@ namespace db
 class Connection;
 }
 
-// The sales lines digest (tables xsrhz and xsrhzj): each past day's sale lines packed into one block per
-// lines table, so that a period's lines are summed per goods item by line_totals() (see
+// The sales lines digest (tables sales_digest_blocks and sales_digest_keys): each past day's sale
+// lines packed into one block per lines table, so that a period's lines are summed per goods item by line_totals() (see
 // common/sales_digest/sql_functions.h) without reading them one by one. The lines it covers, by the
 // name line_totals() takes:
 //   posxssp   the till's bill lines (date posxsd.xsrq, with the time);
@@ -23,8 +23,11 @@ class Connection;
 namespace shop
 {
 
-// The table and its triggers (part of the schema).
+// The tables and their triggers (part of the schema).
 QString salesDigestScript();
+// The tables alone, and the triggers alone (named sales_digest_<table>_<event>).
+QString salesDigestTablesScript();
+QString salesDigestTriggersScript();
 
 // Packs the days before `before` that lack a block, for every lines table, then reads the keys
 // the blocks name into what the program's connections to the file share (a report's first

@@ -198,7 +198,7 @@ private:
         }
     }
 
-    int blocks(const QString &source) { return m_shop->count(QStringLiteral("xsrhz"), QStringLiteral("ly = :ly"), {{"ly", source}}); }
+    int blocks(const QString &source) { return m_shop->count(QStringLiteral("sales_digest_blocks"), QStringLiteral("ly = :ly"), {{"ly", source}}); }
 
 private slots:
     void init()
@@ -242,6 +242,8 @@ private slots:
                                                             << QStringList{"lsxssp:2026-03-01"};
         QTest::newRow("a bill moved to another day") << "UPDATE posxsd SET xsrq = '2026-03-06 09:00:00' WHERE id = 'D21'"
                                                      << QStringList{"posxssp:2026-03-02", "posxssp:2026-03-06"};
+        QTest::newRow("a replaced document row") << "INSERT OR REPLACE INTO posxsd (id, xsrq) VALUES ('D21', '2026-03-06 09:00:00')"
+                                                 << QStringList{"posxssp:2026-03-02", "posxssp:2026-03-06"};
         QTest::newRow("a document renumbered") << "UPDATE lsxsd SET id = 'X' WHERE id = 'D33'"
                                                << QStringList{"lsxssp:2026-03-03"};
         QTest::newRow("a document for lines that had none") << "INSERT INTO posxsd (id, xsrq) VALUES ('NONE', '2026-03-02 23:00:00')"
@@ -258,10 +260,10 @@ private slots:
         QFETCH(QString, change);
         QFETCH(QStringList, dropped);
         shop::refreshSalesDigest(m_shop->db(), QDate(2027, 1, 1));
-        const QStringList before = m_shop->dump(QStringLiteral("xsrhz"));
+        const QStringList before = m_shop->dump(QStringLiteral("sales_digest_blocks"));
         const auto daysOf = [&] {
             QStringList days;
-            for (const QVariantList &row : m_shop->rows(QStringLiteral("SELECT ly || ':' || rq FROM xsrhz ORDER BY 1")))
+            for (const QVariantList &row : m_shop->rows(QStringLiteral("SELECT ly || ':' || rq FROM sales_digest_blocks ORDER BY 1")))
                 days << row.value(0).toString();
             return days;
         };
@@ -277,7 +279,7 @@ private slots:
         compareAll("packed again");
         compareLines("packed again");
         if (dropped.isEmpty())
-            QCOMPARE(m_shop->dump(QStringLiteral("xsrhz")), before);
+            QCOMPARE(m_shop->dump(QStringLiteral("sales_digest_blocks")), before);
     }
 
     // A block that cannot be read is passed over: its day is read from the lines.
@@ -297,13 +299,13 @@ private slots:
         QFETCH(QString, block);
         QFETCH(bool, packedAgain);
         shop::refreshSalesDigest(m_shop->db(), QDate(2027, 1, 1));
-        const QStringList packed = m_shop->dump(QStringLiteral("xsrhz"));
-        m_shop->exec(QStringLiteral("UPDATE xsrhz SET sj = %1 WHERE rq = '2026-03-03'").arg(block));
+        const QStringList packed = m_shop->dump(QStringLiteral("sales_digest_blocks"));
+        m_shop->exec(QStringLiteral("UPDATE sales_digest_blocks SET sj = %1 WHERE rq = '2026-03-03'").arg(block));
         compareAll("damaged");
         compareLines("damaged");
         QCOMPARE(shop::refreshSalesDigest(m_shop->db(), QDate(2027, 1, 1)), packedAgain ? 3 : 0);
         if (packedAgain)
-            QCOMPARE(m_shop->dump(QStringLiteral("xsrhz")).size(), packed.size());
+            QCOMPARE(m_shop->dump(QStringLiteral("sales_digest_blocks")).size(), packed.size());
         compareAll("after packing");
     }
 

@@ -41,8 +41,8 @@ class TestSalesDigestPacker : public QObject
                   {{"now", sys::Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}});
         packer.waitForRound();
         QCOMPARE(packer.packedDays(), 29);
-        QCOMPARE(shop.count(QStringLiteral("xsrhz"), QStringLiteral("ly = 'posxssp'")), 29);
-        QCOMPARE(shop.count(QStringLiteral("xsrhz"), QStringLiteral("ly = 'posxssp' AND rq = :d"),
+        QCOMPARE(shop.count(QStringLiteral("sales_digest_blocks"), QStringLiteral("ly = 'posxssp'")), 29);
+        QCOMPARE(shop.count(QStringLiteral("sales_digest_blocks"), QStringLiteral("ly = 'posxssp' AND rq = :d"),
                             {{"d", sys::Clock::today().toString(Qt::ISODate)}}),
                  0);
         QCOMPARE(shop.value(QStringLiteral("SELECT n FROM line_totals('posxssp', '2000-01-01', '2100-01-01')")).toInt(), 30);
@@ -62,7 +62,7 @@ class TestSalesDigestPacker : public QObject
         }
         // Whatever was packed is whole: the totals are those of the lines.
         QCOMPARE(shop.value(QStringLiteral("SELECT n FROM line_totals('posxssp', '2000-01-01', '2100-01-01')")).toInt(), 400);
-        QVERIFY(shop.count(QStringLiteral("xsrhz")) < 399);
+        QVERIFY(shop.count(QStringLiteral("sales_digest_blocks")) < 399);
     }
 
     // The back office's data module packs over a connection of its own; over a borrowed one
@@ -75,11 +75,11 @@ class TestSalesDigestPacker : public QObject
             DataModule borrowed(&shop.db());
             borrowed.packSalesDigest();
             QTest::qWait(100);
-            QCOMPARE(shop.count(QStringLiteral("xsrhz")), 0);
+            QCOMPARE(shop.count(QStringLiteral("sales_digest_blocks")), 0);
         }
         DataModule program; // opens data/data.mdb under the current directory
         program.packSalesDigest();
-        QTRY_COMPARE(shop.count(QStringLiteral("xsrhz"), QStringLiteral("ly = 'posxssp'")), 4);
+        QTRY_COMPARE(shop.count(QStringLiteral("sales_digest_blocks"), QStringLiteral("ly = 'posxssp'")), 4);
     }
 
     void aShopThatCannotBeOpenedLeavesNothing()
