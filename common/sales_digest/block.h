@@ -18,6 +18,9 @@ constexpr size_t HeaderSize = 4 + sizeof(uint32_t);
 
 template <typename T> inline void put(std::string &out, T value) { out.append(reinterpret_cast<const char *>(&value), sizeof value); }
 
+// The block format (its magic), part of what a source's stored fingerprint covers.
+inline QByteArray blockFormat() { return QByteArray(Magic, sizeof Magic); }
+
 // Appends a value as the block keeps it; returns its kind.
 unsigned putValue(std::string &out, double v);
 

@@ -1,7 +1,13 @@
 #include "common/sales_digest/sales_digest.h"
+#include "common/sales_digest/block.h"
 #include "common/sales_digest/packing.h"
 #include "common/sales_digest/sql_functions.h"
 
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+
+#include <QCryptographicHash>
+#include <QHash>
 #include <QStringList>
 #include <functional>
 
@@ -83,6 +89,61 @@ QString dropTriggers(const QString &lines, const QString &table, const std::func
     return script;
 }
 
+// The triggers that drop the blocks of one source.
+QString triggersOf(const DatedLines &s)
+{
+    const QString lines = QLatin1String(s.lines);
+    if (!s.documents)
+        return dropTriggers(
+            lines, lines, [](const char *row) { return QStringLiteral("%1.kdrq").arg(QLatin1String(row)); },
+            [](const char *row) { return QStringLiteral("%1.bz = 'xs'").arg(QLatin1String(row)); });
+    const QString documents = QLatin1String(s.documents);
+    QString script = dropTriggers(lines, lines, [&](const char *row) {
+        return QStringLiteral("(SELECT xsrq FROM %1 WHERE id = %2.xsid)").arg(documents, QLatin1String(row));
+    });
+    // A document's lines count by its date and number: a document that comes, goes, moves
+    // to another day or is renumbered changes its days.
+    script += dropTriggers(
+        lines, documents, [](const char *row) { return QStringLiteral("%1.xsrq").arg(QLatin1String(row)); }, {},
+        QStringLiteral("id, xsrq"));
+    return script;
+}
+
+// What a source's blocks mean, as a hash: the block format, the SQL that reads its lines and
+// dates, and the triggers that drop its changed days. A block packed under another fingerprint
+// may hold other lines than the ones its day now has.
+QString fingerprintOf(const DatedLines &s)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(digest::blockFormat());
+    for (const digest::DigestSource &d : digestSources()) {
+        if (d.name != QLatin1String(s.lines))
+            continue;
+        hash.addData(QByteArray::number(d.keyParts) + '\n' + d.lines.toUtf8() + '\n' + d.firstDateFrom.toUtf8() + '\n');
+    }
+    hash.addData(triggersOf(s).toUtf8());
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+// The fingerprints the file holds, by source.
+QHash<QString, QString> storedFingerprints(db::Connection &connection)
+{
+    QHash<QString, QString> stored;
+    db::Query q(connection, QStringLiteral("SELECT ly, fingerprint FROM sales_digest_sources"));
+    q.open();
+    while (q.next())
+        stored.insert(q.text("ly").toLower(), q.text("fingerprint"));
+    return stored;
+}
+
+void storeFingerprint(db::Connection &connection, const DatedLines &s)
+{
+    db::Query(connection, QStringLiteral("INSERT OR REPLACE INTO sales_digest_sources (ly, fingerprint) VALUES (:ly, :f)"))
+        .bind(QStringLiteral("ly"), QString::fromLatin1(s.lines))
+        .bind(QStringLiteral("f"), fingerprintOf(s))
+        .exec();
+}
+
 } // namespace
 
 QString salesDigestTablesScript()
@@ -92,7 +153,7 @@ QString salesDigestTablesScript()
         "-- The sales lines digest: per lines table (ly) and day (rq, yyyy-MM-dd) the day's lines\n"
         "-- packed (sj, hs lines), read by line_totals(). A block holds the lines whose date d has\n"
         "-- rq <= d < the next day; the triggers drop it when any of them changes.\n"
-        "CREATE TABLE sales_digest_blocks (\n"
+        "CREATE TABLE IF NOT EXISTS sales_digest_blocks (\n"
         "    ly TEXT COLLATE NOCASE NOT NULL,\n"
         "    rq TEXT COLLATE NOCASE NOT NULL,\n"
         "    hs INTEGER NOT NULL,\n"
@@ -100,40 +161,69 @@ QString salesDigestTablesScript()
         "    PRIMARY KEY (ly, rq)\n"
         ");\n\n"
         "-- The keys the blocks name by number (id, given in order per lines table, never changed).\n"
-        "CREATE TABLE sales_digest_keys (\n"
+        "CREATE TABLE IF NOT EXISTS sales_digest_keys (\n"
         "    ly TEXT COLLATE NOCASE NOT NULL,\n"
         "    id INTEGER NOT NULL,\n"
         "    spid TEXT COLLATE NOCASE,\n"
         "    spmc TEXT COLLATE NOCASE,\n"
         "    PRIMARY KEY (ly, id)\n"
+        ");\n\n"
+        "-- What each source's blocks were packed under (see docs/sales-digest.md): a source whose\n"
+        "-- definition changed has its blocks and keys dropped and its triggers made again.\n"
+        "CREATE TABLE IF NOT EXISTS sales_digest_sources (\n"
+        "    ly TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,\n"
+        "    fingerprint TEXT COLLATE NOCASE NOT NULL\n"
         ");\n\n");
 }
 
 QString salesDigestTriggersScript()
 {
     QString script;
-    for (const DatedLines &s : Sources) {
-        const QString lines = QLatin1String(s.lines);
-        if (!s.documents) {
-            script += dropTriggers(
-                lines, lines, [](const char *row) { return QStringLiteral("%1.kdrq").arg(QLatin1String(row)); },
-                [](const char *row) { return QStringLiteral("%1.bz = 'xs'").arg(QLatin1String(row)); });
-            continue;
-        }
-        const QString documents = QLatin1String(s.documents);
-        script += dropTriggers(lines, lines, [&](const char *row) {
-            return QStringLiteral("(SELECT xsrq FROM %1 WHERE id = %2.xsid)").arg(documents, QLatin1String(row));
-        });
-        // A document's lines count by its date and number: a document that comes, goes, moves
-        // to another day or is renumbered changes its days.
-        script += dropTriggers(
-            lines, documents, [](const char *row) { return QStringLiteral("%1.xsrq").arg(QLatin1String(row)); }, {},
-            QStringLiteral("id, xsrq"));
-    }
+    for (const DatedLines &s : Sources)
+        script += triggersOf(s);
     return script;
 }
 
 QString salesDigestScript() { return salesDigestTablesScript() + salesDigestTriggersScript(); }
+
+bool salesDigestSourcesCurrent(db::Connection &connection)
+{
+    const QHash<QString, QString> stored = storedFingerprints(connection);
+    for (const DatedLines &s : Sources)
+        if (stored.value(QString::fromLatin1(s.lines)) != fingerprintOf(s))
+            return false;
+    return true;
+}
+
+void recordSalesDigestSources(db::Connection &connection)
+{
+    for (const DatedLines &s : Sources)
+        storeFingerprint(connection, s);
+}
+
+void renewSalesDigestSources(db::Connection &connection)
+{
+    const QHash<QString, QString> stored = storedFingerprints(connection);
+    for (const DatedLines &s : Sources) {
+        const QString lines = QString::fromLatin1(s.lines);
+        if (stored.value(lines) == fingerprintOf(s))
+            continue;
+        for (const char *table : {"sales_digest_blocks", "sales_digest_keys"})
+            db::Query(connection, QStringLiteral("DELETE FROM %1 WHERE ly = :ly").arg(QLatin1String(table)))
+                .bind(QStringLiteral("ly"), lines)
+                .exec();
+        // The names are those of the fixed list of sources above, never a value from outside.
+        for (const char *table : {s.lines, s.documents}) {
+            if (!table)
+                continue;
+            for (const char *event : {"insert", "delete", "update"})
+                connection.execScript(QStringLiteral("DROP TRIGGER IF EXISTS sales_digest_%1_%2")
+                                          .arg(QLatin1String(table), QLatin1String(event)));
+        }
+        connection.execScript(triggersOf(s));
+        storeFingerprint(connection, s);
+    }
+}
 
 int refreshSalesDigest(db::Connection &connection, const QDate &before, const std::function<bool()> &keepGoing)
 {

@@ -25,9 +25,21 @@ namespace shop
 
 // The tables and their triggers (part of the schema).
 QString salesDigestScript();
-// The tables alone, and the triggers alone (named sales_digest_<table>_<event>).
+// The tables alone (those missing), and the triggers alone (named sales_digest_<table>_<event>).
 QString salesDigestTablesScript();
 QString salesDigestTriggersScript();
+
+// Whether every source's fingerprint stored in the file is the one this build gives (its lines'
+// SQL, its triggers, the block format): a source whose definition changed must not be read
+// through blocks packed under the old one.
+bool salesDigestSourcesCurrent(db::Connection &connection);
+// In the caller's write transaction: drops the blocks and keys of each source whose fingerprint
+// differs from the stored one (or is not stored), makes its triggers again and stores the new
+// fingerprint. Sources that did not change keep their blocks.
+void renewSalesDigestSources(db::Connection &connection);
+// In the caller's write transaction: stores every source's fingerprint as it is, keeping the
+// blocks (for a shop whose digest was packed under these very definitions).
+void recordSalesDigestSources(db::Connection &connection);
 
 // Packs the days before `before` that lack a block, for every lines table, then reads the keys
 // the blocks name into what the program's connections to the file share (a report's first

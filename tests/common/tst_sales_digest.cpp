@@ -3,6 +3,7 @@
 // lines or documents (the lines a connection keeps of a period too), and whatever its blocks
 // hold.
 #include "common/sales_digest/sales_digest.h"
+#include "common/schema.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "tests/support/testshop.h"
@@ -378,6 +379,51 @@ private slots:
         QCOMPARE(sums(*reader), sums(m_shop->db()));
         QVERIFY(sums(*reader) != before);
         compareAll("after a new goods item's line was packed");
+    }
+
+    // A source whose definition changed since its days were packed (its stored fingerprint is
+    // another) loses its blocks and keys at the next upgrade or open, and gets its triggers
+    // again; the other sources keep theirs. What it reads then are its lines.
+    void aChangedSourceDefinitionDropsItsBlocks()
+    {
+        shop::refreshSalesDigest(m_shop->db(), QDate(2027, 1, 1));
+        QVERIFY(shop::salesDigestSourcesCurrent(m_shop->db()));
+        const auto others = [this] {
+            QStringList out;
+            for (const QVariantList &row : m_shop->rows(QStringLiteral(
+                     "SELECT ly || ':' || rq || ':' || hs || ':' || hex(sj) FROM sales_digest_blocks "
+                     "WHERE ly <> 'posxssp' ORDER BY 1")))
+                out << row.value(0).toString();
+            return out;
+        };
+        const QStringList kept = others();
+        const QString triggers = QStringLiteral("SELECT group_concat(name || ':' || sql, ';') FROM (SELECT name, sql FROM "
+                                                "sqlite_master WHERE type = 'trigger' AND name LIKE 'sales!_digest!_%' "
+                                                "ESCAPE '!' ORDER BY name)");
+        const QString made = m_shop->value(triggers).toString();
+        // As an older build left them: another fingerprint, a trigger of its own kind.
+        m_shop->exec(QStringLiteral("UPDATE sales_digest_sources SET fingerprint = 'older' WHERE ly = 'posxssp'"));
+        m_shop->exec(QStringLiteral("DROP TRIGGER sales_digest_posxsd_update"));
+        m_shop->exec(QStringLiteral("CREATE TRIGGER sales_digest_posxsd_update AFTER UPDATE OF xsrq ON posxsd "
+                                    "BEGIN SELECT 1; END"));
+        QVERIFY(!shop::salesDigestSourcesCurrent(m_shop->db()));
+
+        QVERIFY(shop::upgradeShopDatabase(m_shop->db()).isEmpty());
+        QVERIFY(shop::salesDigestSourcesCurrent(m_shop->db()));
+        QCOMPARE(blocks(QStringLiteral("posxssp")), 0);
+        QCOMPARE(m_shop->count(QStringLiteral("sales_digest_keys"), QStringLiteral("ly = 'posxssp'")), 0);
+        QCOMPARE(others(), kept);
+        QCOMPARE(m_shop->value(triggers).toString(), made);
+        compareAll("the changed source's blocks dropped");
+        shop::refreshSalesDigest(m_shop->db(), QDate(2027, 1, 1));
+        QCOMPARE(blocks(QStringLiteral("posxssp")), 6);
+        m_shop->exec(QStringLiteral("UPDATE posxsd SET xsrq = '2026-03-06 09:00:00' WHERE id = 'D21'"));
+        QCOMPARE(blocks(QStringLiteral("posxssp")), 4);
+        compareAll("packed under the current definition");
+        // Nothing to renew: the file is left as it is.
+        const QStringList all = m_shop->dump(QStringLiteral("sales_digest_blocks"));
+        QVERIFY(shop::upgradeShopDatabase(m_shop->db()).isEmpty());
+        QCOMPARE(m_shop->dump(QStringLiteral("sales_digest_blocks")), all);
     }
 
     void packingStopsWhenAsked()

@@ -78,6 +78,7 @@ const QVector<QPair<const char *, const char *>> &expectedTables()
         {"kchz", "ck:i sl:n slwc:n zje:n zjewc:n"},
         {"sales_digest_blocks", "ly:t rq:t hs:i sj:b"},
         {"sales_digest_keys", "ly:t id:i spid:t spmc:t"},
+        {"sales_digest_sources", "ly:t fingerprint:t"},
         {"kcdbd", "id:t dcck:i drck:i dbrq:t jbr:i bz:t czy:t"},
         {"dbsp", "dbid:t spid:t sl:n czy:t"},
         {"cfd", "id:t ck:i cfrq:t spid:t cbj:n sl:n jbr:i czy:t bz:t"},
@@ -257,7 +258,7 @@ void tst_Schema::noOtherTables()
     QSet<QString> expected;
     for (const auto &t : expectedTables())
         expected.insert(QString::fromLatin1(t.first));
-    QCOMPARE(expected.size(), 82);
+    QCOMPARE(expected.size(), 83);
     // Besides them only the index of the goods texts, a virtual table with tables of its own.
     QSet<QString> actual;
     for (const QVariantList &row : shop.rows(QStringLiteral(
@@ -633,7 +634,8 @@ void tst_Schema::numberHoldsNameTheirProgramAfterUpgrade()
 }
 
 // A shop of version 11 kept its sales digest in xsrhz and xsrhzj: the tables are renamed with
-// the blocks and keys they hold, the triggers made again under the new names; the totals read
+// the blocks and keys they hold, the triggers made again under the new names, the sources'
+// fingerprints stored (the blocks were packed under the same definitions); the totals read
 // through the kept blocks are those of the lines, and a change after the upgrade drops its
 // day's block.
 void tst_Schema::salesDigestNamedOnUpgrade()
@@ -669,6 +671,7 @@ void tst_Schema::salesDigestNamedOnUpgrade()
         shop.exec(QStringLiteral("DROP TRIGGER %1").arg(name));
     shop.exec(QStringLiteral("ALTER TABLE sales_digest_blocks RENAME TO xsrhz"));
     shop.exec(QStringLiteral("ALTER TABLE sales_digest_keys RENAME TO xsrhzj"));
+    shop.exec(QStringLiteral("DROP TABLE sales_digest_sources"));
     shop.db().execScript(shop::salesDigestTriggersScript()
                              .replace(QStringLiteral("sales_digest_blocks"), QStringLiteral("xsrhz"))
                              .replace(QStringLiteral("sales_digest_"), QStringLiteral("xsrhz_")));
@@ -682,6 +685,7 @@ void tst_Schema::salesDigestNamedOnUpgrade()
     QCOMPARE(shop.value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name IN ('xsrhz', 'xsrhzj')")).toInt(), 0);
     QCOMPARE(shop.dump(QStringLiteral("sales_digest_blocks")), blocks);
     QCOMPARE(shop.dump(QStringLiteral("sales_digest_keys")), keys);
+    QVERIFY(shop::salesDigestSourcesCurrent(shop.db()));
     QCOMPARE(shop.value(totals).toString(), QStringLiteral("A|6.0|12.0;B|3.0|15.0"));
 
     shop.exec(QStringLiteral("UPDATE posxssp SET sl = 9 WHERE xsid = 'B2' AND spid = 'A'"));
