@@ -10,6 +10,8 @@
 
 #include <QtTest>
 #include <cmath>
+#include <iterator>
+#include <random>
 
 using testing::Params;
 using testing::TestShop;
@@ -424,6 +426,63 @@ private slots:
         const QStringList all = m_shop->dump(QStringLiteral("sales_digest_blocks"));
         QVERIFY(shop::upgradeShopDatabase(m_shop->db()).isEmpty());
         QCOMPARE(m_shop->dump(QStringLiteral("sales_digest_blocks")), all);
+    }
+
+    // A seeded sequence of random edits of lines and documents (the ways the programs write
+    // them, and some they do not), with packings between: after each step line_totals() and
+    // line_rows() give what the lines themselves give.
+    void randomEditsKeepTheTotals_data()
+    {
+        QTest::addColumn<uint>("seed");
+        for (const uint seed : {1u, 7u, 2026u})
+            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+    }
+    void randomEditsKeepTheTotals()
+    {
+        QFETCH(uint, seed);
+        std::mt19937 random(seed);
+        const auto pick = [&random](int n) { return int(random() % unsigned(n)); };
+        const char *const edits[] = {
+            "INSERT INTO posxssp (xsid, spid, sl, dj, zje) VALUES (:doc, :goods, :n, :price, :amount)",
+            "INSERT INTO lsxssp (xsid, spid, sl, dj, zje) VALUES (:doc, :goods, :n, :price, :amount)",
+            "UPDATE posxssp SET sl = :n, zje = :amount WHERE rowid = (SELECT min(rowid) FROM posxssp WHERE xsid = :doc)",
+            "UPDATE lsxssp SET spid = :goods WHERE rowid = (SELECT max(rowid) FROM lsxssp WHERE xsid = :doc)",
+            "DELETE FROM lsxssp WHERE rowid = (SELECT min(rowid) FROM lsxssp WHERE xsid = :doc)",
+            "UPDATE posxsd SET xsrq = :day || ' 10:30:00' WHERE id = :doc",
+            "UPDATE lsxsd SET xsrq = :day WHERE id = :doc",
+            "INSERT OR REPLACE INTO posxsd (id, xsrq) VALUES (:doc, :day || ' 18:00:00')",
+            "DELETE FROM lsxsd WHERE id = :doc",
+            "INSERT OR IGNORE INTO lsxsd (id, xsrq) VALUES (:doc, :day)",
+            "UPDATE OR IGNORE posxsd SET id = :doc WHERE id = (SELECT min(id) FROM posxsd WHERE xsrq >= :day)",
+            "INSERT INTO tempxsph (bz, kdrq, spid, spmc, sl, zje) VALUES ('xs', :day, :goods, '甲', :n, :amount)",
+            "UPDATE tempxsph SET kdrq = :day WHERE rowid = (SELECT min(rowid) FROM tempxsph WHERE spid = :goods)",
+            "UPDATE tempxsph SET bz = 'cj' WHERE rowid = (SELECT max(rowid) FROM tempxsph WHERE spid = :goods)",
+            "DELETE FROM tempxsph WHERE rowid = (SELECT max(rowid) FROM tempxsph WHERE kdrq = :day)",
+        };
+        for (int step = 0; step < 25; ++step) {
+            QString done;
+            if (pick(4) == 0) {
+                shop::refreshSalesDigest(m_shop->db(), QDate(2026, 3, 1 + pick(7)));
+                done = QStringLiteral("packing");
+            } else {
+                const QString sql = QString::fromUtf8(edits[pick(int(std::size(edits)))]);
+                const Params all{{"doc", QStringLiteral("D%1%2").arg(1 + pick(6)).arg(pick(5))},
+                                 {"goods", QStringLiteral("%1%2").arg(pick(2) ? QLatin1Char('G') : QLatin1Char('g')).arg(pick(7))},
+                                 {"day", QStringLiteral("2026-03-%1").arg(1 + pick(6), 2, 10, QLatin1Char('0'))},
+                                 {"n", pick(5) == 0 ? QVariant() : QVariant(1 + pick(4))},
+                                 {"price", pick(5) == 0 ? QVariant() : QVariant(1.5 + pick(3))},
+                                 {"amount", pick(5) == 0 ? QVariant() : QVariant(pick(9) - 2 + 0.25)}};
+                Params used;
+                for (const auto &p : all)
+                    if (sql.contains(QLatin1Char(':') + p.first))
+                        used << p;
+                m_shop->exec(sql, used);
+                done = sql;
+            }
+            const QByteArray state = QStringLiteral("seed %1, step %2 (%3)").arg(seed).arg(step).arg(done).toUtf8();
+            compareAll(state.constData());
+            compareLines(state.constData());
+        }
     }
 
     void packingStopsWhenAsked()
