@@ -206,7 +206,7 @@ Statement accountSummary(const QDate &from, const QDate &to, const QString &supp
             "LEFT JOIN (SELECT jhd.ghs AS ghs, total(jhd.yfje) AS yf, total(jhd.sfje) AS sf, total(%1) AS wf "
             "FROM jhd WHERE jhd.jhrq BETWEEN :D1 AND :D2 GROUP BY jhd.ghs) j ON j.ghs = ghsxx.id "
             // The lines of the period are summed per goods item first (line_totals(), see
-            // common/sales_digest.h) and those sums meet their goods' suppliers: the sale lines of
+            // common/sales_digest/sales_digest.h) and those sums meet their goods' suppliers: the sale lines of
             // a year touch most goods, met going through the goods one by one; the returns touch
             // few, each of their goods items looked up in the index that holds its supplier.
             "LEFT JOIN (SELECT spxx.zhghs AS ghs, total(g.zje) AS spxs FROM spxx "

@@ -19,7 +19,7 @@ struct Statement {
     // most one row). It binds the same values. Empty: the footer reads `sql`.
     QString totalsSql = {};
     // The footer whole, for a list whose lines are summed per goods item first (line_totals(),
-    // see common/sales_digest.h): one row with the list's row count as "n" and the total of each
+    // see common/sales_digest/sales_digest.h): one row with the list's row count as "n" and the total of each
     // column the footer sums under its name. It binds the same values. Empty: footerOf() makes
     // the footer from `totalsSql` or `sql`.
     QString footerSql = {};

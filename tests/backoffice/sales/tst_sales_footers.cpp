@@ -4,7 +4,7 @@
 // a bill's member is gone, and whether the days' lines are packed in the digest or not.
 #include "backoffice/sales/counter_sales_query.h"
 #include "backoffice/sales/sales_query.h"
-#include "common/sales_digest.h"
+#include "common/sales_digest/sales_digest.h"
 #include "sales_fixture.h"
 
 #include <QtTest>
