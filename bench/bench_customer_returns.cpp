@@ -173,7 +173,7 @@ BENCH_PAIR(CustomerSaleDeletion10Lines, milli)
 namespace
 {
 
-void openStatement(db::Query &q, const sales::Statement &s)
+void openStatement(db::Query &q, const lists::Statement &s)
 {
     q.setSql(s.sql);
     for (const auto &p : s.params)
@@ -188,7 +188,7 @@ BENCH_PAIR(CustomerDocumentsYearFirstRows, milli)
 {
     db::Connection &c = shop.connection();
     const QDate to = lastDay(shop);
-    const sales::Statement s = sales::customerDocuments(sales::AccountFilter::All, to.addYears(-1), to);
+    const lists::Statement s = sales::customerDocuments(sales::AccountFilter::All, to.addYears(-1), to);
     for (auto _ : state) {
         db::Query q(c);
         openStatement(q, s);
@@ -202,8 +202,8 @@ BENCH_PAIR(CustomerDocumentsYearSums, milli)
 {
     db::Connection &c = shop.connection();
     const QDate to = lastDay(shop);
-    const sales::Statement list = sales::customerDocuments(sales::AccountFilter::All, to.addYears(-1), to);
-    const sales::Statement s = sales::footerOf(
+    const lists::Statement list = sales::customerDocuments(sales::AccountFilter::All, to.addYears(-1), to);
+    const lists::Statement s = lists::footerOf(
         list, {QStringLiteral("yfje"), QStringLiteral("sfje"), QStringLiteral("qk"), QStringLiteral("yhje")});
     qint64 rows = 0;
     for (auto _ : state) {
@@ -219,7 +219,7 @@ BENCH_PAIR(CustomerAccountSummaryYear, milli)
 {
     db::Connection &c = shop.connection();
     const QDate to = lastDay(shop);
-    const sales::Statement s = sales::accountSummary(to.addYears(-1), to);
+    const lists::Statement s = sales::accountSummary(to.addYears(-1), to);
     int rows = 0;
     for (auto _ : state) {
         db::Query q(c);

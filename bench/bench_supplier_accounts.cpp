@@ -15,7 +15,7 @@ using bench::Year;
 void summary(benchmark::State &state, bench::Shop &shop)
 {
     const Year y = bench::lastYear(shop);
-    const sales::Statement statement = purchasing::accountSummary(y.from, y.to, QString());
+    const lists::Statement statement = purchasing::accountSummary(y.from, y.to, QString());
     db::Query q(shop.connection());
     int rows = 0;
     for (auto _ : state) {

@@ -1,7 +1,7 @@
 #include "bench/harness.h"
 #include "common/demo.h"
 #include "common/install.h"
-#include "common/sales_digest.h"
+#include "common/sales_digest/sales_digest.h"
 #include "common/schema.h"
 #include "platform/db/convert.h"
 #include "platform/db/query.h"

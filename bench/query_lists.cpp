@@ -15,7 +15,7 @@ Year lastYear(Shop &shop)
     return {last.addDays(-364), last};
 }
 
-void open(db::Query &q, const sales::Statement &statement)
+void open(db::Query &q, const lists::Statement &statement)
 {
     q.setSql(statement.sql);
     for (const auto &p : statement.params)
@@ -28,7 +28,7 @@ namespace
 
 void firstRows(benchmark::State &state, Shop &shop, const MakeList &make)
 {
-    const sales::Statement statement = make(lastYear(shop));
+    const lists::Statement statement = make(lastYear(shop));
     db::Query q(shop.connection());
     for (auto _ : state) {
         // Each run as the first after a change to the file.
@@ -44,7 +44,7 @@ void firstRows(benchmark::State &state, Shop &shop, const MakeList &make)
 
 void footer(benchmark::State &state, Shop &shop, const MakeList &make, const QStringList &sums)
 {
-    const sales::Statement statement = sales::footerOf(make(lastYear(shop)), sums);
+    const lists::Statement statement = lists::footerOf(make(lastYear(shop)), sums);
     db::Query q(shop.connection());
     qint64 rows = 0;
     for (auto _ : state) {

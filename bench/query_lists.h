@@ -2,7 +2,7 @@
 // The read-only lists of the query windows on the demo shop over its last year of business:
 // two figures per list, its first rows (as a grid shows them) and its footer (the count and
 // sums over every row of the list, as the list works them out).
-#include "backoffice/sales/statement.h"
+#include "backoffice/shared/statement.h"
 #include "bench/harness.h"
 
 #include <QDate>
@@ -23,9 +23,9 @@ struct Year {
 Year lastYear(Shop &shop);
 
 // Opens a statement on a query.
-void open(db::Query &q, const sales::Statement &statement);
+void open(db::Query &q, const lists::Statement &statement);
 
-using MakeList = std::function<sales::Statement(const Year &)>;
+using MakeList = std::function<lists::Statement(const Year &)>;
 
 // Registers "<name>FirstRows" and "<name>Footer" on both shops; `sums` are the footer's summed
 // columns.

@@ -1584,7 +1584,7 @@ void fillDemo(db::Connection &c, int goodsCount, int years, const DemoProgress &
     QStringList digestTriggerNames;
     {
         db::Query q(c, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' "
-                                      "AND name LIKE 'xsrhz!_%' ESCAPE '!'"));
+                                      "AND name LIKE 'sales!_digest!_%' ESCAPE '!'"));
         q.open();
         while (q.next()) {
             digestTriggerNames << q.text("name");

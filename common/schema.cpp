@@ -1,6 +1,6 @@
 #include "common/schema.h"
 #include "common/books/stock_book.h"
-#include "common/sales_digest.h"
+#include "common/sales_digest/sales_digest.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
@@ -37,6 +37,7 @@ void createShopDatabase(db::Connection &connection)
     connection.execScript(resourceText(QStringLiteral(":/schema/goods_text.sql")));
     connection.execScript(resourceText(QStringLiteral(":/schema/rows.sql")));
     connection.execScript(salesDigestScript());
+    recordSalesDigestSources(connection);
     connection.execScript(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion()));
     t.commit();
 }
@@ -283,7 +284,7 @@ void holdShownNumbers(db::Connection &c) { makeTable(c, QStringLiteral("dhyl"));
 // sums meet the goods through.
 void digestSalesLines(db::Connection &c)
 {
-    if (columnsOf(c, QStringLiteral("xsrhz")).isEmpty())
+    if (columnsOf(c, QStringLiteral("xsrhz")).isEmpty() && columnsOf(c, QStringLiteral("sales_digest_blocks")).isEmpty())
         c.execScript(salesDigestScript());
     remakeIndexes(c, {QStringLiteral("idx_spxx_cost")});
 }
@@ -300,7 +301,32 @@ void nameNumberHolders(db::Connection &c)
             c.execScript(QStringLiteral("ALTER TABLE dhyl ADD COLUMN ") + column);
 }
 
-// Version 12 belongs to the sales digest's own tables.
+// Version 12: the sales digest's tables get names that say what they hold (xsrhz becomes
+// sales_digest_blocks, xsrhzj sales_digest_keys), their blocks and keys kept as they are; the
+// triggers that drop a changed day's block are made again under names of the same kind, and
+// each source's fingerprint is kept (sales_digest_sources).
+void nameSalesDigestTables(db::Connection &c)
+{
+    if (columnsOf(c, QStringLiteral("xsrhz")).isEmpty())
+        return;
+    // The blocks were packed under the same definitions as this step's: their fingerprints are
+    // stored as they are, so the upgrade keeps them.
+    QStringList triggers;
+    {
+        db::Query q(c, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' "
+                                      "AND name LIKE 'xsrhz!_%' ESCAPE '!'"));
+        q.open();
+        while (q.next())
+            triggers << q.text("name");
+    }
+    for (const QString &name : std::as_const(triggers))
+        c.execScript(QStringLiteral("DROP TRIGGER \"%1\"").arg(name));
+    c.execScript(QStringLiteral("ALTER TABLE xsrhz RENAME TO sales_digest_blocks; "
+                                "ALTER TABLE xsrhzj RENAME TO sales_digest_keys;"));
+    c.execScript(salesDigestTablesScript());
+    c.execScript(salesDigestTriggersScript());
+    recordSalesDigestSources(c);
+}
 
 // Version 13: the cash journal names the account a row booked by id (xjyh.zhid; rows written
 // before take the first account of their name), and the statistics summaries
@@ -320,13 +346,19 @@ void summariseStatistics(db::Connection &c)
 QStringList upgradeShopDatabase(db::Connection &connection)
 {
     QStringList leftAsTheyWere;
-    if (db::scalar(connection, QStringLiteral("PRAGMA user_version")).toInt() >= schemaVersion())
+    // A shop of this version is left alone unless a sales digest source's definition changed
+    // since its blocks were packed.
+    if (db::scalar(connection, QStringLiteral("PRAGMA user_version")).toInt() >= schemaVersion() &&
+        salesDigestSourcesCurrent(connection))
         return leftAsTheyWere;
     db::Transaction t(connection);
     // Read again under the write lock: the other program may have upgraded meanwhile.
     const int version = db::scalar(connection, QStringLiteral("PRAGMA user_version")).toInt();
-    if (version >= schemaVersion())
+    if (version >= schemaVersion()) {
+        renewSalesDigestSources(connection);
+        t.commit();
         return leftAsTheyWere;
+    }
     if (version < 1)
         throw db::Error(QStringLiteral("数据库的版本 %1 无法升级。").arg(version));
     if (version < 2)
@@ -349,8 +381,11 @@ QStringList upgradeShopDatabase(db::Connection &connection)
         digestSalesLines(connection);
     if (version < 11)
         nameNumberHolders(connection);
+    if (version < 12)
+        nameSalesDigestTables(connection);
     if (version < 13)
         summariseStatistics(connection);
+    renewSalesDigestSources(connection);
     connection.execScript(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion()));
     t.commit();
     return leftAsTheyWere;

@@ -280,7 +280,7 @@ void MainWindow::showPage(int page)
 void MainWindow::openTaskOfClickedButton()
 {
     if (QObject *button = sender())
-        nav::openTask(this, button->objectName());
+        nav::openTask(this, operatorId(), button->objectName());
 }
 
 void MainWindow::beginSession()

@@ -3,7 +3,6 @@
 #include "backoffice/admin/maintenance_window.h"
 #include "backoffice/admin/operators_window.h"
 #include "backoffice/admin/system_settings_window.h"
-#include "backoffice/app/main_window.h"
 #include "backoffice/core/data_module.h"
 #include "backoffice/core/rights.h"
 #include "backoffice/goods/goods_window.h"
@@ -24,7 +23,6 @@
 #include "backoffice/sales/retail_sale_window.h"
 #include "backoffice/sales/sales_query_window.h"
 #include "backoffice/sales/wholesale_sale_window.h"
-#include "common/session.h"
 #include "platform/db/error.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/msg.h"
@@ -116,13 +114,6 @@ const QHash<QString, Factory> &openers()
     return table;
 }
 
-QString operatorIdOf(QWidget *mainWindow)
-{
-    if (auto *main = qobject_cast<MainWindow *>(mainWindow))
-        return main->operatorId();
-    return shop::operatorId();
-}
-
 } // namespace
 
 bool hasWindow(const QString &button)
@@ -130,12 +121,12 @@ bool hasWindow(const QString &button)
     return openers().contains(button);
 }
 
-void openTask(QWidget *mainWindow, const QString &button)
+void openTask(QWidget *mainWindow, const QString &operatorId, const QString &button)
 {
     const rights::Task *task = rights::taskForButton(button);
     const QString caption = task ? task->caption : button;
     try {
-        if (task && !rights::allowed(DataModule::instance()->connection(), operatorIdOf(mainWindow), task->anyOf)) {
+        if (task && !rights::allowed(DataModule::instance()->connection(), operatorId, task->anyOf)) {
             ui::information(mainWindow, rights::refusalText(caption));
             return;
         }

@@ -1,5 +1,5 @@
 #include "backoffice/core/sales_digest_packer.h"
-#include "common/sales_digest.h"
+#include "common/sales_digest/sales_digest.h"
 #include "platform/db/error.h"
 #include "platform/sys/clock.h"
 

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <thread>
 
-// Packs the sales lines digest (see common/sales_digest.h) of the days before today on a thread
+// Packs the sales lines digest (see common/sales_digest/sales_digest.h) of the days before today on a thread
 // of its own, with a connection of its own to the shop file: once at start, then every hour
 // (a day is packed once it is past). Each day is packed in a write transaction of its own, so a
 // save of either program waits at most for one day. A round that fails is left for the next:

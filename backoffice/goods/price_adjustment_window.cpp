@@ -117,14 +117,6 @@ PriceAdjustmentWindow::~PriceAdjustmentWindow()
     delete m_logRows;
 }
 
-PriceAdjustmentWindow *PriceAdjustmentWindow::above(QWidget *dialog)
-{
-    for (QWidget *w = dialog; w; w = w->parentWidget())
-        if (auto *window = qobject_cast<PriceAdjustmentWindow *>(w))
-            return window;
-    return nullptr;
-}
-
 void PriceAdjustmentWindow::buildUi()
 {
     setObjectName(QStringLiteral("Form45"));
@@ -374,6 +366,7 @@ void PriceAdjustmentWindow::openPriceChange()
     stored.ks = QDateTime::fromString(raw("ks").toString(), kDateTime);
     stored.js = QDateTime::fromString(raw("js").toString(), kDateTime);
     auto *dialog = new PriceChangeDialog(this);
+    dialog->setOpener(this);
     dialog->setGoods(stored, raw("dxdz").toLongLong() != 0);
     ui::showModal(dialog);
 }

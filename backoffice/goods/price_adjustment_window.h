@@ -1,4 +1,6 @@
 #pragma once
+#include "backoffice/goods/price_openers.h"
+
 #include <QDialog>
 #include <QPair>
 #include <QVariant>
@@ -34,20 +36,16 @@ class CategoryModel;
 
 // Price adjustment "商品调价": goods by category with the price each customer class gets,
 // the price change dialog, and the log of price changes.
-class PriceAdjustmentWindow : public QDialog
+class PriceAdjustmentWindow : public QDialog, public goods::PriceListsOpener
 {
     Q_OBJECT
   public:
     explicit PriceAdjustmentWindow(QWidget *parent = nullptr);
     ~PriceAdjustmentWindow() override;
 
-    // The price adjustment window above a dialog opened from it (nullptr when none).
-    static PriceAdjustmentWindow *above(QWidget *dialog);
-
-    // Runs the goods list again and returns to the goods item that was current.
-    void refreshGoodsKeepRow();
-    // Shows the price view of the goods item it shows again.
-    void refreshPriceView();
+    // goods::PriceListsOpener
+    void refreshGoodsKeepRow() override;
+    void refreshPriceView() override;
 
   private:
     void buildUi();

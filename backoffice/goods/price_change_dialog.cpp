@@ -3,7 +3,7 @@
 #include "backoffice/core/data_module.h"
 #include "backoffice/goods/goods_save.h"
 #include "backoffice/goods/outcome_report.h"
-#include "backoffice/goods/price_adjustment_window.h"
+#include "backoffice/goods/price_openers.h"
 #include "backoffice/goods/single_item_discounts_window.h"
 #include "backoffice/shared/form_parts.h"
 #include "platform/sys/clock.h"
@@ -148,6 +148,7 @@ void PriceChangeDialog::openSingleItemDiscounts()
         return;
     }
     auto *discounts = new SingleItemDiscountsWindow(this);
+    discounts->setOpener(m_opener);
     discounts->setGoods(m_goodsCode->text(), m_goodsName->text(), m_retailPrice->text(), m_singleDiscountOn);
     // Its save stores the flag: the next opening shows what is stored.
     connect(discounts, &QDialog::accepted, this,
@@ -178,9 +179,9 @@ void PriceChangeDialog::saveAndClose()
     const goods::Outcome done = goods::savePriceChange(DataModule::instance()->connection(), p);
     if (goods::reportIfFailed(this, done))
         return;
-    if (PriceAdjustmentWindow *owner = PriceAdjustmentWindow::above(this)) {
-        owner->refreshGoodsKeepRow();
-        owner->refreshPriceView();
+    if (m_opener) {
+        m_opener->refreshGoodsKeepRow();
+        m_opener->refreshPriceView();
     }
     accept();
 }

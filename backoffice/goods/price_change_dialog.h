@@ -9,8 +9,9 @@ class QTimeEdit;
 
 namespace goods
 {
+class PriceListsOpener;
 struct PriceChange;
-}
+} // namespace goods
 
 // The price change dialog "调价管理" of one goods item, opened from the price adjustment
 // window, which fills it from the goods row.
@@ -19,6 +20,8 @@ class PriceChangeDialog : public QDialog
     Q_OBJECT
   public:
     explicit PriceChangeDialog(QWidget *parent = nullptr);
+    // The price adjustment window, refreshed after a save; none when not set.
+    void setOpener(goods::PriceListsOpener *opener) { m_opener = opener; }
 
     // Shows the goods item's stored prices and flags; a special-offer period whose start or
     // end is not valid keeps today and the current time there. `singleDiscountOn` is the
@@ -29,6 +32,7 @@ class PriceChangeDialog : public QDialog
     void showEvent(QShowEvent *event) override;
 
   private:
+    goods::PriceListsOpener *m_opener = nullptr;
     void enableOfferFields();
     void openSingleItemDiscounts();
     void saveAndClose();

@@ -3,7 +3,7 @@
 #include "backoffice/core/data_module.h"
 #include "backoffice/goods/goods_save.h"
 #include "backoffice/goods/outcome_report.h"
-#include "backoffice/goods/price_adjustment_window.h"
+#include "backoffice/goods/price_openers.h"
 #include "backoffice/goods/single_item_rate_dialog.h"
 #include "backoffice/shared/form_parts.h"
 #include "common/numbers.h"
@@ -108,6 +108,7 @@ void SingleItemDiscountsWindow::openRateDialog()
     if (!m_singleDiscountOn->isChecked() || !item)
         return;
     auto *dialog = new SingleItemRateDialog(this);
+    dialog->setOpener(m_opener);
     dialog->setClass(m_goodsId, item->text(LevelColumn), item->text(ClassColumn), item->text(SingleRateColumn),
                      item->text(FinalPriceColumn), m_retailPrice->text());
     // A saved rate is the class's single and final rate from now on.
@@ -125,7 +126,7 @@ void SingleItemDiscountsWindow::saveAndClose()
         goods::setSingleDiscountFlag(DataModule::instance()->connection(), m_goodsId, m_singleDiscountOn->isChecked());
     if (goods::reportIfFailed(this, done))
         return;
-    if (PriceAdjustmentWindow *owner = PriceAdjustmentWindow::above(this))
-        owner->refreshGoodsKeepRow();
+    if (m_opener)
+        m_opener->refreshGoodsKeepRow();
     accept();
 }

@@ -1,6 +1,11 @@
 #pragma once
 #include <QDialog>
 
+namespace goods
+{
+class PriceListsOpener;
+}
+
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -13,6 +18,8 @@ class SingleItemDiscountsWindow : public QDialog
     Q_OBJECT
   public:
     explicit SingleItemDiscountsWindow(QWidget *parent = nullptr);
+    // The price adjustment window, refreshed after a save; none when not set.
+    void setOpener(goods::PriceListsOpener *opener) { m_opener = opener; }
 
     // Shows a goods item: its code, name, retail price as shown by the opener, and its stored
     // single-item discount flag.
@@ -24,6 +31,7 @@ class SingleItemDiscountsWindow : public QDialog
     void showEvent(QShowEvent *event) override;
 
   private:
+    goods::PriceListsOpener *m_opener = nullptr;
     // Columns of the class list.
     enum Column { ClassColumn, ClassRateColumn, SingleRateColumn, FinalRateColumn, FinalPriceColumn, LevelColumn };
 

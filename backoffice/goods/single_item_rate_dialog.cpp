@@ -3,7 +3,7 @@
 #include "backoffice/core/data_module.h"
 #include "backoffice/goods/goods_save.h"
 #include "backoffice/goods/outcome_report.h"
-#include "backoffice/goods/price_adjustment_window.h"
+#include "backoffice/goods/price_openers.h"
 #include "backoffice/shared/form_parts.h"
 #include "common/numbers.h"
 #include "platform/ui/numedit.h"
@@ -102,7 +102,7 @@ void SingleItemRateDialog::saveAndClose()
     if (goods::reportIfFailed(this, done))
         return;
     emit saved(m_rate->text(), m_price->text());
-    if (PriceAdjustmentWindow *owner = PriceAdjustmentWindow::above(this))
-        owner->refreshPriceView();
+    if (m_opener)
+        m_opener->refreshPriceView();
     accept();
 }

@@ -1,6 +1,11 @@
 #pragma once
 #include <QDialog>
 
+namespace goods
+{
+class PriceListsOpener;
+}
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -12,6 +17,8 @@ class SingleItemRateDialog : public QDialog
     Q_OBJECT
   public:
     explicit SingleItemRateDialog(QWidget *parent = nullptr);
+    // The price adjustment window, refreshed after a save; none when not set.
+    void setOpener(goods::PriceListsOpener *opener) { m_opener = opener; }
 
     // Shows one class of a goods item: `levelId` is empty for ordinary customers; `rate` is
     // its single-item rate as listed ("无" when it has none) and `price` its final price.
@@ -26,6 +33,7 @@ class SingleItemRateDialog : public QDialog
     void showEvent(QShowEvent *event) override;
 
   private:
+    goods::PriceListsOpener *m_opener = nullptr;
     void enableEdits();
     void priceFromRate();
     void rateFromPrice();

@@ -1,6 +1,6 @@
 #include "backoffice/purchasing/goods_detail_window.h"
 #include "backoffice/purchasing/purchase_queries.h"
-#include "backoffice/sales/query_grid.h"
+#include "backoffice/shared/query_grid.h"
 #include "platform/db/error.h"
 
 #include <QVBoxLayout>
@@ -9,7 +9,7 @@ GoodsDetailWindow::GoodsDetailWindow(const QString &spid, QWidget *parent) : QDi
 {
     setObjectName(QStringLiteral("Form72"));
     setWindowTitle(QStringLiteral("商品明细"));
-    m_rows = new sales::QueryGrid(this, "dbgrdh1",
+    m_rows = new lists::QueryGrid(this, "dbgrdh1",
                                   {{"id", "商品编号"},
                                    {"spmc", "商品名称"},
                                    {"jsl", "进货数量", "0.##"},

@@ -1,7 +1,7 @@
 #pragma once
 #include <QDialog>
 
-namespace sales
+namespace lists
 {
 class QueryGrid;
 }
@@ -19,6 +19,6 @@ class GoodsDetailWindow : public QDialog
 
   private:
     QString m_spid;
-    sales::QueryGrid *m_rows; // dbgrdh1
+    lists::QueryGrid *m_rows; // dbgrdh1
     bool m_shown = false;
 };

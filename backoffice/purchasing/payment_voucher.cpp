@@ -3,8 +3,8 @@
 #include "backoffice/partners/payment_method_list.h"
 #include "backoffice/purchasing/purchase_queries.h"
 #include "backoffice/purchasing/supplier_account_save.h"
-#include "backoffice/sales/query_controls.h"
 #include "backoffice/shared/form_parts.h"
+#include "backoffice/shared/query_controls.h"
 #include "common/docno.h"
 #include "common/numbers.h"
 #include "common/session.h"
@@ -62,7 +62,7 @@ PaymentVoucher::PaymentVoucher(Mode mode, qint64 supplier, const QString &suppli
     m_number = form::label(this, "lbl2", QString());
     m_amount = new ui::NumEdit(this);
     m_amount->setObjectName(QStringLiteral("edt1"));
-    m_date = sales::dateEdit(this, "dtp1");
+    m_date = lists::dateEdit(this, "dtp1");
     m_method = typedList(this, "cbb1");
     m_handler = typedList(this, "cbb3");
     m_account = typedList(this, "cbb2");

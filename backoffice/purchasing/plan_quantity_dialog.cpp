@@ -1,6 +1,6 @@
 #include "backoffice/purchasing/plan_quantity_dialog.h"
 #include "backoffice/core/data_module.h"
-#include "backoffice/purchasing/plan_window.h"
+#include "backoffice/purchasing/plan_opener.h"
 #include "backoffice/purchasing/plans.h"
 #include "backoffice/shared/form_parts.h"
 #include "platform/db/error.h"
@@ -15,8 +15,8 @@
 
 using purchasing::Plan;
 
-PlanQuantityDialog::PlanQuantityDialog(Mode mode, const QString &spid, const QString &quantity, PlanWindow *plans,
-                                       QWidget *parent)
+PlanQuantityDialog::PlanQuantityDialog(Mode mode, const QString &spid, const QString &quantity,
+                                       purchasing::PlanListOpener *plans, QWidget *parent)
     : QDialog(parent), m_mode(mode), m_spid(spid), m_plans(plans)
 {
     setObjectName(QStringLiteral("Form75"));
@@ -60,6 +60,6 @@ void PlanQuantityDialog::confirm()
         ui::information(this, QStringLiteral("错误号：0x750001"));
     }
     if (m_plans)
-        m_plans->loadPlan(plan == Plan::Purchase ? PlanWindow::Page::Purchase : PlanWindow::Page::Return);
+        m_plans->reloadPlan(plan);
     accept();
 }

@@ -2,7 +2,10 @@
 #include <QDialog>
 
 class QLineEdit;
-class PlanWindow;
+namespace purchasing
+{
+class PlanListOpener;
+}
 
 // "修改数量" (Form75): the reference quantity of a plan line. Mode::AddPurchase (Tag 0) and
 // Mode::AddReturn (Tag 1) add the search window's current goods to the plan; Mode::ChangePurchase
@@ -13,7 +16,7 @@ class PlanQuantityDialog : public QDialog
     Q_OBJECT
   public:
     enum class Mode { AddPurchase = 0, AddReturn = 1, ChangePurchase = 2, ChangeReturn = 3 };
-    PlanQuantityDialog(Mode mode, const QString &spid, const QString &quantity, PlanWindow *plans,
+    PlanQuantityDialog(Mode mode, const QString &spid, const QString &quantity, purchasing::PlanListOpener *plans,
                        QWidget *parent = nullptr);
 
   private:
@@ -21,6 +24,6 @@ class PlanQuantityDialog : public QDialog
 
     Mode m_mode;
     QString m_spid;
-    PlanWindow *m_plans;
+    purchasing::PlanListOpener *m_plans;
     QLineEdit *m_quantity; // edt1
 };

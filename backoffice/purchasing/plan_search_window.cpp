@@ -3,11 +3,10 @@
 #include "backoffice/goods/category_popup.h"
 #include "backoffice/partners/supplier_picker.h"
 #include "backoffice/purchasing/plan_quantity_dialog.h"
-#include "backoffice/purchasing/plan_window.h"
 #include "backoffice/purchasing/purchase_queries.h"
-#include "backoffice/sales/query_controls.h"
-#include "backoffice/sales/query_grid.h"
 #include "backoffice/shared/form_parts.h"
+#include "backoffice/shared/query_controls.h"
+#include "backoffice/shared/query_grid.h"
 #include "common/numbers.h"
 #include "common/search_text.h"
 #include "platform/db/error.h"
@@ -38,9 +37,9 @@ namespace
 
 const QString AllCategories = QStringLiteral("全部类别");
 
-sales::QueryGrid *resultGrid(QWidget *parent, const char *name)
+lists::QueryGrid *resultGrid(QWidget *parent, const char *name)
 {
-    return new sales::QueryGrid(parent, name,
+    return new lists::QueryGrid(parent, name,
                                 {{"id", "商品编号"},
                                  {"spmc", "商品名称"},
                                  {"name", "所属类别"},
@@ -53,7 +52,8 @@ sales::QueryGrid *resultGrid(QWidget *parent, const char *name)
 
 } // namespace
 
-PlanSearchWindow::PlanSearchWindow(Plan plan, PlanWindow *plans) : QDialog(plans), m_plan(plan), m_plans(plans)
+PlanSearchWindow::PlanSearchWindow(Plan plan, purchasing::PlanListOpener *plans, QWidget *parent)
+    : QDialog(parent), m_plan(plan), m_plans(plans)
 {
     setObjectName(QStringLiteral("Form74"));
     setWindowTitle(QStringLiteral("查询添加"));
@@ -77,8 +77,8 @@ PlanSearchWindow::PlanSearchWindow(Plan plan, PlanWindow *plans) : QDialog(plans
     m_pages->setObjectName(QStringLiteral("pgc1"));
     // page 0: by sales and stock
     auto *bySales = new QWidget(m_pages);
-    m_from = sales::dateEdit(bySales, "dtp1");
-    m_to = sales::dateEdit(bySales, "dtp2");
+    m_from = lists::dateEdit(bySales, "dtp1");
+    m_to = lists::dateEdit(bySales, "dtp2");
     m_category = form::edit(bySales, "edt1", AllCategories);
     m_category->setReadOnly(true);
     m_salesLabel = form::label(bySales, "lbl4", purchase ? QStringLiteral("销量大于") : QStringLiteral("销量小于"));
@@ -162,7 +162,7 @@ PlanSearchWindow::PlanSearchWindow(Plan plan, PlanWindow *plans) : QDialog(plans
     connect(supplierSearch, &QPushButton::clicked, this, &PlanSearchWindow::searchBySupplier);
     for (QPushButton *add : {salesAdd, goodsAdd, supplierAdd})
         connect(add, &QPushButton::clicked, this, &PlanSearchWindow::addCurrent);
-    for (sales::QueryGrid *result : m_results)
+    for (lists::QueryGrid *result : m_results)
         connect(result->grid(), &grid::DataGrid::rowActivated, this, &PlanSearchWindow::addCurrent);
 }
 
@@ -199,14 +199,14 @@ bool PlanSearchWindow::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-sales::QueryGrid *PlanSearchWindow::currentResult() const
+lists::QueryGrid *PlanSearchWindow::currentResult() const
 {
     return m_results[qBound(0, m_pages->currentIndex(), 2)];
 }
 
 QString PlanSearchWindow::currentGoods() const
 {
-    const sales::QueryGrid *result = currentResult();
+    const lists::QueryGrid *result = currentResult();
     return result->value(result->currentRow(), QStringLiteral("id")).toString();
 }
 

@@ -11,13 +11,16 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
-class PlanWindow;
+namespace purchasing
+{
+class PlanListOpener;
+}
 
 namespace goods
 {
 class CategoryPopup;
 }
-namespace sales
+namespace lists
 {
 class QueryGrid;
 }
@@ -29,7 +32,8 @@ class PlanSearchWindow : public QDialog
 {
     Q_OBJECT
   public:
-    PlanSearchWindow(purchasing::Plan plan, PlanWindow *plans);
+    // `plans` lists the plan again after each addition (may be nullptr).
+    PlanSearchWindow(purchasing::Plan plan, purchasing::PlanListOpener *plans, QWidget *parent = nullptr);
 
     // The goods code of the current result row (empty without one).
     QString currentGoods() const;
@@ -46,10 +50,10 @@ class PlanSearchWindow : public QDialog
     void searchBySupplier();
     void addCurrent();
     void pickSupplier();
-    sales::QueryGrid *currentResult() const;
+    lists::QueryGrid *currentResult() const;
 
     purchasing::Plan m_plan;
-    PlanWindow *m_plans;
+    purchasing::PlanListOpener *m_plans;
     QButtonGroup *m_mode;                 // rg1
     QStackedWidget *m_pages;              // pgc1
     QDateEdit *m_from;                    // dtp1
@@ -64,6 +68,6 @@ class PlanSearchWindow : public QDialog
     QLineEdit *m_goodsText;               // edt6
     QCheckBox *m_belowMinimum;            // chk1
     QLineEdit *m_supplier;                // edt4
-    sales::QueryGrid *m_results[3];       // dbgrdh1, dbgrdh2, dbgrdh3 (uniqry1)
+    lists::QueryGrid *m_results[3];       // dbgrdh1, dbgrdh2, dbgrdh3 (uniqry1)
     bool m_shown = false;
 };

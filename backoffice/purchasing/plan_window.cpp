@@ -4,8 +4,8 @@
 #include "backoffice/purchasing/plan_search_window.h"
 #include "backoffice/purchasing/plans.h"
 #include "backoffice/purchasing/purchase_queries.h"
-#include "backoffice/sales/query_grid.h"
 #include "backoffice/shared/form_parts.h"
+#include "backoffice/shared/query_grid.h"
 #include "common/numbers.h"
 #include "platform/db/error.h"
 #include "platform/grid/gridprint.h"
@@ -71,7 +71,7 @@ QWidget *PlanWindow::buildPage(Page page)
     for (QPushButton *b : {add, change, remove, clear, print, close})
         tools->addWidget(b);
     tools->addStretch(1);
-    auto *grid = new sales::QueryGrid(tab, purchase ? "dbgrdh1" : "dbgrdh2",
+    auto *grid = new lists::QueryGrid(tab, purchase ? "dbgrdh1" : "dbgrdh2",
                                       {{"id", "商品编号", nullptr, purchase ? Footer::Text : Footer::None, "合计："},
                                        {"spmc", "商品名称"},
                                        {"dw", "单位"},
@@ -93,7 +93,7 @@ QWidget *PlanWindow::buildPage(Page page)
     return tab;
 }
 
-sales::QueryGrid *PlanWindow::list(Page page) const
+lists::QueryGrid *PlanWindow::list(Page page) const
 {
     return page == Page::Purchase ? m_purchase : m_return;
 }
@@ -116,7 +116,7 @@ void PlanWindow::pageChanged(int index)
 
 void PlanWindow::loadPlan(Page page)
 {
-    sales::QueryGrid *grid = list(page);
+    lists::QueryGrid *grid = list(page);
     const int row = grid->currentRow();
     try {
         grid->load(purchasing::planLines(page == Page::Return));
@@ -130,20 +130,25 @@ void PlanWindow::loadPlan(Page page)
 
 QString PlanWindow::currentGoods(Page page) const
 {
-    const sales::QueryGrid *grid = list(page);
+    const lists::QueryGrid *grid = list(page);
     return grid->value(grid->currentRow(), QStringLiteral("id")).toString();
+}
+
+void PlanWindow::reloadPlan(Plan plan)
+{
+    loadPlan(plan == Plan::Purchase ? Page::Purchase : Page::Return);
 }
 
 void PlanWindow::add(Page page)
 {
-    auto *search = new PlanSearchWindow(planOf(page), this);
+    auto *search = new PlanSearchWindow(planOf(page), this, this);
     search->setWindowTitle(captionOf(page));
     ui::showModal(search);
 }
 
 void PlanWindow::changeQuantity(Page page)
 {
-    sales::QueryGrid *grid = list(page);
+    lists::QueryGrid *grid = list(page);
     if (!grid->hasRows())
         return;
     const QString quantity = shop::moneyText(grid->value(grid->currentRow(), QStringLiteral("cksl")));
@@ -154,7 +159,7 @@ void PlanWindow::changeQuantity(Page page)
 
 void PlanWindow::deleteLine(Page page)
 {
-    sales::QueryGrid *grid = list(page);
+    lists::QueryGrid *grid = list(page);
     if (!grid->hasRows())
         return;
     const QString name = grid->value(grid->currentRow(), QStringLiteral("spmc")).toString();

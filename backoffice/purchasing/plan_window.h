@@ -1,9 +1,11 @@
 #pragma once
+#include "backoffice/purchasing/plan_opener.h"
+
 #include <QDialog>
 
 class QTabWidget;
 
-namespace sales
+namespace lists
 {
 class QueryGrid;
 }
@@ -13,7 +15,7 @@ class QueryGrid;
 // Form74, change the quantity through Form75, delete a line, clear the plan, print. Opened on a
 // given page with that page's list loaded; other windows (stock query, inventory, statistics)
 // open it so.
-class PlanWindow : public QDialog
+class PlanWindow : public QDialog, public purchasing::PlanListOpener
 {
     Q_OBJECT
   public:
@@ -24,6 +26,9 @@ class PlanWindow : public QDialog
     void loadPlan(Page page);
     // The goods code of the page's current line (empty without one).
     QString currentGoods(Page page) const;
+
+    // purchasing::PlanListOpener: loads the plan's page.
+    void reloadPlan(purchasing::Plan plan) override;
 
   protected:
     void showEvent(QShowEvent *event) override;
@@ -36,11 +41,11 @@ class PlanWindow : public QDialog
     void deleteLine(Page page);
     void clear(Page page);
     void print(Page page);
-    sales::QueryGrid *list(Page page) const;
+    lists::QueryGrid *list(Page page) const;
 
     QTabWidget *m_pages;                    // pgc1
-    sales::QueryGrid *m_purchase = nullptr; // dbgrdh1 (uniqry1)
-    sales::QueryGrid *m_return = nullptr;   // dbgrdh2 (uniqry2)
+    lists::QueryGrid *m_purchase = nullptr; // dbgrdh1 (uniqry1)
+    lists::QueryGrid *m_return = nullptr;   // dbgrdh2 (uniqry2)
     Page m_openOn;
     bool m_shown = false;
 };

@@ -1,7 +1,7 @@
 #include "backoffice/purchasing/purchase_condition_search.h"
 #include "backoffice/partners/supplier_picker.h"
-#include "backoffice/sales/query_controls.h"
 #include "backoffice/shared/form_parts.h"
+#include "backoffice/shared/query_controls.h"
 #include "common/errors.h"
 #include "platform/db/error.h"
 #include "platform/sys/clock.h"
@@ -26,7 +26,7 @@ PurchaseConditionSearch::PurchaseConditionSearch(Opener opener, purchasing::Purc
                                                     : QStringLiteral("条件搜索"));
     QPushButton *ok = form::button(this, "Button1", QStringLiteral("确定"));
     QPushButton *quit = form::button(this, "Button2", QStringLiteral("退出"));
-    m_fields = sales::conditionFields(this, QStringLiteral("供货商："), QStringLiteral("选择供货商"), ok, quit);
+    m_fields = lists::conditionFields(this, QStringLiteral("供货商："), QStringLiteral("选择供货商"), ok, quit);
 
     connect(m_fields.party.pick, &QPushButton::clicked, this, &PurchaseConditionSearch::pickSupplier);
     connect(ok, &QPushButton::clicked, this, &PurchaseConditionSearch::search);
@@ -45,7 +45,7 @@ void PurchaseConditionSearch::showEvent(QShowEvent *event)
 void PurchaseConditionSearch::prepareFirstShow()
 {
     try {
-        sales::prepareConditionFields(m_fields, QStringLiteral("全部仓库"));
+        lists::prepareConditionFields(m_fields, QStringLiteral("全部仓库"));
     } catch (const db::Error &e) {
         ui::error(this, e.message());
     }
@@ -64,8 +64,8 @@ void PurchaseConditionSearch::search()
     conditions.from = m_fields.from->date();
     conditions.to = m_fields.to->date();
     conditions.supplier = m_fields.party.box->text();
-    conditions.warehouse = sales::chosenName(m_fields.warehouse);
-    conditions.operatorName = sales::chosenName(m_fields.operators);
+    conditions.warehouse = lists::chosenName(m_fields.warehouse);
+    conditions.operatorName = lists::chosenName(m_fields.operators);
     const bool returns = m_opener == Opener::PurchaseReturn;
     try {
         m_list->showPurchaseDocuments(returns ? purchasing::filteredReturns(conditions)

@@ -1,6 +1,6 @@
 #pragma once
 #include "backoffice/purchasing/purchase_queries.h"
-#include "backoffice/sales/query_controls.h"
+#include "backoffice/shared/query_controls.h"
 
 #include <QDialog>
 
@@ -43,6 +43,6 @@ class PurchaseConditionSearch : public QDialog
 
     Opener m_opener;
     purchasing::PurchaseDocumentList *m_list;
-    sales::ConditionFields m_fields; // edt1 with btn8, dtp1, dtp2, cbb1, cbb2
+    lists::ConditionFields m_fields; // edt1 with btn8, dtp1, dtp2, cbb1, cbb2
     bool m_shown = false;
 };

@@ -13,7 +13,7 @@ QString dayText(const QDate &day)
     return day.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-sales::Params period(const QDate &from, const QDate &to, const char *d1 = "D1", const char *d2 = "D2")
+lists::Params period(const QDate &from, const QDate &to, const char *d1 = "D1", const char *d2 = "D2")
 {
     return {{QLatin1String(d1), dayText(from)}, {QLatin1String(d2), dayText(to)}};
 }
@@ -58,7 +58,7 @@ QString receiptQuerySelect()
 }
 
 // The conditions of the condition search that are set, for documents of `header`.
-QString conditionsOf(const DocumentConditions &c, const QString &header, sales::Params *params)
+QString conditionsOf(const DocumentConditions &c, const QString &header, lists::Params *params)
 {
     QString where;
     if (!c.supplier.isEmpty()) {
@@ -82,7 +82,7 @@ const char *StockColumns = "SELECT spxx.id AS id, spxx.spmc AS spmc, kc.sl AS sl
                            "FROM kc INNER JOIN spxx ON kc.spid = spxx.id INNER JOIN ckxx ON kc.ck = ckxx.id";
 
 // The four text columns a goods search looks in.
-QString goodsTextCondition(sales::Params *params, const QString &text)
+QString goodsTextCondition(lists::Params *params, const QString &text)
 {
     params->append({QStringLiteral("t"), shop::likePattern(text)});
     return QStringLiteral("(%1 OR %2 OR %3 OR %4)")
@@ -100,7 +100,7 @@ const char *PlanResultColumns = "SELECT spxx.id AS id, spxx.spmc AS spmc, lb.nam
 
 Statement supplierDocuments(DocumentFilter filter, const QDate &from, const QDate &to, std::optional<qint64> supplier)
 {
-    sales::Params params = period(from, to);
+    lists::Params params = period(from, to);
     auto bySupplier = [&](const char *table) {
         return supplier ? QStringLiteral(" AND %1.ghs = :ghs").arg(QLatin1String(table)) : QString();
     };
@@ -156,7 +156,7 @@ Statement documentLines(const QString &number)
 Statement supplies(const QDate &from, const QDate &to, const QString &supplierName,
                    const std::optional<QString> &goodsName)
 {
-    sales::Params params = period(from, to, "D3", "D4");
+    lists::Params params = period(from, to, "D3", "D4");
     QString sql = QStringLiteral(
         "SELECT ghsxx.ghsmc AS ghsmc, spxx.spmc AS spmc, jhsp.sl AS ghl, jhd.jhrq AS jhrq, spxx.id AS id, "
         "spxx.dw AS dw, spxx.kc AS kc, spxx.ggxh AS ggxh, spxx.ys AS ys, spxx.sccs AS sccs, '' AS bz "
@@ -176,7 +176,7 @@ Statement supplies(const QDate &from, const QDate &to, const QString &supplierNa
 Statement goodsSales(const QDate &from, const QDate &to, const QString &supplierName,
                      const std::optional<QString> &goodsName)
 {
-    sales::Params params = period(from, to, "D5", "D6");
+    lists::Params params = period(from, to, "D5", "D6");
     QString sql = QStringLiteral(
         "SELECT lsxsd.xsrq AS xsrq, lsxssp.sl AS sl, lsxssp.zje AS zje, spxx.spmc AS spmc, spxx.kc AS kc, "
         "lsxssp.zje - lsxssp.sl * spxx.jj AS lr, spxx.jj AS jj, ghsxx.ghsmc AS ghsmc, "
@@ -197,7 +197,7 @@ Statement goodsSales(const QDate &from, const QDate &to, const QString &supplier
 
 Statement accountSummary(const QDate &from, const QDate &to, const QString &supplierName)
 {
-    sales::Params params = period(from, to);
+    lists::Params params = period(from, to);
     QString sql =
         QStringLiteral(
             "SELECT ghsxx.ghsmc AS ghsmc, IFNULL(s.spxs, 0) AS spxs, IFNULL(t.th, 0) AS spth, "
@@ -206,7 +206,7 @@ Statement accountSummary(const QDate &from, const QDate &to, const QString &supp
             "LEFT JOIN (SELECT jhd.ghs AS ghs, total(jhd.yfje) AS yf, total(jhd.sfje) AS sf, total(%1) AS wf "
             "FROM jhd WHERE jhd.jhrq BETWEEN :D1 AND :D2 GROUP BY jhd.ghs) j ON j.ghs = ghsxx.id "
             // The lines of the period are summed per goods item first (line_totals(), see
-            // common/sales_digest.h) and those sums meet their goods' suppliers: the sale lines of
+            // common/sales_digest/sales_digest.h) and those sums meet their goods' suppliers: the sale lines of
             // a year touch most goods, met going through the goods one by one; the returns touch
             // few, each of their goods items looked up in the index that holds its supplier.
             "LEFT JOIN (SELECT spxx.zhghs AS ghs, total(g.zje) AS spxs FROM spxx "
@@ -241,14 +241,14 @@ Statement receiptLines(const QString &number)
 
 Statement filteredReceipts(const DocumentConditions &conditions)
 {
-    sales::Params params = period(conditions.from, conditions.to);
+    lists::Params params = period(conditions.from, conditions.to);
     const QString where = conditionsOf(conditions, QStringLiteral("jhd"), &params);
     return {receiptQuerySelect() + where + QStringLiteral(" ORDER BY jhd.jhrq, jhd.id"), params};
 }
 
 Statement filteredReturns(const DocumentConditions &conditions)
 {
-    sales::Params params = period(conditions.from, conditions.to);
+    lists::Params params = period(conditions.from, conditions.to);
     const QString where = conditionsOf(conditions, QStringLiteral("thd"), &params);
     // Amounts are stored negative: less refunded than due (yfje < sfje) is a debt, more a
     // discount.
@@ -263,7 +263,7 @@ Statement filteredReturns(const DocumentConditions &conditions)
 
 Statement stockRows(const QString &warehouse, qint64 category, const QString &text)
 {
-    sales::Params params;
+    lists::Params params;
     QStringList conditions;
     if (!warehouse.isEmpty()) {
         conditions << QStringLiteral("ckxx.ckmc = :ckmc");
@@ -283,7 +283,7 @@ Statement stockRows(const QString &warehouse, qint64 category, const QString &te
 
 Statement supplierStock(const QString &supplierName, Comparison comparison, double quantity, const QString &warehouse)
 {
-    sales::Params params;
+    lists::Params params;
     QString sql = QString::fromUtf8(StockColumns);
     QStringList conditions;
     if (!supplierName.isEmpty()) {
@@ -330,7 +330,7 @@ Statement planLines(bool returns)
 
 Statement planSalesSearch(const PlanSalesSearch &s)
 {
-    sales::Params params = period(s.from, s.to);
+    lists::Params params = period(s.from, s.to);
     params.append({QStringLiteral("sl"), s.quantity});
     params.append({QStringLiteral("kc"), s.stock});
     const QString sales = s.returns ? QStringLiteral("tempxsph.sl < :sl") : QStringLiteral("tempxsph.sl > :sl");
@@ -349,7 +349,7 @@ Statement planSalesSearch(const PlanSalesSearch &s)
 
 Statement planGoodsSearch(const QString &text, bool belowMinimum)
 {
-    sales::Params params;
+    lists::Params params;
     QString sql = QString::fromUtf8(PlanResultColumns) + QStringLiteral(" WHERE ") + goodsTextCondition(&params, text);
     if (belowMinimum)
         sql += QStringLiteral(" AND spxx.kc < spxx.zdkc");

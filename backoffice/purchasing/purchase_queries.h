@@ -1,5 +1,5 @@
 #pragma once
-#include "backoffice/sales/statement.h"
+#include "backoffice/shared/statement.h"
 
 #include <QDate>
 #include <optional>
@@ -11,7 +11,7 @@
 namespace purchasing
 {
 
-using sales::Statement;
+using lists::Statement;
 
 // What a receipt still owes: payable less paid less its discount (none counts 0). Every list of
 // receipts shows this one figure.

@@ -1,9 +1,9 @@
 #include "backoffice/purchasing/purchase_query_window.h"
 #include "backoffice/partners/supplier_picker.h"
 #include "backoffice/purchasing/supplier_accounts_window.h"
-#include "backoffice/sales/query_controls.h"
-#include "backoffice/sales/query_grid.h"
 #include "backoffice/shared/form_parts.h"
+#include "backoffice/shared/query_controls.h"
+#include "backoffice/shared/query_grid.h"
 #include "platform/db/error.h"
 #include "platform/grid/gridprint.h"
 #include "platform/sys/clock.h"
@@ -19,7 +19,7 @@
 #include <QVBoxLayout>
 
 using grid::Footer;
-using sales::QueryGrid;
+using lists::QueryGrid;
 
 PurchaseQueryWindow::PurchaseQueryWindow(QWidget *parent) : QDialog(parent)
 {
@@ -31,8 +31,8 @@ PurchaseQueryWindow::PurchaseQueryWindow(QWidget *parent) : QDialog(parent)
         form::pictureButton(panel, "btn11", QStyle::SP_FileDialogContentsView, QStringLiteral("条件搜索"));
     QPushButton *print = form::pictureButton(panel, "btn12", QStyle::SP_FileIcon, QStringLiteral("打印"));
     QPushButton *close = form::pictureButton(panel, "btn10", QStyle::SP_DialogCloseButton, QStringLiteral("关闭"));
-    m_from = sales::dateEdit(panel, "dtp3");
-    m_to = sales::dateEdit(panel, "dtp4");
+    m_from = lists::dateEdit(panel, "dtp3");
+    m_to = lists::dateEdit(panel, "dtp4");
     m_supplier = form::edit(panel, "edt2");
     QPushButton *pick = form::pickerButton(panel, "btn8");
     pick->setToolTip(QStringLiteral("选择供货商"));
@@ -102,7 +102,7 @@ void PurchaseQueryWindow::showEvent(QShowEvent *event)
     if (!m_shown) {
         m_shown = true;
         const QDate today = sys::Clock::today();
-        m_from->setDate(sales::monthStart(today));
+        m_from->setDate(lists::monthStart(today));
         m_to->setDate(today);
     }
 }

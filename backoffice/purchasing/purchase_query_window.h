@@ -6,7 +6,7 @@
 class QDateEdit;
 class QLineEdit;
 
-namespace sales
+namespace lists
 {
 class QueryGrid;
 }
@@ -33,8 +33,8 @@ class PurchaseQueryWindow : public QDialog, public purchasing::PurchaseDocumentL
     QDateEdit *m_from;            // dtp3
     QDateEdit *m_to;              // dtp4
     QLineEdit *m_supplier;        // edt2
-    sales::QueryGrid *m_receipts; // dbgrdh1 (uniqry1)
-    sales::QueryGrid *m_lines;    // dbgrdh2 (uniqry2)
+    lists::QueryGrid *m_receipts; // dbgrdh1 (uniqry1)
+    lists::QueryGrid *m_lines;    // dbgrdh2 (uniqry2)
     // The period of the list shown, for its printout.
     QDate m_listedFrom, m_listedTo;
     bool m_shown = false;

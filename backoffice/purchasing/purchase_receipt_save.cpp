@@ -2,6 +2,7 @@
 
 #include "common/docno.h"
 #include "common/errors.h"
+#include "common/id_by_name.h"
 #include "common/log.h"
 #include "common/numbers.h"
 #include "platform/db/connection.h"
@@ -10,6 +11,8 @@
 #include "platform/db/transaction.h"
 
 #include <QVariant>
+
+using shop::idByName;
 
 namespace purchasing
 {
@@ -26,17 +29,6 @@ ReceiptSaved refused(const QString &text)
 const char *kLinesFrom = "FROM tmp INNER JOIN spxx ON spxx.id = tmp.spid WHERE tmp.dh = :dh";
 
 } // namespace
-
-std::optional<qint64> idByName(db::Connection &c, const char *table, const char *column, const QString &name)
-{
-    const db::Rows rows = db::readAll(c,
-                                      QStringLiteral("SELECT id FROM %1 WHERE %2 = :name ORDER BY id LIMIT 1")
-                                          .arg(QLatin1String(table), QLatin1String(column)),
-                                      {{QStringLiteral("name"), name}});
-    if (rows.isEmpty())
-        return std::nullopt;
-    return rows.first().integer(QStringLiteral("id"));
-}
 
 std::optional<double> paidAmount(const QString &typed)
 {

@@ -36,10 +36,6 @@ struct ReceiptSaved {
     bool ok() const { return status == Status::Saved; }
 };
 
-// The id of the first row of `table` whose `column` is `name` (table and column are names
-// fixed in code); nullopt when none has it. Throws db::Error.
-std::optional<qint64> idByName(db::Connection &c, const char *table, const char *column, const QString &name);
-
 // The amount paid as the save reads it: trimmed, empty is 0; nullopt when it is not a number.
 std::optional<double> paidAmount(const QString &typed);
 

@@ -3,6 +3,7 @@
 #include "backoffice/purchasing/purchase_receipt_save.h"
 #include "common/docno.h"
 #include "common/errors.h"
+#include "common/id_by_name.h"
 #include "common/log.h"
 #include "common/numbers.h"
 #include "common/books/stock_book.h"
@@ -12,6 +13,8 @@
 #include "platform/db/transaction.h"
 
 #include <QVariant>
+
+using shop::idByName;
 
 namespace purchasing
 {

@@ -5,10 +5,10 @@
 #include "backoffice/partners/supplier_picker.h"
 #include "backoffice/purchasing/purchase_return_save.h"
 #include "backoffice/purchasing/receipt_list_window.h"
-#include "backoffice/sales/query_controls.h"
-#include "backoffice/sales/query_grid.h"
 #include "backoffice/shared/form_parts.h"
 #include "backoffice/shared/line_editor.h"
+#include "backoffice/shared/query_controls.h"
+#include "backoffice/shared/query_grid.h"
 #include "common/docno.h"
 #include "common/errors.h"
 #include "common/numbers.h"
@@ -133,7 +133,7 @@ void PurchaseReturnWindow::buildReturnTab(QWidget *page)
     m_warehouse->setObjectName(QStringLiteral("cbb1"));
     m_warehouse->setEditable(true);
     m_warehouse->setInsertPolicy(QComboBox::NoInsert);
-    m_date = sales::dateEdit(basics, "dtp1");
+    m_date = lists::dateEdit(basics, "dtp1");
     auto *basicsRow = new QHBoxLayout(basics);
     basicsRow->addWidget(form::label(basics, "lbl4", QStringLiteral("供货商：")));
     basicsRow->addWidget(m_supplier, 2);
@@ -229,26 +229,22 @@ void PurchaseReturnWindow::buildQueryTab(QWidget *page)
     m_conditionButton =
         form::pictureButton(panel, "btn10", QStyle::SP_FileDialogContentsView, QStringLiteral("条件搜索"));
     m_queryExitButton = form::pictureButton(panel, "btn9", QStyle::SP_DialogCloseButton, QStringLiteral("退出"));
-    m_from = sales::dateEdit(panel, "dtp2");
-    m_to = sales::dateEdit(panel, "dtp3");
-    m_querySupplier = form::edit(panel, "edt4");
-    m_querySupplierButton = form::pickerButton(panel, "btn12");
-    m_querySupplierButton->setToolTip(QStringLiteral("选择供货商"));
-    m_searchButton = form::button(panel, "btn11", QStringLiteral("搜索"));
     auto *top = new QHBoxLayout(panel);
     top->addWidget(m_conditionButton);
     top->addWidget(m_queryExitButton);
     top->addSpacing(16);
-    top->addWidget(form::label(panel, "lbl11", QStringLiteral("从：")));
-    top->addWidget(m_from);
-    top->addWidget(form::label(panel, "lbl12", QStringLiteral("至：")));
-    top->addWidget(m_to);
-    top->addWidget(form::label(panel, "lbl13", QStringLiteral("按供货商搜索：")));
-    top->addWidget(m_querySupplier, 1);
-    top->addWidget(m_querySupplierButton);
-    top->addWidget(m_searchButton);
+    const lists::PeriodBar bar =
+        lists::periodBar(panel, top,
+                         {"lbl11", QStringLiteral("从："), "dtp2", "lbl12", QStringLiteral("至："), "dtp3", "lbl13",
+                          QStringLiteral("按供货商搜索："), "edt4", "btn12", "btn11"});
+    m_from = bar.from;
+    m_to = bar.to;
+    m_querySupplier = bar.box;
+    m_querySupplierButton = bar.pick;
+    m_querySupplierButton->setToolTip(QStringLiteral("选择供货商"));
+    m_searchButton = bar.search;
 
-    m_returns = new sales::QueryGrid(page, "dbgrdh2",
+    m_returns = new lists::QueryGrid(page, "dbgrdh2",
                                      {{"id", "单号", nullptr, Footer::Count, " 合计 %1 项"},
                                       {"thrq", "单据日期"},
                                       {"ghsmc", "供货商名称"},
@@ -261,7 +257,7 @@ void PurchaseReturnWindow::buildQueryTab(QWidget *page)
                                       {"ygmc", "经办人"},
                                       {"czy", "操作员"},
                                       {"bz", "备注"}});
-    m_returnLines = new sales::QueryGrid(page, "dbgrdh3",
+    m_returnLines = new lists::QueryGrid(page, "dbgrdh3",
                                          {{"spid", "商品编号", nullptr, Footer::Text, " 合计"},
                                           {"spmc", "商品名称"},
                                           {"dw", "单位"},
@@ -286,7 +282,7 @@ void PurchaseReturnWindow::buildQueryTab(QWidget *page)
         ui::showModal(picker);
     });
     connect(m_searchButton, &QPushButton::clicked, this, &PurchaseReturnWindow::searchReturns);
-    connect(m_returns, &sales::QueryGrid::currentRowChanged, this, &PurchaseReturnWindow::showReturnLines);
+    connect(m_returns, &lists::QueryGrid::currentRowChanged, this, &PurchaseReturnWindow::showReturnLines);
 }
 
 bool PurchaseReturnWindow::eventFilter(QObject *watched, QEvent *event)
@@ -414,7 +410,7 @@ void PurchaseReturnWindow::addGoods()
 {
     if (m_mode != Mode::LineReturn)
         setMode(Mode::LineReturn);
-    ui::showModal(new ReturnGoodsSearch(purchasing::ReturnKind::Purchase, this, this));
+    ui::showModal(new ReturnGoodsSearch(lists::ReturnKind::Purchase, this, this));
     showLines();
 }
 
@@ -561,13 +557,13 @@ void PurchaseReturnWindow::showQueryTab(int index)
 {
     if (index != 1)
         return;
-    m_from->setDate(sales::monthStart(sys::Clock::today()));
+    m_from->setDate(lists::monthStart(sys::Clock::today()));
     m_to->setDate(sys::Clock::today());
 }
 
 void PurchaseReturnWindow::searchReturns()
 {
-    sales::Statement list;
+    lists::Statement list;
     list.sql = QString::fromUtf8(kReturns);
     list.params = {{QStringLiteral("djlx"), QStringLiteral("采购退货")},
                    {QStringLiteral("D1"), dayText(m_from->date())},

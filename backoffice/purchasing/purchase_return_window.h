@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "backoffice/purchasing/purchase_condition_search.h"
-#include "backoffice/purchasing/return_goods_search.h"
 #include "backoffice/purchasing/returned_receipt.h"
+#include "backoffice/shared/return_goods_search.h"
 
 class QComboBox;
 class QDateEdit;
@@ -18,7 +18,7 @@ namespace grid
 {
 class DataGrid;
 }
-namespace sales
+namespace lists
 {
 class QueryGrid;
 }
@@ -37,9 +37,7 @@ class QueryGrid;
 // line return's reservations back (a failed give-back keeps the window open with its lines).
 // The tab 退货查询 (ts2) lists the saved returns of a period, optionally of one supplier, with
 // the lines of the current return.
-class PurchaseReturnWindow : public QDialog,
-                             public purchasing::ReturnLinesOpener,
-                             public purchasing::PurchaseDocumentList
+class PurchaseReturnWindow : public QDialog, public lists::ReturnLinesOpener, public purchasing::PurchaseDocumentList
 {
     Q_OBJECT
   public:
@@ -58,7 +56,7 @@ class PurchaseReturnWindow : public QDialog,
     // Mode 1 or 2: the receipt to return whole.
     void returnReceipt(Mode mode, const purchasing::ReturnedReceipt &receipt);
 
-    // purchasing::ReturnLinesOpener
+    // lists::ReturnLinesOpener
     QString returnNumber() const override;
     QDate returnDate() const override;
     void reloadLines() override;
@@ -128,6 +126,6 @@ class PurchaseReturnWindow : public QDialog,
     QLineEdit *m_querySupplier;         // edt4
     QPushButton *m_querySupplierButton; // btn12
     QPushButton *m_searchButton;        // btn11
-    sales::QueryGrid *m_returns;        // dbgrdh2
-    sales::QueryGrid *m_returnLines;    // dbgrdh3
+    lists::QueryGrid *m_returns;        // dbgrdh2
+    lists::QueryGrid *m_returnLines;    // dbgrdh3
 };

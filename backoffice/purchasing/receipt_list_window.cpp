@@ -1,9 +1,9 @@
 #include "backoffice/purchasing/receipt_list_window.h"
 
 #include "backoffice/core/data_module.h"
-#include "backoffice/sales/query_controls.h"
-#include "backoffice/sales/query_grid.h"
 #include "backoffice/shared/form_parts.h"
+#include "backoffice/shared/query_controls.h"
+#include "backoffice/shared/query_grid.h"
 #include "common/errors.h"
 #include "platform/db/error.h"
 #include "platform/grid/datagrid.h"
@@ -59,26 +59,23 @@ ReceiptListWindow::ReceiptListWindow(QWidget *parent) : QDialog(parent)
     m_printButton = form::pictureButton(panel, "btn1", QStyle::SP_FileIcon, QStringLiteral("打印"));
     m_chooseButton = form::pictureButton(panel, "btn2", QStyle::SP_DialogApplyButton, QStringLiteral("整单退货"));
     m_closeButton = form::pictureButton(panel, "btn5", QStyle::SP_DialogCloseButton, QStringLiteral("关闭"));
-    m_from = sales::dateEdit(panel, "dtp1");
-    m_to = sales::dateEdit(panel, "dtp2");
-    m_from->setDate(sales::monthStart(sys::Clock::today()));
-    m_to->setDate(sys::Clock::today());
-    m_text = form::edit(panel, "edt1");
-    m_findButton = form::button(panel, "btn4", QStringLiteral("搜索"));
     auto *top = new QHBoxLayout(panel);
     for (QWidget *w : {static_cast<QWidget *>(m_searchButton), static_cast<QWidget *>(m_printButton),
                        static_cast<QWidget *>(m_chooseButton), static_cast<QWidget *>(m_closeButton)})
         top->addWidget(w);
     top->addSpacing(16);
-    top->addWidget(form::label(panel, "lbl2", QStringLiteral("从")));
-    top->addWidget(m_from);
-    top->addWidget(form::label(panel, "lbl3", QStringLiteral("至")));
-    top->addWidget(m_to);
-    top->addWidget(form::label(panel, "lbl4", QStringLiteral("按单号或供货商搜索：")));
-    top->addWidget(m_text, 1);
-    top->addWidget(m_findButton);
+    const lists::PeriodBar bar =
+        lists::periodBar(panel, top,
+                         {"lbl2", QStringLiteral("从"), "dtp1", "lbl3", QStringLiteral("至"), "dtp2", "lbl4",
+                          QStringLiteral("按单号或供货商搜索："), "edt1", nullptr, "btn4"});
+    m_from = bar.from;
+    m_to = bar.to;
+    m_text = bar.box;
+    m_findButton = bar.search;
+    m_from->setDate(lists::monthStart(sys::Clock::today()));
+    m_to->setDate(sys::Clock::today());
 
-    m_receipts = new sales::QueryGrid(this, "dbgrdh1",
+    m_receipts = new lists::QueryGrid(this, "dbgrdh1",
                                       {{"id", "单据号", nullptr, Footer::Count, "合计 %1 项"},
                                        {"jhrq", "开单日期"},
                                        {"ghsmc", "供货商名称"},
@@ -92,7 +89,7 @@ ReceiptListWindow::ReceiptListWindow(QWidget *parent) : QDialog(parent)
                                        {"ygmc", "经办人"},
                                        {"czy", "操作员"},
                                        {"bz", "备注"}});
-    m_lines = new sales::QueryGrid(this, "dbgrdh2",
+    m_lines = new lists::QueryGrid(this, "dbgrdh2",
                                    {{"spid", "商品编号"},
                                     {"spmc", "商品名称"},
                                     {"dw", "单位"},
@@ -110,7 +107,7 @@ ReceiptListWindow::ReceiptListWindow(QWidget *parent) : QDialog(parent)
 
     connect(m_findButton, &QPushButton::clicked, this, &ReceiptListWindow::search);
     connect(m_text, &QLineEdit::returnPressed, this, &ReceiptListWindow::search);
-    connect(m_receipts, &sales::QueryGrid::currentRowChanged, this, &ReceiptListWindow::showLines);
+    connect(m_receipts, &lists::QueryGrid::currentRowChanged, this, &ReceiptListWindow::showLines);
     connect(m_chooseButton, &QPushButton::clicked, this, &ReceiptListWindow::choose);
     connect(m_printButton, &QPushButton::clicked, this, &ReceiptListWindow::print);
     connect(m_closeButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -124,7 +121,7 @@ ReceiptListWindow::~ReceiptListWindow() = default;
 void ReceiptListWindow::search()
 {
     const QString text = m_text->text().trimmed();
-    sales::Statement list;
+    lists::Statement list;
     list.params = {{QStringLiteral("D1"), dayText(m_from->date())}, {QStringLiteral("D2"), dayText(m_to->date())}};
     if (text.isEmpty()) {
         list.sql = QString::fromUtf8(kReceipts) + QStringLiteral("WHERE jhd.jhrq BETWEEN :D1 AND :D2");

@@ -9,7 +9,7 @@ class QDateEdit;
 class QLineEdit;
 class QPushButton;
 
-namespace sales
+namespace lists
 {
 class QueryGrid;
 }
@@ -48,7 +48,7 @@ class ReceiptListWindow : public QDialog, public purchasing::PurchaseDocumentLis
     QDateEdit *m_from;            // dtp1
     QDateEdit *m_to;              // dtp2
     QLineEdit *m_text;            // edt1
-    sales::QueryGrid *m_receipts; // dbgrdh1
-    sales::QueryGrid *m_lines;    // dbgrdh2
+    lists::QueryGrid *m_receipts; // dbgrdh1
+    lists::QueryGrid *m_lines;    // dbgrdh2
     std::optional<purchasing::ReturnedReceipt> m_chosen;
 };

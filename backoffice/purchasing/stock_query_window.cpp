@@ -5,9 +5,9 @@
 #include "backoffice/purchasing/plan_window.h"
 #include "backoffice/purchasing/purchase_queries.h"
 #include "backoffice/purchasing/supplier_stock_search.h"
-#include "backoffice/sales/query_controls.h"
-#include "backoffice/sales/query_grid.h"
 #include "backoffice/shared/form_parts.h"
+#include "backoffice/shared/query_controls.h"
+#include "backoffice/shared/query_grid.h"
 #include "common/search_text.h"
 #include "platform/db/error.h"
 #include "platform/grid/gridprint.h"
@@ -102,7 +102,7 @@ StockQueryWindow::StockQueryWindow(QWidget *parent) : QDialog(parent)
     filters->addWidget(search);
     filters->addWidget(m_markEmpty);
 
-    m_stock = new sales::QueryGrid(this, "dbgrdh1",
+    m_stock = new lists::QueryGrid(this, "dbgrdh1",
                                    {{"id", "商品编号"},
                                     {"spmc", "商品名称", nullptr, Footer::Count, "商品合计 %1 项"},
                                     {"sl", "库存量", "0.##", Footer::Sum},
@@ -134,7 +134,7 @@ StockQueryWindow::StockQueryWindow(QWidget *parent) : QDialog(parent)
     connect(all, &QPushButton::clicked, this, &StockQueryWindow::showAll);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
     connect(print, &QPushButton::clicked, this, &StockQueryWindow::print);
-    connect(find, &QPushButton::clicked, this, [this] { ui::showModal(new SupplierStockSearch(this)); });
+    connect(find, &QPushButton::clicked, this, [this] { ui::showModal(new SupplierStockSearch(this, this)); });
     connect(detail, &QPushButton::clicked, this, [this] {
         if (m_stock->hasRows())
             ui::showModal(new GoodsDetailWindow(currentGoods(), this));
@@ -157,7 +157,7 @@ void StockQueryWindow::prepareFirstShow()
 {
     // A failure leaves the list empty.
     try {
-        sales::fillNames(m_warehouse, AllWarehouses, QStringLiteral("SELECT ckmc FROM ckxx ORDER BY id"));
+        lists::fillNames(m_warehouse, AllWarehouses, QStringLiteral("SELECT ckmc FROM ckxx ORDER BY id"));
     } catch (const db::Error &) {
     }
 }
@@ -197,7 +197,7 @@ void StockQueryWindow::showAll()
     }
 }
 
-void StockQueryWindow::showStock(const sales::Statement &statement)
+void StockQueryWindow::showStock(const lists::Statement &statement)
 {
     m_stock->load(statement);
 }

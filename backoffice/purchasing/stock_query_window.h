@@ -1,5 +1,6 @@
 #pragma once
-#include "backoffice/sales/statement.h"
+#include "backoffice/purchasing/supplier_stock_search.h"
+#include "backoffice/shared/statement.h"
 
 #include <QDialog>
 
@@ -11,7 +12,7 @@ namespace goods
 {
 class CategoryPopup;
 }
-namespace sales
+namespace lists
 {
 class QueryGrid;
 }
@@ -20,14 +21,14 @@ class QueryGrid;
 // (cbb1), one category (edt1, chosen by a double click in the tree DBTV1) and a text (edt2);
 // rows of empty stock in red while chk1 is ticked; the goods details Form72 (btn1), the supplier
 // stock search Form71 (btn11), the printout (btn2) and the plans Form73 (btn3, btn4). Reads only.
-class StockQueryWindow : public QDialog
+class StockQueryWindow : public QDialog, public purchasing::StockListOpener
 {
     Q_OBJECT
   public:
     explicit StockQueryWindow(QWidget *parent = nullptr);
 
     // The list, as the supplier stock search fills it. Throws db::Error.
-    void showStock(const sales::Statement &statement);
+    void showStock(const lists::Statement &statement) override;
     // The goods code of the current row (empty without one).
     QString currentGoods() const;
     // Whether a row is drawn in red: empty stock while chk1 is ticked.
@@ -50,6 +51,6 @@ class StockQueryWindow : public QDialog
     QCheckBox *m_markEmpty;               // chk1
     goods::CategoryPopup *m_categoryTree; // pnl1 with DBTV1
     qint64 m_categoryId = -1;             // the category shown in edt1; -1 every category
-    sales::QueryGrid *m_stock;            // dbgrdh1 (uniqry1)
+    lists::QueryGrid *m_stock;            // dbgrdh1 (uniqry1)
     bool m_shown = false;
 };

@@ -3,6 +3,7 @@
 
 #include "common/docno.h"
 #include "common/errors.h"
+#include "common/id_by_name.h"
 #include "common/log.h"
 #include "common/numbers.h"
 #include "common/books/stock_book.h"
@@ -15,6 +16,8 @@
 #include <QRegularExpression>
 #include <QVariant>
 #include <string_view>
+
+using shop::idByName;
 
 namespace purchasing
 {

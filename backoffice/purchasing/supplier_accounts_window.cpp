@@ -7,9 +7,9 @@
 #include "backoffice/purchasing/returned_receipt.h"
 #include "backoffice/purchasing/supplier_account_save.h"
 #include "backoffice/purchasing/supplier_goods_filter.h"
-#include "backoffice/sales/query_controls.h"
-#include "backoffice/sales/query_grid.h"
 #include "backoffice/shared/form_parts.h"
+#include "backoffice/shared/query_controls.h"
+#include "backoffice/shared/query_grid.h"
 #include "common/errors.h"
 #include "common/numbers.h"
 #include "common/session.h"
@@ -36,8 +36,8 @@
 #include <QVBoxLayout>
 
 using grid::Footer;
+using lists::QueryGrid;
 using purchasing::DocumentFilter;
-using sales::QueryGrid;
 
 namespace
 {
@@ -124,8 +124,8 @@ void SupplierAccountsWindow::buildDocumentPage()
     QPushButton *exportLines =
         form::pictureButton(page, "btn19", QStyle::SP_DialogSaveButton, QStringLiteral("导出选定单号单据详情"));
     QPushButton *close = form::pictureButton(page, "btn7", QStyle::SP_DialogCloseButton, QStringLiteral("返回主界面"));
-    m_from = sales::dateEdit(page, "dtp1");
-    m_to = sales::dateEdit(page, "dtp2");
+    m_from = lists::dateEdit(page, "dtp1");
+    m_to = lists::dateEdit(page, "dtp2");
     m_supplier = form::edit(page, "edt1");
     QPushButton *pick =
         form::pictureButton(page, "btn8", QStyle::SP_FileDialogContentsView, QStringLiteral("选择供货商"));
@@ -224,12 +224,12 @@ void SupplierAccountsWindow::buildDocumentPage()
 
 SupplierAccountsWindow::ReportPage
 SupplierAccountsWindow::addReportPage(const ReportNames &names, const QString &caption,
-                                      std::initializer_list<sales::ResultColumn> columns, int pickerOpener,
+                                      std::initializer_list<lists::ResultColumn> columns, int pickerOpener,
                                       void (SupplierAccountsWindow::*search)())
 {
     auto *page = new QWidget(m_pages);
     page->setObjectName(QLatin1String(names.page));
-    ReportPage r{sales::dateEdit(page, names.from), sales::dateEdit(page, names.to), form::edit(page, names.supplier),
+    ReportPage r{lists::dateEdit(page, names.from), lists::dateEdit(page, names.to), form::edit(page, names.supplier),
                  nullptr, nullptr};
     QPushButton *pick =
         form::pictureButton(page, names.pick, QStyle::SP_FileDialogContentsView, QStringLiteral("选择供货商"));
@@ -365,7 +365,7 @@ void SupplierAccountsWindow::showEvent(QShowEvent *event)
     if (!m_shown) {
         m_shown = true;
         const QDate today = sys::Clock::today();
-        m_from->setDate(sales::monthStart(today));
+        m_from->setDate(lists::monthStart(today));
         m_to->setDate(today);
         m_filterText->clear();
         m_pages->setCurrentIndex(0);
@@ -381,11 +381,11 @@ void SupplierAccountsWindow::pageChanged(int page)
         m_suppliesTo->setDate(today);
         break;
     case 2:
-        m_salesFrom->setDate(sales::monthStart(today));
+        m_salesFrom->setDate(lists::monthStart(today));
         m_salesTo->setDate(today);
         break;
     case 3:
-        m_summaryFrom->setDate(sales::monthStart(today));
+        m_summaryFrom->setDate(lists::monthStart(today));
         m_summaryTo->setDate(today);
         break;
     default:
@@ -701,9 +701,12 @@ void SupplierAccountsWindow::openGoodsFilter(bool salesReport)
     }
     const QDateEdit *from = salesReport ? m_salesFrom : m_suppliesFrom;
     const QDateEdit *to = salesReport ? m_salesTo : m_suppliesTo;
-    ui::showModal(new SupplierGoodsFilter(salesReport ? SupplierGoodsFilter::Opener::GoodsSales
-                                                      : SupplierGoodsFilter::Opener::Supplies,
-                                          this, dayText(from) + QStringLiteral(" 至 ") + dayText(to), box->text()));
+    auto *filter = new SupplierGoodsFilter(salesReport ? SupplierGoodsFilter::Opener::GoodsSales
+                                                       : SupplierGoodsFilter::Opener::Supplies,
+                                           dayText(from) + QStringLiteral(" 至 ") + dayText(to), box->text(), this);
+    connect(filter, &SupplierGoodsFilter::filterGoods, this,
+            salesReport ? &SupplierAccountsWindow::filterGoodsSales : &SupplierAccountsWindow::filterSupplies);
+    ui::showModal(filter);
 }
 
 void SupplierAccountsWindow::pickSupplier(int opener)

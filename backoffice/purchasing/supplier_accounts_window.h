@@ -12,11 +12,11 @@ class QMenu;
 class QPushButton;
 class QTabWidget;
 
-namespace sales
+namespace lists
 {
 class QueryGrid;
 struct ResultColumn;
-} // namespace sales
+} // namespace lists
 struct ReportNames;
 
 // "采购往来业务" (Form4): the documents between the shop and its suppliers (receipts, returns,
@@ -55,12 +55,12 @@ class SupplierAccountsWindow : public QDialog
         QLineEdit *supplier;
         QPushButton *filter; // none on the account summary
         QPushButton *print;
-        sales::QueryGrid *grid = nullptr;
+        lists::QueryGrid *grid = nullptr;
     };
     ReportPage addReportPage(const ReportNames &names, const QString &caption,
-                             std::initializer_list<sales::ResultColumn> columns, int pickerOpener,
+                             std::initializer_list<lists::ResultColumn> columns, int pickerOpener,
                              void (SupplierAccountsWindow::*search)());
-    void printReport(sales::QueryGrid *report, const QString &title, const QString &periodLabel, const QDateEdit *from,
+    void printReport(lists::QueryGrid *report, const QString &title, const QString &periodLabel, const QDateEdit *from,
                      const QDateEdit *to, bool landscape);
     void buildSuppliesPage();
     void buildGoodsSalesPage();
@@ -89,8 +89,8 @@ class SupplierAccountsWindow : public QDialog
     QDateEdit *m_to;               // dtp2
     QLineEdit *m_supplier;         // edt1
     QLabel *m_filterText;          // lbl5
-    sales::QueryGrid *m_documents; // dbgrdh1 (uniqry1)
-    sales::QueryGrid *m_lines;     // dbgrdh2 (uniqry2)
+    lists::QueryGrid *m_documents; // dbgrdh1 (uniqry1)
+    lists::QueryGrid *m_lines;     // dbgrdh2 (uniqry2)
     QMenu *m_filters;              // pm1
     QMenu *m_debtMenu;             // pm2
     QPushButton *m_filterButton;   // btn4
@@ -98,17 +98,17 @@ class SupplierAccountsWindow : public QDialog
     QDateEdit *m_suppliesFrom;     // dtp3
     QDateEdit *m_suppliesTo;       // dtp4
     QLineEdit *m_suppliesSupplier; // edt2
-    sales::QueryGrid *m_supplies;  // dbgrdh3
+    lists::QueryGrid *m_supplies;  // dbgrdh3
     // ts3
     QDateEdit *m_salesFrom;         // dtp5
     QDateEdit *m_salesTo;           // dtp6
     QLineEdit *m_salesSupplier;     // edt3
-    sales::QueryGrid *m_goodsSales; // dbgrdh4
+    lists::QueryGrid *m_goodsSales; // dbgrdh4
     // ts4
     QDateEdit *m_summaryFrom;     // dtp7
     QDateEdit *m_summaryTo;       // dtp8
     QLineEdit *m_summarySupplier; // edt4
-    sales::QueryGrid *m_summary;  // dbgrdh5
+    lists::QueryGrid *m_summary;  // dbgrdh5
 
     purchasing::DocumentFilter m_filter = purchasing::DocumentFilter::All;
     std::optional<qint64> m_listedSupplier;

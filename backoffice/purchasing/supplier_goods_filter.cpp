@@ -1,5 +1,4 @@
 #include "backoffice/purchasing/supplier_goods_filter.h"
-#include "backoffice/purchasing/supplier_accounts_window.h"
 #include "backoffice/shared/form_parts.h"
 #include "common/search_text.h"
 
@@ -10,9 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-SupplierGoodsFilter::SupplierGoodsFilter(Opener opener, SupplierAccountsWindow *window, const QString &period,
-                                         const QString &supplier)
-    : QDialog(window), m_opener(opener), m_window(window)
+SupplierGoodsFilter::SupplierGoodsFilter(Opener opener, const QString &period, const QString &supplier, QWidget *parent)
+    : QDialog(parent), m_opener(opener)
 {
     setObjectName(QStringLiteral("Form70"));
     setWindowTitle((opener == Opener::Supplies ? QStringLiteral("供货情况 － ") : QStringLiteral("销售情况 － ")) +
@@ -40,8 +38,5 @@ SupplierGoodsFilter::SupplierGoodsFilter(Opener opener, SupplierAccountsWindow *
 
 void SupplierGoodsFilter::search()
 {
-    if (m_opener == Opener::Supplies)
-        m_window->filterSupplies(m_goodsName->text());
-    else
-        m_window->filterGoodsSales(m_goodsName->text());
+    emit filterGoods(m_goodsName->text());
 }

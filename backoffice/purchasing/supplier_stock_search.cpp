@@ -1,9 +1,8 @@
 #include "backoffice/purchasing/supplier_stock_search.h"
 #include "backoffice/partners/supplier_picker.h"
 #include "backoffice/purchasing/purchase_queries.h"
-#include "backoffice/purchasing/stock_query_window.h"
-#include "backoffice/sales/query_controls.h"
 #include "backoffice/shared/form_parts.h"
+#include "backoffice/shared/query_controls.h"
 #include "common/numbers.h"
 #include "platform/db/error.h"
 #include "platform/ui/modal.h"
@@ -18,12 +17,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-SupplierStockSearch::SupplierStockSearch(StockQueryWindow *window) : QDialog(window), m_window(window)
+SupplierStockSearch::SupplierStockSearch(purchasing::StockListOpener *window, QWidget *parent)
+    : QDialog(parent), m_window(window)
 {
     setObjectName(QStringLiteral("Form71"));
     setWindowTitle(QStringLiteral("查找"));
     auto *group = new QGroupBox(QStringLiteral("查询当前供货商产品库存情况"), this);
-    const sales::PickerBox supplier = sales::pickerBox(group, "edt1", "btn8", QStringLiteral("选择供货商"));
+    const lists::PickerBox supplier = lists::pickerBox(group, "edt1", "btn8", QStringLiteral("选择供货商"));
     m_supplier = supplier.box;
     m_comparison = new QComboBox(group);
     m_comparison->setObjectName(QStringLiteral("cbb2"));
@@ -67,7 +67,7 @@ void SupplierStockSearch::showEvent(QShowEvent *event)
     if (!m_shown) {
         m_shown = true;
         try {
-            sales::fillNames(m_warehouse, QStringLiteral("所有仓库"),
+            lists::fillNames(m_warehouse, QStringLiteral("所有仓库"),
                              QStringLiteral("SELECT ckmc FROM ckxx ORDER BY id"));
         } catch (const db::Error &e) {
             ui::error(this, e.message());

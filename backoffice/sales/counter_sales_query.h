@@ -1,5 +1,5 @@
 #pragma once
-#include "backoffice/sales/statement.h"
+#include "backoffice/shared/statement.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -10,6 +10,9 @@
 // an empty text means all.
 namespace sales
 {
+
+using lists::Params;
+using lists::Statement;
 
 // The bills, suspended ones ("gd") included: id, xsrq, yfje, sfje, czy, jbr, hy, bz. `cashier`
 // is a cashier's name (posxsd.czy), `handler` a handler's name (posxsd.jbr).

@@ -1,8 +1,8 @@
 #include "backoffice/sales/counter_sales_query_window.h"
 #include "backoffice/sales/counter_sales_query.h"
-#include "backoffice/sales/query_controls.h"
-#include "backoffice/sales/query_grid.h"
 #include "backoffice/shared/form_parts.h"
+#include "backoffice/shared/query_controls.h"
+#include "backoffice/shared/query_grid.h"
 #include "platform/db/error.h"
 #include "platform/sys/clock.h"
 #include "platform/ui/msg.h"
@@ -19,7 +19,7 @@
 #include <QVBoxLayout>
 
 using grid::Footer;
-using sales::QueryGrid;
+using lists::QueryGrid;
 
 namespace
 {
@@ -73,7 +73,7 @@ QDateTime CounterSalesQueryWindow::Period::to() const
 void CounterSalesQueryWindow::Period::setToThisMonth() const
 {
     const QDate today = sys::Clock::today();
-    fromDate->setDate(sales::monthStart(today));
+    fromDate->setDate(lists::monthStart(today));
     toDate->setDate(today);
     toTime->setTime(EndOfDay);
 }
@@ -112,10 +112,10 @@ CounterSalesQueryWindow::Period CounterSalesQueryWindow::addPeriod(QWidget *page
 {
     auto name = [firstNumber](int offset) { return QStringLiteral("dtp%1").arg(firstNumber + offset).toLatin1(); };
     Period p;
-    p.fromDate = sales::dateEdit(page, name(0).constData());
-    p.fromTime = sales::timeEdit(page, name(1).constData(), QTime(0, 0, 0));
-    p.toDate = sales::dateEdit(page, name(2).constData());
-    p.toTime = sales::timeEdit(page, name(3).constData(), EndOfDay);
+    p.fromDate = lists::dateEdit(page, name(0).constData());
+    p.fromTime = lists::timeEdit(page, name(1).constData(), QTime(0, 0, 0));
+    p.toDate = lists::dateEdit(page, name(2).constData());
+    p.toTime = lists::timeEdit(page, name(3).constData(), EndOfDay);
     row->addWidget(new QLabel(QStringLiteral("查询时间："), page));
     row->addWidget(p.fromDate);
     row->addWidget(p.fromTime);
@@ -277,8 +277,8 @@ void CounterSalesQueryWindow::buildCashPage()
                                      {"syy", "收银员"},
                                      {"czy", "操作员"}});
     QHBoxLayout *row = pageLayout(page, {m_cashMovements->grid()});
-    m_cashFrom = sales::dateEdit(page, "dtp25");
-    m_cashTo = sales::dateEdit(page, "dtp26");
+    m_cashFrom = lists::dateEdit(page, "dtp25");
+    m_cashTo = lists::dateEdit(page, "dtp26");
     row->addWidget(new QLabel(QStringLiteral("查询时间："), page));
     row->addWidget(m_cashFrom);
     row->addWidget(new QLabel(QStringLiteral("至"), page));
@@ -316,8 +316,8 @@ void CounterSalesQueryWindow::prepareFirstShow()
     m_billPages->setCurrentIndex(BillListPage);
     m_billsPeriod.setToThisMonth();
     try {
-        sales::fillNames(m_billCashier, QStringLiteral("所有收银员"), QStringLiteral("SELECT mc FROM czy ORDER BY id"));
-        sales::fillNames(m_billHandler, QStringLiteral("所有经办人"),
+        lists::fillNames(m_billCashier, QStringLiteral("所有收银员"), QStringLiteral("SELECT mc FROM czy ORDER BY id"));
+        lists::fillNames(m_billHandler, QStringLiteral("所有经办人"),
                          QStringLiteral("SELECT ygmc FROM ygxx WHERE ygmc IS NOT NULL ORDER BY id"));
     } catch (const db::Error &e) {
         ui::error(this, e.message());
@@ -342,12 +342,12 @@ void CounterSalesQueryWindow::pageEntered(int index)
             m_takingsPeriod.setToThisMonth();
         } else {
             const QDate today = sys::Clock::today();
-            m_cashFrom->setDate(sales::monthStart(today));
+            m_cashFrom->setDate(lists::monthStart(today));
             m_cashTo->setDate(today);
         }
         QComboBox *cashiers = index == TakingsPage ? m_takingsCashier : m_cashCashier;
         try {
-            sales::fillNames(cashiers, QStringLiteral("所有收银员"),
+            lists::fillNames(cashiers, QStringLiteral("所有收银员"),
                              QStringLiteral("SELECT mc FROM czy WHERE pos = 1 ORDER BY id"));
         } catch (const db::Error &e) {
             ui::error(this, e.message());

@@ -10,7 +10,7 @@ class QPushButton;
 class QTabWidget;
 class QTimeEdit;
 
-namespace sales
+namespace lists
 {
 class QueryGrid;
 }
@@ -84,34 +84,34 @@ class CounterSalesQueryWindow : public QDialog
     Period m_billsPeriod;      // dtp1 - dtp4
     QComboBox *m_billCashier;  // cbb1
     QComboBox *m_billHandler;  // cbb2
-    sales::QueryGrid *m_bills; // dbgrdh1
+    lists::QueryGrid *m_bills; // dbgrdh1
     // ts10 商品明细表
     Period m_billLinesPeriod;      // dtp5 - dtp8
     QLineEdit *m_billLineSearch;   // edt1
-    sales::QueryGrid *m_billLines; // dbgrdh2
+    lists::QueryGrid *m_billLines; // dbgrdh2
     // ts3 POS销售排行
     Period m_rankingPeriod;      // dtp9 - dtp12
     QLineEdit *m_rankingGoods;   // edt2
-    sales::QueryGrid *m_ranking; // dbgrdh3
+    lists::QueryGrid *m_ranking; // dbgrdh3
     // ts4 会员消费统计
     Period m_memberPeriod;               // dtp13 - dtp16
     QLineEdit *m_memberSearch;           // edt3
-    sales::QueryGrid *m_memberSales;     // dbgrdh4
-    sales::QueryGrid *m_memberSaleLines; // dbgrdh5
+    lists::QueryGrid *m_memberSales;     // dbgrdh4
+    lists::QueryGrid *m_memberSaleLines; // dbgrdh5
     // ts5 收银员收银统计
     Period m_takingsPeriod;           // dtp17 - dtp20
     QComboBox *m_takingsCashier;      // cbb3
-    sales::QueryGrid *m_takings;      // dbgrdh6
-    sales::QueryGrid *m_cashierBills; // dbgrdh7
+    lists::QueryGrid *m_takings;      // dbgrdh6
+    lists::QueryGrid *m_cashierBills; // dbgrdh7
     // ts6 收银员出入款管理
     QDateEdit *m_cashFrom;             // dtp25
     QDateEdit *m_cashTo;               // dtp26
     QComboBox *m_cashCashier;          // cbb4
-    sales::QueryGrid *m_cashMovements; // dbgrdh9
+    lists::QueryGrid *m_cashMovements; // dbgrdh9
     // ts7 POS商品销售统计
     Period m_goodsTotalsPeriod;      // dtp21 - dtp24
     QLineEdit *m_goodsTotalsName;    // edt4
-    sales::QueryGrid *m_goodsTotals; // dbgrdh8
+    lists::QueryGrid *m_goodsTotals; // dbgrdh8
 
     bool m_shown = false;
 };

@@ -1,9 +1,9 @@
 #include "backoffice/sales/customer_account_save.h"
 
-#include "backoffice/purchasing/purchase_receipt_save.h"
 #include "backoffice/sales/sale_document.h"
 #include "common/docno.h"
 #include "common/errors.h"
+#include "common/id_by_name.h"
 #include "common/log.h"
 #include "common/numbers.h"
 #include "common/books/stock_book.h"
@@ -262,13 +262,13 @@ AccountResult saveVoucher(db::Connection &c, const VoucherEntry &entry)
     try {
         const std::optional<qint64> handler = entry.handler.trimmed().isEmpty()
                                                   ? std::nullopt
-                                                  : purchasing::idByName(c, "ygxx", "ygmc", entry.handler.trimmed());
+                                                  : shop::idByName(c, "ygxx", "ygmc", entry.handler.trimmed());
         if (!handler)
             return refused(QStringLiteral("请选择经办人。"));
         handlerId = *handler;
         const std::optional<qint64> account = entry.account.trimmed().isEmpty()
                                                   ? std::nullopt
-                                                  : purchasing::idByName(c, "yhzh", "kmmc", entry.account.trimmed());
+                                                  : shop::idByName(c, "yhzh", "kmmc", entry.account.trimmed());
         if (!account)
             return refused(QStringLiteral("请选择付款帐户。"));
         accountId = *account;

@@ -1,5 +1,5 @@
 #pragma once
-#include "backoffice/sales/statement.h"
+#include "backoffice/shared/statement.h"
 
 #include <QDate>
 
@@ -9,6 +9,9 @@
 // front-counter bill has no handler) is still listed, with an empty name.
 namespace sales
 {
+
+using lists::Params;
+using lists::Statement;
 
 // ---- documents of customers
 

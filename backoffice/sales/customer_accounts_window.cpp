@@ -6,10 +6,10 @@
 #include "backoffice/sales/customer_accounts.h"
 #include "backoffice/sales/customer_return_window.h"
 #include "backoffice/sales/goods_filter_dialog.h"
-#include "backoffice/sales/query_controls.h"
-#include "backoffice/sales/query_grid.h"
 #include "backoffice/sales/receipt_voucher_dialog.h"
 #include "backoffice/shared/form_parts.h"
+#include "backoffice/shared/query_controls.h"
+#include "backoffice/shared/query_grid.h"
 #include "common/session.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
@@ -33,8 +33,8 @@
 #include <QVBoxLayout>
 
 using grid::Footer;
+using lists::QueryGrid;
 using sales::AccountFilter;
-using sales::QueryGrid;
 
 namespace
 {
@@ -89,8 +89,8 @@ QWidget *CustomerAccountsWindow::buildDocumentsTab()
 
     auto *period = new QWidget(tab);
     period->setObjectName(QStringLiteral("pnl2"));
-    m_from = sales::dateEdit(period, "dtp1");
-    m_to = sales::dateEdit(period, "dtp2");
+    m_from = lists::dateEdit(period, "dtp1");
+    m_to = lists::dateEdit(period, "dtp2");
     m_customer = form::edit(period, "edt1");
     auto *pick = form::pickerButton(period, "btn8");
     auto *search = form::button(period, "btn9", QStringLiteral("查询"));
@@ -197,8 +197,8 @@ QWidget *CustomerAccountsWindow::buildPurchasesTab()
     auto *filter = form::pictureButton(panel, "btn11", QStyle::SP_FileDialogListView, QStringLiteral("商品过滤"));
     auto *print = form::pictureButton(panel, "btn12", QStyle::SP_FileDialogDetailedView, QStringLiteral("打印"));
     auto *close = form::pictureButton(panel, "btn10", QStyle::SP_DialogCloseButton, QStringLiteral("返回主界面"));
-    m_purchasesFrom = sales::dateEdit(panel, "dtp3");
-    m_purchasesTo = sales::dateEdit(panel, "dtp4");
+    m_purchasesFrom = lists::dateEdit(panel, "dtp3");
+    m_purchasesTo = lists::dateEdit(panel, "dtp4");
     m_purchasesCustomer = form::edit(panel, "edt2");
     auto *pick = form::pickerButton(panel, "btn13");
     auto *find = form::button(panel, "Button1", QStringLiteral("查找"));
@@ -259,8 +259,8 @@ QWidget *CustomerAccountsWindow::buildBalanceTab()
     panel->setObjectName(QStringLiteral("pnl5"));
     auto *print = form::pictureButton(panel, "btn20", QStyle::SP_FileDialogDetailedView, QStringLiteral("打印"));
     auto *close = form::pictureButton(panel, "btn18", QStyle::SP_DialogCloseButton, QStringLiteral("返回主界面"));
-    m_balanceFrom = sales::dateEdit(panel, "dtp7");
-    m_balanceTo = sales::dateEdit(panel, "dtp8");
+    m_balanceFrom = lists::dateEdit(panel, "dtp7");
+    m_balanceTo = lists::dateEdit(panel, "dtp8");
     m_balanceCustomer = form::edit(panel, "edt4");
     auto *pick = form::pickerButton(panel, "btn21");
     auto *find = form::button(panel, "Button3", QStringLiteral("查找"));
@@ -308,7 +308,7 @@ void CustomerAccountsWindow::showEvent(QShowEvent *event)
     m_shown = true;
     m_listTitle->clear();
     const QDate today = sys::Clock::today();
-    m_from->setDate(sales::monthStart(today));
+    m_from->setDate(lists::monthStart(today));
     m_to->setDate(today);
     m_from->setFocus();
 }
@@ -317,10 +317,10 @@ void CustomerAccountsWindow::tabChanged(int index)
 {
     const QDate today = sys::Clock::today();
     if (index == 1) {
-        m_purchasesFrom->setDate(sales::monthStart(today));
+        m_purchasesFrom->setDate(lists::monthStart(today));
         m_purchasesTo->setDate(today);
     } else if (index == 2) {
-        m_balanceFrom->setDate(sales::monthStart(today));
+        m_balanceFrom->setDate(lists::monthStart(today));
         m_balanceTo->setDate(today);
     }
 }
@@ -542,7 +542,7 @@ void CustomerAccountsWindow::openGoodsFilter()
         ui::information(this, QStringLiteral("请先选择客户。"));
         return;
     }
-    ui::showModal(new GoodsFilterDialog(this));
+    ui::showModal(new GoodsFilterDialog(this, this));
 }
 
 void CustomerAccountsWindow::printPurchases()

@@ -1,5 +1,6 @@
 #pragma once
 #include "backoffice/partners/picker_openers.h"
+#include "backoffice/sales/goods_filter_dialog.h"
 
 #include <QDialog>
 
@@ -10,11 +11,11 @@ class QMenu;
 class QPushButton;
 class QTabWidget;
 
-namespace sales
+namespace lists
 {
 class QueryGrid;
 struct Statement;
-} // namespace sales
+} // namespace lists
 
 namespace grid
 {
@@ -27,7 +28,7 @@ class TitleBands;
 // whole sale (btn5, Form9 in mode 3 or 4), filters by kind (btn4, menu pm1) and prints the list.
 // Tab ts2 lists what one customer bought and returned (goods filter Form83), tab ts4 sums sales,
 // returns and payments per customer.
-class CustomerAccountsWindow : public QDialog, public partners::CustomerIdOpener
+class CustomerAccountsWindow : public QDialog, public partners::CustomerIdOpener, public sales::ConsumptionOpener
 {
     Q_OBJECT
   public:
@@ -37,13 +38,13 @@ class CustomerAccountsWindow : public QDialog, public partners::CustomerIdOpener
     void setCustomerId(const QString &id) override { m_customerId = id; }
     QString customerId() const { return m_customerId; }
 
-    // What the goods filter Form83 reads and loads.
-    QDate purchasesFrom() const;
-    QDate purchasesTo() const;
-    QString purchasesCustomer() const;
+    // sales::ConsumptionOpener: what the goods filter Form83 reads and loads.
+    QDate purchasesFrom() const override;
+    QDate purchasesTo() const override;
+    QString purchasesCustomer() const override;
     // Loads the consumption list (uniqry4) with the customer of edt2 and the period, narrowed to
     // one goods name when given. Shows a failure and returns false.
-    bool loadConsumption(const QString &goodsName = {});
+    bool loadConsumption(const QString &goodsName = {}) override;
 
     // The document number kept from the current row of the document list (empty when none).
     QString currentDocument() const { return m_currentDocument; }
@@ -82,8 +83,8 @@ class CustomerAccountsWindow : public QDialog, public partners::CustomerIdOpener
     QLineEdit *m_customer = nullptr;
     QLabel *m_linesTitle = nullptr;
     QLabel *m_listTitle = nullptr;
-    sales::QueryGrid *m_documents = nullptr;
-    sales::QueryGrid *m_documentLines = nullptr;
+    lists::QueryGrid *m_documents = nullptr;
+    lists::QueryGrid *m_documentLines = nullptr;
     QMenu *m_filterMenu = nullptr;
     QMenu *m_debtMenu = nullptr;
     QPushButton *m_filterButton = nullptr;
@@ -93,13 +94,13 @@ class CustomerAccountsWindow : public QDialog, public partners::CustomerIdOpener
     QDateEdit *m_purchasesFrom = nullptr;
     QDateEdit *m_purchasesTo = nullptr;
     QLineEdit *m_purchasesCustomer = nullptr;
-    sales::QueryGrid *m_consumption = nullptr;
-    sales::QueryGrid *m_goodsLines = nullptr;
+    lists::QueryGrid *m_consumption = nullptr;
+    lists::QueryGrid *m_goodsLines = nullptr;
     // ts4
     QDateEdit *m_balanceFrom = nullptr;
     QDateEdit *m_balanceTo = nullptr;
     QLineEdit *m_balanceCustomer = nullptr;
-    sales::QueryGrid *m_balances = nullptr;
+    lists::QueryGrid *m_balances = nullptr;
     grid::TitleBands *m_balanceBands = nullptr;
     QString m_customerId;
     bool m_shown = false;

@@ -4,12 +4,12 @@
 #include "backoffice/partners/customer_picker.h"
 #include "backoffice/sales/customer_accounts.h"
 #include "backoffice/sales/customer_return_save.h"
-#include "backoffice/sales/query_controls.h"
-#include "backoffice/sales/query_grid.h"
 #include "backoffice/sales/return_condition_search.h"
 #include "backoffice/sales/sales_query.h"
 #include "backoffice/shared/form_parts.h"
 #include "backoffice/shared/line_editor.h"
+#include "backoffice/shared/query_controls.h"
+#include "backoffice/shared/query_grid.h"
 #include "common/docno.h"
 #include "common/errors.h"
 #include "common/numbers.h"
@@ -42,7 +42,7 @@
 #include <QVBoxLayout>
 
 using grid::Footer;
-using sales::QueryGrid;
+using lists::QueryGrid;
 using sales::SaleKind;
 
 namespace
@@ -122,7 +122,7 @@ QWidget *CustomerReturnWindow::buildReturnTab()
     m_warehouse = new QComboBox(basics);
     m_warehouse->setObjectName(QStringLiteral("cbb1"));
     m_warehouse->setEditable(true);
-    m_date = sales::dateEdit(basics, "dtp1");
+    m_date = lists::dateEdit(basics, "dtp1");
     auto *basicsRow = new QHBoxLayout(basics);
     basicsRow->addWidget(form::label(basics, "lbl4", QStringLiteral("客户名称：")));
     basicsRow->addWidget(m_customer, 1);
@@ -218,23 +218,19 @@ QWidget *CustomerReturnWindow::buildQueryTab()
     auto *condition =
         form::pictureButton(panel, "btn10", QStyle::SP_FileDialogContentsView, QStringLiteral("条件搜索"));
     auto *close = form::pictureButton(panel, "btn9", QStyle::SP_DialogCloseButton, QStringLiteral("退出"));
-    m_from = sales::dateEdit(panel, "dtp2");
-    m_to = sales::dateEdit(panel, "dtp3");
-    m_queryCustomer = form::edit(panel, "edt4");
-    auto *pick = form::pickerButton(panel, "btn12");
-    auto *search = form::button(panel, "btn11", QStringLiteral("搜索"));
     auto *row = new QHBoxLayout(panel);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(condition);
     row->addWidget(close);
-    row->addWidget(form::label(panel, "lbl12", QStringLiteral("从：")));
-    row->addWidget(m_from);
-    row->addWidget(form::label(panel, "lbl13", QStringLiteral("至：")));
-    row->addWidget(m_to);
-    row->addWidget(form::label(panel, "lbl14", QStringLiteral("按客户名称搜索：")));
-    row->addWidget(m_queryCustomer, 1);
-    row->addWidget(pick);
-    row->addWidget(search);
+    const lists::PeriodBar bar =
+        lists::periodBar(panel, row,
+                         {"lbl12", QStringLiteral("从："), "dtp2", "lbl13", QStringLiteral("至："), "dtp3", "lbl14",
+                          QStringLiteral("按客户名称搜索："), "edt4", "btn12", "btn11"});
+    m_from = bar.from;
+    m_to = bar.to;
+    m_queryCustomer = bar.box;
+    QPushButton *pick = bar.pick;
+    QPushButton *search = bar.search;
 
     m_returns = new QueryGrid(tab, "dbgrdh2",
                               {{"id", "单号"},
@@ -268,7 +264,7 @@ QWidget *CustomerReturnWindow::buildQueryTab()
     layout->addWidget(m_returnLinesTitle);
     layout->addWidget(m_returnLines->grid(), 2);
 
-    connect(condition, &QPushButton::clicked, this, [this] { ui::showModal(new ReturnConditionSearch(this)); });
+    connect(condition, &QPushButton::clicked, this, [this] { ui::showModal(new ReturnConditionSearch(this, this)); });
     connect(close, &QPushButton::clicked, this, &CustomerReturnWindow::quit);
     connect(pick, &QPushButton::clicked, this, [this] {
         auto *picker = new CustomerPicker(this);
@@ -476,8 +472,8 @@ void CustomerReturnWindow::addGoods()
         recalculate();
     }
     m_status->showMessage(QStringLiteral("准备就绪"));
-    ui::showModal(new ReturnGoodsSearch(
-        m_kind == 1 ? purchasing::ReturnKind::Wholesale : purchasing::ReturnKind::Retail, this, this));
+    ui::showModal(
+        new ReturnGoodsSearch(m_kind == 1 ? lists::ReturnKind::Wholesale : lists::ReturnKind::Retail, this, this));
     reloadLines();
 }
 
@@ -637,7 +633,7 @@ void CustomerReturnWindow::tabChanged()
 {
     const QDate today = sys::Clock::today();
     m_to->setDate(today);
-    m_from->setDate(sales::monthStart(today));
+    m_from->setDate(lists::monthStart(today));
 }
 
 void CustomerReturnWindow::searchReturns()
@@ -653,7 +649,7 @@ void CustomerReturnWindow::searchReturns()
     }
 }
 
-void CustomerReturnWindow::showReturns(const sales::Statement &statement)
+void CustomerReturnWindow::showReturns(const lists::Statement &statement)
 {
     m_returnLines->clear();
     m_returns->load(statement); // its first row shows its lines

@@ -1,6 +1,7 @@
 #pragma once
-#include "backoffice/purchasing/return_goods_search.h"
+#include "backoffice/sales/return_condition_search.h"
 #include "backoffice/sales/sale_document.h"
+#include "backoffice/shared/return_goods_search.h"
 
 #include <QDate>
 #include <QDialog>
@@ -14,11 +15,11 @@ class QRadioButton;
 class QStatusBar;
 class QTabWidget;
 
-namespace sales
+namespace lists
 {
 class QueryGrid;
 struct Statement;
-} // namespace sales
+} // namespace lists
 
 // The customer return window Form9 "顾客退货". In mode 0 (line return) the clerk adds returned
 // goods one by one as working lines (tmp, under the number in lbl3, each raising spxx.kc at
@@ -26,7 +27,7 @@ struct Statement;
 // accounts window opens it on one wholesale or retail sale, whose lines it shows; the save
 // returns the whole sale (sales::returnWholeSale) and deletes it. Tab ts2 lists saved returns,
 // with the condition search Form81.
-class CustomerReturnWindow : public QDialog, public purchasing::ReturnLinesOpener
+class CustomerReturnWindow : public QDialog, public lists::ReturnLinesOpener, public sales::ReturnListOpener
 {
     Q_OBJECT
   public:
@@ -59,7 +60,7 @@ class CustomerReturnWindow : public QDialog, public purchasing::ReturnLinesOpene
 
     // The condition search puts its result into the return list. Throws db::Error; the list
     // then keeps its rows.
-    void showReturns(const sales::Statement &statement);
+    void showReturns(const lists::Statement &statement) override;
 
   signals:
     // A whole sale was returned: its opener lists its documents again.
@@ -110,7 +111,7 @@ class CustomerReturnWindow : public QDialog, public purchasing::ReturnLinesOpene
     QDateEdit *m_date = nullptr;
     QButtonGroup *m_kinds = nullptr;
     QWidget *m_kindBox = nullptr;
-    sales::QueryGrid *m_lines = nullptr;
+    lists::QueryGrid *m_lines = nullptr;
     QLineEdit *m_due = nullptr;
     QLineEdit *m_refund = nullptr;
     QComboBox *m_handler = nullptr;
@@ -120,7 +121,7 @@ class CustomerReturnWindow : public QDialog, public purchasing::ReturnLinesOpene
     QDateEdit *m_from = nullptr;
     QDateEdit *m_to = nullptr;
     QLineEdit *m_queryCustomer = nullptr;
-    sales::QueryGrid *m_returns = nullptr;
+    lists::QueryGrid *m_returns = nullptr;
     QLabel *m_returnLinesTitle = nullptr;
-    sales::QueryGrid *m_returnLines = nullptr;
+    lists::QueryGrid *m_returnLines = nullptr;
 };

@@ -1,5 +1,4 @@
 #include "backoffice/sales/goods_filter_dialog.h"
-#include "backoffice/sales/customer_accounts_window.h"
 #include "backoffice/shared/form_parts.h"
 
 #include <QDate>
@@ -10,7 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-GoodsFilterDialog::GoodsFilterDialog(CustomerAccountsWindow *accounts) : QDialog(accounts), m_accounts(accounts)
+GoodsFilterDialog::GoodsFilterDialog(sales::ConsumptionOpener *accounts, QWidget *parent)
+    : QDialog(parent), m_accounts(accounts)
 {
     setObjectName(QStringLiteral("Form83"));
     setWindowTitle(QStringLiteral("商品销售条件查询"));

@@ -2,8 +2,8 @@
 #include "backoffice/core/data_module.h"
 #include "backoffice/partners/payment_method_list.h"
 #include "backoffice/sales/customer_account_save.h"
-#include "backoffice/sales/query_controls.h"
 #include "backoffice/shared/form_parts.h"
+#include "backoffice/shared/query_controls.h"
 #include "common/docno.h"
 #include "common/session.h"
 #include "platform/db/error.h"
@@ -35,7 +35,7 @@ ReceiptVoucherDialog::ReceiptVoucherDialog(qint64 customerId, const QString &cus
     m_number = form::label(m_group, "lbl5", QString());
     m_amount = form::edit(m_group, "edt1");
     ui::makeNumeric(m_amount);
-    m_date = sales::dateEdit(m_group, "dtp1");
+    m_date = lists::dateEdit(m_group, "dtp1");
     m_method = new QComboBox(m_group);
     m_method->setObjectName(QStringLiteral("cbb1"));
     m_method->setEditable(true);

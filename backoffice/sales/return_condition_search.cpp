@@ -2,10 +2,9 @@
 #include "backoffice/core/data_module.h"
 #include "backoffice/partners/customer_picker.h"
 #include "backoffice/sales/customer_accounts.h"
-#include "backoffice/sales/customer_return_window.h"
-#include "backoffice/sales/query_controls.h"
-#include "backoffice/sales/query_grid.h"
 #include "backoffice/shared/form_parts.h"
+#include "backoffice/shared/query_controls.h"
+#include "backoffice/shared/query_grid.h"
 #include "platform/db/error.h"
 #include "platform/sys/clock.h"
 #include "platform/ui/modal.h"
@@ -20,7 +19,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-ReturnConditionSearch::ReturnConditionSearch(CustomerReturnWindow *returns) : QDialog(returns), m_returns(returns)
+ReturnConditionSearch::ReturnConditionSearch(sales::ReturnListOpener *returns, QWidget *parent)
+    : QDialog(parent), m_returns(returns)
 {
     setObjectName(QStringLiteral("Form81"));
     setWindowTitle(QStringLiteral("条件搜索"));
@@ -28,8 +28,8 @@ ReturnConditionSearch::ReturnConditionSearch(CustomerReturnWindow *returns) : QD
     group->setObjectName(QStringLiteral("grp1"));
     m_customer = form::edit(group, "edt1");
     auto *pick = form::pickerButton(group, "btn8");
-    m_from = sales::dateEdit(group, "dtp1");
-    m_to = sales::dateEdit(group, "dtp2");
+    m_from = lists::dateEdit(group, "dtp1");
+    m_to = lists::dateEdit(group, "dtp2");
     m_warehouse = new QComboBox(group);
     m_warehouse->setObjectName(QStringLiteral("cbb1"));
     m_operator = new QComboBox(group);
@@ -67,11 +67,11 @@ void ReturnConditionSearch::showEvent(QShowEvent *event)
         return;
     m_shown = true;
     const QDate today = sys::Clock::today();
-    m_from->setDate(sales::monthStart(today));
+    m_from->setDate(lists::monthStart(today));
     m_to->setDate(today);
     try {
-        sales::fillNames(m_warehouse, QStringLiteral("全部仓库"), QStringLiteral("SELECT ckmc FROM ckxx ORDER BY id"));
-        sales::fillNames(m_operator, QStringLiteral("所有操作员"), QStringLiteral("SELECT mc FROM czy ORDER BY id"));
+        lists::fillNames(m_warehouse, QStringLiteral("全部仓库"), QStringLiteral("SELECT ckmc FROM ckxx ORDER BY id"));
+        lists::fillNames(m_operator, QStringLiteral("所有操作员"), QStringLiteral("SELECT mc FROM czy ORDER BY id"));
     } catch (const db::Error &) {
         ui::information(this, QStringLiteral("错误号: 0x810002"));
     }

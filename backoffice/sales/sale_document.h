@@ -1,6 +1,7 @@
 #pragma once
 #include <QDate>
 #include <QString>
+#include <QVariant>
 
 namespace shop
 {
@@ -49,6 +50,13 @@ class SaleLinesOpener
     virtual QString warehouseName() const = 0;  // cbb1 as shown
     // The document's lines changed: reload the line list and its totals.
     virtual void reloadLines() = 0;
+};
+
+// The goods item the sales goods picker opens its quantity dialog for: the current row of its
+// goods list.
+struct PickedGoods {
+    QString id, spmc, ggxh, sccs, dw, ys, bz, jm;
+    QVariant kc, sj, pf;
 };
 
 } // namespace sales

@@ -1,9 +1,9 @@
 #include "backoffice/sales/sale_quantity_dialog.h"
 #include "backoffice/core/data_module.h"
 #include "backoffice/core/working_lines.h"
-#include "backoffice/sales/query_grid.h"
 #include "backoffice/sales/sales_goods.h"
 #include "backoffice/shared/form_parts.h"
+#include "backoffice/shared/query_grid.h"
 #include "common/errors.h"
 #include "common/numbers.h"
 #include "common/session.h"
@@ -74,7 +74,7 @@ SaleQuantityDialog::SaleQuantityDialog(sales::SaleLinesOpener *document, const s
     tabs->setObjectName(QStringLiteral("pgc1"));
     auto *historyPage = new QWidget(tabs);
     historyPage->setObjectName(QStringLiteral("ts1"));
-    m_history = new sales::QueryGrid(historyPage, "dbgrdh1",
+    m_history = new lists::QueryGrid(historyPage, "dbgrdh1",
                                      {{"xsrq", "销售日期"},
                                       {"xsid", "单据号"},
                                       {"dj", "销售单价", "0.##"},
@@ -118,7 +118,7 @@ void SaleQuantityDialog::showEvent(QShowEvent *event)
     setWindowTitle(QStringLiteral("选择商品（零售销售）"));
     m_price->setFocus();
     try {
-        const sales::ListStatement history = sales::salesHistory(m_goods.id);
+        const lists::ListStatement history = sales::salesHistory(m_goods.id);
         m_history->load(history.statement, history.parkingOrder);
     } catch (const db::Error &e) {
         ui::error(this, e.message());

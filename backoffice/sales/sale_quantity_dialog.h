@@ -1,11 +1,16 @@
 #pragma once
 #include <QDialog>
 
-#include "backoffice/sales/sales_goods_picker.h"
+#include "backoffice/sales/sale_document.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+namespace lists
+{
+class QueryGrid;
+}
 
 // The quantity dialog Form78 of the sales goods picker: shows the goods item picked, offers its
 // price (the retail price, or the wholesale price to the cent with halves to the even digit),
@@ -51,5 +56,5 @@ class SaleQuantityDialog : public QDialog
     QLineEdit *m_quantity; // edt2
     QPushButton *m_okButton;   // btn1
     QPushButton *m_exitButton; // btn2
-    sales::QueryGrid *m_history; // dbgrdh1
+    lists::QueryGrid *m_history; // dbgrdh1
 };

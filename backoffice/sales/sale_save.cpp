@@ -2,6 +2,7 @@
 
 #include "common/docno.h"
 #include "common/errors.h"
+#include "common/id_by_name.h"
 #include "common/log.h"
 #include "common/numbers.h"
 #include "platform/db/connection.h"
@@ -10,6 +11,8 @@
 #include "platform/db/transaction.h"
 
 #include <QVariant>
+
+using shop::idByName;
 
 namespace sales
 {
@@ -65,18 +68,6 @@ SaveSteps stepsOf(SaleKind kind)
     s.booking = {code("070003"), code("070003"), code("070005"), code("070006"), code("070008"),
                  code("070009"), code("070010"), code("070011"), code("070012")};
     return s;
-}
-
-// The id of the first row of `table` whose `column` is `name` (names fixed in code).
-std::optional<qint64> idByName(db::Connection &c, const char *table, const char *column, const QString &name)
-{
-    const db::Rows rows = db::readAll(c,
-                                      QStringLiteral("SELECT id FROM %1 WHERE %2 = :name ORDER BY id LIMIT 1")
-                                          .arg(QLatin1String(table), QLatin1String(column)),
-                                      {{QStringLiteral("name"), name}});
-    if (rows.isEmpty())
-        return std::nullopt;
-    return rows.first().integer(QStringLiteral("id"));
 }
 
 SaleSaved refused(const Refusal &r)

@@ -2,11 +2,11 @@
 #include "backoffice/core/data_module.h"
 #include "backoffice/core/working_lines.h"
 #include "backoffice/partners/customer_picker.h"
-#include "backoffice/sales/query_grid.h"
 #include "backoffice/sales/sales_goods.h"
 #include "backoffice/sales/sales_goods_picker.h"
 #include "backoffice/shared/form_parts.h"
 #include "backoffice/shared/line_editor.h"
+#include "backoffice/shared/query_grid.h"
 #include "common/docno.h"
 #include "common/errors.h"
 #include "common/numbers.h"
@@ -38,8 +38,8 @@
 #include <QVBoxLayout>
 
 using grid::Footer;
+using lists::QueryGrid;
 using sales::Field;
-using sales::QueryGrid;
 
 namespace sales
 {
@@ -294,7 +294,7 @@ void SaleWindow::fillLists()
 void SaleWindow::reloadLines()
 {
     try {
-        const sales::ListStatement lines = sales::documentLines(m_kind, documentNumber());
+        const lists::ListStatement lines = sales::documentLines(m_kind, documentNumber());
         m_lines->load(lines.statement, lines.parkingOrder);
     } catch (const db::Error &e) {
         ui::error(this, e.message());

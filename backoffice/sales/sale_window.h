@@ -15,9 +15,13 @@ class QPushButton;
 class QStatusBar;
 class QHBoxLayout;
 
-namespace sales
+namespace lists
 {
 class QueryGrid;
+}
+
+namespace sales
+{
 
 // The settings files of the sale windows, in the shop folder beside shop.ini: "conifg" (retail)
 // and "config.ini" (wholesale), section "set". A flag missing there reads as `fallback`.
@@ -96,7 +100,7 @@ class SaleWindow : public QDialog, public sales::SaleLinesOpener
     QPushButton *m_addGoods;     // btn2
     QCheckBox *m_confirmFirst;   // chk1
     QHBoxLayout *m_topRow;       // beside btn2 above the grid
-    sales::QueryGrid *m_lines;   // dbgrdh1 (uniqrymain)
+    lists::QueryGrid *m_lines;   // dbgrdh1 (uniqrymain)
     QLineEdit *m_payable;        // edt2
     QLineEdit *m_received;       // edt3
     QComboBox *m_handler;        // cbb2

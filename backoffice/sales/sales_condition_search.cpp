@@ -1,8 +1,8 @@
 #include "backoffice/sales/sales_condition_search.h"
 #include "backoffice/partners/customer_picker.h"
-#include "backoffice/sales/query_controls.h"
 #include "backoffice/sales/sales_query.h"
 #include "backoffice/shared/form_parts.h"
+#include "backoffice/shared/query_controls.h"
 #include "platform/db/error.h"
 #include "platform/sys/clock.h"
 #include "platform/ui/modal.h"
@@ -25,7 +25,7 @@ SalesConditionSearch::SalesConditionSearch(sales::SalesDocumentList *documents, 
 
     m_okButton = form::button(this, "btn1", QStringLiteral("确定"));
     m_quitButton = form::button(this, "btn2", QStringLiteral("退出"));
-    m_fields = sales::conditionFields(this, QStringLiteral("客户名称："), QStringLiteral("选择客户"), m_okButton,
+    m_fields = lists::conditionFields(this, QStringLiteral("客户名称："), QStringLiteral("选择客户"), m_okButton,
                                       m_quitButton);
 
     connect(m_fields.party.pick, &QPushButton::clicked, this, &SalesConditionSearch::pickCustomer);
@@ -45,7 +45,7 @@ void SalesConditionSearch::showEvent(QShowEvent *event)
 void SalesConditionSearch::prepareFirstShow()
 {
     try {
-        sales::prepareConditionFields(m_fields, QStringLiteral("所有仓库"));
+        lists::prepareConditionFields(m_fields, QStringLiteral("所有仓库"));
     } catch (const db::Error &e) {
         ui::error(this, e.message());
     }
@@ -64,8 +64,8 @@ void SalesConditionSearch::listDocuments()
     filter.from = m_fields.from->date();
     filter.to = m_fields.to->date();
     filter.customer = m_fields.party.box->text().trimmed();
-    filter.warehouse = sales::chosenName(m_fields.warehouse);
-    filter.operatorName = sales::chosenName(m_fields.operators);
+    filter.warehouse = lists::chosenName(m_fields.warehouse);
+    filter.operatorName = lists::chosenName(m_fields.operators);
     try {
         m_documents->showDocuments(sales::filteredDocuments(filter));
     } catch (const db::Error &e) {

@@ -1,6 +1,6 @@
 #pragma once
-#include "backoffice/sales/query_controls.h"
-#include "backoffice/sales/statement.h"
+#include "backoffice/shared/query_controls.h"
+#include "backoffice/shared/statement.h"
 
 #include <QDialog>
 
@@ -11,6 +11,9 @@ class QPushButton;
 
 namespace sales
 {
+
+using lists::Params;
+using lists::Statement;
 
 // What the condition search needs of the sales query that opened it: its document list.
 class SalesDocumentList
@@ -42,7 +45,7 @@ class SalesConditionSearch : public QDialog
     void listDocuments();
 
     sales::SalesDocumentList *m_documents;
-    sales::ConditionFields m_fields; // edt1 with btn8, dtp1, dtp2, cbb1, cbb2
+    lists::ConditionFields m_fields; // edt1 with btn8, dtp1, dtp2, cbb1, cbb2
     QPushButton *m_okButton;         // btn1
     QPushButton *m_quitButton;       // btn2
     bool m_shown = false;

@@ -2,11 +2,11 @@
 #include "backoffice/core/data_module.h"
 #include "backoffice/core/working_lines.h"
 #include "backoffice/goods/category_model.h"
-#include "backoffice/sales/query_grid.h"
 #include "backoffice/sales/sale_quantity_dialog.h"
 #include "backoffice/sales/sales_goods.h"
 #include "backoffice/shared/form_parts.h"
 #include "backoffice/shared/line_editor.h"
+#include "backoffice/shared/query_grid.h"
 #include "common/errors.h"
 #include "common/search_text.h"
 #include "platform/db/error.h"
@@ -31,7 +31,7 @@
 #include <QVBoxLayout>
 
 using grid::Footer;
-using sales::QueryGrid;
+using lists::QueryGrid;
 
 namespace
 {
@@ -203,13 +203,12 @@ bool SalesGoodsPicker::eventFilter(QObject *watched, QEvent *event)
 
 void SalesGoodsPicker::reloadGoods()
 {
-    sales::GoodsSearch search;
-    search.kind = kind();
+    lists::GoodsSearch search;
     search.text = m_search->text();
     search.warehouseOnly = m_warehouseOnly->isChecked();
     search.warehouse = m_document->warehouseName();
     search.byPopularity = m_popularFirst->isChecked();
-    const sales::ListStatement list = sales::goodsList(search);
+    const lists::ListStatement list = lists::goodsList(search);
     try {
         m_goods->load(list.statement, list.parkingOrder);
     } catch (const db::Error &) {
@@ -220,7 +219,7 @@ void SalesGoodsPicker::reloadGoods()
 void SalesGoodsPicker::reloadPicked(bool toLastRow)
 {
     try {
-        const sales::ListStatement list = sales::pickedLines(kind(), m_document->documentNumber());
+        const lists::ListStatement list = sales::pickedLines(kind(), m_document->documentNumber());
         m_picked->load(list.statement, list.parkingOrder);
         if (toLastRow && m_picked->hasRows()) {
             grid::fetchAllRows(m_picked->grid()->model());
@@ -268,7 +267,7 @@ void SalesGoodsPicker::openQuantityDialog()
         return;
     reloadPicked(true);
     try {
-        m_goods->refreshKeepingRow(QLatin1String(sales::RowKey));
+        m_goods->refreshKeepingRow(QLatin1String(lists::RowKey));
     } catch (const db::Error &) {
         ui::error(this, pickerCode("770001"));
     }
@@ -281,7 +280,7 @@ void SalesGoodsPicker::showTab(int index)
         if (page->objectName() == QLatin1String("ts2")) {
             m_categories->reload();
         } else if (page->objectName() == QLatin1String("ts3")) {
-            const sales::ListStatement list = sales::recentPurchases();
+            const lists::ListStatement list = sales::recentPurchases();
             m_purchases->load(list.statement, list.parkingOrder);
         }
     } catch (const db::Error &e) {
@@ -295,7 +294,7 @@ void SalesGoodsPicker::showCategory(const QModelIndex &index)
     if (id < 0)
         return;
     try {
-        const sales::ListStatement list = sales::categoryGoods(id);
+        const lists::ListStatement list = sales::categoryGoods(id);
         m_categoryGoods->load(list.statement, list.parkingOrder);
     } catch (const db::Error &e) {
         ui::error(this, e.message());
@@ -340,7 +339,7 @@ void SalesGoodsPicker::refreshLists()
 {
     try {
         m_picked->refreshKeepingRow(QStringLiteral("idate"));
-        m_goods->refreshKeepingRow(QLatin1String(sales::RowKey));
+        m_goods->refreshKeepingRow(QLatin1String(lists::RowKey));
     } catch (const db::Error &e) {
         ui::error(this, e.message());
     }

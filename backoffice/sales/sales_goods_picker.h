@@ -15,16 +15,10 @@ namespace goods
 class CategoryModel;
 }
 
-namespace sales
+namespace lists
 {
 class QueryGrid;
-
-// The goods item a quantity dialog is opened for: the current row of the picker's goods list.
-struct PickedGoods {
-    QString id, spmc, ggxh, sccs, dw, ys, bz, jm;
-    QVariant kc, sj, pf;
-};
-} // namespace sales
+}
 
 // The sales goods picker Form77 "选择销售商品": finds goods (edt1 by code, name, barcode or short
 // code; chk1 only those stocked in the sale window's warehouse; chk2 most sold first), and picks
@@ -77,12 +71,12 @@ class SalesGoodsPicker : public QDialog
     QCheckBox *m_popularFirst;       // chk2
     QCheckBox *m_warehouseOnly;      // chk1
     QTabWidget *m_pages;             // pgc1
-    sales::QueryGrid *m_goods;       // dbgrdh1 (uniqry1)
+    lists::QueryGrid *m_goods;       // dbgrdh1 (uniqry1)
     QTreeView *m_categoryTree;       // DBTV1 (uniqry3)
     goods::CategoryModel *m_categories;
-    sales::QueryGrid *m_categoryGoods; // dbgrdh3 (uniqry4)
-    sales::QueryGrid *m_purchases;   // dbgrdh4 (uniqry5)
-    sales::QueryGrid *m_picked;      // dbgrdh2 (uniqry2)
+    lists::QueryGrid *m_categoryGoods; // dbgrdh3 (uniqry4)
+    lists::QueryGrid *m_purchases;     // dbgrdh4 (uniqry5)
+    lists::QueryGrid *m_picked;        // dbgrdh2 (uniqry2)
     QPushButton *m_editButton;       // btn1
     QPushButton *m_deleteButton;     // btn2
     QPushButton *m_confirmButton;    // btn3

@@ -1,5 +1,5 @@
 #pragma once
-#include "backoffice/sales/statement.h"
+#include "backoffice/shared/statement.h"
 
 #include <QDate>
 
@@ -9,6 +9,9 @@
 // "yyyy-mm-dd" texts, both ends included.
 namespace sales
 {
+
+using lists::Params;
+using lists::Statement;
 
 // Document rows: id, xsrq, khmc, ckmc, yfje, sfje, qk, yhje, djlx ("零售销售" or "批发销售"), bid,
 // ygmc, czy, bz. A retail document owes yfje - sfje - its discount (none counts 0); a

@@ -1,9 +1,9 @@
 #include "backoffice/sales/sales_query_window.h"
 #include "backoffice/core/data_module.h"
-#include "backoffice/sales/query_controls.h"
-#include "backoffice/sales/query_grid.h"
 #include "backoffice/sales/sales_query.h"
 #include "backoffice/shared/form_parts.h"
+#include "backoffice/shared/query_controls.h"
+#include "backoffice/shared/query_grid.h"
 #include "platform/db/error.h"
 #include "platform/grid/gridprint.h"
 #include "platform/sys/clock.h"
@@ -26,7 +26,7 @@
 #include <QVBoxLayout>
 
 using grid::Footer;
-using sales::QueryGrid;
+using lists::QueryGrid;
 
 SalesQueryWindow::SalesQueryWindow(QWidget *parent) : QDialog(parent)
 {
@@ -54,8 +54,8 @@ QWidget *SalesQueryWindow::buildTopPanel()
         form::pictureButton(panel, "btn4", QStyle::SP_FileDialogContentsView, QStringLiteral("条件搜索"));
     m_printButton = form::pictureButton(panel, "btn3", QStyle::SP_FileDialogDetailedView, QStringLiteral("打印"));
     m_closeButton = form::pictureButton(panel, "btn2", QStyle::SP_DialogCloseButton, QStringLiteral("关闭"));
-    m_from = sales::dateEdit(panel, "dtp1");
-    m_to = sales::dateEdit(panel, "dtp2");
+    m_from = lists::dateEdit(panel, "dtp1");
+    m_to = lists::dateEdit(panel, "dtp2");
     m_searchButton = form::button(panel, "btn1", QStringLiteral("查询"));
 
     auto *modes = new QGroupBox(panel);
@@ -187,7 +187,7 @@ void SalesQueryWindow::showEvent(QShowEvent *event)
 void SalesQueryWindow::prepareFirstShow()
 {
     const QDate today = sys::Clock::today();
-    m_from->setDate(sales::monthStart(today));
+    m_from->setDate(lists::monthStart(today));
     m_to->setDate(today);
     m_mode->button(Documents)->setChecked(true);
     selectMode(Documents); // opens with the documents of the current month
@@ -230,7 +230,7 @@ void SalesQueryWindow::showLineProfitRate()
         sales::profitRateText(lines->footerText(QStringLiteral("lr")), lines->footerText(QStringLiteral("zje"))));
 }
 
-void SalesQueryWindow::showDocuments(const sales::Statement &statement)
+void SalesQueryWindow::showDocuments(const lists::Statement &statement)
 {
     m_pages->setCurrentWidget(m_documentPage);
     m_mode->button(Documents)->setChecked(true);

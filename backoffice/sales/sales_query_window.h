@@ -9,7 +9,7 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 
-namespace sales
+namespace lists
 {
 class QueryGrid;
 }
@@ -23,7 +23,7 @@ class SalesQueryWindow : public QDialog, public sales::SalesDocumentList
   public:
     explicit SalesQueryWindow(QWidget *parent = nullptr);
 
-    void showDocuments(const sales::Statement &statement) override;
+    void showDocuments(const lists::Statement &statement) override;
 
   protected:
     void showEvent(QShowEvent *event) override;
@@ -56,11 +56,11 @@ class SalesQueryWindow : public QDialog, public sales::SalesDocumentList
     QTabWidget *m_pages;                // pgc1
     QWidget *m_documentPage;            // ts1
     QWidget *m_linePage;                // ts2
-    sales::QueryGrid *m_documents;      // dbgrdh1 (uniqry1)
+    lists::QueryGrid *m_documents;      // dbgrdh1 (uniqry1)
     QLineEdit *m_documentNumber;        // lbe2
     QLineEdit *m_documentDate;          // lbe4
-    sales::QueryGrid *m_documentLines;  // dbgrdh2 (uniqry2)
+    lists::QueryGrid *m_documentLines;  // dbgrdh2 (uniqry2)
     QPushButton *m_printDocumentButton; // btn5
-    sales::QueryGrid *m_lines;          // dbgrdh3 (uniqry3)
+    lists::QueryGrid *m_lines;          // dbgrdh3 (uniqry3)
     bool m_shown = false;
 };

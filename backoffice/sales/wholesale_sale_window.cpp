@@ -1,7 +1,7 @@
 #include "backoffice/sales/wholesale_sale_window.h"
 #include "backoffice/core/data_module.h"
-#include "backoffice/sales/query_grid.h"
 #include "backoffice/shared/form_parts.h"
+#include "backoffice/shared/query_grid.h"
 #include "platform/db/error.h"
 #include "platform/grid/datagrid.h"
 #include "platform/grid/gridprint.h"

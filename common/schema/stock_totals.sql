@@ -14,7 +14,8 @@
 -- A warehouse's totals row is made by a plain INSERT guarded by NOT EXISTS: an OR IGNORE inside
 -- a trigger would yield to the conflict policy of the statement that fired it (an UPSERT's).
 -- A stock row without a warehouse (ck NULL) counts nowhere. Never rewrite kc with
--- INSERT OR REPLACE: rows that REPLACE deletes bypass the delete trigger. A rebuild of kc drops
+-- INSERT OR REPLACE on a connection without recursive_triggers (every db::Connection sets it):
+-- there the rows that REPLACE deletes bypass the delete trigger. A rebuild of kc drops
 -- these triggers with it: run this script again after one and refill kchz.
 CREATE TABLE kchz (
     ck INTEGER NOT NULL PRIMARY KEY,

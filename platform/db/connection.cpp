@@ -1,7 +1,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
-#include "platform/db/linedigest.h"
 #include "platform/db/query.h"
+#include "platform/db/sql_functions.h"
 
 #include <QCollator>
 #include <QFile>
@@ -308,10 +308,13 @@ void Connection::configure()
         if (mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
             throw Error(QStringLiteral("数据库引擎未能启用预写日志（WAL）模式：%1").arg(m_path));
     }
-    execScript(QStringLiteral("PRAGMA foreign_keys=OFF; PRAGMA temp_store=MEMORY;"));
+    // recursive_triggers: the rows that INSERT OR REPLACE deletes fire the delete triggers too
+    // (without it they pass unseen, and a trigger-kept figure such as the sales digest's blocks
+    // or the warehouse stock totals keeps the replaced row).
+    execScript(QStringLiteral("PRAGMA foreign_keys=OFF; PRAGMA temp_store=MEMORY; PRAGMA recursive_triggers=ON;"));
     setCacheSize(64);
     sqlite3_create_collation_v2(m_db, "ZH", SQLITE_UTF8, new ChineseCollation, collateChinese, destroyCollation);
-    registerLineDigest(m_db);
+    registerSqlFunctions(m_db);
 }
 
 void Connection::setCacheSize(int megabytes)

@@ -120,7 +120,9 @@ class TestOpenShop : public QObject
         auto c = shop::openShopDatabase(path, fresh.key());
         QCOMPARE(db::scalar(*c, QStringLiteral("PRAGMA user_version")).toInt(), shop::schemaVersion());
         QCOMPARE(db::scalar(*c, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
-        QCOMPARE(everyTableBut(*c, {QStringLiteral("tmp"), QStringLiteral("kchz"), QStringLiteral("thd")}), before);
+        QCOMPARE(everyTableBut(*c, {QStringLiteral("tmp"), QStringLiteral("kchz"), QStringLiteral("thd"),
+                                QStringLiteral("sales_digest_sources")}),
+             before);
         // A return saved before names no receipt; a receipt is returned whole once from now on.
         QCOMPARE(db::scalar(*c, QStringLiteral("SELECT id || '|' || yfje || '|' || sfje || '|' || ifnull(bid, '<null>') "
                                                "FROM thd"))

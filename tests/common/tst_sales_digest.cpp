@@ -2,13 +2,16 @@
 // line_rows() the lines themselves, whether their days are packed or not, after any change to
 // lines or documents (the lines a connection keeps of a period too), and whatever its blocks
 // hold.
-#include "common/sales_digest.h"
+#include "common/sales_digest/sales_digest.h"
+#include "common/schema.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "tests/support/testshop.h"
 
 #include <QtTest>
 #include <cmath>
+#include <iterator>
+#include <random>
 
 using testing::Params;
 using testing::TestShop;
@@ -198,7 +201,7 @@ private:
         }
     }
 
-    int blocks(const QString &source) { return m_shop->count(QStringLiteral("xsrhz"), QStringLiteral("ly = :ly"), {{"ly", source}}); }
+    int blocks(const QString &source) { return m_shop->count(QStringLiteral("sales_digest_blocks"), QStringLiteral("ly = :ly"), {{"ly", source}}); }
 
 private slots:
     void init()
@@ -242,6 +245,8 @@ private slots:
                                                             << QStringList{"lsxssp:2026-03-01"};
         QTest::newRow("a bill moved to another day") << "UPDATE posxsd SET xsrq = '2026-03-06 09:00:00' WHERE id = 'D21'"
                                                      << QStringList{"posxssp:2026-03-02", "posxssp:2026-03-06"};
+        QTest::newRow("a replaced document row") << "INSERT OR REPLACE INTO posxsd (id, xsrq) VALUES ('D21', '2026-03-06 09:00:00')"
+                                                 << QStringList{"posxssp:2026-03-02", "posxssp:2026-03-06"};
         QTest::newRow("a document renumbered") << "UPDATE lsxsd SET id = 'X' WHERE id = 'D33'"
                                                << QStringList{"lsxssp:2026-03-03"};
         QTest::newRow("a document for lines that had none") << "INSERT INTO posxsd (id, xsrq) VALUES ('NONE', '2026-03-02 23:00:00')"
@@ -258,10 +263,10 @@ private slots:
         QFETCH(QString, change);
         QFETCH(QStringList, dropped);
         shop::refreshSalesDigest(m_shop->db(), QDate(2027, 1, 1));
-        const QStringList before = m_shop->dump(QStringLiteral("xsrhz"));
+        const QStringList before = m_shop->dump(QStringLiteral("sales_digest_blocks"));
         const auto daysOf = [&] {
             QStringList days;
-            for (const QVariantList &row : m_shop->rows(QStringLiteral("SELECT ly || ':' || rq FROM xsrhz ORDER BY 1")))
+            for (const QVariantList &row : m_shop->rows(QStringLiteral("SELECT ly || ':' || rq FROM sales_digest_blocks ORDER BY 1")))
                 days << row.value(0).toString();
             return days;
         };
@@ -277,7 +282,7 @@ private slots:
         compareAll("packed again");
         compareLines("packed again");
         if (dropped.isEmpty())
-            QCOMPARE(m_shop->dump(QStringLiteral("xsrhz")), before);
+            QCOMPARE(m_shop->dump(QStringLiteral("sales_digest_blocks")), before);
     }
 
     // A block that cannot be read is passed over: its day is read from the lines.
@@ -297,13 +302,13 @@ private slots:
         QFETCH(QString, block);
         QFETCH(bool, packedAgain);
         shop::refreshSalesDigest(m_shop->db(), QDate(2027, 1, 1));
-        const QStringList packed = m_shop->dump(QStringLiteral("xsrhz"));
-        m_shop->exec(QStringLiteral("UPDATE xsrhz SET sj = %1 WHERE rq = '2026-03-03'").arg(block));
+        const QStringList packed = m_shop->dump(QStringLiteral("sales_digest_blocks"));
+        m_shop->exec(QStringLiteral("UPDATE sales_digest_blocks SET sj = %1 WHERE rq = '2026-03-03'").arg(block));
         compareAll("damaged");
         compareLines("damaged");
         QCOMPARE(shop::refreshSalesDigest(m_shop->db(), QDate(2027, 1, 1)), packedAgain ? 3 : 0);
         if (packedAgain)
-            QCOMPARE(m_shop->dump(QStringLiteral("xsrhz")).size(), packed.size());
+            QCOMPARE(m_shop->dump(QStringLiteral("sales_digest_blocks")).size(), packed.size());
         compareAll("after packing");
     }
 
@@ -376,6 +381,108 @@ private slots:
         QCOMPARE(sums(*reader), sums(m_shop->db()));
         QVERIFY(sums(*reader) != before);
         compareAll("after a new goods item's line was packed");
+    }
+
+    // A source whose definition changed since its days were packed (its stored fingerprint is
+    // another) loses its blocks and keys at the next upgrade or open, and gets its triggers
+    // again; the other sources keep theirs. What it reads then are its lines.
+    void aChangedSourceDefinitionDropsItsBlocks()
+    {
+        shop::refreshSalesDigest(m_shop->db(), QDate(2027, 1, 1));
+        QVERIFY(shop::salesDigestSourcesCurrent(m_shop->db()));
+        const auto others = [this] {
+            QStringList out;
+            for (const QVariantList &row : m_shop->rows(QStringLiteral(
+                     "SELECT ly || ':' || rq || ':' || hs || ':' || hex(sj) FROM sales_digest_blocks "
+                     "WHERE ly <> 'posxssp' ORDER BY 1")))
+                out << row.value(0).toString();
+            return out;
+        };
+        const QStringList kept = others();
+        const QString triggers = QStringLiteral("SELECT group_concat(name || ':' || sql, ';') FROM (SELECT name, sql FROM "
+                                                "sqlite_master WHERE type = 'trigger' AND name LIKE 'sales!_digest!_%' "
+                                                "ESCAPE '!' ORDER BY name)");
+        const QString made = m_shop->value(triggers).toString();
+        // As an older build left them: another fingerprint, a trigger of its own kind.
+        m_shop->exec(QStringLiteral("UPDATE sales_digest_sources SET fingerprint = 'older' WHERE ly = 'posxssp'"));
+        m_shop->exec(QStringLiteral("DROP TRIGGER sales_digest_posxsd_update"));
+        m_shop->exec(QStringLiteral("CREATE TRIGGER sales_digest_posxsd_update AFTER UPDATE OF xsrq ON posxsd "
+                                    "BEGIN SELECT 1; END"));
+        QVERIFY(!shop::salesDigestSourcesCurrent(m_shop->db()));
+
+        QVERIFY(shop::upgradeShopDatabase(m_shop->db()).isEmpty());
+        QVERIFY(shop::salesDigestSourcesCurrent(m_shop->db()));
+        QCOMPARE(blocks(QStringLiteral("posxssp")), 0);
+        QCOMPARE(m_shop->count(QStringLiteral("sales_digest_keys"), QStringLiteral("ly = 'posxssp'")), 0);
+        QCOMPARE(others(), kept);
+        QCOMPARE(m_shop->value(triggers).toString(), made);
+        compareAll("the changed source's blocks dropped");
+        shop::refreshSalesDigest(m_shop->db(), QDate(2027, 1, 1));
+        QCOMPARE(blocks(QStringLiteral("posxssp")), 6);
+        m_shop->exec(QStringLiteral("UPDATE posxsd SET xsrq = '2026-03-06 09:00:00' WHERE id = 'D21'"));
+        QCOMPARE(blocks(QStringLiteral("posxssp")), 4);
+        compareAll("packed under the current definition");
+        // Nothing to renew: the file is left as it is.
+        const QStringList all = m_shop->dump(QStringLiteral("sales_digest_blocks"));
+        QVERIFY(shop::upgradeShopDatabase(m_shop->db()).isEmpty());
+        QCOMPARE(m_shop->dump(QStringLiteral("sales_digest_blocks")), all);
+    }
+
+    // A seeded sequence of random edits of lines and documents (the ways the programs write
+    // them, and some they do not), with packings between: after each step line_totals() and
+    // line_rows() give what the lines themselves give.
+    void randomEditsKeepTheTotals_data()
+    {
+        QTest::addColumn<uint>("seed");
+        for (const uint seed : {1u, 7u, 2026u})
+            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+    }
+    void randomEditsKeepTheTotals()
+    {
+        QFETCH(uint, seed);
+        std::mt19937 random(seed);
+        const auto pick = [&random](int n) { return int(random() % unsigned(n)); };
+        const char *const edits[] = {
+            "INSERT INTO posxssp (xsid, spid, sl, dj, zje) VALUES (:doc, :goods, :n, :price, :amount)",
+            "INSERT INTO lsxssp (xsid, spid, sl, dj, zje) VALUES (:doc, :goods, :n, :price, :amount)",
+            "UPDATE posxssp SET sl = :n, zje = :amount WHERE rowid = (SELECT min(rowid) FROM posxssp WHERE xsid = :doc)",
+            "UPDATE lsxssp SET spid = :goods WHERE rowid = (SELECT max(rowid) FROM lsxssp WHERE xsid = :doc)",
+            "DELETE FROM lsxssp WHERE rowid = (SELECT min(rowid) FROM lsxssp WHERE xsid = :doc)",
+            "UPDATE posxsd SET xsrq = :day || ' 10:30:00' WHERE id = :doc",
+            "UPDATE lsxsd SET xsrq = :day WHERE id = :doc",
+            "INSERT OR REPLACE INTO posxsd (id, xsrq) VALUES (:doc, :day || ' 18:00:00')",
+            "DELETE FROM lsxsd WHERE id = :doc",
+            "INSERT OR IGNORE INTO lsxsd (id, xsrq) VALUES (:doc, :day)",
+            "UPDATE OR IGNORE posxsd SET id = :doc WHERE id = (SELECT min(id) FROM posxsd WHERE xsrq >= :day)",
+            "INSERT INTO tempxsph (bz, kdrq, spid, spmc, sl, zje) VALUES ('xs', :day, :goods, '甲', :n, :amount)",
+            "UPDATE tempxsph SET kdrq = :day WHERE rowid = (SELECT min(rowid) FROM tempxsph WHERE spid = :goods)",
+            "UPDATE tempxsph SET bz = 'cj' WHERE rowid = (SELECT max(rowid) FROM tempxsph WHERE spid = :goods)",
+            "DELETE FROM tempxsph WHERE rowid = (SELECT max(rowid) FROM tempxsph WHERE kdrq = :day)",
+        };
+        for (int step = 0; step < 25; ++step) {
+            QString done;
+            if (pick(4) == 0) {
+                shop::refreshSalesDigest(m_shop->db(), QDate(2026, 3, 1 + pick(7)));
+                done = QStringLiteral("packing");
+            } else {
+                const QString sql = QString::fromUtf8(edits[pick(int(std::size(edits)))]);
+                const Params all{{"doc", QStringLiteral("D%1%2").arg(1 + pick(6)).arg(pick(5))},
+                                 {"goods", QStringLiteral("%1%2").arg(pick(2) ? QLatin1Char('G') : QLatin1Char('g')).arg(pick(7))},
+                                 {"day", QStringLiteral("2026-03-%1").arg(1 + pick(6), 2, 10, QLatin1Char('0'))},
+                                 {"n", pick(5) == 0 ? QVariant() : QVariant(1 + pick(4))},
+                                 {"price", pick(5) == 0 ? QVariant() : QVariant(1.5 + pick(3))},
+                                 {"amount", pick(5) == 0 ? QVariant() : QVariant(pick(9) - 2 + 0.25)}};
+                Params used;
+                for (const auto &p : all)
+                    if (sql.contains(QLatin1Char(':') + p.first))
+                        used << p;
+                m_shop->exec(sql, used);
+                done = sql;
+            }
+            const QByteArray state = QStringLiteral("seed %1, step %2 (%3)").arg(seed).arg(step).arg(done).toUtf8();
+            compareAll(state.constData());
+            compareLines(state.constData());
+        }
     }
 
     void packingStopsWhenAsked()

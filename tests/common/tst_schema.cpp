@@ -1,6 +1,7 @@
 // The shop database as a new installation creates it: every table and column, the keys,
 // defaults and indexes, and the rows a new database holds.
 #include "common/pinyin.h"
+#include "common/sales_digest/sales_digest.h"
 #include "common/schema.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
@@ -75,8 +76,9 @@ const QVector<QPair<const char *, const char *>> &expectedTables()
         {"kc", "id:c spid:t ck:i sl:n cbj:n xssl:n"},
         {"kcjs", "rq:t ck:i sl:n zje:n cgsl:n cgje:n xssl:n xsje:n xscb:n xslr:n"},
         {"kchz", "ck:i sl:n slwc:n zje:n zjewc:n"},
-        {"xsrhz", "ly:t rq:t hs:i sj:b"},
-        {"xsrhzj", "ly:t id:i spid:t spmc:t"},
+        {"sales_digest_blocks", "ly:t rq:t hs:i sj:b"},
+        {"sales_digest_keys", "ly:t id:i spid:t spmc:t"},
+        {"sales_digest_sources", "ly:t fingerprint:t"},
         {"kcdbd", "id:t dcck:i drck:i dbrq:t jbr:i bz:t czy:t"},
         {"dbsp", "dbid:t spid:t sl:n czy:t"},
         {"cfd", "id:t ck:i cfrq:t spid:t cbj:n sl:n jbr:i czy:t bz:t"},
@@ -196,6 +198,7 @@ class tst_Schema : public QObject
     void salesIndexesWidenedOnUpgrade();
     void numberHoldsNameTheirProgramAfterUpgrade();
     void statisticsSummariesMadeOnUpgrade();
+    void salesDigestNamedOnUpgrade();
     void shortCodePrefixSearch_data();
     void shortCodePrefixSearch();
     void testShopHelpers();
@@ -258,7 +261,7 @@ void tst_Schema::noOtherTables()
     QSet<QString> expected;
     for (const auto &t : expectedTables())
         expected.insert(QString::fromLatin1(t.first));
-    QCOMPARE(expected.size(), 83);
+    QCOMPARE(expected.size(), 84);
     // Besides them only the index of the goods texts, a virtual table with tables of its own.
     QSet<QString> actual;
     for (const QVariantList &row : shop.rows(QStringLiteral(
@@ -667,6 +670,69 @@ void tst_Schema::statisticsSummariesMadeOnUpgrade()
                                        "(SELECT did, zhid FROM xjyh ORDER BY rowid)"))
                  .toString(),
              QStringLiteral("XS1:1 KF1:%1 KF2:-").arg(firstBank));
+}
+
+// A shop of version 11 kept its sales digest in xsrhz and xsrhzj: the tables are renamed with
+// the blocks and keys they hold, the triggers made again under the new names, the sources'
+// fingerprints stored (the blocks were packed under the same definitions); the totals read
+// through the kept blocks are those of the lines, and a change after the upgrade drops its
+// day's block.
+void tst_Schema::salesDigestNamedOnUpgrade()
+{
+    TestShop shop;
+    for (int day = 1; day <= 3; ++day) {
+        const QString id = QStringLiteral("B%1").arg(day);
+        shop.exec(QStringLiteral("INSERT INTO posxsd (id, xsrq) VALUES (:id, :d)"),
+                  {{"id", id}, {"d", QStringLiteral("2026-03-0%1 10:00:00").arg(day)}});
+        shop.exec(QStringLiteral("INSERT INTO posxssp (xsid, spid, sl, dj, zje) VALUES (:id, 'A', :sl, 2, :zje)"),
+                  {{"id", id}, {"sl", day}, {"zje", 2 * day}});
+        shop.exec(QStringLiteral("INSERT INTO posxssp (xsid, spid, sl, dj, zje) VALUES (:id, 'B', 1, 5, 5)"), {{"id", id}});
+    }
+    QCOMPARE(shop::refreshSalesDigest(shop.db(), QDate(2026, 3, 4)), 3);
+    const auto names = [&shop](const char *pattern) {
+        QStringList out;
+        for (const QVariantList &row : shop.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' "
+                                                                "AND name LIKE :p ESCAPE '!' ORDER BY name"),
+                                                 {{"p", QLatin1String(pattern)}}))
+            out << row.value(0).toString();
+        return out;
+    };
+    const QStringList triggers = names("sales!_digest!_%");
+    QCOMPARE(triggers.size(), 3 * 5 + 3 * 4);
+    const QStringList blocks = shop.dump(QStringLiteral("sales_digest_blocks"));
+    const QStringList keys = shop.dump(QStringLiteral("sales_digest_keys"));
+    const QString totals = QStringLiteral("SELECT group_concat(spid || '|' || sl || '|' || zje, ';') "
+                                          "FROM line_totals('posxssp', '2026-03-01', '2026-03-03 23:59:59')");
+    QCOMPARE(shop.value(totals).toString(), QStringLiteral("A|6.0|12.0;B|3.0|15.0"));
+
+    // The digest as version 11 kept it.
+    for (const QString &name : triggers)
+        shop.exec(QStringLiteral("DROP TRIGGER %1").arg(name));
+    shop.exec(QStringLiteral("ALTER TABLE sales_digest_blocks RENAME TO xsrhz"));
+    shop.exec(QStringLiteral("ALTER TABLE sales_digest_keys RENAME TO xsrhzj"));
+    shop.exec(QStringLiteral("DROP TABLE sales_digest_sources"));
+    shop.db().execScript(shop::salesDigestTriggersScript()
+                             .replace(QStringLiteral("sales_digest_blocks"), QStringLiteral("xsrhz"))
+                             .replace(QStringLiteral("sales_digest_"), QStringLiteral("xsrhz_")));
+    QCOMPARE(names("xsrhz!_%").size(), triggers.size());
+    shop.exec(QStringLiteral("PRAGMA user_version = 11"));
+
+    QVERIFY(shop::upgradeShopDatabase(shop.db()).isEmpty());
+    QCOMPARE(shop.value(QStringLiteral("PRAGMA user_version")).toInt(), shop::schemaVersion());
+    QCOMPARE(names("xsrhz!_%"), QStringList());
+    QCOMPARE(names("sales!_digest!_%"), triggers);
+    QCOMPARE(shop.value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name IN ('xsrhz', 'xsrhzj')")).toInt(), 0);
+    QCOMPARE(shop.dump(QStringLiteral("sales_digest_blocks")), blocks);
+    QCOMPARE(shop.dump(QStringLiteral("sales_digest_keys")), keys);
+    QVERIFY(shop::salesDigestSourcesCurrent(shop.db()));
+    QCOMPARE(shop.value(totals).toString(), QStringLiteral("A|6.0|12.0;B|3.0|15.0"));
+
+    shop.exec(QStringLiteral("UPDATE posxssp SET sl = 9 WHERE xsid = 'B2' AND spid = 'A'"));
+    QCOMPARE(shop.value(QStringLiteral("SELECT group_concat(rq, ' ') FROM (SELECT rq FROM sales_digest_blocks ORDER BY rq)"))
+                 .toString(),
+             QStringLiteral("2026-03-01 2026-03-03"));
+    QCOMPARE(shop.value(totals).toString(), QStringLiteral("A|13.0|12.0;B|3.0|15.0"));
+    QCOMPARE(shop.value(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
 }
 
 void tst_Schema::shortCodePrefixSearch_data()

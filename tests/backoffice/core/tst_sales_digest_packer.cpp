@@ -41,8 +41,8 @@ class TestSalesDigestPacker : public QObject
                   {{"now", sys::Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}});
         packer.waitForRound();
         QCOMPARE(packer.packedDays(), 29);
-        QCOMPARE(shop.count(QStringLiteral("xsrhz"), QStringLiteral("ly = 'posxssp'")), 29);
-        QCOMPARE(shop.count(QStringLiteral("xsrhz"), QStringLiteral("ly = 'posxssp' AND rq = :d"),
+        QCOMPARE(shop.count(QStringLiteral("sales_digest_blocks"), QStringLiteral("ly = 'posxssp'")), 29);
+        QCOMPARE(shop.count(QStringLiteral("sales_digest_blocks"), QStringLiteral("ly = 'posxssp' AND rq = :d"),
                             {{"d", sys::Clock::today().toString(Qt::ISODate)}}),
                  0);
         QCOMPARE(shop.value(QStringLiteral("SELECT n FROM line_totals('posxssp', '2000-01-01', '2100-01-01')")).toInt(), 30);
@@ -50,6 +50,37 @@ class TestSalesDigestPacker : public QObject
         packer.start();
         packer.waitForRound();
         QCOMPARE(packer.packedDays(), 29);
+    }
+
+    // Two programs pack the same file at once (two back offices, or a round and a new one): each
+    // day is packed once or packed again whole, the keys are numbered once, and the totals are
+    // those of the lines.
+    void twoPackersAtOnce()
+    {
+        TestShop shop;
+        addBills(shop, 120);
+        for (int d = 0; d < 120; d += 3)
+            shop.exec(QStringLiteral("INSERT INTO posxssp (xsid, spid, sl, dj, zje) VALUES (:id, :g, 2, 3, 6)"),
+                      {{"id", QStringLiteral("XS%1").arg(d)}, {"g", QStringLiteral("B%1").arg(d % 7)}});
+        {
+            SalesDigestPacker first(shop.databasePath(), db::Cipher::rawKey(shop.key()));
+            SalesDigestPacker second(shop.databasePath(), db::Cipher::rawKey(shop.key()));
+            first.start();
+            second.start();
+            first.waitForRound();
+            second.waitForRound();
+            QVERIFY(first.packedDays() + second.packedDays() >= 119);
+        }
+        QCOMPARE(shop.count(QStringLiteral("sales_digest_blocks"), QStringLiteral("ly = 'posxssp'")), 119);
+        QCOMPARE(shop.value(QStringLiteral("SELECT count(*) = count(DISTINCT lower(spid)) FROM sales_digest_keys "
+                                           "WHERE ly = 'posxssp'")).toInt(), 1);
+        QCOMPARE(shop.count(QStringLiteral("sales_digest_keys"), QStringLiteral("ly = 'posxssp'")), 8);
+        const QString digest = QStringLiteral("SELECT group_concat(spid || ':' || n || ':' || sl || ':' || zje, ' ') "
+                                              "FROM line_totals('posxssp', '2000-01-01', '2100-01-01')");
+        const QString lines = QStringLiteral("SELECT group_concat(spid || ':' || n || ':' || sl || ':' || zje, ' ') FROM "
+                                             "(SELECT l.spid, count(*) AS n, sum(l.sl) AS sl, sum(l.zje) AS zje FROM posxsd d "
+                                             "JOIN posxssp l ON l.xsid = d.id GROUP BY l.spid ORDER BY l.spid)");
+        QCOMPARE(shop.value(digest).toString(), shop.value(lines).toString());
     }
 
     void closingEndsARound()
@@ -62,7 +93,7 @@ class TestSalesDigestPacker : public QObject
         }
         // Whatever was packed is whole: the totals are those of the lines.
         QCOMPARE(shop.value(QStringLiteral("SELECT n FROM line_totals('posxssp', '2000-01-01', '2100-01-01')")).toInt(), 400);
-        QVERIFY(shop.count(QStringLiteral("xsrhz")) < 399);
+        QVERIFY(shop.count(QStringLiteral("sales_digest_blocks")) < 399);
     }
 
     // The back office's data module packs over a connection of its own; over a borrowed one
@@ -75,11 +106,11 @@ class TestSalesDigestPacker : public QObject
             DataModule borrowed(&shop.db());
             borrowed.packSalesDigest();
             QTest::qWait(100);
-            QCOMPARE(shop.count(QStringLiteral("xsrhz")), 0);
+            QCOMPARE(shop.count(QStringLiteral("sales_digest_blocks")), 0);
         }
         DataModule program; // opens data/data.mdb under the current directory
         program.packSalesDigest();
-        QTRY_COMPARE(shop.count(QStringLiteral("xsrhz"), QStringLiteral("ly = 'posxssp'")), 4);
+        QTRY_COMPARE(shop.count(QStringLiteral("sales_digest_blocks"), QStringLiteral("ly = 'posxssp'")), 4);
     }
 
     void aShopThatCannotBeOpenedLeavesNothing()

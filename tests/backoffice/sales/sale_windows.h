@@ -3,7 +3,7 @@
 // they open, to the actions queued for them; message boxes are recorded and answered as
 // scripted (the question's text chooses the answer, else Yes / OK).
 #include "backoffice/core/data_module.h"
-#include "backoffice/sales/query_grid.h"
+#include "backoffice/shared/query_grid.h"
 #include "common/session.h"
 #include "platform/db/rowsmodel.h"
 #include "platform/grid/datagrid.h"

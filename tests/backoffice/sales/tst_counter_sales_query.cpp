@@ -321,7 +321,7 @@ class TestCounterSalesQuery : public QObject
             "('XS1', '2026-03-01 09:00:00', 10, 9, 'anna'), ('XS2', '2026-03-02 18:00:00', 20, 18, 'Anna'), "
             "('XS3', '2026-02-28 23:59:59', 100, 100, 'Anna'), ('XS4', '2026-03-02 10:00:00', 7, 7, 'Carl'), "
             "('XS5', '2026-03-01 12:00:00', 5, 5, 'Dora')"));
-        const sales::Statement s = sales::cashierTakings(QDateTime(QDate(2026, 3, 1), QTime(0, 0)),
+        const lists::Statement s = sales::cashierTakings(QDateTime(QDate(2026, 3, 1), QTime(0, 0)),
                                                          QDateTime(QDate(2026, 3, 2), QTime(23, 59, 59)), cashier);
         db::Query q(shop.db(), s.sql);
         for (const auto &p : s.params)

@@ -4,7 +4,7 @@
 // a bill's member is gone, and whether the days' lines are packed in the digest or not.
 #include "backoffice/sales/counter_sales_query.h"
 #include "backoffice/sales/sales_query.h"
-#include "common/sales_digest.h"
+#include "common/sales_digest/sales_digest.h"
 #include "sales_fixture.h"
 
 #include <QtTest>
@@ -16,10 +16,10 @@ using testing::TestShop;
 namespace
 {
 
-using Make = std::function<sales::Statement()>;
+using Make = std::function<lists::Statement()>;
 
 // The footer's one row as "n=..;column=..;...".
-QString footerRow(TestShop &shop, const sales::Statement &footer, const QStringList &sums)
+QString footerRow(TestShop &shop, const lists::Statement &footer, const QStringList &sums)
 {
     db::Query q(shop.db(), footer.sql);
     for (const auto &p : footer.params)
@@ -104,12 +104,12 @@ class TestSalesFooters : public QObject
             addBackOfficeRows(shop);
         if (packed)
             QVERIFY(shop::refreshSalesDigest(shop.db(), Today.addDays(1)) > 0);
-        sales::Statement list = make();
+        lists::Statement list = make();
         QVERIFY(!list.totalsSql.isEmpty() || !list.footerSql.isEmpty());
-        const QString lean = footerRow(shop, sales::footerOf(list, sums), sums);
+        const QString lean = footerRow(shop, lists::footerOf(list, sums), sums);
         list.totalsSql.clear();
         list.footerSql.clear();
-        QCOMPARE(lean, footerRow(shop, sales::footerOf(list, sums), sums));
+        QCOMPARE(lean, footerRow(shop, lists::footerOf(list, sums), sums));
         QCOMPARE(lean, expected);
     }
 

@@ -39,7 +39,7 @@ struct Goods {
         shop.setStock(QStringLiteral("E5"), second, 4);
     }
 
-    QStringList ids(const sales::ListStatement &list)
+    QStringList ids(const lists::ListStatement &list)
     {
         db::Query q(shop.db(), list.statement.sql);
         q.setParkingOrder(list.parkingOrder);
@@ -109,22 +109,21 @@ void tst_SalesGoods::goodsList()
     QFETCH(QString, warehouse);
     QFETCH(bool, byPopularity);
     Goods g;
-    sales::GoodsSearch search;
-    search.kind = sales::SaleKind(kind);
+    lists::GoodsSearch search;
     search.text = text;
     search.warehouseOnly = warehouseOnly;
     search.warehouse = warehouse;
     search.byPopularity = byPopularity;
-    QTEST(g.ids(sales::goodsList(search)), "ids");
+    QTEST(g.ids(lists::goodsList(search)), "ids");
 }
 
 void tst_SalesGoods::bothPricesAndTheRowKey()
 {
     Goods g;
     g.shop.exec(QStringLiteral("UPDATE spxx SET sj = 12.5, pf = 10.125, tm = '6901', kc = 7 WHERE id = 'A1'"));
-    sales::GoodsSearch search;
+    lists::GoodsSearch search;
     search.text = QStringLiteral("A1");
-    const sales::ListStatement list = sales::goodsList(search);
+    const lists::ListStatement list = lists::goodsList(search);
     db::Query q(g.shop.db(), list.statement.sql);
     for (const auto &p : list.statement.params)
         q.bind(p.first, p.second);
@@ -134,7 +133,7 @@ void tst_SalesGoods::bothPricesAndTheRowKey()
     QCOMPARE(q.number(QStringLiteral("pf")), 10.125);
     QCOMPARE(q.number(QStringLiteral("kc")), 7.0);
     QCOMPARE(q.text(QStringLiteral("jm")), QStringLiteral("PGZ"));
-    QCOMPARE(q.integer(QLatin1String(sales::RowKey)), 1);
+    QCOMPARE(q.integer(QLatin1String(lists::RowKey)), 1);
     QVERIFY(!q.next());
 }
 
@@ -161,19 +160,22 @@ void tst_SalesGoods::listsReadTheirIndexes()
     QFETCH(QString, uses);
     QFETCH(bool, sorts);
     TestShop shop;
-    sales::GoodsSearch search;
+    lists::GoodsSearch search;
     search.warehouse = QStringLiteral("主仓库");
     search.warehouseOnly = list == 1;
     search.byPopularity = list != 2;
     if (list == 3)
         search.text = QStringLiteral("苹果");
-    const sales::ListStatement statements[] = {
-        sales::goodsList(search),        sales::goodsList(search),
-        sales::goodsList(search),        sales::goodsList(search),
-        sales::categoryGoods(3),         sales::salesHistory(QStringLiteral("A1")),
+    const lists::ListStatement statements[] = {
+        lists::goodsList(search),
+        lists::goodsList(search),
+        lists::goodsList(search),
+        lists::goodsList(search),
+        sales::categoryGoods(3),
+        sales::salesHistory(QStringLiteral("A1")),
         sales::documentLines(sales::SaleKind::Retail, QStringLiteral("LS1")),
     };
-    const sales::Statement &statement = statements[list].statement;
+    const lists::Statement &statement = statements[list].statement;
     db::Query q(shop.db(), QStringLiteral("EXPLAIN QUERY PLAN ") + statement.sql);
     for (const auto &p : statement.params)
         q.bind(p.first, p.second);
@@ -206,11 +208,11 @@ void tst_SalesGoods::longListParkedGoesOn()
                              "INSERT INTO spxx (id, spmc, xspl) SELECT 'P' || i, '商品' || i, i % 3 FROM n"));
     shop.exec(QStringLiteral("INSERT INTO kc (spid, ck, sl) SELECT id, :ck, 1 FROM spxx WHERE xspl > 0"),
               {{"ck", shop.defaultWarehouse()}});
-    sales::GoodsSearch search;
+    lists::GoodsSearch search;
     search.byPopularity = byPopularity;
     search.warehouseOnly = warehouseOnly;
     search.warehouse = QStringLiteral("主仓库");
-    const sales::ListStatement list = sales::goodsList(search);
+    const lists::ListStatement list = lists::goodsList(search);
 
     QStringList whole;
     {

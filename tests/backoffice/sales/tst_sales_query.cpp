@@ -25,7 +25,7 @@ using testing::TestShop;
 namespace
 {
 
-QStringList run(TestShop &shop, const sales::Statement &s, const char *column)
+QStringList run(TestShop &shop, const lists::Statement &s, const char *column)
 {
     return columnValues(shop, s.sql, s.params, QLatin1String(column));
 }
@@ -57,7 +57,7 @@ class TestSalesQuery : public QObject
     {
         TestShop shop;
         addDocuments(shop);
-        const sales::Statement s = sales::saleInquiry(MonthStart, Today);
+        const lists::Statement s = sales::saleInquiry(MonthStart, Today);
         QCOMPARE(run(shop, s, "id"), (QStringList{Retail, CounterBill, Wholesale}));
         QCOMPARE(run(shop, s, "qk"), (QStringList{"0", "0", "20"}));
         QCOMPARE(run(shop, s, "yhje"), (QStringList{"20", "0", "0"}));
@@ -132,7 +132,7 @@ class TestSalesQuery : public QObject
         QFETCH(QStringList, ids);
         TestShop shop;
         addDocuments(shop);
-        const sales::Statement s = sales::filteredDocuments({MonthStart, Today, customer, warehouse, operatorName});
+        const lists::Statement s = sales::filteredDocuments({MonthStart, Today, customer, warehouse, operatorName});
         QCOMPARE(run(shop, s, "id"), ids);
         if (ids.contains(Retail))
             QCOMPARE(run(shop, s, "qk").at(ids.indexOf(Retail)), QStringLiteral("0"));
@@ -155,7 +155,7 @@ class TestSalesQuery : public QObject
         QFETCH(QStringList, amounts);
         TestShop shop;
         addDocuments(shop);
-        const sales::Statement s = sales::documentLines(number);
+        const lists::Statement s = sales::documentLines(number);
         QCOMPARE(run(shop, s, "spid"), goods);
         QCOMPARE(run(shop, s, "zje"), amounts);
         QCOMPARE(run(shop, s, "spmc").first(), QStringLiteral("苹果"));
@@ -166,7 +166,7 @@ class TestSalesQuery : public QObject
     {
         TestShop shop;
         addDocuments(shop);
-        const sales::Statement s = sales::saleLines(MonthStart, Today);
+        const lists::Statement s = sales::saleLines(MonthStart, Today);
         QCOMPARE(run(shop, s, "xsid"), (QStringList{Retail, Retail, CounterBill, Wholesale, Wholesale}));
         QCOMPARE(run(shop, s, "lr"), (QStringList{"36", "10", "6", "-4", "20"}));
         QCOMPARE(run(shop, s, "lrl"), (QStringList{"60", "25", "60", "-400", "40"}));

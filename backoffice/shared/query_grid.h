@@ -1,5 +1,5 @@
 #pragma once
-#include "backoffice/sales/statement.h"
+#include "backoffice/shared/statement.h"
 #include "platform/grid/datagrid.h"
 
 #include <QObject>
@@ -12,7 +12,7 @@ class Query;
 class RowsModel;
 } // namespace db
 
-namespace sales
+namespace lists
 {
 
 // A column of a result list: the field, its title, its number format ("0.##"; empty for
@@ -25,7 +25,7 @@ struct ResultColumn {
     const char *footerText = nullptr; // pattern of a count or sum ("共计: %1 单")
 };
 
-// A read-only list of the sales queries: a DataGrid (named as the form names it) showing the
+// A read-only list of the query windows: a DataGrid (named as the form names it) showing the
 // rows of one statement on the program's connection, with fixed columns and footers. A new
 // statement replaces the rows only once it has opened: a failing one leaves the rows that were
 // shown.
@@ -72,4 +72,4 @@ class QueryGrid : public QObject
     QMetaObject::Connection m_currentLink;
 };
 
-} // namespace sales
+} // namespace lists

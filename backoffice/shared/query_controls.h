@@ -6,13 +6,14 @@ class QComboBox;
 class QDateEdit;
 class QDialog;
 class QGroupBox;
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QTimeEdit;
 class QWidget;
 
-// Controls of the sales query windows: date and time pickers, lists of names.
-namespace sales
+// Controls of the query windows: date and time pickers, lists of names.
+namespace lists
 {
 
 QDateEdit *dateEdit(QWidget *parent, const char *name);
@@ -32,6 +33,33 @@ struct PickerBox {
 };
 PickerBox pickerBox(QWidget *parent, const char *boxName, const char *pickName, const QString &tip);
 
+// The period search bar of the query windows: "从" the date `from` "至" the date `to`, the
+// caption of the search box, the box, its picker "..." when the window has one, and the
+// search button, added in that order to the end of `row`. Object names and texts are the
+// window's own; a label named nullptr gets no name.
+struct PeriodBarNames {
+    const char *fromLabel;
+    QString fromText; // "从" or "从："
+    const char *from;
+    const char *toLabel;
+    QString toText; // "至" or "至："
+    const char *to;
+    const char *boxLabel;
+    QString boxText; // what the box searches ("按单号或供货商搜索：")
+    const char *box;
+    const char *pick; // nullptr: no picker
+    const char *search;
+    QString searchText = QStringLiteral("搜索");
+};
+struct PeriodBar {
+    QDateEdit *from;
+    QDateEdit *to;
+    QLineEdit *box;
+    QPushButton *pick; // nullptr without a picker
+    QPushButton *search;
+};
+PeriodBar periodBar(QWidget *parent, QHBoxLayout *row, const PeriodBarNames &names);
+
 // The condition searches' dialog (条件搜索): in the group grp1 "通过不同的条件组合筛选过滤单据。" the
 // name box edt1 with its picker btn8, the period dtp1 to dtp2, the warehouse list cbb1 and the
 // operator list cbb2; below, the two buttons. Lays the dialog out.
@@ -50,4 +78,4 @@ void prepareConditionFields(const ConditionFields &fields, const QString &allWar
 // The entry chosen after a list's first ("all") entry; empty for the first.
 QString chosenName(const QComboBox *box);
 
-} // namespace sales
+} // namespace lists

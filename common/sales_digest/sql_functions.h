@@ -1,14 +1,7 @@
 #pragma once
-#include <QList>
-#include <QString>
-#include <functional>
+#include "common/sales_digest/source.h"
 
-struct sqlite3;
-class QDate;
-
-namespace db {
-
-class Connection;
+namespace digest {
 
 // Line totals per goods item over a period, read from day blocks.
 //
@@ -42,36 +35,12 @@ class Connection;
 // period's lines are gathered at the first call and kept by the connection while the period
 // asked is the same and the file has not changed (its data version and the connection's own
 // change count).
-struct DigestSource {
-    // The name line_totals() takes (the lines' table).
-    QString name;
-    // 1: grouped by goods item (spid); 2: by goods item and name (spid, spmc).
-    int keyParts = 1;
-    // The lines whose date d lies in a range: the key column(s), then sl, zje, dj. It binds :lo
-    // (d >= :lo) and :hi; "%1" stands where the comparison of d with :hi goes ("<" or "<=").
-    QString lines;
-    // The smallest date of a line that is >= :from, or NULL: one row, one column.
-    QString firstDateFrom;
-};
-
-// Makes line_totals() and line_rows() known to every Connection opened from now on, reading the blocks from
-// `blocksTable` (columns ly: the source's name, rq: the day as yyyy-MM-dd, hs: the line count,
-// sj: the block) and the numbered keys the blocks name from `keysTable` (columns ly, id: the
-// number, spid, spmc). Called once, before the first connection opens.
+//
+// Makes line_totals() and line_rows() known to every db::Connection opened from now on (through
+// platform/db's registration hook), reading the blocks from `blocksTable` (columns ly: the
+// source's name, rq: the day as yyyy-MM-dd, hs: the line count, sj: the block) and the numbered
+// keys the blocks name from `keysTable` (columns ly, id: the number, spid, spmc). Called once,
+// before the first connection opens.
 void installLineDigest(const QString &blocksTable, const QString &keysTable, const QList<DigestSource> &sources);
 
-// Registers line_totals() and line_rows() on a new connection (Connection does this itself).
-void registerLineDigest(sqlite3 *db);
-
-// Reads the keys of every lines table as `connection` sees them into what the program's
-// connections to the same file share, so that the first statement that reads a period finds
-// them read (a quarter of a million keys of a lines table take 0.1 to 0.25 s to read).
-void readLineDigestKeys(Connection &connection);
-
-// Packs every day of `source` before `before` that has lines and no block, one day per
-// write transaction (another program's save waits at most for one day's packing). Stops early
-// when keepGoing returns false. Returns the number of days packed.
-int refreshLineDigest(Connection &connection, const QString &source, const QDate &before,
-                      const std::function<bool()> &keepGoing = {});
-
-} // namespace db
+} // namespace digest

@@ -1,32 +1,11 @@
 #pragma once
 #include <QDate>
-#include <QDialog>
 #include <QString>
 #include <QVariant>
 
-class QLineEdit;
-class QPushButton;
-
-namespace sales
-{
-class QueryGrid;
-}
-
-// The return goods search Form66 and its quantity dialog Form67 add one line at a time to a
-// return being entered: the purchase return window (采购退货) and the customer return window
-// (零售退货, 批发退货) open the search with their tag. The search lists the goods (by part of
-// the code, name, barcode or short code, typed into edt1); Enter or a double click on the
-// goods list dbgrdh1, or 添加 (btn1), opens the quantity dialog for the current goods item,
-// which writes the line under the opener's number and moves the goods' total stock in one
-// transaction (lines::addLine): down for a purchase return, up for a customer return. The
-// search stays open for the next goods item; 退出 (Button1) or Esc closes it.
-//
-// Using it from a return window:
-//   class MyWindow : public QDialog, public purchasing::ReturnLinesOpener { ... };
-//   auto *search = new ReturnGoodsSearch(purchasing::ReturnKind::Retail, this, this);
-//   ui::showModal(search);
-// The opener's reloadLines() runs after every line written.
-namespace purchasing
+// The return lines that the return goods search (Form66) and its quantity dialog (Form67) add
+// to a return being entered, and what they need of the return window that opened them.
+namespace lists
 {
 
 // Who opens the search; the numbers are the openers' tags. The kind sets the caption, the
@@ -73,30 +52,4 @@ struct ReturnLineAdded {
 ReturnLineAdded addReturnLine(ReturnKind kind, const QString &number, const QDate &date, const ReturnGoods &goods,
                               const QString &quantity, const QString &price, const QString &operatorName);
 
-} // namespace purchasing
-
-class ReturnGoodsSearch : public QDialog
-{
-    Q_OBJECT
-  public:
-    ReturnGoodsSearch(purchasing::ReturnKind kind, purchasing::ReturnLinesOpener *opener, QWidget *parent = nullptr);
-    ~ReturnGoodsSearch() override;
-
-    purchasing::ReturnKind kind() const { return m_kind; }
-
-  protected:
-    void showEvent(QShowEvent *event) override;
-
-  private:
-    bool handleKey(QWidget *focus, int key);
-    void search();
-    void addCurrentGoods();
-
-    purchasing::ReturnKind m_kind;
-    purchasing::ReturnLinesOpener *m_opener;
-    bool m_shown = false;
-    QLineEdit *m_search;          // edt1
-    QPushButton *m_addButton;     // btn1
-    QPushButton *m_exitButton;    // Button1
-    sales::QueryGrid *m_goods;    // dbgrdh1
-};
+} // namespace lists

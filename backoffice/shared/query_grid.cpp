@@ -1,4 +1,4 @@
-#include "backoffice/sales/query_grid.h"
+#include "backoffice/shared/query_grid.h"
 #include "backoffice/core/data_module.h"
 #include "platform/db/query.h"
 #include "platform/db/rowsmodel.h"
@@ -6,7 +6,7 @@
 #include <QItemSelectionModel>
 #include <QTableView>
 
-namespace sales
+namespace lists
 {
 
 QueryGrid::QueryGrid(QWidget *parent, const char *objectName, std::initializer_list<ResultColumn> columns)
@@ -158,4 +158,4 @@ int QueryGrid::columnOf(const QString &field) const
     return -1;
 }
 
-} // namespace sales
+} // namespace lists

@@ -1,6 +1,6 @@
-#include "backoffice/sales/statement.h"
+#include "backoffice/shared/statement.h"
 
-namespace sales
+namespace lists
 {
 
 Statement footerOf(const Statement &list, const QStringList &columns)
@@ -14,4 +14,4 @@ Statement footerOf(const Statement &list, const QStringList &columns)
     return {sql + QStringLiteral(" FROM (") + rows + QLatin1Char(')'), list.params};
 }
 
-} // namespace sales
+} // namespace lists

@@ -1,4 +1,4 @@
-#include "backoffice/purchasing/return_quantity_dialog.h"
+#include "backoffice/shared/return_quantity_dialog.h"
 
 #include "backoffice/shared/form_parts.h"
 #include "common/numbers.h"
@@ -13,8 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-ReturnQuantityDialog::ReturnQuantityDialog(purchasing::ReturnKind kind, purchasing::ReturnLinesOpener *opener,
-                                           const purchasing::ReturnGoods &goods, QWidget *parent)
+ReturnQuantityDialog::ReturnQuantityDialog(lists::ReturnKind kind, lists::ReturnLinesOpener *opener,
+                                           const lists::ReturnGoods &goods, QWidget *parent)
     : QDialog(parent), m_kind(kind), m_opener(opener), m_goods(goods)
 {
     setObjectName(QStringLiteral("Form67"));
@@ -22,13 +22,12 @@ ReturnQuantityDialog::ReturnQuantityDialog(purchasing::ReturnKind kind, purchasi
 
     m_name = form::label(this, "lbl2", QStringLiteral("退货商品：") + goods.spmc);
     m_name->setAlignment(Qt::AlignCenter);
-    const QString stock = goods.kc.isNull() ? QString()
-                                            : db::RowsModel::formatNumber(goods.kc.toDouble(), QStringLiteral("0.##"));
+    const QString stock =
+        goods.kc.isNull() ? QString() : db::RowsModel::formatNumber(goods.kc.toDouble(), QStringLiteral("0.##"));
     m_stock = form::label(this, "lbl3", QStringLiteral("当 前 库 存 量：") + stock + QLatin1Char(' ') + goods.dw);
     m_quantity = form::edit(this, "edt1", QStringLiteral("1"));
     ui::makeNumeric(m_quantity);
-    m_price = form::edit(this, "edt2",
-                         goods.price.isNull() ? QString() : shop::moneyText(goods.price));
+    m_price = form::edit(this, "edt2", goods.price.isNull() ? QString() : shop::moneyText(goods.price));
     ui::makeNumeric(m_price);
     m_okButton = form::button(this, "btn1", QStringLiteral("确定"));
     m_cancelButton = form::button(this, "btn2", QStringLiteral("取消"));
@@ -58,9 +57,9 @@ void ReturnQuantityDialog::confirm()
 {
     if (!m_opener)
         return;
-    const purchasing::ReturnLineAdded added =
-        purchasing::addReturnLine(m_kind, m_opener->returnNumber(), m_opener->returnDate(), m_goods,
-                                  m_quantity->text(), m_price->text(), shop::currentOperator());
+    const lists::ReturnLineAdded added =
+        lists::addReturnLine(m_kind, m_opener->returnNumber(), m_opener->returnDate(), m_goods, m_quantity->text(),
+                             m_price->text(), shop::currentOperator());
     if (!added.ok) {
         ui::information(this, added.message);
         m_quantity->setFocus();

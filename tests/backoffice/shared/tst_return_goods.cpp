@@ -1,25 +1,25 @@
 // The return goods search Form66 and its quantity dialog Form67 for the three kinds of return,
 // driven headless through their controls; read back from the tables.
 #include "backoffice/core/data_module.h"
-#include "backoffice/purchasing/return_goods_search.h"
+#include "backoffice/shared/return_goods_search.h"
 #include "common/session.h"
 #include "platform/db/rowsmodel.h"
 #include "platform/grid/datagrid.h"
 #include "platform/ui/modal.h"
-#include "tests/support/testshop.h"
 #include "tests/backoffice/purchasing/window_script.h"
+#include "tests/support/testshop.h"
 #include "tests/support/widgets.h"
 
+#include <QApplication>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QApplication>
 #include <QtTest>
 #include <functional>
 
-using purchasing::ReturnKind;
+using lists::ReturnKind;
 using testing::child;
 using testing::rowsOf;
 using testing::Script;
@@ -54,7 +54,7 @@ std::function<void(QDialog *)> quantityDialog(const QString &quantity, const QSt
 }
 
 // A return window as the dialogs see it.
-struct Opener : purchasing::ReturnLinesOpener {
+struct Opener : lists::ReturnLinesOpener {
     QString number = QStringLiteral("CT2603151020304");
     int reloads = 0;
     QString returnNumber() const override { return number; }
@@ -130,11 +130,17 @@ void TestReturnGoods::eachKindWritesItsLine_data()
     QTest::addColumn<QString>("line");
     QTest::addColumn<double>("stockAfter");
     // G stands at 5 in total; two at the price offered.
-    QTest::newRow("purchase") << 0 << "采购退货(添加退货商品)" << "参考进价" << "4"
+    QTest::newRow("purchase") << 0 << "采购退货(添加退货商品)"
+                              << "参考进价"
+                              << "4"
                               << "G|CT2603151020304|2|4||8|矿泉水|500ml|个|甲厂|2026-03-15|录入员|1|" << 3.0;
-    QTest::newRow("retail") << 1 << "零售退货（添加退货商品）" << "零售售价" << "9"
+    QTest::newRow("retail") << 1 << "零售退货（添加退货商品）"
+                            << "零售售价"
+                            << "9"
                             << "G|CT2603151020304|2||9|18|矿泉水|500ml|个|甲厂|2026-03-15|录入员|1|" << 7.0;
-    QTest::newRow("wholesale") << 2 << "批发退货（添加退货商品）" << "批发售价" << "7"
+    QTest::newRow("wholesale") << 2 << "批发退货（添加退货商品）"
+                               << "批发售价"
+                               << "7"
                                << "G|CT2603151020304|2||7|14|矿泉水|500ml|个|甲厂|2026-03-15|录入员|1|" << 7.0;
 }
 
@@ -224,13 +230,21 @@ void TestReturnGoods::badEntriesWriteNothing_data()
     QTest::addColumn<QString>("quantity");
     QTest::addColumn<QString>("price");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no quantity") << 0 << "" << "4" << "请正确输入退货数量。";
-    QTest::newRow("a lone point") << 0 << "." << "4" << "请正确输入退货数量。";
+    QTest::newRow("no quantity") << 0 << ""
+                                 << "4"
+                                 << "请正确输入退货数量。";
+    QTest::newRow("a lone point") << 0 << "."
+                                  << "4"
+                                  << "请正确输入退货数量。";
     QTest::newRow("a barcode, retail") << 1 << "6901234567890"
                                        << "4"
                                        << "请正确输入退货数量。";
-    QTest::newRow("no price, purchase") << 0 << "1" << "" << "错误号: 0x96456";
-    QTest::newRow("a lone point as price, retail") << 1 << "1" << "." << "错误号: 0x96457";
+    QTest::newRow("no price, purchase") << 0 << "1"
+                                        << ""
+                                        << "错误号: 0x96456";
+    QTest::newRow("a lone point as price, retail") << 1 << "1"
+                                                   << "."
+                                                   << "错误号: 0x96457";
     QTest::newRow("a price beyond the money bound, purchase") << 0 << "1"
                                                               << "100000000000"
                                                               << "错误号: 0x96456";
@@ -268,10 +282,10 @@ void TestReturnGoods::aFailedLineLeavesTheStockAsItWas()
           "CREATE TRIGGER fail BEFORE UPDATE OF kc ON spxx BEGIN SELECT RAISE(ABORT, 'injected'); END"}) {
         f.shop.exec(QLatin1String(trigger));
         const QStringList before = f.shop.dump(QStringLiteral("spxx"));
-        const purchasing::ReturnLineAdded added = purchasing::addReturnLine(
+        const lists::ReturnLineAdded added = lists::addReturnLine(
             ReturnKind::Purchase, f.opener.number, f.opener.returnDate(),
-            {QStringLiteral("G"), QStringLiteral("矿泉水"), {}, {}, QStringLiteral("个"), {}, 5, 4}, QStringLiteral("2"),
-            QStringLiteral("4"), QStringLiteral("录入员"));
+            {QStringLiteral("G"), QStringLiteral("矿泉水"), {}, {}, QStringLiteral("个"), {}, 5, 4},
+            QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("录入员"));
         QVERIFY(!added.ok);
         QVERIFY(added.message.startsWith(QStringLiteral("错误号: 0x96456")));
         QCOMPARE(f.shop.count(QStringLiteral("tmp")), 0);

@@ -1,16 +1,16 @@
 #pragma once
 #include <QPair>
-#include <QStringList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 
-namespace sales
+namespace lists
 {
 
 using Params = QVector<QPair<QString, QVariant>>;
 
-// One SELECT of the sales queries with the values it binds by name.
+// One SELECT of the query windows with the values it binds by name.
 struct Statement {
     QString sql;
     Params params;
@@ -19,7 +19,7 @@ struct Statement {
     // most one row). It binds the same values. Empty: the footer reads `sql`.
     QString totalsSql = {};
     // The footer whole, for a list whose lines are summed per goods item first (line_totals(),
-    // see common/sales_digest.h): one row with the list's row count as "n" and the total of each
+    // see common/sales_digest/sales_digest.h): one row with the list's row count as "n" and the total of each
     // column the footer sums under its name. It binds the same values. Empty: footerOf() makes
     // the footer from `totalsSql` or `sql`.
     QString footerSql = {};
@@ -31,4 +31,4 @@ struct Statement {
 // its own footer statement).
 Statement footerOf(const Statement &list, const QStringList &columns);
 
-} // namespace sales
+} // namespace lists

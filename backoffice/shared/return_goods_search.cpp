@@ -1,11 +1,11 @@
-#include "backoffice/purchasing/return_goods_search.h"
+#include "backoffice/shared/return_goods_search.h"
 
 #include "backoffice/core/data_module.h"
 #include "backoffice/core/working_lines.h"
-#include "backoffice/purchasing/return_quantity_dialog.h"
-#include "backoffice/sales/query_grid.h"
-#include "backoffice/sales/sales_goods.h"
 #include "backoffice/shared/form_parts.h"
+#include "backoffice/shared/goods_list.h"
+#include "backoffice/shared/query_grid.h"
+#include "backoffice/shared/return_quantity_dialog.h"
 #include "common/errors.h"
 #include "common/numbers.h"
 #include "common/search_text.h"
@@ -26,77 +26,13 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace purchasing
-{
-
-QString returnSearchCaption(ReturnKind kind)
-{
-    switch (kind) {
-    case ReturnKind::Retail:
-        return QStringLiteral("零售退货（添加退货商品）");
-    case ReturnKind::Wholesale:
-        return QStringLiteral("批发退货（添加退货商品）");
-    case ReturnKind::Purchase:
-        break;
-    }
-    return QStringLiteral("采购退货(添加退货商品)");
-}
-
-ReturnLineAdded addReturnLine(ReturnKind kind, const QString &number, const QDate &date, const ReturnGoods &goods,
-                              const QString &quantity, const QString &price, const QString &operatorName)
-{
-    const bool purchase = kind == ReturnKind::Purchase;
-    const QString failure =
-        shop::retryOrSendText(purchase ? QStringLiteral("错误号: 0x96456") : QStringLiteral("错误号: 0x96457"));
-    if (quantity.trimmed().isEmpty())
-        return {false, QStringLiteral("请正确输入退货数量。"), {}};
-    const std::optional<double> sl = shop::parseQuantity(quantity.trimmed());
-    if (!sl || *sl < 0)
-        return {false, QStringLiteral("请正确输入退货数量。"), {}};
-    const std::optional<double> dj = shop::parseMoney(price.trimmed());
-    if (!dj || *dj < 0)
-        return {false, failure, {}};
-    db::Connection &c = DataModule::instance()->connection();
-    try {
-        if (purchase) {
-            // The stock as it stands now, over every warehouse: another window may have moved it
-            // since the list was read.
-            const QVariant stock = db::scalar(c, QStringLiteral("SELECT ifnull(kc, 0) FROM spxx WHERE id = :id"),
-                                              {{QStringLiteral("id"), goods.id}});
-            if (!stock.isNull() && *sl > stock.toDouble())
-                return {false, QStringLiteral("退货数量大于现有库存，请重新调整数量。"), {}};
-        }
-        lines::NewLine line;
-        line.dh = number;
-        line.spid = goods.id;
-        line.spmc = goods.spmc;
-        line.jm = goods.jm;
-        line.dw = goods.dw;
-        line.ggxh = goods.ggxh;
-        line.sccs = goods.sccs;
-        line.quantity = *sl;
-        line.priceColumn = purchase ? lines::PriceColumn::Purchase : lines::PriceColumn::Sale;
-        line.price = *dj;
-        line.rq = date;
-        line.czy = operatorName;
-        line.state = lines::State::Confirmed;
-        const QString key =
-            lines::addLine(c, line, purchase ? lines::Direction::StockOut : lines::Direction::StockIn);
-        return {true, {}, key};
-    } catch (const db::Error &) {
-        return {false, failure, {}};
-    }
-}
-
-} // namespace purchasing
-
-using purchasing::ReturnKind;
+using lists::ReturnKind;
 
 namespace
 {
 
 // The price column of the goods list for a kind of return.
-sales::ResultColumn priceColumn(ReturnKind kind)
+lists::ResultColumn priceColumn(ReturnKind kind)
 {
     switch (kind) {
     case ReturnKind::Retail:
@@ -111,11 +47,11 @@ sales::ResultColumn priceColumn(ReturnKind kind)
 
 } // namespace
 
-ReturnGoodsSearch::ReturnGoodsSearch(ReturnKind kind, purchasing::ReturnLinesOpener *opener, QWidget *parent)
+ReturnGoodsSearch::ReturnGoodsSearch(ReturnKind kind, lists::ReturnLinesOpener *opener, QWidget *parent)
     : QDialog(parent), m_kind(kind), m_opener(opener)
 {
     setObjectName(QStringLiteral("Form66"));
-    setWindowTitle(purchasing::returnSearchCaption(kind));
+    setWindowTitle(lists::returnSearchCaption(kind));
     resize(720, 480);
 
     auto *group = new QGroupBox(QStringLiteral("商品查询"), this);
@@ -130,7 +66,7 @@ ReturnGoodsSearch::ReturnGoodsSearch(ReturnKind kind, purchasing::ReturnLinesOpe
     row->addWidget(m_addButton);
     row->addWidget(m_exitButton);
 
-    m_goods = new sales::QueryGrid(this, "dbgrdh1",
+    m_goods = new lists::QueryGrid(this, "dbgrdh1",
                                    {{"id", "商品编号"},
                                     {"spmc", "商品名称"},
                                     {"dw", "单位"},
@@ -166,11 +102,11 @@ void ReturnGoodsSearch::showEvent(QShowEvent *event)
 
 void ReturnGoodsSearch::search()
 {
-    sales::GoodsSearch goods;
+    lists::GoodsSearch goods;
     goods.text = m_search->text();
     goods.byPopularity = false;
     try {
-        const sales::ListStatement list = sales::goodsList(goods);
+        const lists::ListStatement list = lists::goodsList(goods);
         m_goods->load(list.statement, list.parkingOrder);
     } catch (const db::Error &e) {
         ui::error(this, e.message());
@@ -206,7 +142,7 @@ void ReturnGoodsSearch::addCurrentGoods()
     if (row < 0)
         return;
     const auto value = [&](const char *field) { return m_goods->value(row, QLatin1String(field)); };
-    purchasing::ReturnGoods goods;
+    lists::ReturnGoods goods;
     goods.id = value("id").toString();
     goods.spmc = value("spmc").toString();
     goods.jm = value("jm").toString();
@@ -221,7 +157,7 @@ void ReturnGoodsSearch::addCurrentGoods()
         return;
     // The list shows the goods' new total stock; the opener its new line.
     try {
-        m_goods->refreshKeepingRow(QLatin1String(sales::RowKey));
+        m_goods->refreshKeepingRow(QLatin1String(lists::RowKey));
     } catch (const db::Error &e) {
         ui::error(this, e.message());
     }

@@ -1,4 +1,4 @@
-#include "backoffice/sales/query_controls.h"
+#include "backoffice/shared/query_controls.h"
 
 #include "backoffice/core/data_module.h"
 #include "platform/db/query.h"
@@ -17,7 +17,7 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
-namespace sales
+namespace lists
 {
 
 QDateEdit *dateEdit(QWidget *parent, const char *name)
@@ -27,6 +27,27 @@ QDateEdit *dateEdit(QWidget *parent, const char *name)
     edit->setCalendarPopup(true);
     edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     return edit;
+}
+
+PeriodBar periodBar(QWidget *parent, QHBoxLayout *row, const PeriodBarNames &names)
+{
+    // Created in the order of the focus chain: the dates, the box, its picker, the button.
+    PeriodBar bar;
+    bar.from = dateEdit(parent, names.from);
+    bar.to = dateEdit(parent, names.to);
+    bar.box = form::edit(parent, names.box);
+    bar.pick = names.pick ? form::pickerButton(parent, names.pick) : nullptr;
+    bar.search = form::button(parent, names.search, names.searchText);
+    row->addWidget(form::label(parent, names.fromLabel, names.fromText));
+    row->addWidget(bar.from);
+    row->addWidget(form::label(parent, names.toLabel, names.toText));
+    row->addWidget(bar.to);
+    row->addWidget(form::label(parent, names.boxLabel, names.boxText));
+    row->addWidget(bar.box, 1);
+    if (bar.pick)
+        row->addWidget(bar.pick);
+    row->addWidget(bar.search);
+    return bar;
 }
 
 QTimeEdit *timeEdit(QWidget *parent, const char *name, QTime initial)
@@ -101,4 +122,4 @@ QString chosenName(const QComboBox *box)
     return box->currentIndex() > 0 ? box->currentText() : QString();
 }
 
-} // namespace sales
+} // namespace lists
