@@ -51,6 +51,18 @@ std::unique_ptr<db::Connection> TestShop::openSecond() const
     return std::make_unique<db::Connection>(databasePath(), m_key);
 }
 
+QString TestShop::joinedRows(const QString &sql, const Params &params)
+{
+    QStringList out;
+    for (const QVariantList &r : rows(sql, params)) {
+        QStringList cells;
+        for (const QVariant &v : r)
+            cells << (v.isNull() ? QStringLiteral("-") : v.toString());
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out.join(QStringLiteral(" / "));
+}
+
 QVariant TestShop::value(const QString &sql, const Params &params) { return db::scalar(*m_conn, sql, params); }
 
 int TestShop::count(const QString &table, const QString &where, const Params &params)

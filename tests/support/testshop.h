@@ -36,6 +36,9 @@ public:
     QVector<QVariantList> rows(const QString &sql, const Params &params = {});
     // Every row of a table as text lines "a|b|c" in rowid order: for "nothing changed" checks.
     QStringList dump(const QString &table);
+    // Every row of a statement as "a|b|c" lines joined by " / " (NULL as "-"): a whole result
+    // compared in one line.
+    QString joinedRows(const QString &sql, const Params &params = {});
     int exec(const QString &sql, const Params &params = {});
 
     // Master rows for a test. Names are stored as given, with their short codes (jm).

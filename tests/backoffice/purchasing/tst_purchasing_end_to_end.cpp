@@ -29,17 +29,7 @@ struct Purchasing {
     Purchasing() { f.shop.exec(QStringLiteral("UPDATE yhzh SET zje = 100 WHERE id = 1")); }
 
     // Every row of a statement, as "a|b|c" lines joined by " / " (NULL as "-").
-    QString rows(const QString &sql, const testing::Params &params = {})
-    {
-        QStringList out;
-        for (const QVariantList &r : f.shop.rows(sql, params)) {
-            QStringList cells;
-            for (const QVariant &v : r)
-                cells << (v.isNull() ? QStringLiteral("-") : v.toString());
-            out << cells.join(QLatin1Char('|'));
-        }
-        return out.join(QStringLiteral(" / "));
-    }
+    QString rows(const QString &sql, const testing::Params &params = {}) { return f.shop.joinedRows(sql, params); }
     QString inW(const QString &sql) { return rows(sql, {{QStringLiteral("w"), f.w}}); }
 
     // The supplier picker Form51, opened by `button`: 供货甲 double-clicked.

@@ -178,17 +178,7 @@ struct ReturnFixture : SaleFixture {
     }
 
     // Every row of a statement as "a|b|c" lines joined by " / ".
-    QString rowsOf(const QString &sql, const testing::Params &params = {})
-    {
-        QStringList out;
-        for (const QVariantList &r : shop.rows(sql, params)) {
-            QStringList cells;
-            for (const QVariant &v : r)
-                cells << (v.isNull() ? QStringLiteral("-") : v.toString());
-            out << cells.join(QLatin1Char('|'));
-        }
-        return out.join(QStringLiteral(" / "));
-    }
+    QString rowsOf(const QString &sql, const testing::Params &params = {}) { return shop.joinedRows(sql, params); }
 
     double account(const QString &name)
     {
