@@ -17,7 +17,7 @@ namespace shop {
 
 int schemaVersion()
 {
-    return 13;
+    return 14;
 }
 
 static QString resourceText(const QString &path)
@@ -341,6 +341,34 @@ void summariseStatistics(db::Connection &c)
     stock::rebuildStatisticsSummaries(c);
 }
 
+// Version 14: the lists of stock movements, finance and statistics find their rows by goods item
+// (every line table), by handler and date (the documents), by account (the cash journal) and by
+// type (income and expenses); the goods' cost index also holds maker and category.
+void indexMovementsHandlersAndAccounts(db::Connection &c)
+{
+    remakeIndexes(c, {
+         QStringLiteral("idx_spxx_cost"),
+         QStringLiteral("idx_jhd_jbr"),
+         QStringLiteral("idx_thd_jbr"),
+         QStringLiteral("idx_thsp_spid"),
+         QStringLiteral("idx_ghsfk_jbr"),
+         QStringLiteral("idx_lsxsd_jbr"),
+         QStringLiteral("idx_pfxsd_jbr"),
+         QStringLiteral("idx_pfxssp_spid"),
+         QStringLiteral("idx_xsthd_jbr"),
+         QStringLiteral("idx_xsthsp_spid"),
+         QStringLiteral("idx_khfk_jbr"),
+         QStringLiteral("idx_dbsp_spid"),
+         QStringLiteral("idx_cfd_spid"),
+         QStringLiteral("idx_cfsp_spid"),
+         QStringLiteral("idx_kbd_spid"),
+         QStringLiteral("idx_kbsp_spid"),
+         QStringLiteral("idx_bssp_spid"),
+         QStringLiteral("idx_bysp_spid"),
+         QStringLiteral("idx_xjyh_kmmc"),
+         QStringLiteral("idx_yyfy_lx")});
+}
+
 } // namespace
 
 QStringList upgradeShopDatabase(db::Connection &connection)
@@ -385,6 +413,8 @@ QStringList upgradeShopDatabase(db::Connection &connection)
         nameSalesDigestTables(connection);
     if (version < 13)
         summariseStatistics(connection);
+    if (version < 14)
+        indexMovementsHandlersAndAccounts(connection);
     renewSalesDigestSources(connection);
     connection.execScript(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion()));
     t.commit();

@@ -139,8 +139,8 @@ CREATE INDEX idx_spxx_lbid ON spxx (lbid);
 -- order (ties: the goods entered last first) without sorting every goods item.
 CREATE INDEX idx_spxx_xspl ON spxx (xspl);
 -- The sums of sale lines per goods item over a period (line_totals()) meet the goods through
--- this index alone: cost and supplier without a page of the table.
-CREATE INDEX idx_spxx_cost ON spxx (id, jj, zhghs);
+-- this index alone: cost, supplier, maker and category without a page of the table.
+CREATE INDEX idx_spxx_cost ON spxx (id, jj, zhghs, sccs, lbid);
 
 -- Units, colours, payment methods (rows store the names).
 CREATE TABLE dw (
@@ -382,6 +382,7 @@ CREATE TABLE jhd (
 );
 CREATE INDEX idx_jhd_jhrq ON jhd (jhrq);
 CREATE INDEX idx_jhd_ghs ON jhd (ghs);
+CREATE INDEX idx_jhd_jbr ON jhd (jbr, jhrq);
 CREATE TABLE jhsp (
     id INTEGER PRIMARY KEY AUTOINCREMENT,
     jhid TEXT COLLATE NOCASE,
@@ -412,6 +413,7 @@ CREATE TABLE thd (
 CREATE UNIQUE INDEX idx_thd_bid ON thd (bid) WHERE bid IS NOT NULL;
 CREATE INDEX idx_thd_thrq ON thd (thrq);
 CREATE INDEX idx_thd_ghs ON thd (ghs);
+CREATE INDEX idx_thd_jbr ON thd (jbr, thrq);
 CREATE TABLE thsp (
     id INTEGER PRIMARY KEY AUTOINCREMENT,
     thid TEXT COLLATE NOCASE,
@@ -422,6 +424,7 @@ CREATE TABLE thsp (
     czy TEXT COLLATE NOCASE
 );
 CREATE INDEX idx_thsp_thid ON thsp (thid);
+CREATE INDEX idx_thsp_spid ON thsp (spid);
 
 -- Supplier payment vouchers.
 CREATE TABLE ghsfk (
@@ -436,6 +439,7 @@ CREATE TABLE ghsfk (
 );
 CREATE INDEX idx_ghsfk_fkrq ON ghsfk (fkrq);
 CREATE INDEX idx_ghsfk_ghs ON ghsfk (ghs);
+CREATE INDEX idx_ghsfk_jbr ON ghsfk (jbr, fkrq);
 
 -- Purchase ('j') and return ('t') plans.
 CREATE TABLE ckjth (
@@ -464,6 +468,7 @@ CREATE TABLE lsxsd (
 -- The sales lists read a period's documents by date, with the amounts their footers sum.
 CREATE INDEX idx_lsxsd_xsrq ON lsxsd (xsrq, id, yfje, sfje, yhje, kh);
 CREATE INDEX idx_lsxsd_kh ON lsxsd (kh);
+CREATE INDEX idx_lsxsd_jbr ON lsxsd (jbr, xsrq);
 CREATE TABLE lsxssp (
     xsid TEXT COLLATE NOCASE,
     spid TEXT COLLATE NOCASE,
@@ -492,6 +497,7 @@ CREATE TABLE pfxsd (
 );
 CREATE INDEX idx_pfxsd_xsrq ON pfxsd (xsrq, id, yfje, sfje);
 CREATE INDEX idx_pfxsd_kh ON pfxsd (kh);
+CREATE INDEX idx_pfxsd_jbr ON pfxsd (jbr, xsrq);
 CREATE TABLE pfxssp (
     xsid TEXT COLLATE NOCASE,
     spid TEXT COLLATE NOCASE,
@@ -503,6 +509,7 @@ CREATE TABLE pfxssp (
     czy TEXT COLLATE NOCASE
 );
 CREATE INDEX idx_pfxssp_xsid ON pfxssp (xsid, spid, dj, sl, zje);
+CREATE INDEX idx_pfxssp_spid ON pfxssp (spid);
 
 -- Customer returns ("XT" retail, "PT" wholesale; header amounts negative).
 CREATE TABLE xsthd (
@@ -518,6 +525,7 @@ CREATE TABLE xsthd (
 );
 CREATE INDEX idx_xsthd_xsrq ON xsthd (xsrq);
 CREATE INDEX idx_xsthd_kh ON xsthd (kh);
+CREATE INDEX idx_xsthd_jbr ON xsthd (jbr, xsrq);
 CREATE TABLE xsthsp (
     xsid TEXT COLLATE NOCASE,
     spid TEXT COLLATE NOCASE,
@@ -529,6 +537,7 @@ CREATE TABLE xsthsp (
     czy TEXT COLLATE NOCASE
 );
 CREATE INDEX idx_xsthsp_xsid ON xsthsp (xsid);
+CREATE INDEX idx_xsthsp_spid ON xsthsp (spid);
 
 -- Customer receipt vouchers.
 CREATE TABLE khfk (
@@ -543,6 +552,7 @@ CREATE TABLE khfk (
 );
 CREATE INDEX idx_khfk_fkrq ON khfk (fkrq);
 CREATE INDEX idx_khfk_kh ON khfk (kh);
+CREATE INDEX idx_khfk_jbr ON khfk (jbr, fkrq);
 
 -- Till bills (bz 'gd' = suspended); jbr holds the handler's name.
 CREATE TABLE posxsd (
@@ -688,6 +698,7 @@ CREATE TABLE dbsp (
     czy TEXT COLLATE NOCASE
 );
 CREATE INDEX idx_dbsp_dbid ON dbsp (dbid);
+CREATE INDEX idx_dbsp_spid ON dbsp (spid);
 
 -- Splits.
 CREATE TABLE cfd (
@@ -702,6 +713,7 @@ CREATE TABLE cfd (
     bz TEXT COLLATE NOCASE
 );
 CREATE INDEX idx_cfd_cfrq ON cfd (cfrq);
+CREATE INDEX idx_cfd_spid ON cfd (spid);
 CREATE TABLE cfsp (
     cfid TEXT COLLATE NOCASE,
     spid TEXT COLLATE NOCASE,
@@ -711,6 +723,7 @@ CREATE TABLE cfsp (
     czy TEXT COLLATE NOCASE
 );
 CREATE INDEX idx_cfsp_cfid ON cfsp (cfid);
+CREATE INDEX idx_cfsp_spid ON cfsp (spid);
 
 -- Bundles.
 CREATE TABLE kbd (
@@ -725,6 +738,7 @@ CREATE TABLE kbd (
     bz TEXT COLLATE NOCASE
 );
 CREATE INDEX idx_kbd_kbrq ON kbd (kbrq);
+CREATE INDEX idx_kbd_spid ON kbd (spid);
 CREATE TABLE kbsp (
     kbid TEXT COLLATE NOCASE,
     spid TEXT COLLATE NOCASE,
@@ -734,6 +748,7 @@ CREATE TABLE kbsp (
     czy TEXT COLLATE NOCASE
 );
 CREATE INDEX idx_kbsp_kbid ON kbsp (kbid);
+CREATE INDEX idx_kbsp_spid ON kbsp (spid);
 
 -- Losses.
 CREATE TABLE bsd (
@@ -755,6 +770,7 @@ CREATE TABLE bssp (
     zje REAL CHECK (typeof(zje) IN ('integer', 'real', 'null'))
 );
 CREATE INDEX idx_bssp_bsid ON bssp (bsid);
+CREATE INDEX idx_bssp_spid ON bssp (spid);
 
 -- Overflows.
 CREATE TABLE byd (
@@ -776,6 +792,7 @@ CREATE TABLE bysp (
     zje REAL CHECK (typeof(zje) IN ('integer', 'real', 'null'))
 );
 CREATE INDEX idx_bysp_byid ON bysp (byid);
+CREATE INDEX idx_bysp_spid ON bysp (spid);
 
 -- Stocktaking counts.
 CREATE TABLE kcpd (
@@ -888,6 +905,7 @@ CREATE TABLE xjyh (
 );
 CREATE INDEX idx_xjyh_rq ON xjyh (rq);
 CREATE INDEX idx_xjyh_did ON xjyh (did);
+CREATE INDEX idx_xjyh_kmmc ON xjyh (kmmc, rq);
 
 -- Cash and bank accounts (id 1 = "现金").
 CREATE TABLE yhzh (
@@ -909,6 +927,7 @@ CREATE TABLE yyfy (
     sc TEXT COLLATE NOCASE
 );
 CREATE INDEX idx_yyfy_rq ON yyfy (rq);
+CREATE INDEX idx_yyfy_lx ON yyfy (lx, rq);
 CREATE TABLE fylx (
     id INTEGER PRIMARY KEY AUTOINCREMENT,
     lxmc TEXT COLLATE NOCASE,

@@ -162,10 +162,13 @@ int GridPrint::print(QPagedPaintDevice *device, const PrintJob &job)
     const qreal footH = headFm.height() * (footLines + 0.6);
     const qreal tableTop = titleH + headH + gap;
     const qreal tableBottom = area.height() - footH - gap;
-    const int perPage = qMax(1, int(std::floor((tableBottom - tableTop - rowH) / rowH)));
+    const bool hasBands = !job.bands.isEmpty() && !job.columns.isEmpty();
+    const int titleRows = hasBands ? 2 : 1;
+    const int perPage = qMax(1, int(std::floor((tableBottom - tableTop - titleRows * rowH) / rowH)));
     const bool hasFooterRow = !job.footer.isEmpty();
     const int items = int(job.rows.size()) + (hasFooterRow ? 1 : 0);
-    const int pages = qMax(1, (items + perPage - 1) / perPage);
+    const bool picture = !job.picture.isNull();
+    const int pages = picture ? 1 : qMax(1, (items + perPage - 1) / perPage);
 
     // Column widths from the texts (a sample of the rows is enough), fitted to the page.
     const int columns = int(job.columns.size());
@@ -174,6 +177,9 @@ int GridPrint::print(QPagedPaintDevice *device, const PrintJob &job)
     const int sample = qMin(int(job.rows.size()), 2000);
     for (int c = 0; c < columns; ++c) {
         qreal w = boldFm.horizontalAdvance(job.columns[c]);
+        for (const PrintBand &b : job.bands)
+            if (b.first == c && b.last == c)
+                w = qMax(w, boldFm.horizontalAdvance(b.title));
         for (int r = 0; r < sample; ++r)
             w = qMax(w, bodyFm.horizontalAdvance(job.rows[r].value(c)));
         if (hasFooterRow)
@@ -227,9 +233,50 @@ int GridPrint::print(QPagedPaintDevice *device, const PrintJob &job)
             p.drawText(band, Qt::AlignLeft | Qt::AlignVCenter, job.dateText);
             p.drawText(band, Qt::AlignRight | Qt::AlignVCenter, job.rightText);
         }
-        // Table: titles, this page's rows, the footer row after the last row.
+        if (picture) {
+            // The chart, as large as the body allows, keeping its proportions.
+            const QRectF body(0, tableTop, area.width(), tableBottom - tableTop);
+            const QSizeF size = QSizeF(job.picture.size()).scaled(body.size(), Qt::KeepAspectRatio);
+            const QRectF target(body.x() + (body.width() - size.width()) / 2, body.y(), size.width(),
+                                size.height());
+            p.drawImage(target, job.picture);
+        }
+        // Table: band titles, titles, this page's rows, the footer row after the last row.
         qreal y = tableTop;
-        if (columns > 0) {
+        if (hasBands && !picture) {
+            p.setFont(boldFont);
+            qreal x = left;
+            QVector<qreal> starts(columns + 1);
+            for (int c = 0; c < columns; ++c) {
+                starts[c] = x;
+                x += widths[c];
+            }
+            starts[columns] = x;
+            // Columns under no band keep an empty cell of their own.
+            for (int c = 0; c < columns; ++c) {
+                bool covered = false;
+                for (const PrintBand &b : job.bands)
+                    covered = covered || (c >= b.first && c <= b.last);
+                if (!covered) {
+                    p.setPen(linePen);
+                    p.fillRect(QRectF(starts[c], y, widths[c], rowH), QColor(0xe8, 0xec, 0xf0));
+                    p.drawRect(QRectF(starts[c], y, widths[c], rowH));
+                }
+            }
+            for (const PrintBand &b : job.bands) {
+                if (b.first < 0 || b.last >= columns || b.first > b.last)
+                    continue;
+                const QRectF cell(starts[b.first], y, starts[b.last + 1] - starts[b.first], rowH);
+                p.fillRect(cell, QColor(0xe8, 0xec, 0xf0));
+                p.setPen(linePen);
+                p.drawRect(cell);
+                p.setPen(Qt::black);
+                p.drawText(cell.adjusted(pad, 0, -pad, 0), int(Qt::AlignCenter),
+                           boldFm.elidedText(b.title, Qt::ElideRight, cell.width() - 2 * pad));
+            }
+            y += rowH;
+        }
+        if (columns > 0 && !picture) {
             drawRow(y, job.columns, boldFont, true, QColor(0xe8, 0xec, 0xf0));
             y += rowH;
             for (int n = 0; n < perPage && item < items; ++n, ++item, y += rowH) {
@@ -266,6 +313,28 @@ void GridPrint::preview(QWidget *parent, const PrintJob &job)
     QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
                      [job](QPrinter *target) { print(target, job); });
     ui::showModal(dialog);
+}
+
+void GridPrint::previewChart(QWidget *parent, QWidget *chartView, PrintJob job)
+{
+    // Drawn at twice its shown size, so the printout is not a blurred screen copy.
+    const QSize shown = chartView->size().expandedTo(QSize(320, 200));
+    if (chartView->size() != shown)
+        chartView->resize(shown);
+    QImage image(shown * 2, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(2, 2);
+        chartView->render(&painter);
+    }
+    job.picture = image;
+    job.columns.clear();
+    job.rows.clear();
+    job.footer.clear();
+    job.bands.clear();
+    preview(parent, job);
 }
 
 void GridPrint::printDirect(QWidget *parent, const PrintJob &job)

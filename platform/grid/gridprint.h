@@ -1,4 +1,5 @@
 #pragma once
+#include <QImage>
 #include <QList>
 #include <QStringList>
 #include <QVector>
@@ -12,6 +13,13 @@ class QWidget;
 namespace grid {
 
 class DataGrid;
+
+// A title over a run of columns, printed as a row above the column titles.
+struct PrintBand {
+    int first = 0; // first column under it (in the job's columns)
+    int last = 0;  // last column under it
+    QString title;
+};
 
 // One printout of a list: the page header and footer texts and the table itself.
 struct PrintJob {
@@ -30,6 +38,11 @@ struct PrintJob {
     QList<Qt::Alignment> alignments;   // per column (numbers right)
     QVector<QStringList> rows;         // cell texts as shown, every row
     QStringList footer;                // footer row under the table (sums); empty = none
+    QVector<PrintBand> bands;          // a row of titles over runs of columns; empty = none
+
+    // A picture (a chart) printed on one page in place of the table, scaled to the page
+    // between header and footer.
+    QImage picture;
 };
 
 // Print preview of a list. preview() lays the rows out on pages with the column titles
@@ -43,6 +56,8 @@ public:
     // The same for a DataGrid: its shown columns in their order and its footer row.
     static void preview(QWidget *parent, DataGrid *grid, const QString &title, const QString &dateText,
                         bool landscape = false);
+    // A chart as it is shown, one page with the header and footer texts of `job`.
+    static void previewChart(QWidget *parent, QWidget *chartView, PrintJob job);
     // A job prepared by the caller (header and footer texts of its own).
     static void preview(QWidget *parent, const PrintJob &job);
     // Straight to the default printer, no preview; the preview when there is no default printer.

@@ -6,6 +6,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QLineSeries>
+#include <QStackedBarSeries>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -77,6 +78,31 @@ void showBars(QChartView *view, const QStringList &labels, const QVector<double>
     series->append(set);
     chart->addSeries(series);
     addAxes(chart, series, fitLabels(labels, values.size()), values);
+}
+
+void showBars(QChartView *view, const QStringList &labels, const QVector<double> &values, const QVector<QColor> &colours,
+              const QString &title)
+{
+    QChart *chart = clearedChart(view, title);
+    // One set per bar, holding its value at its own place and nothing elsewhere: stacked, each
+    // bar stands alone at its category with its own colour.
+    auto *series = new QStackedBarSeries;
+    for (int i = 0; i < values.size(); ++i) {
+        auto *set = new QBarSet(QString::number(i + 1));
+        for (int j = 0; j < values.size(); ++j)
+            *set << (i == j ? values[i] : 0.0);
+        const QColor colour = colours.value(i).isValid() ? colours.value(i) : seriesColor;
+        set->setColor(colour);
+        set->setBorderColor(colour.darker(120));
+        series->append(set);
+    }
+    chart->addSeries(series);
+    addAxes(chart, series, fitLabels(labels, values.size()), values);
+}
+
+QColor colourFromNumber(int number)
+{
+    return QColor(number & 0xff, (number >> 8) & 0xff, (number >> 16) & 0xff);
 }
 
 void showLine(QChartView *view, const QStringList &labels, const QVector<double> &values, const QString &title)

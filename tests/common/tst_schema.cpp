@@ -7,6 +7,7 @@
 #include "platform/db/query.h"
 #include "tests/support/testshop.h"
 
+#include <utility>
 #include <QSet>
 #include <QtTest>
 #include <sqlite3.h>
@@ -197,6 +198,7 @@ class tst_Schema : public QObject
     void lookupsUseIndexes();
     void salesIndexesWidenedOnUpgrade();
     void numberHoldsNameTheirProgramAfterUpgrade();
+    void movementIndexesMadeOnUpgrade();
     void statisticsSummariesMadeOnUpgrade();
     void salesDigestNamedOnUpgrade();
     void shortCodePrefixSearch_data();
@@ -570,6 +572,22 @@ void tst_Schema::lookupsUseIndexes_data()
         "COVERING INDEX idx_pfxssp_xsid");
     row("till line amounts", "SELECT spid, dj, sl, zje FROM posxssp WHERE xsid = :id", {{"id", "XS1"}},
         "COVERING INDEX idx_posxssp_xsid");
+    // What the movement ledger, the finance journal and the statistics by handler read.
+    for (const char *lines : {"pfxssp", "thsp", "xsthsp", "bssp", "bysp", "cfsp", "kbsp", "dbsp", "cfd", "kbd"})
+        QTest::newRow(qPrintable(QStringLiteral("%1 by goods").arg(QLatin1String(lines))))
+            << QStringLiteral("SELECT * FROM %1 WHERE spid = :s").arg(QLatin1String(lines)) << testing::Params{{"s", "1"}}
+            << QStringLiteral("idx_%1_spid").arg(QLatin1String(lines));
+    const testing::Params handlerPeriod{{"j", 2}, {"a", "2026-01-01"}, {"b", "2026-12-31"}};
+    for (const auto &[table, date] : {std::pair{"jhd", "jhrq"}, {"thd", "thrq"}, {"lsxsd", "xsrq"}, {"pfxsd", "xsrq"},
+                                      {"xsthd", "xsrq"}, {"ghsfk", "fkrq"}, {"khfk", "fkrq"}})
+        QTest::newRow(qPrintable(QStringLiteral("%1 by handler and date").arg(QLatin1String(table))))
+            << QStringLiteral("SELECT * FROM %1 WHERE jbr = :j AND %2 BETWEEN :a AND :b")
+                   .arg(QLatin1String(table), QLatin1String(date))
+            << handlerPeriod << QStringLiteral("idx_%1_jbr").arg(QLatin1String(table));
+    row("cash journal of an account", "SELECT * FROM xjyh WHERE kmmc = :k AND rq BETWEEN :a AND :b",
+        {{"k", "现金"}, {"a", "2026-01-01"}, {"b", "2026-12-31"}}, "idx_xjyh_kmmc");
+    row("income and expenses of a type", "SELECT * FROM yyfy WHERE lx = :lx AND rq BETWEEN :a AND :b",
+        {{"lx", "房租"}, {"a", "2026-01-01"}, {"b", "2026-12-31"}}, "idx_yyfy_lx");
     row("day totals", "SELECT * FROM tempyyfx WHERE rq = :rq", {{"rq", "2026-03-15"}}, "sqlite_autoindex_tempyyfx_1");
     row("month ledger", "SELECT * FROM kcjs WHERE rq = :rq AND ck = :ck", {{"rq", "2026-03"}, {"ck", 1}},
         "sqlite_autoindex_kcjs_1");
@@ -614,6 +632,28 @@ void tst_Schema::salesIndexesWidenedOnUpgrade()
     QCOMPARE(shop.value(indexes).toString(), fresh);
     QCOMPARE(shop.dump(QStringLiteral("lsxsd")) + shop.dump(QStringLiteral("posxssp")), rows);
     QCOMPARE(shop.value(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+}
+
+// A shop of version 13 lacks the indexes by goods, handler, account and type, and its goods' cost
+// index holds cost and supplier alone: the upgrade makes the indexes a new shop has.
+void tst_Schema::movementIndexesMadeOnUpgrade()
+{
+    TestShop shop;
+    shop.exec(QStringLiteral("INSERT INTO dbsp (dbid, spid, sl) VALUES ('DB1', 'A', 2)"));
+    const QString indexes = QStringLiteral("SELECT group_concat(sql, ';') FROM (SELECT sql FROM sqlite_master "
+                                           "WHERE type = 'index' AND sql IS NOT NULL ORDER BY name)");
+    const QString fresh = shop.value(indexes).toString();
+    for (const char *name : {"idx_jhd_jbr", "idx_thsp_spid", "idx_dbsp_spid", "idx_xjyh_kmmc", "idx_yyfy_lx",
+                             "idx_khfk_jbr", "idx_cfd_spid"})
+        shop.exec(QStringLiteral("DROP INDEX %1").arg(QLatin1String(name)));
+    shop.exec(QStringLiteral("DROP INDEX idx_spxx_cost"));
+    shop.exec(QStringLiteral("CREATE INDEX idx_spxx_cost ON spxx (id, jj, zhghs)"));
+    shop.exec(QStringLiteral("PRAGMA user_version = 13"));
+    QVERIFY(shop.value(indexes).toString() != fresh);
+    QVERIFY(shop::upgradeShopDatabase(shop.db()).isEmpty());
+    QCOMPARE(shop.value(QStringLiteral("PRAGMA user_version")).toInt(), shop::schemaVersion());
+    QCOMPARE(shop.value(indexes).toString(), fresh);
+    QCOMPARE(shop.dump(QStringLiteral("dbsp")), QStringList{QStringLiteral("DB1|A|2|<null>")});
 }
 
 // A shop of version 10 held the shown numbers without the program that shows them: the columns

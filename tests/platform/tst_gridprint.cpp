@@ -194,6 +194,46 @@ private Q_SLOTS:
         QCOMPARE(across.pagesInFile, across.reported);
     }
 
+    void bandRowTakesARowOfEveryPage()
+    {
+        int perPage = 0;
+        for (int rows = 20; rows < 200 && perPage == 0; ++rows)
+            if (printPdf(jobOfRows(rows + 1)).reported == 2)
+                perPage = rows;
+        QVERIFY(perPage > 20);
+        grid::PrintJob banded = jobOfRows(perPage);
+        banded.bands = {{1, 2, QStringLiteral("商品进货统计")}};
+        // The band row stands above the titles on each page, so one row moves on.
+        QCOMPARE(printPdf(banded).reported, 2);
+        banded.rows.removeLast();
+        QCOMPARE(printPdf(banded).reported, 1);
+        // Bands outside the columns are skipped, not drawn past the table.
+        banded.bands << grid::PrintBand{2, 7, QStringLiteral("越界")};
+        QCOMPARE(printPdf(banded).pagesInFile, 1);
+    }
+
+    void chartPrintsAsOnePicturePage()
+    {
+        QWidget chart;
+        chart.resize(300, 200);
+        chart.setStyleSheet(QStringLiteral("background: red"));
+        grid::PrintJob seen;
+        grid::GridPrint::setHook([&](const grid::PrintJob &job) { seen = job; });
+        grid::PrintJob job = jobOfRows(500, true);
+        job.landscape = true;
+        grid::GridPrint::previewChart(nullptr, &chart, job);
+        QVERIFY(!seen.picture.isNull());
+        QVERIFY(seen.rows.isEmpty() && seen.columns.isEmpty() && seen.footer.isEmpty());
+        QCOMPARE(seen.title, job.title);
+        QVERIFY(seen.landscape);
+        // Drawn larger than shown, at the widget's proportions.
+        QVERIFY(seen.picture.width() >= 2 * 300);
+        const Printed printed = printPdf(seen);
+        QCOMPARE(printed.reported, 1);
+        QCOMPARE(printed.pagesInFile, 1);
+        QVERIFY(printed.landscapePages);
+    }
+
     void printerIntoPdfFile()
     {
         QTemporaryDir dir;

@@ -25,6 +25,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QTimer>
+#include <QValueAxis>
 #include <QtTest>
 
 #include "tests/support/boxes.h"
@@ -307,6 +308,36 @@ private Q_SLOTS:
         ui::showBars(&view, {}, {}, QString());
         QCOMPARE(chart->series().size(), 1);
         QCOMPARE(qobject_cast<QBarSeries *>(chart->series().first())->barSets().first()->count(), 0);
+    }
+
+    void chartsColourEachBar()
+    {
+        QChartView view;
+        // Stored colour numbers: red in the low byte, blue in the high one.
+        QCOMPARE(ui::colourFromNumber(255), QColor(255, 0, 0));
+        QCOMPARE(ui::colourFromNumber(0xff0000), QColor(0, 0, 255));
+        QCOMPARE(ui::colourFromNumber(0x00c89b), QColor(0x9b, 0xc8, 0));
+        const QVector<QColor> colours = {ui::colourFromNumber(255), ui::colourFromNumber(155)};
+        ui::showBars(&view, {QStringLiteral("收入"), QStringLiteral("支出"), QStringLiteral("利润")}, {80, -50, 30},
+                     colours, QStringLiteral("经营情况"));
+        QChart *chart = view.chart();
+        QCOMPARE(chart->series().size(), 1);
+        auto *bars = qobject_cast<QAbstractBarSeries *>(chart->series().first());
+        QVERIFY(bars);
+        QCOMPARE(bars->count(), 3);
+        // Each bar's value stands at its own place only, in its own colour; the third has none
+        // given and is red.
+        const QList<QBarSet *> sets = bars->barSets();
+        const QVector<double> values = {80, -50, 30};
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                QCOMPARE(sets[i]->at(j), i == j ? values[i] : 0.0);
+        QCOMPARE(sets[0]->color(), QColor(255, 0, 0));
+        QCOMPARE(sets[1]->color(), QColor(155, 0, 0));
+        QCOMPARE(sets[2]->color(), QColor(0xd6, 0x27, 0x28));
+        // The value axis reaches below zero for the negative bar.
+        auto *y = qobject_cast<QValueAxis *>(chart->axes(Qt::Vertical).first());
+        QVERIFY(y && y->min() <= -50 && y->max() >= 80);
     }
 
     // Last: it changes the look of the whole application.
