@@ -104,6 +104,16 @@ QStringList TestShop::dump(const QString &table)
 
 int TestShop::exec(const QString &sql, const Params &params) { return db::exec(*m_conn, sql, params); }
 
+void TestShop::failOn(const QString &event)
+{
+    stopFailing();
+    m_conn->execScript(
+        QStringLiteral("CREATE TEMP TRIGGER injected AFTER %1 BEGIN SELECT RAISE(ABORT, 'injected failure'); END")
+            .arg(event));
+}
+
+void TestShop::stopFailing() { m_conn->execScript(QStringLiteral("DROP TRIGGER IF EXISTS temp.injected")); }
+
 QString TestShop::addGoods(const QString &id, const QString &name, double retail, double purchase, qint64 category,
                            const QString &barcode)
 {

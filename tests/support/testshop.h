@@ -40,6 +40,10 @@ public:
     // compared in one line.
     QString joinedRows(const QString &sql, const Params &params = {});
     int exec(const QString &sql, const Params &params = {});
+    // Makes the next `event` ("INSERT ON kc", "UPDATE ON spxx", …) fail on this connection,
+    // to force a save to fail at that step; one failure at a time (TEMP trigger "injected").
+    void failOn(const QString &event);
+    void stopFailing();
 
     // Master rows for a test. Names are stored as given, with their short codes (jm).
     // A goods item (unit "个", wholesale price = retail price, no stock) in `category`

@@ -46,13 +46,6 @@ QString label(const QWidget *w, const char *name)
     return control<QLabel>(w, name)->text();
 }
 
-void failOn(testing::TestShop &shop, const QString &event)
-{
-    shop.db().execScript(
-        QStringLiteral("CREATE TEMP TRIGGER injected AFTER %1 BEGIN SELECT RAISE(ABORT, 'injected failure'); END")
-            .arg(event));
-}
-
 // The accounts window shown, its period set to the whole of 2026 and listed.
 void listAll(CustomerAccountsWindow &w, const QString &customer = {})
 {
@@ -263,7 +256,7 @@ void tst_CustomerWindows::deletionFromTheList()
     QCOMPARE(f.shop.count(QStringLiteral("xsthd")), 1);
 
     // A failure is shown with its code; the document stays.
-    failOn(f.shop, QStringLiteral("DELETE ON xsthsp"));
+    f.shop.failOn(QStringLiteral("DELETE ON xsthsp"));
     click(&w, "btn3");
     QCOMPARE(f.messages().last(), QStringLiteral("错误号：0x100028"));
     QCOMPARE(f.shop.count(QStringLiteral("xsthsp")), 2);
@@ -849,7 +842,7 @@ void tst_CustomerWindows::lineReturnFailureKeepsEverything()
     w.reloadLines();
     setName(&w, "cbb2", QStringLiteral("小李"));
     const QStringList before = f.everything();
-    failOn(f.shop, QStringLiteral("INSERT ON xsthd"));
+    f.shop.failOn(QStringLiteral("INSERT ON xsthd"));
     click(&w, "btn2");
     QCOMPARE(control<QStatusBar>(&w, "stat1")->currentMessage(), QStringLiteral("退货操作失败"));
     QCOMPARE(f.messages().last(), shop::retryOrSendText(QStringLiteral("错误号: 0x090012")));

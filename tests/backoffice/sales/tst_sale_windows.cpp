@@ -37,19 +37,6 @@ QString number(const QWidget *w)
     return control<QLabel>(w, "lbl3")->text();
 }
 
-// A trigger that makes every statement of one kind on one table fail.
-void failOn(testing::TestShop &shop, const QString &event)
-{
-    shop.db().execScript(
-        QStringLiteral("CREATE TEMP TRIGGER injected AFTER %1 BEGIN SELECT RAISE(ABORT, 'injected failure'); END")
-            .arg(event));
-}
-
-void healed(testing::TestShop &shop)
-{
-    shop.db().execScript(QStringLiteral("DROP TRIGGER temp.injected"));
-}
-
 QAction *menuItem(const QWidget *w, const char *name)
 {
     return control<QMenu>(w, "pm1")->findChild<QAction *>(QLatin1String(name));
@@ -366,7 +353,7 @@ void tst_SaleWindows::failedSaveKeepsNumberAndLines()
     setName(&w, "cbb2", QStringLiteral("小李"));
     setText(&w, "edt6", QStringLiteral("备注"));
     const QStringList before = f.everything();
-    failOn(f.shop, QStringLiteral("INSERT ON lsxssp"));
+    f.shop.failOn(QStringLiteral("INSERT ON lsxssp"));
     f.shop.clearShown();
     click(&w, "btn3");
     QCOMPARE(f.messages(), (QStringList{QStringLiteral("确认保存数据吗？"), QStringLiteral("错误号：0x070010")}));
@@ -377,7 +364,7 @@ void tst_SaleWindows::failedSaveKeepsNumberAndLines()
     QCOMPARE(rowCount(gridOf(&w, "dbgrdh1")), 1);
     QCOMPARE(text(&w, "edt6"), QStringLiteral("备注"));
     // Saved again once the fault is gone, under the same number.
-    healed(f.shop);
+    f.shop.stopFailing();
     click(&w, "btn3");
     QCOMPARE(status(&w), QStringLiteral("零售销售数据保存完成。"));
     QCOMPARE(f.row(QStringLiteral("SELECT id, bz FROM lsxsd")), f.retailNumber + QStringLiteral("|备注"));
@@ -583,7 +570,7 @@ void tst_SaleWindows::failedGiveBackKeepsTheWindow()
     w->show();
     pickLines(f, w.get(), {{QStringLiteral("G1"), QStringLiteral("3")}});
     const QStringList before = f.everything();
-    failOn(f.shop, event);
+    f.shop.failOn(event);
     f.shop.clearShown();
     click(w.get(), "btn4");
     QCOMPARE(f.messages(), (QStringList{QStringLiteral("销售尚未完成，确认终止并放弃销售吗？"), message}));
@@ -591,8 +578,8 @@ void tst_SaleWindows::failedGiveBackKeepsTheWindow()
     QCOMPARE(f.everything(), before);
     QCOMPARE(rowCount(gridOf(w.get(), "dbgrdh1")), 1);
     // Deleting the line fails the same way, with the engine's message.
-    healed(f.shop);
-    failOn(f.shop, event);
+    f.shop.stopFailing();
+    f.shop.failOn(event);
     f.shop.clearShown();
     gridOf(w.get(), "dbgrdh1")->setCurrentRow(0);
     menuItem(w.get(), "mniN4")->trigger();
@@ -1038,14 +1025,14 @@ void tst_SaleWindows::pickerFailuresKeepItOpen()
     f.then([&](QDialog *picker) {
         pick(f, picker, QStringLiteral("G1"), QStringLiteral("3"));
         const QStringList before = f.everything();
-        failOn(f.shop, event);
+        f.shop.failOn(event);
         f.shop.clearShown();
         click(picker, button.toLatin1().constData());
         QCOMPARE(f.messages().last(), message);
         QVERIFY(picker->isVisible());
         QCOMPARE(f.everything(), before);
         QCOMPARE(rowCount(gridOf(picker, "dbgrdh2")), 1);
-        healed(f.shop);
+        f.shop.stopFailing();
         click(picker, "btn3");
         QVERIFY(!picker->isVisible());
     });
@@ -1259,11 +1246,11 @@ void tst_SaleWindows::quantityDialogFailures()
     const QStringList before = f.everything();
     f.then([&](QDialog *picker) {
         f.then([&](QDialog *dialog) {
-            failOn(f.shop, event);
+            f.shop.failOn(event);
             click(dialog, "btn1");
             QCOMPARE(f.messages(), QStringList{message});
             QVERIFY(dialog->isVisible());
-            healed(f.shop);
+            f.shop.stopFailing();
             click(dialog, "btn2");
         });
         auto *box = control<QLineEdit>(picker, "edt1");
