@@ -2,6 +2,7 @@
 #include "backoffice/partners/supplier_picker.h"
 #include "backoffice/purchasing/supplier_accounts_window.h"
 #include "backoffice/shared/form_parts.h"
+#include "backoffice/shared/document_columns.h"
 #include "backoffice/shared/query_controls.h"
 #include "backoffice/shared/query_grid.h"
 #include "platform/db/error.h"
@@ -31,40 +32,23 @@ PurchaseQueryWindow::PurchaseQueryWindow(QWidget *parent) : QDialog(parent)
         form::pictureButton(panel, "btn11", QStyle::SP_FileDialogContentsView, QStringLiteral("条件搜索"));
     QPushButton *print = form::pictureButton(panel, "btn12", QStyle::SP_FileIcon, QStringLiteral("打印"));
     QPushButton *close = form::pictureButton(panel, "btn10", QStyle::SP_DialogCloseButton, QStringLiteral("关闭"));
-    m_from = lists::dateEdit(panel, "dtp3");
-    m_to = lists::dateEdit(panel, "dtp4");
-    m_supplier = form::edit(panel, "edt2");
-    QPushButton *pick = form::pickerButton(panel, "btn8");
-    pick->setToolTip(QStringLiteral("选择供货商"));
-    QPushButton *search = form::button(panel, "Button1", QStringLiteral("查找"));
     auto *row = new QHBoxLayout(panel);
     row->setContentsMargins(0, 0, 0, 0);
     for (QPushButton *b : {condition, print, close})
         row->addWidget(b);
     row->addSpacing(8);
-    row->addWidget(form::label(panel, "lbl6", QStringLiteral("日期从：")));
-    row->addWidget(m_from);
-    row->addWidget(form::label(panel, "lbl7", QStringLiteral("至：")));
-    row->addWidget(m_to);
-    row->addWidget(form::label(panel, "lbl8", QStringLiteral("按供货商名称查询：")));
-    row->addWidget(m_supplier, 1);
-    row->addWidget(pick);
-    row->addWidget(search);
+    lists::PeriodBarNames names{"lbl6", QStringLiteral("日期从："), "dtp3", "lbl7", QStringLiteral("至："), "dtp4", "lbl8",
+                                QStringLiteral("按供货商名称查询："), "edt2", "btn8", "Button1", QStringLiteral("查找")};
+    names.pickTip = QStringLiteral("选择供货商");
+    const lists::PeriodBar bar = lists::periodBar(panel, row, names);
+    m_from = bar.from;
+    m_to = bar.to;
+    m_supplier = bar.box;
+    QPushButton *pick = bar.pick;
+    QPushButton *search = bar.search;
 
     m_receipts = new QueryGrid(this, "dbgrdh1",
-                               {{"id", "单号", nullptr, Footer::Count, "合计 %1 项"},
-                                {"jhrq", "开单日期"},
-                                {"ghsmc", "供货商名称"},
-                                {"ckmc", "仓库名称"},
-                                {"yfje", "应付金额", "0.##", Footer::Sum},
-                                {"sfje", "实付金额", "0.##", Footer::Sum},
-                                {"qkje", "欠款金额", "0.##", Footer::Sum},
-                                {"yhje", "优惠金额", "0.##", Footer::Sum},
-                                {"djlx", "单据类型"},
-                                {"bid", "原始单号"},
-                                {"ygmc", "经办人"},
-                                {"czy", "操作员"},
-                                {"bz", "备注"}});
+                               lists::purchaseDocumentColumns("单号"));
     m_receipts->grid()->setSortable(true);
     m_lines = new QueryGrid(this, "dbgrdh2",
                             {{"id", "商品编号"},

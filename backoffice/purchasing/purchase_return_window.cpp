@@ -7,6 +7,7 @@
 #include "backoffice/purchasing/receipt_list_window.h"
 #include "backoffice/shared/form_parts.h"
 #include "backoffice/shared/line_editor.h"
+#include "backoffice/shared/document_columns.h"
 #include "backoffice/shared/query_controls.h"
 #include "backoffice/shared/query_grid.h"
 #include "common/docno.h"
@@ -245,18 +246,7 @@ void PurchaseReturnWindow::buildQueryTab(QWidget *page)
     m_searchButton = bar.search;
 
     m_returns = new lists::QueryGrid(page, "dbgrdh2",
-                                     {{"id", "单号", nullptr, Footer::Count, " 合计 %1 项"},
-                                      {"thrq", "单据日期"},
-                                      {"ghsmc", "供货商名称"},
-                                      {"ckmc", "仓库名称"},
-                                      {"yfje", "应付金额", "0.##", Footer::Sum},
-                                      {"sfje", "实付金额", "0.##", Footer::Sum},
-                                      {"qkje", "欠款金额", "0.##", Footer::Sum},
-                                      {"yhje", "优惠金额", "0.##", Footer::Sum},
-                                      {"djlx", "单据类型"},
-                                      {"ygmc", "经办人"},
-                                      {"czy", "操作员"},
-                                      {"bz", "备注"}});
+                                     lists::returnDocumentColumns("thrq", "ghsmc", "供货商名称", " 合计 %1 项"));
     m_returnLines = new lists::QueryGrid(page, "dbgrdh3",
                                          {{"spid", "商品编号", nullptr, Footer::Text, " 合计"},
                                           {"spmc", "商品名称"},

@@ -2,6 +2,7 @@
 
 #include "backoffice/core/data_module.h"
 #include "backoffice/shared/form_parts.h"
+#include "backoffice/shared/document_columns.h"
 #include "backoffice/shared/query_controls.h"
 #include "backoffice/shared/query_grid.h"
 #include "common/errors.h"
@@ -76,28 +77,9 @@ ReceiptListWindow::ReceiptListWindow(QWidget *parent) : QDialog(parent)
     m_to->setDate(sys::Clock::today());
 
     m_receipts = new lists::QueryGrid(this, "dbgrdh1",
-                                      {{"id", "单据号", nullptr, Footer::Count, "合计 %1 项"},
-                                       {"jhrq", "开单日期"},
-                                       {"ghsmc", "供货商名称"},
-                                       {"ckmc", "仓库名称"},
-                                       {"yfje", "应付金额", "0.##", Footer::Sum},
-                                       {"sfje", "实付金额", "0.##", Footer::Sum},
-                                       {"qkje", "欠款金额", "0.##", Footer::Sum},
-                                       {"yhje", "优惠金额", "0.##", Footer::Sum},
-                                       {"djlx", "单据类型"},
-                                       {"bid", "原始单号"},
-                                       {"ygmc", "经办人"},
-                                       {"czy", "操作员"},
-                                       {"bz", "备注"}});
+                                      lists::purchaseDocumentColumns("单据号"));
     m_lines = new lists::QueryGrid(this, "dbgrdh2",
-                                   {{"spid", "商品编号"},
-                                    {"spmc", "商品名称"},
-                                    {"dw", "单位"},
-                                    {"dj", "单价", "0.##", Footer::Text, "合计："},
-                                    {"sl", "数量", "0.##", Footer::Sum},
-                                    {"zje", "总金额", "0.##", Footer::Sum},
-                                    {"ggxh", "规格型号"},
-                                    {"ys", "颜色"}});
+                                   lists::documentLineColumns());
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(panel);

@@ -8,6 +8,7 @@
 #include "backoffice/purchasing/supplier_account_save.h"
 #include "backoffice/purchasing/supplier_goods_filter.h"
 #include "backoffice/shared/form_parts.h"
+#include "backoffice/shared/document_columns.h"
 #include "backoffice/shared/query_controls.h"
 #include "backoffice/shared/query_grid.h"
 #include "common/errors.h"
@@ -86,6 +87,18 @@ QString dayText(const QDateEdit *edit)
     return edit->date().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
+// The period bar of a page: its caption, the period, the supplier's name with the picture
+// button of the supplier picker, and the search button.
+lists::PeriodBarNames supplierBar(const QString &periodText, const char *from, const char *to, const char *supplier,
+                                  const char *pick, const char *search, const QString &searchText)
+{
+    lists::PeriodBarNames names{nullptr,  periodText,  from,   nullptr, QStringLiteral("至："), to,
+                                nullptr,  QStringLiteral("供货商名称："), supplier, pick, search, searchText};
+    names.pickPicture = QStyle::SP_FileDialogContentsView;
+    names.pickTip = QStringLiteral("选择供货商");
+    return names;
+}
+
 } // namespace
 
 // The object names of a report page's controls.
@@ -124,51 +137,27 @@ void SupplierAccountsWindow::buildDocumentPage()
     QPushButton *exportLines =
         form::pictureButton(page, "btn19", QStyle::SP_DialogSaveButton, QStringLiteral("导出选定单号单据详情"));
     QPushButton *close = form::pictureButton(page, "btn7", QStyle::SP_DialogCloseButton, QStringLiteral("返回主界面"));
-    m_from = lists::dateEdit(page, "dtp1");
-    m_to = lists::dateEdit(page, "dtp2");
-    m_supplier = form::edit(page, "edt1");
-    QPushButton *pick =
-        form::pictureButton(page, "btn8", QStyle::SP_FileDialogContentsView, QStringLiteral("选择供货商"));
-    QPushButton *search = form::button(page, "btn9", QStringLiteral("查询"));
 
     auto *tools = new QHBoxLayout;
     for (QPushButton *b : {pay, all, remove, giveBack, m_filterButton, print, exportLines, close})
         tools->addWidget(b);
     tools->addSpacing(8);
-    tools->addWidget(new QLabel(QStringLiteral("往来时间："), page));
-    tools->addWidget(m_from);
-    tools->addWidget(new QLabel(QStringLiteral("至："), page));
-    tools->addWidget(m_to);
-    tools->addWidget(new QLabel(QStringLiteral("供货商名称："), page));
-    tools->addWidget(m_supplier, 1);
-    tools->addWidget(pick);
-    tools->addWidget(search);
+    const lists::PeriodBar bar = lists::periodBar(page, tools, supplierBar(QStringLiteral("往来时间："), "dtp1", "dtp2",
+                                                                          "edt1", "btn8", "btn9", QStringLiteral("查询")));
+    m_from = bar.from;
+    m_to = bar.to;
+    m_supplier = bar.box;
+    QPushButton *pick = bar.pick;
+    QPushButton *search = bar.search;
 
     auto *group = new QGroupBox(QStringLiteral("往来帐务"), page);
     m_documents = new QueryGrid(group, "dbgrdh1",
-                                {{"ghsmc", "供货商名称"},
-                                 {"rq", "日期"},
-                                 {"id", "单号"},
-                                 {"type", "类型", nullptr, Footer::Text, "合计："},
-                                 {"yfje", "应付金额", "0.##", Footer::Sum},
-                                 {"sfje", "实付金额", "0.##", Footer::Sum},
-                                 {"qk", "欠款金额", "0.##", Footer::Sum},
-                                 {"yhje", "优惠金额", "0.##", Footer::Sum},
-                                 {"ygmc", "经办人"},
-                                 {"czy", "操作员"},
-                                 {"bz", "备注"}});
+                                lists::accountStatementColumns(lists::AccountSide::Supplier));
     m_documents->grid()->setSortable(true);
     // The lists come in date order: the date title starts marked ascending.
     m_documents->grid()->markSortedBy(m_documents->columnOf(QStringLiteral("rq")), Qt::AscendingOrder);
     m_lines = new QueryGrid(group, "dbgrdh2",
-                            {{"spid", "商品编号"},
-                             {"spmc", "商品名称"},
-                             {"dw", "单位"},
-                             {"dj", "单价", "0.##", Footer::Text, "合计："},
-                             {"sl", "数量", "0.##", Footer::Sum},
-                             {"zje", "总金额", "0.##", Footer::Sum},
-                             {"ggxh", "规格型号"},
-                             {"ys", "颜色"}});
+                            lists::documentLineColumns());
     m_filterText = form::label(group, "lbl5", QString());
     auto *linesTitle = new QHBoxLayout;
     linesTitle->addWidget(new QLabel(QStringLiteral("单据详情："), group));
@@ -229,20 +218,14 @@ SupplierAccountsWindow::addReportPage(const ReportNames &names, const QString &c
 {
     auto *page = new QWidget(m_pages);
     page->setObjectName(QLatin1String(names.page));
-    ReportPage r{lists::dateEdit(page, names.from), lists::dateEdit(page, names.to), form::edit(page, names.supplier),
-                 nullptr, nullptr};
-    QPushButton *pick =
-        form::pictureButton(page, names.pick, QStyle::SP_FileDialogContentsView, QStringLiteral("选择供货商"));
-    QPushButton *find = form::button(page, names.search, QStringLiteral("查找"));
     auto *row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("查询时间："), page));
-    row->addWidget(r.from);
-    row->addWidget(new QLabel(QStringLiteral("至："), page));
-    row->addWidget(r.to);
-    row->addWidget(new QLabel(QStringLiteral("供货商名称："), page));
-    row->addWidget(r.supplier, 1);
-    row->addWidget(pick);
-    row->addWidget(find);
+    const lists::PeriodBar bar = lists::periodBar(page, row,
+                                                  supplierBar(QStringLiteral("查询时间："), names.from, names.to,
+                                                              names.supplier, names.pick, names.search,
+                                                              QStringLiteral("查找")));
+    ReportPage r{bar.from, bar.to, bar.box, nullptr, nullptr};
+    QPushButton *pick = bar.pick;
+    QPushButton *find = bar.search;
     if (names.filter) {
         r.filter =
             form::pictureButton(page, names.filter, QStyle::SP_FileDialogContentsView, QStringLiteral("商品查询"));

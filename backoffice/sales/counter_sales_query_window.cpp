@@ -38,6 +38,28 @@ QString filterName(const QComboBox *box)
     return text.isEmpty() || text == box->itemText(0) ? QString() : text;
 }
 
+// A page's bar: "查询时间：" a start date and time "至" an end date and time (dates only when
+// the times are nullptr), then the page's lists or its search box, and 查询 (`search`).
+lists::PeriodBarNames barNames(const char *fromDate, const char *fromTime, const char *toDate, const char *toTime,
+                               const char *search)
+{
+    lists::PeriodBarNames names{nullptr, QStringLiteral("查询时间："), fromDate, nullptr, QStringLiteral("至"),
+                                toDate,  nullptr, QString(), nullptr, nullptr, search, QStringLiteral("查询")};
+    names.fromTime = fromTime;
+    names.toTime = toTime;
+    return names;
+}
+
+// A bar whose box searches by text (Enter in the box searches as the button does).
+lists::PeriodBarNames barNames(const char *fromDate, const char *fromTime, const char *toDate, const char *toTime,
+                               const QString &boxText, const char *box, const char *search)
+{
+    lists::PeriodBarNames names = barNames(fromDate, fromTime, toDate, toTime, search);
+    names.boxText = boxText;
+    names.box = box;
+    return names;
+}
+
 QWidget *newPage(QTabWidget *pages, const char *name, const QString &title)
 {
     auto *page = new QWidget(pages);
@@ -108,21 +130,16 @@ CounterSalesQueryWindow::CounterSalesQueryWindow(QWidget *parent) : QDialog(pare
     connect(m_billPages, &QTabWidget::currentChanged, this, &CounterSalesQueryWindow::subPageEntered);
 }
 
-CounterSalesQueryWindow::Period CounterSalesQueryWindow::addPeriod(QWidget *page, QHBoxLayout *row, int firstNumber)
+lists::PeriodBar CounterSalesQueryWindow::addBar(QWidget *page, QHBoxLayout *row, const lists::PeriodBarNames &names,
+                                                Search search)
 {
-    auto name = [firstNumber](int offset) { return QStringLiteral("dtp%1").arg(firstNumber + offset).toLatin1(); };
-    Period p;
-    p.fromDate = lists::dateEdit(page, name(0).constData());
-    p.fromTime = lists::timeEdit(page, name(1).constData(), QTime(0, 0, 0));
-    p.toDate = lists::dateEdit(page, name(2).constData());
-    p.toTime = lists::timeEdit(page, name(3).constData(), EndOfDay);
-    row->addWidget(new QLabel(QStringLiteral("查询时间："), page));
-    row->addWidget(p.fromDate);
-    row->addWidget(p.fromTime);
-    row->addWidget(new QLabel(QStringLiteral("至"), page));
-    row->addWidget(p.toDate);
-    row->addWidget(p.toTime);
-    return p;
+    const lists::PeriodBar bar = lists::periodBar(page, row, names);
+    connect(bar.search, &QPushButton::clicked, this, search);
+    if (bar.box)
+        connect(bar.box, &QLineEdit::returnPressed, this, search);
+    else
+        row->addStretch(1);
+    return bar;
 }
 
 QComboBox *CounterSalesQueryWindow::addNameList(QWidget *page, QHBoxLayout *row, const QString &caption,
@@ -138,27 +155,6 @@ QComboBox *CounterSalesQueryWindow::addNameList(QWidget *page, QHBoxLayout *row,
     return box;
 }
 
-void CounterSalesQueryWindow::addQueryButton(QWidget *page, QHBoxLayout *row, const char *name, Search search)
-{
-    QPushButton *button = form::button(page, name, QStringLiteral("查询"));
-    row->addWidget(button);
-    row->addStretch(1);
-    connect(button, &QPushButton::clicked, this, search);
-}
-
-QLineEdit *CounterSalesQueryWindow::addSearchBox(QWidget *page, QHBoxLayout *row, const QString &caption,
-                                                 const char *editName, const char *buttonName, Search search)
-{
-    QLineEdit *edit = form::edit(page, editName);
-    QPushButton *button = form::button(page, buttonName, QStringLiteral("查询"));
-    row->addWidget(new QLabel(caption, page));
-    row->addWidget(edit, 1);
-    row->addWidget(button);
-    connect(button, &QPushButton::clicked, this, search);
-    connect(edit, &QLineEdit::returnPressed, this, search);
-    return edit;
-}
-
 void CounterSalesQueryWindow::buildBillsPage()
 {
     QWidget *page = newPage(m_billPages, "ts9", QStringLiteral("单据流水表"));
@@ -169,10 +165,13 @@ void CounterSalesQueryWindow::buildBillsPage()
                              {"czy", "收银员"},
                              {"jbr", "经办人"}});
     QHBoxLayout *row = pageLayout(page, {m_bills->grid()});
-    m_billsPeriod = addPeriod(page, row, 1);
-    m_billCashier = addNameList(page, row, QStringLiteral("收银员："), "cbb1");
-    m_billHandler = addNameList(page, row, QStringLiteral("经办人："), "cbb2");
-    addQueryButton(page, row, "btn1", &CounterSalesQueryWindow::searchBills);
+    lists::PeriodBarNames names = barNames("dtp1", "dtp2", "dtp3", "dtp4", "btn1");
+    names.extras = [this](QWidget *parent, QHBoxLayout *bar) {
+        m_billCashier = addNameList(parent, bar, QStringLiteral("收银员："), "cbb1");
+        m_billHandler = addNameList(parent, bar, QStringLiteral("经办人："), "cbb2");
+    };
+    const lists::PeriodBar bar = addBar(page, row, names, &CounterSalesQueryWindow::searchBills);
+    m_billsPeriod = {bar.from, bar.fromTime, bar.to, bar.toTime};
 }
 
 void CounterSalesQueryWindow::buildBillLinesPage()
@@ -193,9 +192,12 @@ void CounterSalesQueryWindow::buildBillLinesPage()
                                  {"ggxh", "规格型号"},
                                  {"ys", "颜色"}});
     QHBoxLayout *row = pageLayout(page, {m_billLines->grid()});
-    m_billLinesPeriod = addPeriod(page, row, 5);
-    m_billLineSearch = addSearchBox(page, row, QStringLiteral("按单据号或会员名称查询："), "edt1", "Button1",
-                                    &CounterSalesQueryWindow::searchBillLines);
+    const lists::PeriodBar bar =
+        addBar(page, row,
+               barNames("dtp5", "dtp6", "dtp7", "dtp8", QStringLiteral("按单据号或会员名称查询："), "edt1", "Button1"),
+               &CounterSalesQueryWindow::searchBillLines);
+    m_billLinesPeriod = {bar.from, bar.fromTime, bar.to, bar.toTime};
+    m_billLineSearch = bar.box;
 }
 
 void CounterSalesQueryWindow::buildRankingPage()
@@ -211,9 +213,11 @@ void CounterSalesQueryWindow::buildRankingPage()
                                {"lr", "利润", "0.##", Footer::Sum},
                                {"lrl", "利润率(%)", "0.##"}});
     QHBoxLayout *row = pageLayout(page, {m_ranking->grid()});
-    m_rankingPeriod = addPeriod(page, row, 9);
-    m_rankingGoods = addSearchBox(page, row, QStringLiteral("商品名称："), "edt2", "Button2",
-                                  &CounterSalesQueryWindow::searchRanking);
+    const lists::PeriodBar bar =
+        addBar(page, row, barNames("dtp9", "dtp10", "dtp11", "dtp12", QStringLiteral("商品名称："), "edt2", "Button2"),
+               &CounterSalesQueryWindow::searchRanking);
+    m_rankingPeriod = {bar.from, bar.fromTime, bar.to, bar.toTime};
+    m_rankingGoods = bar.box;
 }
 
 void CounterSalesQueryWindow::buildMemberPage()
@@ -238,9 +242,12 @@ void CounterSalesQueryWindow::buildMemberPage()
                                        {"mc", "会员名称"}});
     QHBoxLayout *row = pageLayout(
         page, {m_memberSales->grid(), new QLabel(QStringLiteral("详情："), page), m_memberSaleLines->grid()});
-    m_memberPeriod = addPeriod(page, row, 13);
-    m_memberSearch = addSearchBox(page, row, QStringLiteral("会员名称或编号："), "edt3", "Button3",
-                                  &CounterSalesQueryWindow::searchMemberSales);
+    const lists::PeriodBar bar =
+        addBar(page, row,
+               barNames("dtp13", "dtp14", "dtp15", "dtp16", QStringLiteral("会员名称或编号："), "edt3", "Button3"),
+               &CounterSalesQueryWindow::searchMemberSales);
+    m_memberPeriod = {bar.from, bar.fromTime, bar.to, bar.toTime};
+    m_memberSearch = bar.box;
     connect(m_memberSales->grid()->view(), &QTableView::clicked, this, &CounterSalesQueryWindow::showMemberSaleLines);
 }
 
@@ -259,9 +266,12 @@ void CounterSalesQueryWindow::buildTakingsPage()
                                     {"sfje", "实收金额", "0.##", Footer::Sum}});
     QHBoxLayout *row =
         pageLayout(page, {m_takings->grid(), new QLabel(QStringLiteral("收银明细"), page), m_cashierBills->grid()});
-    m_takingsPeriod = addPeriod(page, row, 17);
-    m_takingsCashier = addNameList(page, row, QStringLiteral("收银员："), "cbb3");
-    addQueryButton(page, row, "Button4", &CounterSalesQueryWindow::searchTakings);
+    lists::PeriodBarNames names = barNames("dtp17", "dtp18", "dtp19", "dtp20", "Button4");
+    names.extras = [this](QWidget *parent, QHBoxLayout *bar) {
+        m_takingsCashier = addNameList(parent, bar, QStringLiteral("收银员："), "cbb3");
+    };
+    const lists::PeriodBar bar = addBar(page, row, names, &CounterSalesQueryWindow::searchTakings);
+    m_takingsPeriod = {bar.from, bar.fromTime, bar.to, bar.toTime};
     connect(m_takings->grid()->view(), &QTableView::clicked, this, &CounterSalesQueryWindow::showCashierBills);
 }
 
@@ -277,14 +287,13 @@ void CounterSalesQueryWindow::buildCashPage()
                                      {"syy", "收银员"},
                                      {"czy", "操作员"}});
     QHBoxLayout *row = pageLayout(page, {m_cashMovements->grid()});
-    m_cashFrom = lists::dateEdit(page, "dtp25");
-    m_cashTo = lists::dateEdit(page, "dtp26");
-    row->addWidget(new QLabel(QStringLiteral("查询时间："), page));
-    row->addWidget(m_cashFrom);
-    row->addWidget(new QLabel(QStringLiteral("至"), page));
-    row->addWidget(m_cashTo);
-    m_cashCashier = addNameList(page, row, QStringLiteral("收银员："), "cbb4");
-    addQueryButton(page, row, "btn2", &CounterSalesQueryWindow::searchCashMovements);
+    lists::PeriodBarNames names = barNames("dtp25", nullptr, "dtp26", nullptr, "btn2");
+    names.extras = [this](QWidget *parent, QHBoxLayout *bar) {
+        m_cashCashier = addNameList(parent, bar, QStringLiteral("收银员："), "cbb4");
+    };
+    const lists::PeriodBar bar = addBar(page, row, names, &CounterSalesQueryWindow::searchCashMovements);
+    m_cashFrom = bar.from;
+    m_cashTo = bar.to;
 }
 
 void CounterSalesQueryWindow::buildGoodsTotalsPage()
@@ -296,9 +305,11 @@ void CounterSalesQueryWindow::buildGoodsTotalsPage()
                                    {"slhj", "数量", "0.##", Footer::Sum},
                                    {"zjehj", "金额", "0.##", Footer::Sum}});
     QHBoxLayout *row = pageLayout(page, {m_goodsTotals->grid()});
-    m_goodsTotalsPeriod = addPeriod(page, row, 21);
-    m_goodsTotalsName = addSearchBox(page, row, QStringLiteral("商品名称："), "edt4", "Button5",
-                                     &CounterSalesQueryWindow::searchGoodsTotals);
+    const lists::PeriodBar bar =
+        addBar(page, row, barNames("dtp21", "dtp22", "dtp23", "dtp24", QStringLiteral("商品名称："), "edt4", "Button5"),
+               &CounterSalesQueryWindow::searchGoodsTotals);
+    m_goodsTotalsPeriod = {bar.from, bar.fromTime, bar.to, bar.toTime};
+    m_goodsTotalsName = bar.box;
 }
 
 void CounterSalesQueryWindow::showEvent(QShowEvent *event)

@@ -13,7 +13,9 @@ class QTimeEdit;
 namespace lists
 {
 class QueryGrid;
-}
+struct PeriodBar;
+struct PeriodBarNames;
+} // namespace lists
 
 // "POS查询" (Form13): what the till recorded, on six pages (pgc1): the bills and their lines
 // (ts1 "POS流水帐" with the sub-pages ts9 "单据流水表" and ts10 "商品明细表" in pgc2), the ranking of
@@ -50,16 +52,12 @@ class CounterSalesQueryWindow : public QDialog
     void buildTakingsPage();
     void buildCashPage();
     void buildGoodsTotalsPage();
-    // The period pickers of a page in `row`, named from `firstNumber` (dtp<n> to dtp<n+3>).
-    Period addPeriod(QWidget *page, QHBoxLayout *row, int firstNumber);
     using Search = void (CounterSalesQueryWindow::*)();
+    // A page's period bar in `row`: its 查询 runs `search`, and so does Enter in its search box; a
+    // bar without a box ends in a stretch.
+    lists::PeriodBar addBar(QWidget *page, QHBoxLayout *row, const lists::PeriodBarNames &names, Search search);
     // An editable list of names with its caption.
     QComboBox *addNameList(QWidget *page, QHBoxLayout *row, const QString &caption, const char *name);
-    // The page's 查询 button, running `search`.
-    void addQueryButton(QWidget *page, QHBoxLayout *row, const char *name, Search search);
-    // A search box with its caption and 查询 button; Enter in the box runs `search` as the button does.
-    QLineEdit *addSearchBox(QWidget *page, QHBoxLayout *row, const QString &caption, const char *editName,
-                            const char *buttonName, Search search);
 
     void prepareFirstShow();
     void pageEntered(int index);

@@ -8,6 +8,7 @@
 #include "backoffice/sales/goods_filter_dialog.h"
 #include "backoffice/sales/receipt_voucher_dialog.h"
 #include "backoffice/shared/form_parts.h"
+#include "backoffice/shared/document_columns.h"
 #include "backoffice/shared/query_controls.h"
 #include "backoffice/shared/query_grid.h"
 #include "common/session.h"
@@ -89,35 +90,20 @@ QWidget *CustomerAccountsWindow::buildDocumentsTab()
 
     auto *period = new QWidget(tab);
     period->setObjectName(QStringLiteral("pnl2"));
-    m_from = lists::dateEdit(period, "dtp1");
-    m_to = lists::dateEdit(period, "dtp2");
-    m_customer = form::edit(period, "edt1");
-    auto *pick = form::pickerButton(period, "btn8");
-    auto *search = form::button(period, "btn9", QStringLiteral("查询"));
-    auto *periodRow = panelRow(period);
-    periodRow->addWidget(form::label(period, "lbl1", QStringLiteral("往来时间：")));
-    periodRow->addWidget(m_from);
-    periodRow->addWidget(form::label(period, "lbl2", QStringLiteral("至：")));
-    periodRow->addWidget(m_to);
-    periodRow->addWidget(form::label(period, "lbl3", QStringLiteral("客户名称：")));
-    periodRow->addWidget(m_customer, 1);
-    periodRow->addWidget(pick);
-    periodRow->addWidget(search);
+    const lists::PeriodBar bar =
+        lists::periodBar(period, panelRow(period),
+                         {"lbl1", QStringLiteral("往来时间："), "dtp1", "lbl2", QStringLiteral("至："), "dtp2", "lbl3",
+                          QStringLiteral("客户名称："), "edt1", "btn8", "btn9", QStringLiteral("查询")});
+    m_from = bar.from;
+    m_to = bar.to;
+    m_customer = bar.box;
+    QPushButton *pick = bar.pick;
+    QPushButton *search = bar.search;
 
     auto *group = new QGroupBox(QStringLiteral("往来帐务"), tab);
     group->setObjectName(QStringLiteral("grp1"));
     m_documents = new QueryGrid(group, "dbgrdh1",
-                                {{"khmc", "客户名称"},
-                                 {"xsrq", "日期"},
-                                 {"id", "单号"},
-                                 {"lx", "类型"},
-                                 {"yfje", "应收金额", "0.##", Footer::Sum},
-                                 {"sfje", "实收金额", "0.##", Footer::Sum},
-                                 {"qk", "欠款金额", "0.##", Footer::Sum},
-                                 {"yhje", "优惠金额", "0.##", Footer::Sum},
-                                 {"ygmc", "经办人"},
-                                 {"czy", "操作员"},
-                                 {"bz", "备注"}});
+                                lists::accountStatementColumns(lists::AccountSide::Customer));
     m_documents->grid()->setSortable(true);
     // The lists come in date order: the date title starts marked ascending.
     m_documents->grid()->markSortedBy(m_documents->columnOf(QStringLiteral("xsrq")), Qt::AscendingOrder);
@@ -126,14 +112,7 @@ QWidget *CustomerAccountsWindow::buildDocumentsTab()
     m_linesTitle->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     m_listTitle = form::label(group, "lbl5", QString());
     m_documentLines = new QueryGrid(group, "dbgrdh2",
-                                    {{"spid", "商品编号"},
-                                     {"spmc", "商品名称"},
-                                     {"dw", "单位"},
-                                     {"dj", "单价", "0.##", Footer::Text, "合计："},
-                                     {"sl", "数量", "0.##", Footer::Sum},
-                                     {"zje", "总金额", "0.##", Footer::Sum},
-                                     {"ggxh", "规格型号"},
-                                     {"ys", "颜色"}});
+                                    lists::documentLineColumns());
     auto *titles = new QHBoxLayout;
     titles->addWidget(m_linesTitle);
     titles->addStretch(1);
@@ -197,22 +176,18 @@ QWidget *CustomerAccountsWindow::buildPurchasesTab()
     auto *filter = form::pictureButton(panel, "btn11", QStyle::SP_FileDialogListView, QStringLiteral("商品过滤"));
     auto *print = form::pictureButton(panel, "btn12", QStyle::SP_FileDialogDetailedView, QStringLiteral("打印"));
     auto *close = form::pictureButton(panel, "btn10", QStyle::SP_DialogCloseButton, QStringLiteral("返回主界面"));
-    m_purchasesFrom = lists::dateEdit(panel, "dtp3");
-    m_purchasesTo = lists::dateEdit(panel, "dtp4");
-    m_purchasesCustomer = form::edit(panel, "edt2");
-    auto *pick = form::pickerButton(panel, "btn13");
-    auto *find = form::button(panel, "Button1", QStringLiteral("查找"));
     auto *row = panelRow(panel);
     for (QWidget *w : {filter, print, close})
         row->addWidget(w);
-    row->addWidget(form::label(panel, "lbl6", QStringLiteral("日期从：")));
-    row->addWidget(m_purchasesFrom);
-    row->addWidget(form::label(panel, "lbl7", QStringLiteral("至：")));
-    row->addWidget(m_purchasesTo);
-    row->addWidget(form::label(panel, "lbl8", QStringLiteral("客户名称：")));
-    row->addWidget(m_purchasesCustomer, 1);
-    row->addWidget(pick);
-    row->addWidget(find);
+    const lists::PeriodBar bar =
+        lists::periodBar(panel, row,
+                         {"lbl6", QStringLiteral("日期从："), "dtp3", "lbl7", QStringLiteral("至："), "dtp4", "lbl8",
+                          QStringLiteral("客户名称："), "edt2", "btn13", "Button1", QStringLiteral("查找")});
+    m_purchasesFrom = bar.from;
+    m_purchasesTo = bar.to;
+    m_purchasesCustomer = bar.box;
+    QPushButton *pick = bar.pick;
+    QPushButton *find = bar.search;
 
     m_consumption = new QueryGrid(tab, "dbgrdh3",
                                   {{"spid", "商品编号"},
@@ -259,22 +234,18 @@ QWidget *CustomerAccountsWindow::buildBalanceTab()
     panel->setObjectName(QStringLiteral("pnl5"));
     auto *print = form::pictureButton(panel, "btn20", QStyle::SP_FileDialogDetailedView, QStringLiteral("打印"));
     auto *close = form::pictureButton(panel, "btn18", QStyle::SP_DialogCloseButton, QStringLiteral("返回主界面"));
-    m_balanceFrom = lists::dateEdit(panel, "dtp7");
-    m_balanceTo = lists::dateEdit(panel, "dtp8");
-    m_balanceCustomer = form::edit(panel, "edt4");
-    auto *pick = form::pickerButton(panel, "btn21");
-    auto *find = form::button(panel, "Button3", QStringLiteral("查找"));
     auto *row = panelRow(panel);
     for (QWidget *w : {print, close})
         row->addWidget(w);
-    row->addWidget(form::label(panel, "lbl12", QStringLiteral("日期从：")));
-    row->addWidget(m_balanceFrom);
-    row->addWidget(form::label(panel, "lbl13", QStringLiteral("至：")));
-    row->addWidget(m_balanceTo);
-    row->addWidget(form::label(panel, "lbl14", QStringLiteral("客户名称：")));
-    row->addWidget(m_balanceCustomer, 1);
-    row->addWidget(pick);
-    row->addWidget(find);
+    const lists::PeriodBar bar =
+        lists::periodBar(panel, row,
+                         {"lbl12", QStringLiteral("日期从："), "dtp7", "lbl13", QStringLiteral("至："), "dtp8", "lbl14",
+                          QStringLiteral("客户名称："), "edt4", "btn21", "Button3", QStringLiteral("查找")});
+    m_balanceFrom = bar.from;
+    m_balanceTo = bar.to;
+    m_balanceCustomer = bar.box;
+    QPushButton *pick = bar.pick;
+    QPushButton *find = bar.search;
 
     m_balances = new QueryGrid(tab, "dbgrdh5",
                                {{"khmc", "客户名称", nullptr, Footer::Count, "客户数: %1"},

@@ -8,6 +8,7 @@
 #include "backoffice/sales/sales_query.h"
 #include "backoffice/shared/form_parts.h"
 #include "backoffice/shared/line_editor.h"
+#include "backoffice/shared/document_columns.h"
 #include "backoffice/shared/query_controls.h"
 #include "backoffice/shared/query_grid.h"
 #include "common/docno.h"
@@ -233,18 +234,7 @@ QWidget *CustomerReturnWindow::buildQueryTab()
     QPushButton *search = bar.search;
 
     m_returns = new QueryGrid(tab, "dbgrdh2",
-                              {{"id", "单号"},
-                               {"xsrq", "单据日期"},
-                               {"khmc", "客户名称"},
-                               {"ckmc", "仓库名称"},
-                               {"yfje", "应付金额", "0.##", Footer::Sum},
-                               {"sfje", "实付金额", "0.##", Footer::Sum},
-                               {"qkje", "欠款金额", "0.##", Footer::Sum},
-                               {"yhje", "优惠金额", "0.##", Footer::Sum},
-                               {"djlx", "单据类型"},
-                               {"ygmc", "经办人"},
-                               {"czy", "操作员"},
-                               {"bz", "备注"}});
+                              lists::returnDocumentColumns("xsrq", "khmc", "客户名称"));
     m_returns->grid()->setSortable(true);
     // The returns come in date order: the date title starts marked ascending.
     m_returns->grid()->markSortedBy(m_returns->columnOf(QStringLiteral("xsrq")), Qt::AscendingOrder);

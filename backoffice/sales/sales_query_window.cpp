@@ -54,37 +54,36 @@ QWidget *SalesQueryWindow::buildTopPanel()
         form::pictureButton(panel, "btn4", QStyle::SP_FileDialogContentsView, QStringLiteral("条件搜索"));
     m_printButton = form::pictureButton(panel, "btn3", QStyle::SP_FileDialogDetailedView, QStringLiteral("打印"));
     m_closeButton = form::pictureButton(panel, "btn2", QStyle::SP_DialogCloseButton, QStringLiteral("关闭"));
-    m_from = lists::dateEdit(panel, "dtp1");
-    m_to = lists::dateEdit(panel, "dtp2");
-    m_searchButton = form::button(panel, "btn1", QStringLiteral("查询"));
-
-    auto *modes = new QGroupBox(panel);
-    modes->setObjectName(QStringLiteral("rg1"));
-    m_mode = new QButtonGroup(this);
-    auto *modeRow = new QHBoxLayout(modes);
-    modeRow->setContentsMargins(6, 2, 6, 2);
-    const QString titles[] = {QStringLiteral("单据表"), QStringLiteral("明细表")};
-    for (int mode : {Documents, Lines}) {
-        auto *radio = new QRadioButton(titles[mode], modes);
-        radio->setObjectName(QStringLiteral("rg1_%1").arg(mode));
-        m_mode->addButton(radio, mode);
-        modeRow->addWidget(radio);
-    }
-    m_searchText = form::edit(panel, "edt1");
 
     auto *row = new QHBoxLayout(panel);
     row->setContentsMargins(0, 0, 0, 0);
     for (QWidget *w : {m_conditionButton, m_printButton, m_closeButton})
         row->addWidget(w);
     row->addSpacing(8);
-    row->addWidget(new QLabel(QStringLiteral("查询日期从："), panel));
-    row->addWidget(m_from);
-    row->addWidget(new QLabel(QStringLiteral("至"), panel));
-    row->addWidget(m_to);
-    row->addWidget(m_searchButton);
-    row->addWidget(modes);
-    row->addWidget(new QLabel(QStringLiteral("按客户或单据号查询："), panel));
-    row->addWidget(m_searchText, 1);
+    m_mode = new QButtonGroup(this);
+    lists::PeriodBarNames names{nullptr, QStringLiteral("查询日期从："), "dtp1", nullptr, QStringLiteral("至"), "dtp2",
+                                nullptr, QStringLiteral("按客户或单据号查询："), "edt1", nullptr, "btn1",
+                                QStringLiteral("查询")};
+    names.searchAfterDates = true;
+    names.extras = [this](QWidget *parent, QHBoxLayout *bar) {
+        auto *modes = new QGroupBox(parent);
+        modes->setObjectName(QStringLiteral("rg1"));
+        auto *modeRow = new QHBoxLayout(modes);
+        modeRow->setContentsMargins(6, 2, 6, 2);
+        const QString titles[] = {QStringLiteral("单据表"), QStringLiteral("明细表")};
+        for (int mode : {Documents, Lines}) {
+            auto *radio = new QRadioButton(titles[mode], modes);
+            radio->setObjectName(QStringLiteral("rg1_%1").arg(mode));
+            m_mode->addButton(radio, mode);
+            modeRow->addWidget(radio);
+        }
+        bar->addWidget(modes);
+    };
+    const lists::PeriodBar bar = lists::periodBar(panel, row, names);
+    m_from = bar.from;
+    m_to = bar.to;
+    m_searchButton = bar.search;
+    m_searchText = bar.box;
 
     connect(m_conditionButton, &QPushButton::clicked, this, &SalesQueryWindow::openConditionSearch);
     connect(m_printButton, &QPushButton::clicked, this, &SalesQueryWindow::printList);

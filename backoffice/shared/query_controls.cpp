@@ -12,6 +12,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimeEdit>
@@ -31,22 +32,46 @@ QDateEdit *dateEdit(QWidget *parent, const char *name)
 
 PeriodBar periodBar(QWidget *parent, QHBoxLayout *row, const PeriodBarNames &names)
 {
-    // Created in the order of the focus chain: the dates, the box, its picker, the button.
+    // Each control is created as it is added, so the focus chain follows the row.
     PeriodBar bar;
-    bar.from = dateEdit(parent, names.from);
-    bar.to = dateEdit(parent, names.to);
-    bar.box = form::edit(parent, names.box);
-    bar.pick = names.pick ? form::pickerButton(parent, names.pick) : nullptr;
-    bar.search = form::button(parent, names.search, names.searchText);
     row->addWidget(form::label(parent, names.fromLabel, names.fromText));
+    bar.from = dateEdit(parent, names.from);
     row->addWidget(bar.from);
+    if (names.fromTime) {
+        bar.fromTime = timeEdit(parent, names.fromTime, QTime(0, 0, 0));
+        row->addWidget(bar.fromTime);
+    }
     row->addWidget(form::label(parent, names.toLabel, names.toText));
+    bar.to = dateEdit(parent, names.to);
     row->addWidget(bar.to);
-    row->addWidget(form::label(parent, names.boxLabel, names.boxText));
-    row->addWidget(bar.box, 1);
-    if (bar.pick)
+    if (names.toTime) {
+        bar.toTime = timeEdit(parent, names.toTime, QTime(23, 59, 59));
+        row->addWidget(bar.toTime);
+    }
+    auto addSearch = [&] {
+        bar.search = form::button(parent, names.search, names.searchText);
+        row->addWidget(bar.search);
+    };
+    if (names.searchAfterDates)
+        addSearch();
+    if (names.extras)
+        names.extras(parent, row);
+    bar.box = nullptr;
+    bar.pick = nullptr;
+    if (names.box) {
+        row->addWidget(form::label(parent, names.boxLabel, names.boxText));
+        bar.box = form::edit(parent, names.box);
+        row->addWidget(bar.box, 1);
+    }
+    if (names.pick) {
+        bar.pick = names.pickPicture >= 0 ? form::pictureButton(parent, names.pick, names.pickPicture, names.pickTip)
+                                          : form::pickerButton(parent, names.pick);
+        if (!names.pickTip.isEmpty())
+            bar.pick->setToolTip(names.pickTip);
         row->addWidget(bar.pick);
-    row->addWidget(bar.search);
+    }
+    if (!names.searchAfterDates)
+        addSearch();
     return bar;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDate>
 #include <QTime>
+#include <functional>
 
 class QComboBox;
 class QDateEdit;
@@ -37,6 +38,13 @@ PickerBox pickerBox(QWidget *parent, const char *boxName, const char *pickName, 
 // caption of the search box, the box, its picker "..." when the window has one, and the
 // search button, added in that order to the end of `row`. Object names and texts are the
 // window's own; a label named nullptr gets no name.
+//
+// A window may ask for more: a time after each date (a period of whole days: the start time
+// shows 00:00:00, the end time 23:59:59), a picker that is a picture button with a tip,
+// controls of its own after the dates (`extras` creates them and adds them to the row), the
+// search button right after the dates (before the extras and the box), or no search box at
+// all (`box` nullptr). The controls are created in the order they stand in the row, which is
+// the order Tab visits them.
 struct PeriodBarNames {
     const char *fromLabel;
     QString fromText; // "从" or "从："
@@ -46,17 +54,25 @@ struct PeriodBarNames {
     const char *to;
     const char *boxLabel;
     QString boxText; // what the box searches ("按单号或供货商搜索：")
-    const char *box;
+    const char *box; // nullptr: no search box
     const char *pick; // nullptr: no picker
     const char *search;
     QString searchText = QStringLiteral("搜索");
+    const char *fromTime = nullptr; // nullptr: the period has dates only
+    const char *toTime = nullptr;
+    int pickPicture = -1; // a QStyle::StandardPixmap: the picker is a picture button
+    QString pickTip;
+    bool searchAfterDates = false;
+    std::function<void(QWidget *parent, QHBoxLayout *row)> extras;
 };
 struct PeriodBar {
     QDateEdit *from;
     QDateEdit *to;
-    QLineEdit *box;
-    QPushButton *pick; // nullptr without a picker
+    QLineEdit *box;     // nullptr without a search box
+    QPushButton *pick;  // nullptr without a picker
     QPushButton *search;
+    QTimeEdit *fromTime = nullptr;
+    QTimeEdit *toTime = nullptr;
 };
 PeriodBar periodBar(QWidget *parent, QHBoxLayout *row, const PeriodBarNames &names);
 

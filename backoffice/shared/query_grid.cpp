@@ -9,7 +9,7 @@
 namespace lists
 {
 
-QueryGrid::QueryGrid(QWidget *parent, const char *objectName, std::initializer_list<ResultColumn> columns)
+QueryGrid::QueryGrid(QWidget *parent, const char *objectName, const QVector<ResultColumn> &columns)
     : QObject(parent), m_grid(new grid::DataGrid(parent)), m_columns(columns)
 {
     m_grid->setObjectName(QLatin1String(objectName));

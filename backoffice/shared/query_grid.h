@@ -33,7 +33,7 @@ class QueryGrid : public QObject
 {
     Q_OBJECT
   public:
-    QueryGrid(QWidget *parent, const char *objectName, std::initializer_list<ResultColumn> columns);
+    QueryGrid(QWidget *parent, const char *objectName, const QVector<ResultColumn> &columns);
     ~QueryGrid() override;
 
     grid::DataGrid *grid() const { return m_grid; }
