@@ -107,7 +107,7 @@ bool CategoryModel::setData(const QModelIndex &index, const QVariant &value, int
     const QString name = value.toString();
     if (name == index.data(Qt::DisplayRole).toString())
         return true;
-    const Outcome done = renameCategory(m_connection, idOf(index), name);
+    const SaveResult done = renameCategory(m_connection, idOf(index), name);
     if (reportIfFailed(m_messageParent, done))
         return false;
     return QStandardItemModel::setData(index, name, role);
@@ -190,8 +190,8 @@ bool deleteCategoryAsked(QWidget *window, db::Connection &c, qint64 id, const QS
     }
     if (!ui::askOkCancel(window, QStringLiteral("确定删除“%1”类吗？").arg(nodeText)))
         return false;
-    const Outcome done = deleteCategory(c, id);
-    if (!done.ok) {
+    const SaveResult done = deleteCategory(c, id);
+    if (!done.ok()) {
         ui::error(window, done.message);
         return false;
     }

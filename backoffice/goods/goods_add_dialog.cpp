@@ -114,7 +114,7 @@ void GoodsAddDialog::pickFromTree()
 void GoodsAddDialog::saveGoods()
 {
     const goods::GoodsEntry e = entry();
-    const goods::Outcome done = goods::addGoods(DataModule::instance()->connection(), e);
+    const shop::SaveResult done = goods::addGoods(DataModule::instance()->connection(), e);
     if (goods::reportIfFailed(this, done))
         return;
     auto *item = new QTreeWidgetItem(m_savedList, {e.id.trimmed(), e.spmc, QStringLiteral("已添加")});

@@ -65,7 +65,7 @@ void GoodsModifyDialog::pickFromTree()
 
 void GoodsModifyDialog::saveAndClose()
 {
-    const goods::Outcome done = goods::modifyGoods(DataModule::instance()->connection(), entry());
+    const shop::SaveResult done = goods::modifyGoods(DataModule::instance()->connection(), entry());
     // The dialog stays open so the entry can be corrected and saved again.
     if (goods::reportIfFailed(this, done))
         return;

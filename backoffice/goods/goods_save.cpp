@@ -141,36 +141,36 @@ std::optional<qint64> resolveCategory(db::Connection &c, const QString &shownNam
     return std::nullopt;
 }
 
-Outcome addCategory(db::Connection &c, const QString &name, qint64 parentId)
+SaveResult addCategory(db::Connection &c, const QString &name, qint64 parentId)
 {
     if (name.trimmed().isEmpty())
-        return Outcome::refused(QStringLiteral("类别名称不能为空，请重新输入。"));
+        return SaveResult::refused(QStringLiteral("类别名称不能为空，请重新输入。"));
     try {
         db::exec(c, QStringLiteral("INSERT INTO lb (name, jm, parentid) VALUES (:name, :jm, :parentid)"),
                  {{QStringLiteral("name"), name},
                   {QStringLiteral("jm"), GetPinyinInitials(name)},
                   {QStringLiteral("parentid"), parentId}});
     } catch (const db::Error &e) {
-        return Outcome::failed(e.message());
+        return SaveResult::error(e.message());
     }
-    return Outcome::success();
+    return SaveResult::saved();
 }
 
-Outcome renameCategory(db::Connection &c, qint64 id, const QString &name)
+SaveResult renameCategory(db::Connection &c, qint64 id, const QString &name)
 {
     if (name.trimmed().isEmpty())
-        return Outcome::refused(QStringLiteral("类别名称不能为空，请重新输入。"));
+        return SaveResult::refused(QStringLiteral("类别名称不能为空，请重新输入。"));
     try {
         const int changed = db::exec(c, QStringLiteral("UPDATE lb SET name = :name, jm = :jm WHERE id = :id"),
                                      {{QStringLiteral("name"), name},
                                       {QStringLiteral("jm"), GetPinyinInitials(name)},
                                       {QStringLiteral("id"), id}});
         if (changed == 0)
-            return Outcome::refused(QStringLiteral("该类别已不存在。"));
+            return SaveResult::refused(QStringLiteral("该类别已不存在。"));
     } catch (const db::Error &e) {
-        return Outcome::failed(e.message());
+        return SaveResult::error(e.message());
     }
-    return Outcome::success();
+    return SaveResult::saved();
 }
 
 CategoryDeleteCheck checkCategoryDelete(db::Connection &c, qint64 id, const QString &nodeText)
@@ -194,14 +194,14 @@ CategoryDeleteCheck checkCategoryDelete(db::Connection &c, qint64 id, const QStr
     return CategoryDeleteCheck::Allowed;
 }
 
-Outcome deleteCategory(db::Connection &c, qint64 id)
+SaveResult deleteCategory(db::Connection &c, qint64 id)
 {
     try {
         db::exec(c, QStringLiteral("DELETE FROM lb WHERE id = :id"), {{QStringLiteral("id"), id}});
     } catch (const db::Error &e) {
-        return Outcome::failed(e.message());
+        return SaveResult::error(e.message());
     }
-    return Outcome::success();
+    return SaveResult::saved();
 }
 
 // ---- Goods ----
@@ -211,54 +211,54 @@ QString nextGoodsCode(db::Connection &c)
     return shop::nextDigitKey(c, QStringLiteral("spxx"), QStringLiteral("id"), QStringLiteral("1000001"));
 }
 
-Outcome addGoods(db::Connection &c, const GoodsEntry &e)
+SaveResult addGoods(db::Connection &c, const GoodsEntry &e)
 {
     if (e.categoryName.trimmed().isEmpty())
-        return Outcome::refused(QStringLiteral("请选择商品类别。"));
+        return SaveResult::refused(QStringLiteral("请选择商品类别。"));
     if (e.spmc.trimmed().isEmpty())
-        return Outcome::refused(QStringLiteral("请输入商品名称。"));
+        return SaveResult::refused(QStringLiteral("请输入商品名称。"));
     if (e.dw.trimmed().isEmpty() || e.dw == kNoUnit)
-        return Outcome::refused(QStringLiteral("请选择商品单位。"));
+        return SaveResult::refused(QStringLiteral("请选择商品单位。"));
     const QString id = e.id.trimmed();
     if (id.isEmpty())
-        return Outcome::refused(QStringLiteral("请输入商品编号。"));
+        return SaveResult::refused(QStringLiteral("请输入商品编号。"));
     Numbers n;
     const QString bad = parseEntryNumbers(e, n);
     if (!bad.isEmpty())
-        return Outcome::refused(bad);
+        return SaveResult::refused(bad);
     try {
         const auto lbid = resolveCategory(c, e.categoryName, e.pickedCategory);
         if (!lbid)
-            return Outcome::refused(categoryMissingText(e.categoryName));
+            return SaveResult::refused(categoryMissingText(e.categoryName));
         if (!db::scalar(c, QStringLiteral("SELECT id FROM spxx WHERE id = :id"), {{QStringLiteral("id"), id}}).isNull())
-            return Outcome::refused(QStringLiteral("指定的商品编号已存在，请重新输入。"));
+            return SaveResult::refused(QStringLiteral("指定的商品编号已存在，请重新输入。"));
         db::exec(
             c,
             QStringLiteral("INSERT INTO spxx (id, lbid, spmc, tm, jm, dw, ggxh, ys, jj, sj, pf, zdkc, sccs, bz) "
                            "VALUES (:id, :lbid, :spmc, :tm, :jm, :dw, :ggxh, :ys, :jj, :sj, :pf, :zdkc, :sccs, :bz)"),
             goodsFields(id, *lbid, e, n));
     } catch (const db::Error &) {
-        return Outcome::failed(QStringLiteral("Error Code: 0x250001"));
+        return SaveResult::failed(QStringLiteral("Error Code: 0x250001"));
     }
-    return Outcome::success();
+    return SaveResult::saved();
 }
 
-Outcome modifyGoods(db::Connection &c, const GoodsEntry &e)
+SaveResult modifyGoods(db::Connection &c, const GoodsEntry &e)
 {
     if (e.categoryName.trimmed().isEmpty())
-        return Outcome::refused(QStringLiteral("请指定商品类别。"));
+        return SaveResult::refused(QStringLiteral("请指定商品类别。"));
     if (e.spmc.trimmed().isEmpty())
-        return Outcome::refused(QStringLiteral("请输入商品名称。"));
+        return SaveResult::refused(QStringLiteral("请输入商品名称。"));
     if (e.dw.trimmed().isEmpty() || e.dw == kNoUnit)
-        return Outcome::refused(QStringLiteral("请选择商品单位"));
+        return SaveResult::refused(QStringLiteral("请选择商品单位"));
     Numbers n;
     const QString bad = parseEntryNumbers(e, n);
     if (!bad.isEmpty())
-        return Outcome::refused(bad);
+        return SaveResult::refused(bad);
     try {
         const auto lbid = resolveCategory(c, e.categoryName, e.pickedCategory);
         if (!lbid)
-            return Outcome::refused(categoryMissingText(e.categoryName));
+            return SaveResult::refused(categoryMissingText(e.categoryName));
         const int changed =
             db::exec(c,
                      QStringLiteral(
@@ -266,26 +266,26 @@ Outcome modifyGoods(db::Connection &c, const GoodsEntry &e)
                          "ys = :ys, jj = :jj, pf = :pf, sj = :sj, zdkc = :zdkc, sccs = :sccs, bz = :bz WHERE id = :id"),
                      goodsFields(e.id, *lbid, e, n));
         if (changed == 0)
-            return Outcome::refused(goodsMissingText(e.id));
+            return SaveResult::refused(goodsMissingText(e.id));
     } catch (const db::Error &) {
-        return Outcome::failed(QStringLiteral("Error Code: 0x500001"));
+        return SaveResult::failed(QStringLiteral("Error Code: 0x500001"));
     }
-    return Outcome::success();
+    return SaveResult::saved();
 }
 
-Outcome setShortCode(db::Connection &c, const QString &goodsId, const QString &jm)
+SaveResult setShortCode(db::Connection &c, const QString &goodsId, const QString &jm)
 {
     if (jm.isEmpty())
-        return Outcome::refused(QStringLiteral("请输入商品简码以便提供快捷查询。"));
+        return SaveResult::refused(QStringLiteral("请输入商品简码以便提供快捷查询。"));
     try {
         const int changed = db::exec(c, QStringLiteral("UPDATE spxx SET jm = :jm WHERE id = :id"),
                                      {{QStringLiteral("jm"), jm}, {QStringLiteral("id"), goodsId}});
         if (changed == 0)
-            return Outcome::refused(goodsMissingText(goodsId));
+            return SaveResult::refused(goodsMissingText(goodsId));
     } catch (const db::Error &e) {
-        return Outcome::failed(e.message());
+        return SaveResult::error(e.message());
     }
-    return Outcome::success();
+    return SaveResult::saved();
 }
 
 QStringList goodsLineTables()
@@ -297,7 +297,7 @@ QStringList goodsLineTables()
             QStringLiteral("jhgl"),   QStringLiteral("kcpd"),    QStringLiteral("ghsbj"),  QStringLiteral("khbj")};
 }
 
-Outcome deleteGoods(db::Connection &c, const QString &goodsId)
+SaveResult deleteGoods(db::Connection &c, const QString &goodsId)
 {
     const QVector<QPair<QString, QVariant>> p{{QStringLiteral("id"), goodsId}};
     try {
@@ -305,12 +305,12 @@ Outcome deleteGoods(db::Connection &c, const QString &goodsId)
         const QString name = db::scalar(c, QStringLiteral("SELECT spmc FROM spxx WHERE id = :id"), p).toString();
         if (db::scalar(c, QStringLiteral("SELECT EXISTS (SELECT 1 FROM kc WHERE spid = :id AND IFNULL(sl, 0) <> 0)"), p)
                 .toBool())
-            return Outcome::refused(QStringLiteral("“%1”还有库存，不能删除。").arg(name));
+            return SaveResult::refused(QStringLiteral("“%1”还有库存，不能删除。").arg(name));
         for (const QString &table : goodsLineTables()) {
             // The table names are our own constants, never outside input.
             if (db::scalar(c, QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE spid = :id)").arg(table), p)
                     .toBool())
-                return Outcome::refused(QStringLiteral("“%1”已被单据使用，不能删除。").arg(name));
+                return SaveResult::refused(QStringLiteral("“%1”已被单据使用，不能删除。").arg(name));
         }
         db::exec(c, QStringLiteral("DELETE FROM kc WHERE spid = :id"), p);
         db::exec(c, QStringLiteral("DELETE FROM dxdz WHERE spid = :id"), p);
@@ -318,9 +318,9 @@ Outcome deleteGoods(db::Connection &c, const QString &goodsId)
         db::exec(c, QStringLiteral("DELETE FROM spxx WHERE id = :id"), p);
         t.commit();
     } catch (const db::Error &e) {
-        return Outcome::failed(e.message());
+        return SaveResult::error(e.message());
     }
-    return Outcome::success();
+    return SaveResult::saved();
 }
 
 QString goodsColumns()
@@ -477,7 +477,7 @@ QString rateRangeText()
     return QStringLiteral("请在 0 到 1 之间选择折扣率。");
 }
 
-Outcome savePriceChange(db::Connection &c, const PriceChange &p)
+SaveResult savePriceChange(db::Connection &c, const PriceChange &p)
 {
     const struct {
         const QString &text;
@@ -485,21 +485,22 @@ Outcome savePriceChange(db::Connection &c, const PriceChange &p)
     } fields[] = {{p.jj, "商品进价"}, {p.sj, "商品售价"}, {p.tj, "商品特价"}, {p.hyj, "会员特价"}};
     for (const auto &f : fields)
         if (!typedNumber(f.text))
-            return Outcome::refused(shop::notANumberText(QString::fromUtf8(f.label)));
+            return SaveResult::refused(shop::notANumberText(QString::fromUtf8(f.label)));
     if (p.dzll.trimmed().isEmpty())
-        return Outcome::refused(rateRangeText());
+        return SaveResult::refused(rateRangeText());
     const auto rate = shop::parseNumber(p.dzll);
     if (!rate)
-        return Outcome::refused(shop::notANumberText(QStringLiteral("商品折扣")));
+        return SaveResult::refused(shop::notANumberText(QStringLiteral("商品折扣")));
     if (!isValidRate(*rate))
-        return Outcome::refused(rateRangeText());
+        return SaveResult::refused(rateRangeText());
 
     db::Steps steps;
-    try {
+    return shop::runSave(
+        [&]() -> shop::SaveResult {
         db::Transaction t(c);
         const auto old = storedPrices(c, p.id);
         if (!old)
-            return Outcome::refused(goodsMissingText(p.id));
+            return SaveResult::refused(goodsMissingText(p.id));
         const QString text = priceChangeText(*old, p);
         steps.run(QStringLiteral("0x1290141"), [&] {
             if (text.isEmpty())
@@ -531,12 +532,8 @@ Outcome savePriceChange(db::Connection &c, const PriceChange &p)
                 throw db::Error(goodsMissingText(p.id));
         });
         t.commit();
-    } catch (const db::StepError &e) {
-        return Outcome::failed(e.stepText());
-    } catch (const db::Error &e) {
-        return Outcome::failed(steps.current().isEmpty() ? e.message() : steps.current());
-    }
-    return Outcome::success();
+        return SaveResult::saved();
+        }, &steps);
 }
 
 QString PriceViewRow::dxzkText() const
@@ -597,33 +594,33 @@ QVector<PriceViewRow> priceView(db::Connection &c, const QString &goodsId)
     return rows;
 }
 
-Outcome setSingleDiscountFlag(db::Connection &c, const QString &goodsId, bool on)
+SaveResult setSingleDiscountFlag(db::Connection &c, const QString &goodsId, bool on)
 {
     try {
         const int changed = db::exec(c, QStringLiteral("UPDATE spxx SET dxdz = :dxdz WHERE id = :id"),
                                      {{QStringLiteral("dxdz"), on ? 1 : 0}, {QStringLiteral("id"), goodsId}});
         if (changed == 0)
-            return Outcome::refused(goodsMissingText(goodsId));
+            return SaveResult::refused(goodsMissingText(goodsId));
     } catch (const db::Error &e) {
-        return Outcome::failed(e.message());
+        return SaveResult::error(e.message());
     }
-    return Outcome::success();
+    return SaveResult::saved();
 }
 
-Outcome saveSingleDiscount(db::Connection &c, const QString &goodsId, const QString &levelId, const QString &rateText,
+SaveResult saveSingleDiscount(db::Connection &c, const QString &goodsId, const QString &levelId, const QString &rateText,
                            const QString &priceText)
 {
     if (rateText.trimmed().isEmpty())
-        return Outcome::refused(QStringLiteral("单项折扣未正确设置。"));
+        return SaveResult::refused(QStringLiteral("单项折扣未正确设置。"));
     if (priceText.trimmed().isEmpty())
-        return Outcome::refused(QStringLiteral("单项售价未正确设置。"));
+        return SaveResult::refused(QStringLiteral("单项售价未正确设置。"));
     const auto rate = shop::parseNumber(rateText);
     if (!rate)
-        return Outcome::refused(shop::notANumberText(QStringLiteral("单项折扣")));
+        return SaveResult::refused(shop::notANumberText(QStringLiteral("单项折扣")));
     if (!shop::parseMoney(priceText))
-        return Outcome::refused(shop::notANumberText(QStringLiteral("单项售价")));
+        return SaveResult::refused(shop::notANumberText(QStringLiteral("单项售价")));
     if (!isValidRate(*rate))
-        return Outcome::refused(rateRangeText());
+        return SaveResult::refused(rateRangeText());
     const QVector<QPair<QString, QVariant>> p{
         {QStringLiteral("spid"), goodsId}, {QStringLiteral("jbid"), levelId}, {QStringLiteral("dxdz"), *rate}};
     try {
@@ -638,9 +635,9 @@ Outcome saveSingleDiscount(db::Connection &c, const QString &goodsId, const QStr
             db::exec(c, QStringLiteral("INSERT INTO dxdz (spid, jbid, dxdz) VALUES (:spid, :jbid, :dxdz)"), p);
         t.commit();
     } catch (const db::Error &e) {
-        return Outcome::failed(e.message());
+        return SaveResult::error(e.message());
     }
-    return Outcome::success();
+    return SaveResult::saved();
 }
 
 QString priceLogSql(bool withText)

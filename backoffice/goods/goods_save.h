@@ -8,6 +8,7 @@
 
 #include "common/search_text.h"
 #include "common/numbers.h"
+#include "common/save_result.h"
 
 namespace db
 {
@@ -20,16 +21,9 @@ class Connection;
 namespace goods
 {
 
-// What a save reports back: ok, or the text the window shows (a refusal or an error code).
-struct Outcome {
-    bool ok = true;
-    QString message;
-    bool isError = false; // true for a database failure (shown as an error), false for a refusal
-
-    static Outcome success() { return {}; }
-    static Outcome refused(const QString &text) { return {false, text, false}; }
-    static Outcome failed(const QString &text) { return {false, text, true}; }
-};
+// What a save reports back: saved, or the text the window shows (a refusal, or an error code or
+// the engine's message for a database failure).
+using shop::SaveResult;
 
 // ---- Categories (table lb) ----
 
@@ -43,16 +37,16 @@ bool isRootParent(const QVariant &parentId, const QVector<qint64> &existingIds, 
 std::optional<qint64> resolveCategory(db::Connection &c, const QString &shownName, std::optional<qint64> picked);
 
 // New category under `parentId` (-1 for a top-level one). Refuses an empty name.
-Outcome addCategory(db::Connection &c, const QString &name, qint64 parentId);
+SaveResult addCategory(db::Connection &c, const QString &name, qint64 parentId);
 // Renames a category; its short code follows the name. Refuses an empty name.
-Outcome renameCategory(db::Connection &c, qint64 id, const QString &name);
+SaveResult renameCategory(db::Connection &c, qint64 id, const QString &name);
 
 enum class CategoryDeleteCheck { Allowed, Root, HasGoods, HasChildren };
 // Why a category cannot be deleted, tested in this order: root, goods, sub-categories.
 // `nodeText` is the text the tree shows for it. Throws db::Error on a database failure.
 CategoryDeleteCheck checkCategoryDelete(db::Connection &c, qint64 id, const QString &nodeText);
 // Deletes one category row.
-Outcome deleteCategory(db::Connection &c, qint64 id);
+SaveResult deleteCategory(db::Connection &c, qint64 id);
 
 // ---- Goods (table spxx) ----
 
@@ -71,11 +65,11 @@ QString nextGoodsCode(db::Connection &c);
 
 // Add dialog save: refusals in the order the dialog tests them, then the insert
 // (failure "Error Code: 0x250001").
-Outcome addGoods(db::Connection &c, const GoodsEntry &e);
+SaveResult addGoods(db::Connection &c, const GoodsEntry &e);
 // Modify dialog save of goods `e.id` (failure "Error Code: 0x500001").
-Outcome modifyGoods(db::Connection &c, const GoodsEntry &e);
+SaveResult modifyGoods(db::Connection &c, const GoodsEntry &e);
 // New short code of one goods item. Refuses an empty code.
-Outcome setShortCode(db::Connection &c, const QString &goodsId, const QString &jm);
+SaveResult setShortCode(db::Connection &c, const QString &goodsId, const QString &jm);
 
 // Tables whose rows name a goods item in `spid`: document lines (also loans and quotations),
 // working lines and stocktaking counts.
@@ -83,7 +77,7 @@ QStringList goodsLineTables();
 // Deletes a goods item, refused while stock rows with a quantity, document lines or
 // working lines still name it. Its empty stock rows, single-item rates and plan lines go
 // with it.
-Outcome deleteGoods(db::Connection &c, const QString &goodsId);
+SaveResult deleteGoods(db::Connection &c, const QString &goodsId);
 
 // The goods list: all goods, the goods of one category and its sub-categories, or those
 // whose code, name, barcode or short code contain a text.
@@ -139,7 +133,7 @@ QString priceChangeText(const StoredPrices &old, const PriceChange &p);
 // Price change save: refusals, then in one transaction the log row (step "0x1290141",
 // only when the change text is not empty) and the update (step "0x1290152"); a failure
 // returns the bare step code.
-Outcome savePriceChange(db::Connection &c, const PriceChange &p);
+SaveResult savePriceChange(db::Connection &c, const PriceChange &p);
 
 // Discount rate check: 0 < rate <= 1.
 bool isValidRate(double rate);
@@ -164,11 +158,11 @@ struct PriceViewRow {
 QVector<PriceViewRow> priceView(db::Connection &c, const QString &goodsId);
 
 // Switches single-item discounting of a goods item on or off.
-Outcome setSingleDiscountFlag(db::Connection &c, const QString &goodsId, bool on);
+SaveResult setSingleDiscountFlag(db::Connection &c, const QString &goodsId, bool on);
 // Stores the single-item rate of one goods item for one class (empty level = ordinary
 // customers): one row per goods item and class. Refuses a rate outside 0 < rate <= 1 and
 // texts that are not numbers.
-Outcome saveSingleDiscount(db::Connection &c, const QString &goodsId, const QString &levelId, const QString &rateText,
+SaveResult saveSingleDiscount(db::Connection &c, const QString &goodsId, const QString &levelId, const QString &rateText,
                            const QString &priceText);
 
 // ---- Price log (table spdjb) ----

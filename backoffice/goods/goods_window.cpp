@@ -449,7 +449,7 @@ void GoodsWindow::deleteSelectedGoods()
     const QString name = rowText(m_goodsRows, row, "spmc");
     if (!ui::askOkCancel(this, QStringLiteral("“%1”将被删除且不可恢复，确定删除吗？").arg(name)))
         return;
-    const goods::Outcome done = goods::deleteGoods(connection(), id);
+    const shop::SaveResult done = goods::deleteGoods(connection(), id);
     if (goods::reportIfFailed(this, done))
         return;
     refreshGoodsKeepRow();

@@ -48,7 +48,7 @@ void NewCategoryDialog::showEvent(QShowEvent *event)
 
 void NewCategoryDialog::addAndClose()
 {
-    const goods::Outcome done =
+    const shop::SaveResult done =
         goods::addCategory(DataModule::instance()->connection(), m_name->text(), m_parentId->text().toLongLong());
     if (goods::reportIfFailed(this, done))
         return;

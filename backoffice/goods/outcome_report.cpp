@@ -6,11 +6,11 @@
 namespace goods
 {
 
-bool reportIfFailed(QWidget *window, const Outcome &done)
+bool reportIfFailed(QWidget *window, const SaveResult &done)
 {
-    if (done.ok)
+    if (done.ok())
         return false;
-    if (done.isError)
+    if (done.failed())
         ui::error(window, done.message);
     else
         ui::information(window, done.message);

@@ -2,13 +2,16 @@
 
 class QWidget;
 
+namespace shop
+{
+struct SaveResult;
+}
+
 namespace goods
 {
 
-struct Outcome;
-
 // Shows an outcome that did not go through over `window`: a database failure in an error box,
 // a refusal in an information box. Returns whether it failed.
-bool reportIfFailed(QWidget *window, const Outcome &done);
+bool reportIfFailed(QWidget *window, const shop::SaveResult &done);
 
 } // namespace goods

@@ -176,7 +176,7 @@ void PriceChangeDialog::saveAndClose()
     p.tjqx = m_offerPeriod->isChecked();
     p.ks = QDateTime(m_periodStartDate->date(), m_periodStartTime->time());
     p.js = QDateTime(m_periodEndDate->date(), m_periodEndTime->time());
-    const goods::Outcome done = goods::savePriceChange(DataModule::instance()->connection(), p);
+    const shop::SaveResult done = goods::savePriceChange(DataModule::instance()->connection(), p);
     if (goods::reportIfFailed(this, done))
         return;
     if (m_opener) {

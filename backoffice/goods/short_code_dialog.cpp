@@ -28,7 +28,7 @@ ShortCodeDialog::ShortCodeDialog(const QString &goodsId, const QString &shortCod
 
 void ShortCodeDialog::saveAndClose()
 {
-    const goods::Outcome done =
+    const shop::SaveResult done =
         goods::setShortCode(DataModule::instance()->connection(), m_goodsId, m_shortCode->text());
     if (goods::reportIfFailed(this, done))
         return;

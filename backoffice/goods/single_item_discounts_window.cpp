@@ -122,7 +122,7 @@ void SingleItemDiscountsWindow::openRateDialog()
 
 void SingleItemDiscountsWindow::saveAndClose()
 {
-    const goods::Outcome done =
+    const shop::SaveResult done =
         goods::setSingleDiscountFlag(DataModule::instance()->connection(), m_goodsId, m_singleDiscountOn->isChecked());
     if (goods::reportIfFailed(this, done))
         return;

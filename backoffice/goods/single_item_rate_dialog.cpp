@@ -97,7 +97,7 @@ void SingleItemRateDialog::rateFromPrice()
 
 void SingleItemRateDialog::saveAndClose()
 {
-    const goods::Outcome done = goods::saveSingleDiscount(DataModule::instance()->connection(), m_goodsId, m_levelId,
+    const shop::SaveResult done = goods::saveSingleDiscount(DataModule::instance()->connection(), m_goodsId, m_levelId,
                                                           m_rate->text(), m_price->text());
     if (goods::reportIfFailed(this, done))
         return;

@@ -248,9 +248,9 @@ void NewGoodsWindow::save()
     entry.jj = m_purchasePrice->text();
     entry.sj = m_retailPrice->text();
     entry.pf = m_wholesalePrice->text();
-    const goods::Outcome added = goods::addGoods(c, entry);
-    if (!added.ok) {
-        ui::information(this, added.isError ? shop::withSupport(QStringLiteral("错误号：0x0690A"), shop::LfCrLfCr,
+    const shop::SaveResult added = goods::addGoods(c, entry);
+    if (!added.ok()) {
+        ui::information(this, added.failed() ? shop::withSupport(QStringLiteral("错误号：0x0690A"), shop::LfCrLfCr,
                                                                 QStringLiteral("请重试或将错误号发送至 "))
                                             : added.message);
         return;

@@ -175,12 +175,12 @@ void PaymentVoucher::save()
     entry.handler = m_handler->currentText();
     entry.remark = m_remark->text();
     entry.operatorName = shop::currentOperator();
-    const purchasing::AccountSaved saved = purchasing::savePayment(DataModule::instance()->connection(), entry);
+    const shop::SaveResult saved = purchasing::savePayment(DataModule::instance()->connection(), entry);
     if (saved.ok()) {
         accept();
         return;
     }
-    if (saved.status == purchasing::AccountSaved::Status::Refused && m_amount->text().trimmed().isEmpty() &&
+    if (saved.status == shop::SaveResult::Status::Refused && m_amount->text().trimmed().isEmpty() &&
         saved.message == QStringLiteral("请输入付款金额."))
         ui::message(this, ui::Icon::Error, QStringLiteral("提示"), saved.message);
     else

@@ -20,9 +20,9 @@ namespace purchasing
 namespace
 {
 
-ReceiptSaved refused(const QString &text)
+SaveResult refused(const QString &text)
 {
-    return {ReceiptSaved::Status::Refused, {}, text};
+    return SaveResult::refused(text);
 }
 
 // The working lines of the receipt whose goods exist, in the order they were entered.
@@ -45,7 +45,7 @@ QString saveFailureText(const QString &code)
                              QStringLiteral("，给您带来的不便我们深表歉意。"));
 }
 
-ReceiptSaved saveReceipt(db::Connection &c, const ReceiptEntry &entry)
+SaveResult saveReceipt(db::Connection &c, const ReceiptEntry &entry)
 {
     const QString supplier = entry.supplier.trimmed();
     const QString warehouse = entry.warehouse.trimmed();
@@ -63,7 +63,8 @@ ReceiptSaved saveReceipt(db::Connection &c, const ReceiptEntry &entry)
     const db::Params receiptLines{{QStringLiteral("dh"), entry.number}};
 
     db::Steps steps;
-    try {
+    return shop::wordFailure(shop::runSave(
+        [&]() -> shop::SaveResult {
         db::Transaction t(c);
         std::optional<qint64> supplierId, warehouseId, handlerId;
         db::Rows lines;
@@ -198,13 +199,8 @@ ReceiptSaved saveReceipt(db::Connection &c, const ReceiptEntry &entry)
             db::exec(c, QStringLiteral("DELETE FROM tmp WHERE dh = :dh"), receiptLines);
             t.commit();
         });
-        return {ReceiptSaved::Status::Saved, number, {}};
-    } catch (const db::StepError &e) {
-        return {ReceiptSaved::Status::Failed, {}, saveFailureText(e.stepText())};
-    } catch (const db::Error &) {
-        // The transaction could not begin (or end): the step that was due.
-        return {ReceiptSaved::Status::Failed, {}, saveFailureText(steps.current())};
-    }
+        return SaveResult::saved(number);
+        }, &steps, QString()), saveFailureText);
 }
 
 } // namespace purchasing

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "common/books/stock_book.h"
+#include "common/save_result.h"
 
 namespace db
 {
@@ -27,14 +28,8 @@ struct ReceiptEntry {
     QString operatorName;
 };
 
-// How a save ended.
-struct ReceiptSaved {
-    enum class Status { Saved, Refused, Failed };
-    Status status = Status::Saved;
-    QString number;  // saved: the receipt's number (the one shown, unless a saved document took it meanwhile)
-    QString message; // refused or failed: the text the window shows
-    bool ok() const { return status == Status::Saved; }
-};
+// How a save ended.: saved with its number, refused or failed with the text the window shows.
+using shop::SaveResult;
 
 // The amount paid as the save reads it: trimmed, empty is 0; nullopt when it is not a number.
 std::optional<double> paidAmount(const QString &typed);
@@ -51,7 +46,7 @@ std::optional<double> paidAmount(const QString &typed);
 // paid than payable without a shortfall choice, a supplier, warehouse or handler name that
 // names nothing. A failed step rolls everything back (lines, reservations and number stay)
 // and reports the step's error text.
-ReceiptSaved saveReceipt(db::Connection &c, const ReceiptEntry &entry);
+SaveResult saveReceipt(db::Connection &c, const ReceiptEntry &entry);
 
 // The error text of a failed step: "错误号: " + code, and the request to send it.
 QString saveFailureText(const QString &code);

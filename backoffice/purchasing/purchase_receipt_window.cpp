@@ -467,7 +467,7 @@ void PurchaseReceiptWindow::save()
                       : choice == 1 ? stock::Shortfall::Debt
                                     : stock::Shortfall::None;
     entry.operatorName = shop::currentOperator();
-    const purchasing::ReceiptSaved saved = purchasing::saveReceipt(connection(), entry);
+    const shop::SaveResult saved = purchasing::saveReceipt(connection(), entry);
     if (!saved.ok()) {
         m_status->setText(kNotSaved);
         ui::information(this, saved.message);

@@ -44,9 +44,9 @@ struct LineSource {
     QString order;
 };
 
-ReturnSaved refused(const QString &text)
+SaveResult refused(const QString &text)
 {
-    return {ReturnSaved::Status::Refused, {}, text};
+    return SaveResult::refused(text);
 }
 
 // An amount box as the save reads it: empty is 0; not a number, or below 0, is none.
@@ -58,7 +58,7 @@ std::optional<double> amountOf(const QString &typed)
     return shop::roundMoney(*value);
 }
 
-ReturnSaved saveReturn(db::Connection &c, const ReturnEntry &entry, const LineSource &source, const ReturnSteps &texts,
+SaveResult saveReturn(db::Connection &c, const ReturnEntry &entry, const LineSource &source, const ReturnSteps &texts,
                        const QString &wholeReceipt)
 {
     const QString supplier = entry.supplier.trimmed();
@@ -80,7 +80,8 @@ ReturnSaved saveReturn(db::Connection &c, const ReturnEntry &entry, const LineSo
     const db::Params key{{QStringLiteral("key"), source.key}};
 
     db::Steps steps;
-    try {
+    return shop::wordFailure(shop::runSave(
+        [&]() -> shop::SaveResult {
         db::Transaction t(c);
         std::optional<qint64> supplierId, warehouseId, handlerId;
         db::Rows lines;
@@ -203,13 +204,8 @@ ReturnSaved saveReturn(db::Connection &c, const ReturnEntry &entry, const LineSo
                 db::exec(c, QStringLiteral("DELETE FROM tmp WHERE dh = :dh"), {{QStringLiteral("dh"), entry.number}});
             t.commit();
         });
-        return {ReturnSaved::Status::Saved, number, {}};
-    } catch (const db::StepError &e) {
-        return {ReturnSaved::Status::Failed, {}, returnFailureText(e.stepText())};
-    } catch (const db::Error &) {
-        // The transaction could not begin (or end): the step that was due.
-        return {ReturnSaved::Status::Failed, {}, returnFailureText(steps.current())};
-    }
+        return SaveResult::saved(number);
+        }, &steps, QString()), returnFailureText);
 }
 
 } // namespace
@@ -225,7 +221,7 @@ QString returnFailureText(const QString &stepText)
                              QStringLiteral(".\n\n给您带来的不便深表歉意!"));
 }
 
-ReturnSaved saveLineReturn(db::Connection &c, const ReturnEntry &entry)
+SaveResult saveLineReturn(db::Connection &c, const ReturnEntry &entry)
 {
     // The lines whose goods exist, in the order they were entered.
     return saveReturn(c, entry,
@@ -235,7 +231,7 @@ ReturnSaved saveLineReturn(db::Connection &c, const ReturnEntry &entry)
                       kLineReturn, {});
 }
 
-ReturnSaved saveWholeReturn(db::Connection &c, const ReturnEntry &entry, const QString &receipt)
+SaveResult saveWholeReturn(db::Connection &c, const ReturnEntry &entry, const QString &receipt)
 {
     if (receipt.trimmed().isEmpty())
         return refused(QStringLiteral("请先选择准备退货的单据。"));

@@ -2,6 +2,8 @@
 #include <QDate>
 #include <QString>
 
+#include "common/save_result.h"
+
 namespace db
 {
 class Connection;
@@ -25,14 +27,8 @@ struct ReturnEntry {
     QString operatorName;
 };
 
-// How a save ended.
-struct ReturnSaved {
-    enum class Status { Saved, Refused, Failed };
-    Status status = Status::Saved;
-    QString number;  // saved: the return's number (the one shown, unless a saved document took it meanwhile)
-    QString message; // refused or failed: the text the window shows
-    bool ok() const { return status == Status::Saved; }
-};
+// How a save ended.: saved with its number, refused or failed with the text the window shows.
+using shop::SaveResult;
 
 // Saves a line return in one transaction from the working lines of `entry.number` (which
 // reserved their quantities in spxx.kc when they were entered): the stock rows of the
@@ -44,7 +40,7 @@ struct ReturnSaved {
 // Refused before anything is written: no lines, amounts that are not numbers of at least 0,
 // a supplier, warehouse or handler name that names nothing. A failed step rolls everything
 // back (lines, reservations and number stay) and reports the step's error text.
-ReturnSaved saveLineReturn(db::Connection &c, const ReturnEntry &entry);
+SaveResult saveLineReturn(db::Connection &c, const ReturnEntry &entry);
 
 // Saves the return of the whole purchase receipt `receipt` in one transaction, taking its
 // lines as stored (jhsp): the warehouse's stock rows and the goods' total stock, the month
@@ -54,7 +50,7 @@ ReturnSaved saveLineReturn(db::Connection &c, const ReturnEntry &entry);
 //
 // Refused as saveLineReturn, and also a receipt that does not exist or has no lines, and a
 // receipt that a saved return already returned whole ("该进货单已整单退货，不能重复退货。").
-ReturnSaved saveWholeReturn(db::Connection &c, const ReturnEntry &entry, const QString &receipt);
+SaveResult saveWholeReturn(db::Connection &c, const ReturnEntry &entry, const QString &receipt);
 
 // The text shown for a refused second whole return of one receipt.
 QString alreadyReturnedText();

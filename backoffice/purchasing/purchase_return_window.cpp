@@ -498,7 +498,7 @@ void PurchaseReturnWindow::save()
     entry.refunded = m_refunded->text();
     entry.remark = m_remark->text();
     entry.operatorName = shop::currentOperator();
-    const purchasing::ReturnSaved saved =
+    const shop::SaveResult saved =
         m_mode == Mode::LineReturn
             ? purchasing::saveLineReturn(connection(), entry)
             : purchasing::saveWholeReturn(connection(), entry, m_receipt ? m_receipt->number : QString());

@@ -25,9 +25,9 @@ namespace purchasing
 namespace
 {
 
-AccountSaved refused(const QString &text)
+SaveResult refused(const QString &text)
 {
-    return {AccountSaved::Status::Refused, {}, text};
+    return SaveResult::refused(text);
 }
 
 // The document's own cash journal rows: what its save booked, with the account each names.
@@ -58,7 +58,7 @@ constexpr DocumentKind Return{"thd",       "thsp",      "thid",      +1,        
                               "0x040B309", "0x040B313", "0x040B312", "0x040B311", "0x040B310", "0x040B30F",
                               "0x040B30E", "0x040B30D", "0x040B30B", "0x040B30C"};
 
-AccountSaved deleteDocument(db::Connection &c, const DocumentKind &kind, const QString &number,
+SaveResult deleteDocument(db::Connection &c, const DocumentKind &kind, const QString &number,
                             const QString &operatorName)
 {
     const QString header = QLatin1String(kind.header);
@@ -68,7 +68,8 @@ AccountSaved deleteDocument(db::Connection &c, const DocumentKind &kind, const Q
     const QDate today = sys::Clock::today();
 
     db::Steps steps;
-    try {
+    return shop::wordFailure(shop::runSave(
+        [&]() -> shop::SaveResult {
         db::Transaction t(c);
         db::Rows headerRows, lines, goods;
         QVector<stock::JournalBooking> cash;
@@ -161,12 +162,8 @@ AccountSaved deleteDocument(db::Connection &c, const DocumentKind &kind, const Q
                 throw db::Error(QStringLiteral("单据未能删除。"));
             t.commit();
         });
-        return {AccountSaved::Status::Saved, number, {}};
-    } catch (const db::StepError &e) {
-        return {AccountSaved::Status::Failed, {}, deletionFailureText(e.stepText())};
-    } catch (const db::Error &) {
-        return {AccountSaved::Status::Failed, {}, deletionFailureText(steps.current())};
-    }
+        return SaveResult::saved(number);
+        }, &steps, QString()), deletionFailureText);
 }
 
 QString amountText(double amount)
@@ -231,7 +228,7 @@ QString debtPaymentRemark(const QDate &date, double amount)
            QStringLiteral("元");
 }
 
-AccountSaved savePayment(db::Connection &c, const PaymentEntry &entry)
+SaveResult savePayment(db::Connection &c, const PaymentEntry &entry)
 {
     const QString method = entry.method.trimmed();
     const QString account = entry.account.trimmed();
@@ -253,7 +250,8 @@ AccountSaved savePayment(db::Connection &c, const PaymentEntry &entry)
     const bool debt = !entry.receipt.isEmpty();
 
     db::Steps steps;
-    try {
+    return shop::wordFailure(shop::runSave(
+        [&]() -> shop::SaveResult {
         db::Transaction t(c);
         std::optional<qint64> accountId, handlerId;
         bool supplierFound = false, receiptFound = true;
@@ -332,29 +330,26 @@ AccountSaved savePayment(db::Connection &c, const PaymentEntry &entry)
             q.exec();
             t.commit();
         });
-        return {AccountSaved::Status::Saved, number, {}};
-    } catch (const db::StepError &e) {
-        return {AccountSaved::Status::Failed, {}, paymentFailureText(e.stepText())};
-    } catch (const db::Error &) {
-        return {AccountSaved::Status::Failed, {}, paymentFailureText(steps.current())};
-    }
+        return SaveResult::saved(number);
+        }, &steps, QString()), paymentFailureText);
 }
 
-AccountSaved deleteReceipt(db::Connection &c, const QString &number, const QString &operatorName)
+SaveResult deleteReceipt(db::Connection &c, const QString &number, const QString &operatorName)
 {
     return deleteDocument(c, Receipt, number, operatorName);
 }
 
-AccountSaved deleteReturn(db::Connection &c, const QString &number, const QString &operatorName)
+SaveResult deleteReturn(db::Connection &c, const QString &number, const QString &operatorName)
 {
     return deleteDocument(c, Return, number, operatorName);
 }
 
-AccountSaved deletePayment(db::Connection &c, const QString &number)
+SaveResult deletePayment(db::Connection &c, const QString &number)
 {
     const db::Params byNumber{{QStringLiteral("n"), number}};
     db::Steps steps;
-    try {
+    return shop::wordFailure(shop::runSave(
+        [&]() -> shop::SaveResult {
         db::Transaction t(c);
         db::Rows payment;
         QVector<stock::JournalBooking> cash;
@@ -401,12 +396,8 @@ AccountSaved deletePayment(db::Connection &c, const QString &number)
                 throw db::Error(QStringLiteral("单据未能删除。"));
             t.commit();
         });
-        return {AccountSaved::Status::Saved, number, {}};
-    } catch (const db::StepError &e) {
-        return {AccountSaved::Status::Failed, {}, deletionFailureText(e.stepText())};
-    } catch (const db::Error &) {
-        return {AccountSaved::Status::Failed, {}, deletionFailureText(steps.current())};
-    }
+        return SaveResult::saved(number);
+        }, &steps, QString()), deletionFailureText);
 }
 
 } // namespace purchasing

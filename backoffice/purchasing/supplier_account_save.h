@@ -2,6 +2,8 @@
 #include <QDate>
 #include <QString>
 
+#include "common/save_result.h"
+
 namespace db
 {
 class Connection;
@@ -14,14 +16,8 @@ class Connection;
 namespace purchasing
 {
 
-// How a payment or a deletion ended.
-struct AccountSaved {
-    enum class Status { Saved, Refused, Failed };
-    Status status = Status::Saved;
-    QString number;  // saved: the payment's number (the one shown unless a saved payment took it)
-    QString message; // refused or failed: the text the window shows
-    bool ok() const { return status == Status::Saved; }
-};
+// How a payment or a deletion ended.: saved with its number, refused or failed with the text the window shows.
+using shop::SaveResult;
 
 // The choice of cbb1 that opens the payment method list instead of naming a method.
 inline constexpr const char *NewPaymentMethodItem = "新增付款方式...";
@@ -55,7 +51,7 @@ QString debtPaymentRemark(const QDate &date, double amount);
 // Refused before anything is written: no method or the new-method entry, no account, no
 // handler, no amount or one that is not a number, an unknown supplier, account, handler or
 // receipt.
-AccountSaved savePayment(db::Connection &c, const PaymentEntry &entry);
+SaveResult savePayment(db::Connection &c, const PaymentEntry &entry);
 
 // Deletes a purchase receipt ("CJ"), as of today: the money of its own cash journal row goes
 // back to that row's account and the row goes; today's day totals and this month's ledger of
@@ -67,20 +63,20 @@ AccountSaved savePayment(db::Connection &c, const PaymentEntry &entry);
 // Refused, writing nothing: a receipt that is no longer there ("单据<number>已不存在。"), and a
 // receipt that a saved whole return names (thd.bid), whose goods and money that return already
 // took back (returnedReceiptDeletionText).
-AccountSaved deleteReceipt(db::Connection &c, const QString &number, const QString &operatorName);
+SaveResult deleteReceipt(db::Connection &c, const QString &number, const QString &operatorName);
 
 // Deletes a purchase return ("CT"), mirror of deleteReceipt: its own cash journal row is taken
 // back from its account, purchases rise again in the day totals and the ledger, the returned
 // quantities go back into the warehouse and the total stock, a purchase movement of +quantity
 // per line is booked today (the return save booked −quantity), its statistics lines, header and
 // lines go.
-AccountSaved deleteReturn(db::Connection &c, const QString &number, const QString &operatorName);
+SaveResult deleteReturn(db::Connection &c, const QString &number, const QString &operatorName);
 
 // Deletes a payment ("GF"): its cash journal row goes and its amount (−je) goes back to that
 // row's account; the supplier's lwje drops by that amount; a debt payment also lowers the paid
 // amount of the receipt its remark names, when that receipt still exists, and takes the text it
 // appended off the receipt's remark.
-AccountSaved deletePayment(db::Connection &c, const QString &number);
+SaveResult deletePayment(db::Connection &c, const QString &number);
 
 // "该进货单已整单退货，请先删除其退货单。"
 QString returnedReceiptDeletionText();

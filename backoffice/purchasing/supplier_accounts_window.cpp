@@ -539,13 +539,13 @@ void SupplierAccountsWindow::deleteCurrentDocument()
         return;
     db::Connection &c = DataModule::instance()->connection();
     const QString operatorName = shop::currentOperator();
-    const purchasing::AccountSaved deleted = receipt ? purchasing::deleteReceipt(c, number, operatorName)
+    const shop::SaveResult deleted = receipt ? purchasing::deleteReceipt(c, number, operatorName)
                                              : ret   ? purchasing::deleteReturn(c, number, operatorName)
                                                      : purchasing::deletePayment(c, number);
     if (!deleted.ok()) {
         ui::information(this, deleted.message);
         // Deleted meanwhile by another window: the list shows what is there now.
-        if (deleted.status == purchasing::AccountSaved::Status::Refused)
+        if (deleted.status == shop::SaveResult::Status::Refused)
             refreshDocuments();
         return;
     }

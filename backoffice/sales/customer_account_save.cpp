@@ -21,20 +21,9 @@ namespace sales
 namespace
 {
 
-AccountResult refused(const QString &message)
+SaveResult refused(const QString &message)
 {
-    AccountResult r;
-    r.status = AccountResult::Status::Refused;
-    r.message = message;
-    return r;
-}
-
-AccountResult failed(const QString &message)
-{
-    AccountResult r;
-    r.status = AccountResult::Status::Failed;
-    r.message = message;
-    return r;
+    return SaveResult::refused(message);
 }
 
 // A document deleted meanwhile (by another window or program).
@@ -99,7 +88,7 @@ DeletionPlan planOf(DocumentKind kind)
     }
 }
 
-AccountResult deleteDocument(db::Connection &c, const QString &number, DocumentKind kind, const QString &operatorName)
+SaveResult deleteDocument(db::Connection &c, const QString &number, DocumentKind kind, const QString &operatorName)
 {
     const DeletionPlan plan = planOf(kind);
     const DeletionSteps &texts = plan.steps;
@@ -109,7 +98,8 @@ AccountResult deleteDocument(db::Connection &c, const QString &number, DocumentK
     const QDate today = sys::Clock::today();
     const double s = plan.sign;
     db::Steps steps;
-    try {
+    return shop::runSave(
+        [&]() -> shop::SaveResult {
         db::Transaction t(c);
         db::Rows header;
         steps.run(texts.stock, [&] {
@@ -186,19 +176,16 @@ AccountResult deleteDocument(db::Connection &c, const QString &number, DocumentK
                 throw db::Error(goneText(number));
             t.commit();
         });
-        return {};
-    } catch (const db::StepError &e) {
-        return failed(e.stepText());
-    } catch (const db::Error &) {
-        return failed(steps.current().isEmpty() ? texts.stock : steps.current());
-    }
+        return SaveResult::saved();
+        }, &steps, texts.stock);
 }
 
-AccountResult deleteReceipt(db::Connection &c, const QString &number, const QString &operatorName)
+SaveResult deleteReceipt(db::Connection &c, const QString &number, const QString &operatorName)
 {
     const db::Params doc{{QStringLiteral("id"), number}};
     db::Steps steps;
-    try {
+    return shop::runSave(
+        [&]() -> shop::SaveResult {
         db::Transaction t(c);
         db::Rows rows;
         steps.run(deletionCode("100030"), [&] {
@@ -233,12 +220,8 @@ AccountResult deleteReceipt(db::Connection &c, const QString &number, const QStr
                 throw db::Error(goneText(number));
             t.commit();
         });
-        return {};
-    } catch (const db::StepError &e) {
-        return failed(e.stepText());
-    } catch (const db::Error &) {
-        return failed(steps.current().isEmpty() ? deletionCode("100030") : steps.current());
-    }
+        return SaveResult::saved();
+        }, &steps, deletionCode("100030"));
 }
 
 } // namespace
@@ -248,7 +231,7 @@ QString newPaymentMethodEntry()
     return QStringLiteral("新增付款方式....");
 }
 
-AccountResult saveVoucher(db::Connection &c, const VoucherEntry &entry)
+SaveResult saveVoucher(db::Connection &c, const VoucherEntry &entry)
 {
     const std::optional<double> amount = shop::parseMoney(entry.amount.trimmed());
     if (!amount || shop::roundMoney(*amount) <= 0)
@@ -259,7 +242,8 @@ AccountResult saveVoucher(db::Connection &c, const VoucherEntry &entry)
     QString customerName;
     qint64 handlerId = -1;
     qint64 accountId = -1;
-    try {
+    const SaveResult resolved = shop::runSave(
+        [&]() -> shop::SaveResult {
         const std::optional<qint64> handler = entry.handler.trimmed().isEmpty()
                                                   ? std::nullopt
                                                   : shop::idByName(c, "ygxx", "ygmc", entry.handler.trimmed());
@@ -277,14 +261,16 @@ AccountResult saveVoucher(db::Connection &c, const VoucherEntry &entry)
         if (customer.isEmpty())
             return refused(QStringLiteral("所选客户为未指定客户，不能进行收款。"));
         customerName = customer.first().text(QStringLiteral("khmc"));
-    } catch (const db::Error &e) {
-        return failed(e.message());
-    }
+        return SaveResult::saved();
+        });
+    if (!resolved.ok())
+        return resolved;
 
     const double money = shop::roundMoney(*amount);
     auto code = [](const char *step) { return shop::errorCode(shop::ErrorPrefix::ColonBlank, QLatin1String(step)); };
     db::Steps steps;
-    try {
+    return shop::runSave(
+        [&]() -> shop::SaveResult {
         db::Transaction t(c);
         QString number;
         steps.run(code("820001"), [&] {
@@ -325,14 +311,8 @@ AccountResult saveVoucher(db::Connection &c, const VoucherEntry &entry)
             stock::bookCash(c, cash);
             t.commit();
         });
-        AccountResult r;
-        r.number = number;
-        return r;
-    } catch (const db::StepError &e) {
-        return failed(e.stepText());
-    } catch (const db::Error &) {
-        return failed(steps.current().isEmpty() ? code("820001") : steps.current());
-    }
+        return SaveResult::saved(number);
+        }, &steps, code("820001"));
 }
 
 QString voucherDebtText(db::Connection &c, qint64 customerId)
@@ -374,7 +354,7 @@ QString deletionQuestion(const QString &number)
     return {};
 }
 
-AccountResult deleteCustomerDocument(db::Connection &c, const QString &number, const QString &operatorName)
+SaveResult deleteCustomerDocument(db::Connection &c, const QString &number, const QString &operatorName)
 {
     const DocumentKind kind = documentKindOf(number);
     switch (kind) {

@@ -2,6 +2,8 @@
 #include <QDate>
 #include <QString>
 
+#include "common/save_result.h"
+
 namespace db
 {
 class Connection;
@@ -13,14 +15,9 @@ class Connection;
 namespace sales
 {
 
-// How a voucher or a deletion ended.
-struct AccountResult {
-    enum class Status { Done, Refused, Failed };
-    Status status = Status::Done;
-    QString number;  // done: the voucher's number
-    QString message; // refused or failed: the text the window shows
-    bool ok() const { return status == Status::Done; }
-};
+// How a voucher or a deletion ended: saved (with the voucher's number), refused or failed with
+// the text the window shows.
+using shop::SaveResult;
 
 // ---- receipt voucher
 
@@ -45,7 +42,7 @@ struct VoucherEntry {
 // anything is written: an amount that is no number above 0 ("请输入付款金额。"), no method or
 // the new-method entry ("请选择付款方式。"), a handler that names no employee ("请选择经办人。"),
 // an account that names none ("请选择付款帐户。"), a customer that is gone.
-AccountResult saveVoucher(db::Connection &c, const VoucherEntry &entry);
+SaveResult saveVoucher(db::Connection &c, const VoucherEntry &entry);
 
 // "欠款金额": minus the sum of the customer's receipts, + " 元"; "0 元" without any.
 QString voucherDebtText(db::Connection &c, qint64 customerId);
@@ -73,6 +70,6 @@ QString deletionQuestion(const QString &number);
 // row and the voucher go. Every deletion writes its log row. A sale's profit taken back is the
 // one its save booked (a till bill "XS": its charged amounts less the cost). A document that is
 // no longer there is refused ("单据“<number>”已不存在。"), writing nothing.
-AccountResult deleteCustomerDocument(db::Connection &c, const QString &number, const QString &operatorName);
+SaveResult deleteCustomerDocument(db::Connection &c, const QString &number, const QString &operatorName);
 
 } // namespace sales

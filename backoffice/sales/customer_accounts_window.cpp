@@ -403,13 +403,13 @@ void CustomerAccountsWindow::deleteDocument()
     const QString question = sales::deletionQuestion(number);
     if (question.isEmpty() || !ui::askYesNo(this, question))
         return;
-    const sales::AccountResult r =
+    const shop::SaveResult r =
         sales::deleteCustomerDocument(DataModule::instance()->connection(), number, shop::currentOperator());
     if (!r.ok()) {
         if (!r.message.isEmpty())
             ui::information(this, r.message);
         // Deleted meanwhile by another window: the list shows what is there now.
-        if (r.status == sales::AccountResult::Status::Refused)
+        if (r.status == shop::SaveResult::Status::Refused)
             loadDocuments(m_filter);
         return;
     }

@@ -96,21 +96,9 @@ ReturnTotals readTotals(db::Connection &c, const LineSource &s)
             r.number(QStringLiteral("cb")), r.number(QStringLiteral("pje")), r.number(QStringLiteral("plr"))};
 }
 
-SaleSaved refusedWith(const QString &message, Field field = Field::None)
+SaveResult refusedWith(const QString &message, Field field = Field::None)
 {
-    SaleSaved s;
-    s.status = SaleSaved::Status::Refused;
-    s.message = message;
-    s.field = field;
-    return s;
-}
-
-SaleSaved failedWith(const QString &message)
-{
-    SaleSaved s;
-    s.status = SaleSaved::Status::Failed;
-    s.message = message;
-    return s;
+    return SaveResult::refused(message, field);
 }
 
 // What both saves book once the lines are read: everything but the total stock and the removal
@@ -237,14 +225,14 @@ const shop::DocumentKind &returnKind(SaleKind kind)
 }
 
 // The checks and the parties, or the refusal (or failure) that ends the save.
-std::optional<SaleSaved> prepare(db::Connection &c, const ReturnEntry &entry, Parties &parties, double &refund)
+std::optional<SaveResult> prepare(db::Connection &c, const ReturnEntry &entry, Parties &parties, double &refund)
 {
-    try {
-        if (const std::optional<Refusal> r = resolveReturnParties(c, entry, parties))
-            return refusedWith(r->message, r->field);
-    } catch (const db::Error &e) {
-        return failedWith(e.message());
-    }
+    const SaveResult resolved = shop::runSave([&] {
+        const std::optional<Refusal> r = resolveReturnParties(c, entry, parties);
+        return r ? refusedWith(r->message, r->field) : SaveResult::saved();
+    });
+    if (!resolved.ok())
+        return resolved;
     refund = typedAmount(entry.refund).value_or(0);
     return std::nullopt;
 }
@@ -270,11 +258,11 @@ std::optional<Refusal> resolveReturnParties(db::Connection &c, const ReturnEntry
     return std::nullopt;
 }
 
-SaleSaved saveLineReturn(db::Connection &c, const ReturnEntry &entry)
+SaveResult saveLineReturn(db::Connection &c, const ReturnEntry &entry)
 {
     Parties parties;
     double refund = 0;
-    if (const std::optional<SaleSaved> end = prepare(c, entry, parties, refund))
+    if (const std::optional<SaveResult> end = prepare(c, entry, parties, refund))
         return *end;
     const ReturnSteps texts = lineReturnSteps();
     const LineSource source{QStringLiteral("tmp l LEFT JOIN spxx ON spxx.id = l.spid WHERE l.dh = :dh"),
@@ -282,7 +270,8 @@ SaleSaved saveLineReturn(db::Connection &c, const ReturnEntry &entry)
                             workingLineSql(),
                             {{QStringLiteral("dh"), entry.number}}};
     db::Steps steps;
-    try {
+    return shop::runSave(
+        [&]() -> shop::SaveResult {
         db::Transaction t(c);
         QVector<stock::StatisticsLine> lines;
         ReturnTotals totals;
@@ -309,22 +298,16 @@ SaleSaved saveLineReturn(db::Connection &c, const ReturnEntry &entry)
             db::exec(c, QStringLiteral("DELETE FROM tmp WHERE dh = :dh"), source.params);
             t.commit();
         });
-        SaleSaved saved;
-        saved.number = b.number;
-        return saved;
-    } catch (const db::StepError &e) {
-        return failedWith(e.stepText());
-    } catch (const db::Error &) {
-        return failedWith(steps.current().isEmpty() ? texts.stock : steps.current());
-    }
+        return SaveResult::saved(b.number);
+        }, &steps, texts.stock);
 }
 
-SaleSaved returnWholeSale(db::Connection &c, const ReturnEntry &entry, const QString &saleNumber)
+WholeSaleReturn returnWholeSale(db::Connection &c, const ReturnEntry &entry, const QString &saleNumber)
 {
     Parties parties;
     double refund = 0;
-    if (const std::optional<SaleSaved> end = prepare(c, entry, parties, refund))
-        return *end;
+    if (const std::optional<SaveResult> end = prepare(c, entry, parties, refund))
+        return {*end, false};
     const bool retail = entry.kind == SaleKind::Retail;
     const QString lineTable = retail ? QStringLiteral("lsxssp") : QStringLiteral("pfxssp");
     const QString headerTable = retail ? QStringLiteral("lsxsd") : QStringLiteral("pfxsd");
@@ -334,7 +317,9 @@ SaleSaved returnWholeSale(db::Connection &c, const ReturnEntry &entry, const QSt
                             QStringLiteral("spxx.spmc"), soldLineSql(saleNumber), sale};
     const QDate today = sys::Clock::today();
     db::Steps steps;
-    try {
+    bool gone = false;
+    const SaveResult result = shop::runSave(
+        [&]() -> shop::SaveResult {
         db::Transaction t(c);
         db::Rows header;
         QVector<stock::StatisticsLine> lines;
@@ -346,9 +331,8 @@ SaleSaved returnWholeSale(db::Connection &c, const ReturnEntry &entry, const QSt
             totals = readTotals(c, source);
         });
         if (header.isEmpty()) {
-            SaleSaved gone = refusedWith(wholeSaleGoneText(saleNumber));
-            gone.gone = true;
-            return gone;
+            gone = true;
+            return refusedWith(wholeSaleGoneText(saleNumber));
         }
         if (lines.isEmpty())
             return refusedWith(QString());
@@ -381,14 +365,9 @@ SaleSaved returnWholeSale(db::Connection &c, const ReturnEntry &entry, const QSt
                 throw db::Error(QStringLiteral("销售单已不存在。"));
             t.commit();
         });
-        SaleSaved saved;
-        saved.number = b.number;
-        return saved;
-    } catch (const db::StepError &e) {
-        return failedWith(e.stepText());
-    } catch (const db::Error &) {
-        return failedWith(steps.current().isEmpty() ? texts.totalStock : steps.current());
-    }
+        return SaveResult::saved(b.number);
+        }, &steps, texts.totalStock);
+    return {result, gone};
 }
 
 std::optional<Refusal> refundAboveDue(double due, double refund)

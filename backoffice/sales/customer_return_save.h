@@ -43,7 +43,12 @@ std::optional<Refusal> resolveReturnParties(db::Connection &c, const ReturnEntry
 // 应退 is the lines' total; "现金" goes down by 实退, and the journal has one "顾客退货" row of
 // minus each line's amount, plus one row of (lines' total − 实退) when they differ. The lines go.
 // Refused without lines. A failure rolls everything back (lines, number and inputs stay).
-SaleSaved saveLineReturn(db::Connection &c, const ReturnEntry &entry);
+SaveResult saveLineReturn(db::Connection &c, const ReturnEntry &entry);
+
+// How the return of a whole sale ended, and whether a refusal was because the sale is gone.
+struct WholeSaleReturn : SaveResult {
+    bool gone = false; // refused: the sale is no longer there (returned or deleted meanwhile)
+};
 
 // The return of the whole sale `saleNumber` ("错误号: 0x090018" to "错误号: 0x090031"): the
 // sale's lines (lsxssp for a retail kind, pfxssp for a wholesale one) become the return's, the
@@ -54,7 +59,7 @@ SaleSaved saveLineReturn(db::Connection &c, const ReturnEntry &entry);
 // more ("实退金额不能大于应退金额。"); "现金" goes down by 实退.
 // Refused, writing nothing: a sale that is no longer there (returned or deleted meanwhile:
 // wholeSaleGoneText, with `gone` set); a sale without lines, with an empty message.
-SaleSaved returnWholeSale(db::Connection &c, const ReturnEntry &entry, const QString &saleNumber);
+WholeSaleReturn returnWholeSale(db::Connection &c, const ReturnEntry &entry, const QString &saleNumber);
 
 // "销售单 <number> 已退货或已删除，不能再退货。"
 QString wholeSaleGoneText(const QString &saleNumber);

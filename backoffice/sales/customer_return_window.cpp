@@ -561,8 +561,8 @@ void CustomerReturnWindow::save()
         return;
 
     if (m_mode == Mode::LineReturn) {
-        const sales::SaleSaved saved = sales::saveLineReturn(connection(), e);
-        if (saved.status == sales::SaleSaved::Status::Failed) {
+        const shop::SaveResult saved = sales::saveLineReturn(connection(), e);
+        if (saved.failed()) {
             m_status->showMessage(QStringLiteral("退货操作失败"));
             ui::information(this, shop::retryOrSendText(saved.message));
             return;
@@ -577,7 +577,7 @@ void CustomerReturnWindow::save()
         m_status->showMessage(QStringLiteral("退货操作成功"));
         return;
     }
-    const sales::SaleSaved saved = sales::returnWholeSale(connection(), e, m_saleNumber);
+    const sales::WholeSaleReturn saved = sales::returnWholeSale(connection(), e, m_saleNumber);
     if (!saved.ok()) {
         if (!saved.message.isEmpty())
             ui::information(this, saved.message);

@@ -124,7 +124,7 @@ void ReceiptVoucherDialog::save()
     v.handler = m_handler->currentText();
     v.remark = m_remark->text();
     v.operatorName = shop::currentOperator();
-    const sales::AccountResult r = sales::saveVoucher(DataModule::instance()->connection(), v);
+    const shop::SaveResult r = sales::saveVoucher(DataModule::instance()->connection(), v);
     if (!r.ok()) {
         ui::information(this, r.message);
         return;

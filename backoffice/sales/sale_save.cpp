@@ -70,13 +70,9 @@ SaveSteps stepsOf(SaleKind kind)
     return s;
 }
 
-SaleSaved refused(const Refusal &r)
+SaveResult refused(const Refusal &r)
 {
-    SaleSaved s;
-    s.status = SaleSaved::Status::Refused;
-    s.message = r.message;
-    s.field = r.field;
-    return s;
+    return SaveResult::refused(r.message, r.field);
 }
 
 // The working lines of a document with what their goods row says (a line whose goods item is
@@ -147,21 +143,18 @@ std::optional<double> retailDiscount(double receivable, double received, stock::
     return stock::headerDiscount(receivable, received, choice);
 }
 
-SaleSaved saveSale(db::Connection &c, const SaleEntry &entry)
+SaveResult saveSale(db::Connection &c, const SaleEntry &entry)
 {
     const bool retail = entry.kind == SaleKind::Retail;
     Parties parties;
     std::optional<double> received;
     std::optional<double> typedPayable;
-    try {
-        if (const std::optional<Refusal> r = resolveParties(c, entry, parties))
-            return refused(*r);
-    } catch (const db::Error &e) {
-        SaleSaved s;
-        s.status = SaleSaved::Status::Failed;
-        s.message = e.message();
-        return s;
-    }
+    const SaveResult resolved = shop::runSave([&] {
+        const std::optional<Refusal> r = resolveParties(c, entry, parties);
+        return r ? refused(*r) : SaveResult::saved();
+    });
+    if (!resolved.ok())
+        return resolved;
     if (!retail) {
         typedPayable = typedAmount(entry.payable);
         if (!typedPayable)
@@ -174,7 +167,9 @@ SaleSaved saveSale(db::Connection &c, const SaleEntry &entry)
     const SaveSteps texts = stepsOf(entry.kind);
     const db::Params documentLines{{QStringLiteral("dh"), entry.number}};
     db::Steps steps;
-    try {
+    // A failure before the first step (the transaction could not begin) reports the first step.
+    return shop::runSave(
+        [&] {
         db::Transaction t(c);
         db::Rows lines;
         stock::Figures figures;
@@ -259,21 +254,9 @@ SaleSaved saveSale(db::Connection &c, const SaleEntry &entry)
             db::exec(c, QStringLiteral("DELETE FROM tmp WHERE dh = :dh"), documentLines);
             t.commit();
         });
-        SaleSaved saved;
-        saved.number = booking.number;
-        return saved;
-    } catch (const db::StepError &e) {
-        SaleSaved s;
-        s.status = SaleSaved::Status::Failed;
-        s.message = e.stepText();
-        return s;
-    } catch (const db::Error &) {
-        // The transaction could not begin (or end): the step that was due.
-        SaleSaved s;
-        s.status = SaleSaved::Status::Failed;
-        s.message = steps.current().isEmpty() ? texts.totals : steps.current();
-        return s;
-    }
+        return SaveResult::saved(booking.number);
+        },
+        &steps, texts.totals);
 }
 
 void bookSale(db::Connection &c, db::Steps &steps, const BookingSteps &texts, const Booking &b,

@@ -6,6 +6,7 @@
 
 #include "backoffice/sales/sale_document.h"
 #include "common/books/stock_book.h"
+#include "common/save_result.h"
 
 namespace db
 {
@@ -71,16 +72,10 @@ Refusal notANumber(Field field, SaleKind kind);
 // (wholesale). Compared to the cent.
 std::optional<Refusal> receivedAboveDue(SaleKind kind, double due, double received);
 
-// How a save ended.
-struct SaleSaved {
-    enum class Status { Saved, Refused, Failed };
-    Status status = Status::Saved;
-    QString number;        // saved: the sale's number (the one shown, unless a saved document took it)
-    QString message;       // refused or failed: the text the window shows
-    Field field = Field::None; // refused: the control to go back to
-    bool gone = false;         // refused: the document it works on is no longer there
-    bool ok() const { return status == Status::Saved; }
-};
+// How a save ended: saved with the sale's number (the one shown, unless a saved document took
+// it), or refused with the text and the control (a Field) to go back to, or failed with a step's
+// error text.
+using shop::SaveResult;
 
 // Saves a retail sale ("错误号：0x070002" to "错误号：0x070014") or a wholesale sale (its own
 // codes) in one transaction: the warehouse's stock rows and their quantity sold, the month
@@ -94,7 +89,7 @@ struct SaleSaved {
 // received than due (receivedAboveDue); for retail less received than receivable without a
 // choice of how to book it. A failed step rolls
 // everything back (lines, reservations and number stay) and reports the step's text.
-SaleSaved saveSale(db::Connection &c, const SaleEntry &entry);
+SaveResult saveSale(db::Connection &c, const SaleEntry &entry);
 
 // The discount of a retail header (lsxsd.yhje): with less received than receivable the choice
 // decides (优惠处理: receivable − received; 欠款处理: 0); otherwise none (NULL), whatever was

@@ -458,9 +458,9 @@ void SaleWindow::refuse(const sales::Refusal &refusal)
 bool SaleWindow::runSave(const sales::SaleEntry &e)
 {
     const bool retail = m_kind == sales::SaleKind::Retail;
-    const sales::SaleSaved saved = sales::saveSale(connection(), e);
-    if (saved.status == sales::SaleSaved::Status::Refused) {
-        refuse({saved.field, saved.message});
+    const shop::SaveResult saved = sales::saveSale(connection(), e);
+    if (saved.status == shop::SaveResult::Status::Refused) {
+        refuse({saved.fieldAs<sales::Field>(), saved.message});
         return false;
     }
     if (!saved.ok()) {

@@ -143,9 +143,9 @@ class TestGoodsSave : public QObject
             e.sj = value;
         else if (field == QLatin1String("zdkc"))
             e.zdkc = value;
-        const goods::Outcome done = goods::addGoods(shop.db(), e);
-        QVERIFY(!done.ok);
-        QVERIFY(!done.isError);
+        const shop::SaveResult done = goods::addGoods(shop.db(), e);
+        QVERIFY(!done.ok());
+        QVERIFY(!done.failed());
         QCOMPARE(done.message, message);
         QCOMPARE(shop.dump(QStringLiteral("spxx")), before);
     }
@@ -159,7 +159,7 @@ class TestGoodsSave : public QObject
         goods::GoodsEntry e = validEntry(QStringLiteral(" 2001 "), QStringLiteral("饮料"));
         e.pickedCategory = second; // the one the user picked, although the name is not unique
         e.pf.clear();              // empty prices are stored as 0
-        QVERIFY(goods::addGoods(shop.db(), e).ok);
+        QVERIFY(goods::addGoods(shop.db(), e).ok());
         const auto rows = shop.rows(QStringLiteral(
             "SELECT id, lbid, spmc, tm, jm, dw, ggxh, ys, jj, sj, pf, zdkc, sccs, bz, typeof(jj), kc FROM spxx "
             "WHERE id = '2001'"));
@@ -191,12 +191,12 @@ class TestGoodsSave : public QObject
         e.sj = QStringLiteral("2.675");
         e.pf = QStringLiteral("0.1249");
         e.zdkc = QStringLiteral("2.125");
-        QVERIFY(goods::addGoods(shop.db(), e).ok);
+        QVERIFY(goods::addGoods(shop.db(), e).ok());
         const QString sql = QStringLiteral("SELECT jj, sj, pf, zdkc FROM spxx WHERE id = '2001'");
         QCOMPARE(shop.rows(sql)[0], (QVariantList{1.01, 2.68, 0.12, 2.125}));
         e.jj = QStringLiteral("-0.005");
         e.sj = QStringLiteral("9.999");
-        QVERIFY(goods::modifyGoods(shop.db(), e).ok);
+        QVERIFY(goods::modifyGoods(shop.db(), e).ok());
         QCOMPARE(shop.rows(sql)[0], (QVariantList{-0.01, 10.0, 0.12, 2.125}));
     }
 
@@ -208,7 +208,7 @@ class TestGoodsSave : public QObject
         const qint64 snacks = addCategory(shop, QStringLiteral("零食"), root);
         goods::GoodsEntry e = validEntry(QStringLiteral("2001"), QStringLiteral("零食"));
         e.pickedCategory = drinks; // picked, then the box was overtyped
-        QVERIFY(goods::addGoods(shop.db(), e).ok);
+        QVERIFY(goods::addGoods(shop.db(), e).ok());
         QCOMPARE(shop.value(QStringLiteral("SELECT lbid FROM spxx WHERE id = '2001'")).toLongLong(), snacks);
     }
 
@@ -220,7 +220,7 @@ class TestGoodsSave : public QObject
         goods::GoodsEntry e = validEntry(QStringLiteral("1001"), QStringLiteral("零食"));
         e.spmc = QStringLiteral("薯片");
         e.jj.clear();
-        QVERIFY(goods::modifyGoods(shop.db(), e).ok);
+        QVERIFY(goods::modifyGoods(shop.db(), e).ok());
         const auto r = shop.rows(QStringLiteral("SELECT lbid, spmc, jm, jj, sj FROM spxx WHERE id = '1001'"))[0];
         QCOMPARE(r[0].toLongLong(), snacks);
         QCOMPARE(r[1].toString(), QStringLiteral("薯片"));
@@ -276,8 +276,8 @@ class TestGoodsSave : public QObject
         goods::GoodsEntry e = validEntry(id, category);
         e.dw = unit;
         e.sj = retail;
-        const goods::Outcome done = goods::modifyGoods(shop.db(), e);
-        QVERIFY(!done.ok);
+        const shop::SaveResult done = goods::modifyGoods(shop.db(), e);
+        QVERIFY(!done.ok());
         QCOMPARE(done.message, message);
         QCOMPARE(shop.dump(QStringLiteral("spxx")), before);
     }
@@ -288,9 +288,9 @@ class TestGoodsSave : public QObject
         shop.addGoods(QStringLiteral("1001"), QStringLiteral("可乐"));
         QCOMPARE(goods::setShortCode(shop.db(), QStringLiteral("1001"), QString()).message,
                  QStringLiteral("请输入商品简码以便提供快捷查询。"));
-        QVERIFY(goods::setShortCode(shop.db(), QStringLiteral("1001"), QStringLiteral("KLA")).ok);
+        QVERIFY(goods::setShortCode(shop.db(), QStringLiteral("1001"), QStringLiteral("KLA")).ok());
         QCOMPARE(shop.value(QStringLiteral("SELECT jm FROM spxx WHERE id = '1001'")).toString(), QStringLiteral("KLA"));
-        QVERIFY(!goods::setShortCode(shop.db(), QStringLiteral("404"), QStringLiteral("X")).ok);
+        QVERIFY(!goods::setShortCode(shop.db(), QStringLiteral("404"), QStringLiteral("X")).ok());
     }
 
     // ---- next code ----
@@ -346,9 +346,9 @@ class TestGoodsSave : public QObject
         } else {
             shop.exec(QStringLiteral("INSERT INTO %1 (spid) VALUES ('1001')").arg(table));
         }
-        const goods::Outcome done = goods::deleteGoods(shop.db(), QStringLiteral("1001"));
-        QVERIFY(!done.ok);
-        QVERIFY(!done.isError);
+        const shop::SaveResult done = goods::deleteGoods(shop.db(), QStringLiteral("1001"));
+        QVERIFY(!done.ok());
+        QVERIFY(!done.failed());
         QCOMPARE(done.message, table == QLatin1String("kc") ? QStringLiteral("“可乐”还有库存，不能删除。")
                                                             : QStringLiteral("“可乐”已被单据使用，不能删除。"));
         QCOMPARE(shop.count(QStringLiteral("spxx"), QStringLiteral("id = '1001'")), 1);
@@ -365,7 +365,7 @@ class TestGoodsSave : public QObject
         shop.exec(QStringLiteral("INSERT INTO dxdz (spid, jbid, dxdz) VALUES ('1001', '', 0.9), ('1002', '', 0.8)"));
         shop.exec(QStringLiteral("INSERT INTO ckjth (spid, jt, cksl) VALUES ('1001', 'j', 5), ('1001', 't', 1), "
                                  "('1002', 'j', 2)"));
-        QVERIFY(goods::deleteGoods(shop.db(), QStringLiteral("1001")).ok);
+        QVERIFY(goods::deleteGoods(shop.db(), QStringLiteral("1001")).ok());
         QCOMPARE(shop.count(QStringLiteral("spxx"), QStringLiteral("id = '1001'")), 0);
         QCOMPARE(shop.count(QStringLiteral("kc"), QStringLiteral("spid = '1001'")), 0);
         QCOMPARE(shop.count(QStringLiteral("dxdz"), QStringLiteral("spid = '1001'")), 0);
@@ -386,9 +386,9 @@ class TestGoodsSave : public QObject
         shop.exec(
             QStringLiteral("CREATE TRIGGER no_delete BEFORE DELETE ON spxx BEGIN SELECT RAISE(ABORT, 'locked'); END"));
         const QStringList kc = shop.dump(QStringLiteral("kc"));
-        const goods::Outcome done = goods::deleteGoods(shop.db(), QStringLiteral("1001"));
-        QVERIFY(!done.ok);
-        QVERIFY(done.isError);
+        const shop::SaveResult done = goods::deleteGoods(shop.db(), QStringLiteral("1001"));
+        QVERIFY(!done.ok());
+        QVERIFY(done.failed());
         QCOMPARE(shop.dump(QStringLiteral("kc")), kc);
         QCOMPARE(shop.count(QStringLiteral("dxdz")), 1);
         QCOMPARE(shop.count(QStringLiteral("ckjth")), 1);
@@ -475,16 +475,16 @@ class TestGoodsSave : public QObject
         const qint64 root = rootCategory(shop);
         QCOMPARE(goods::addCategory(shop.db(), QStringLiteral("  "), root).message,
                  QStringLiteral("类别名称不能为空，请重新输入。"));
-        QVERIFY(goods::addCategory(shop.db(), QStringLiteral("饮料"), root).ok);
+        QVERIFY(goods::addCategory(shop.db(), QStringLiteral("饮料"), root).ok());
         const auto row = shop.rows(QStringLiteral("SELECT id, jm, parentid FROM lb WHERE name = '饮料'"))[0];
         QCOMPARE(row[1].toString(), QStringLiteral("YL"));
         QCOMPARE(row[2].toLongLong(), root);
-        QVERIFY(goods::renameCategory(shop.db(), row[0].toLongLong(), QStringLiteral("零食")).ok);
+        QVERIFY(goods::renameCategory(shop.db(), row[0].toLongLong(), QStringLiteral("零食")).ok());
         QCOMPARE(shop.value(QStringLiteral("SELECT name || '/' || jm FROM lb WHERE id = :id"),
                             {{QStringLiteral("id"), row[0]}})
                      .toString(),
                  QStringLiteral("零食/LS"));
-        QVERIFY(!goods::renameCategory(shop.db(), row[0].toLongLong(), QString()).ok);
+        QVERIFY(!goods::renameCategory(shop.db(), row[0].toLongLong(), QString()).ok());
     }
 
     // ---- lists ----
@@ -626,7 +626,7 @@ class TestGoodsSave : public QObject
         p.sy = true;
         p.ks = QDateTime(QDate(2026, 3, 1), QTime(0, 0, 0));
         p.js = QDateTime(QDate(2026, 3, 31), QTime(23, 59, 59));
-        QVERIFY(goods::savePriceChange(shop.db(), p).ok);
+        QVERIFY(goods::savePriceChange(shop.db(), p).ok());
         const auto log = shop.rows(QStringLiteral("SELECT djrq, spid, spmc, nr FROM spdjb"));
         QCOMPARE(log.size(), 1);
         QCOMPARE(log[0][0].toString(), QStringLiteral("2026-03-15 10:20:30"));
@@ -646,7 +646,7 @@ class TestGoodsSave : public QObject
         p.sj = QStringLiteral("12.345");
         p.tj = QStringLiteral("7.995");
         p.hyj = QStringLiteral("0.004");
-        QVERIFY(goods::savePriceChange(shop.db(), p).ok);
+        QVERIFY(goods::savePriceChange(shop.db(), p).ok());
         QCOMPARE(shop.value(QStringLiteral("SELECT nr FROM spdjb ORDER BY rowid DESC LIMIT 1")).toString(),
                  QStringLiteral("商品售价由12改为12.35"));
         QCOMPARE(shop.rows(QStringLiteral("SELECT sj, tj, hyj FROM spxx WHERE id = '1001'"))[0],
@@ -656,7 +656,7 @@ class TestGoodsSave : public QObject
         // Saving again without a change writes no log row but still updates.
         p.sjEdited = false;
         p.sj = QStringLiteral("13");
-        QVERIFY(goods::savePriceChange(shop.db(), p).ok);
+        QVERIFY(goods::savePriceChange(shop.db(), p).ok());
         QCOMPARE(shop.count(QStringLiteral("spdjb")), 1);
         QCOMPARE(shop.value(QStringLiteral("SELECT sj FROM spxx WHERE id = '1001'")).toDouble(), 13.0);
     }
@@ -700,8 +700,8 @@ class TestGoodsSave : public QObject
         p.sjEdited = true;
         p.dzll = rate;
         p.dzllEdited = true;
-        const goods::Outcome done = goods::savePriceChange(shop.db(), p);
-        QVERIFY(!done.ok);
+        const shop::SaveResult done = goods::savePriceChange(shop.db(), p);
+        QVERIFY(!done.ok());
         QCOMPARE(done.message, message);
         QCOMPARE(shop.count(QStringLiteral("spdjb")), 0);
         QCOMPARE(shop.dump(QStringLiteral("spxx")), before);
@@ -718,14 +718,14 @@ class TestGoodsSave : public QObject
         p.sj = QStringLiteral("12");
         p.sjEdited = true;
         p.dzll = QStringLiteral("1");
-        const goods::Outcome done = goods::savePriceChange(shop.db(), p);
-        QVERIFY(done.isError);
+        const shop::SaveResult done = goods::savePriceChange(shop.db(), p);
+        QVERIFY(done.failed());
         QCOMPARE(done.message, QStringLiteral("0x1290152"));
         QCOMPARE(shop.count(QStringLiteral("spdjb")), 0);
         // A goods item that is gone fails the update too.
         shop.exec(QStringLiteral("DROP TRIGGER no_update"));
         p.id = QStringLiteral("404");
-        QVERIFY(!goods::savePriceChange(shop.db(), p).ok);
+        QVERIFY(!goods::savePriceChange(shop.db(), p).ok());
         QCOMPARE(shop.count(QStringLiteral("spdjb")), 0);
     }
 
@@ -771,16 +771,16 @@ class TestGoodsSave : public QObject
         shop.addGoods(QStringLiteral("Y"), QStringLiteral("雪碧"));
         QVERIFY(goods::saveSingleDiscount(shop.db(), QStringLiteral("X"), QStringLiteral("A"), QStringLiteral("0.9"),
                                           QStringLiteral("9"))
-                    .ok);
+                    .ok());
         QVERIFY(goods::saveSingleDiscount(shop.db(), QStringLiteral("Y"), QStringLiteral("A"), QStringLiteral("0.8"),
                                           QStringLiteral("8"))
-                    .ok);
+                    .ok());
         QVERIFY(goods::saveSingleDiscount(shop.db(), QStringLiteral("X"), QStringLiteral("A"), QStringLiteral("0.7"),
                                           QStringLiteral("7"))
-                    .ok);
+                    .ok());
         QVERIFY(goods::saveSingleDiscount(shop.db(), QStringLiteral("X"), QString(), QStringLiteral("1"),
                                           QStringLiteral("10"))
-                    .ok);
+                    .ok());
         QCOMPARE(shop.count(QStringLiteral("dxdz")), 3);
         QCOMPARE(shop.value(QStringLiteral("SELECT dxdz FROM dxdz WHERE spid = 'X' AND jbid = 'A'")).toDouble(), 0.7);
         QCOMPARE(shop.value(QStringLiteral("SELECT typeof(dxdz) FROM dxdz WHERE spid = 'X' AND jbid = ''")).toString(),
@@ -821,8 +821,8 @@ class TestGoodsSave : public QObject
         QFETCH(QString, message);
         TestShop shop;
         shop.addGoods(QStringLiteral("X"), QStringLiteral("可乐"));
-        const goods::Outcome done = goods::saveSingleDiscount(shop.db(), QStringLiteral("X"), QString(), rate, price);
-        QVERIFY(!done.ok);
+        const shop::SaveResult done = goods::saveSingleDiscount(shop.db(), QStringLiteral("X"), QString(), rate, price);
+        QVERIFY(!done.ok());
         QCOMPARE(done.message, message);
         QCOMPARE(shop.count(QStringLiteral("dxdz")), 0);
     }
@@ -831,11 +831,11 @@ class TestGoodsSave : public QObject
     {
         TestShop shop;
         shop.addGoods(QStringLiteral("X"), QStringLiteral("可乐"));
-        QVERIFY(goods::setSingleDiscountFlag(shop.db(), QStringLiteral("X"), true).ok);
+        QVERIFY(goods::setSingleDiscountFlag(shop.db(), QStringLiteral("X"), true).ok());
         QVERIFY(goods::saveSingleDiscount(shop.db(), QStringLiteral("X"), QString(), QStringLiteral("0.9"),
                                           QStringLiteral("9"))
-                    .ok);
-        QVERIFY(goods::setSingleDiscountFlag(shop.db(), QStringLiteral("X"), false).ok);
+                    .ok());
+        QVERIFY(goods::setSingleDiscountFlag(shop.db(), QStringLiteral("X"), false).ok());
         QCOMPARE(shop.value(QStringLiteral("SELECT dxdz FROM spxx WHERE id = 'X'")).toInt(), 0);
         QCOMPARE(shop.count(QStringLiteral("dxdz")), 1);
     }

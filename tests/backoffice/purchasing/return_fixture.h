@@ -37,7 +37,7 @@ struct ReturnFixture : ReceiptFixture {
         }
         purchasing::ReceiptEntry e = entry(QString::number(amount));
         e.number = dh;
-        const purchasing::ReceiptSaved saved = purchasing::saveReceipt(shop.db(), e);
+        const shop::SaveResult saved = purchasing::saveReceipt(shop.db(), e);
         if (!saved.ok())
             qFatal("receipt not saved: %s", qPrintable(saved.message));
         return saved.number;

@@ -37,7 +37,7 @@ void tst_ReceiptSave::threeAtFivePaidInFull()
     f.addLine(QStringLiteral("G1"), 3, 5);
     QCOMPARE(f.total(QStringLiteral("G1")), 10.0); // 7 in stock, 3 reserved by the line
 
-    const purchasing::ReceiptSaved saved = purchasing::saveReceipt(f.shop.db(), f.entry(QStringLiteral("15")));
+    const shop::SaveResult saved = purchasing::saveReceipt(f.shop.db(), f.entry(QStringLiteral("15")));
     QVERIFY2(saved.ok(), qPrintable(saved.message));
     QCOMPARE(saved.number, f.number);
 
@@ -112,7 +112,7 @@ void tst_ReceiptSave::shortfall()
     ReceiptFixture f;
     f.shop.exec(QStringLiteral("UPDATE yhzh SET zje = 100 WHERE id = 1"));
     f.addLine(QStringLiteral("G1"), 3, 5);
-    const purchasing::ReceiptSaved saved =
+    const shop::SaveResult saved =
         purchasing::saveReceipt(f.shop.db(), f.entry(paid, stock::Shortfall(choice)));
     QVERIFY2(saved.ok(), qPrintable(saved.message));
     QTEST(row(f, QStringLiteral("SELECT yhje FROM jhd")), "yhje");
@@ -129,7 +129,7 @@ void tst_ReceiptSave::twoLinesOfOneGoods()
     f.addLine(QStringLiteral("G1"), 2, 5);
     f.addLine(QStringLiteral("G2"), 1, 4);
     f.addLine(QStringLiteral("G1"), 4, 6);
-    const purchasing::ReceiptSaved saved = purchasing::saveReceipt(f.shop.db(), f.entry(QStringLiteral("38")));
+    const shop::SaveResult saved = purchasing::saveReceipt(f.shop.db(), f.entry(QStringLiteral("38")));
     QVERIFY2(saved.ok(), qPrintable(saved.message));
     // Both lines count; the cost price is that of the line entered last.
     QCOMPARE(row(f, QStringLiteral("SELECT sl, cbj FROM kc WHERE spid = 'G1' AND ck = :ck"), {{"ck", f.w}}),
@@ -192,7 +192,7 @@ void tst_ReceiptSave::aTakenNumberIsDrawnAgain()
     f.shop.exec(
         QStringLiteral("INSERT INTO jhd (id, ghs, ck, jhrq, yfje, sfje) VALUES (:id, 1, 1, '2026-03-15', 0, 0)"),
         {{"id", f.number}});
-    const purchasing::ReceiptSaved saved = purchasing::saveReceipt(f.shop.db(), f.entry(QStringLiteral("5")));
+    const shop::SaveResult saved = purchasing::saveReceipt(f.shop.db(), f.entry(QStringLiteral("5")));
     QVERIFY2(saved.ok(), qPrintable(saved.message));
     QVERIFY(saved.number != f.number);
     QVERIFY(saved.number.startsWith(QStringLiteral("CJ2026031510")));
@@ -258,8 +258,8 @@ void tst_ReceiptSave::refusals()
     else
         e.paid = value;
     const QStringList before = f.everything();
-    const purchasing::ReceiptSaved saved = purchasing::saveReceipt(f.shop.db(), e);
-    QCOMPARE(int(saved.status), int(purchasing::ReceiptSaved::Status::Refused));
+    const shop::SaveResult saved = purchasing::saveReceipt(f.shop.db(), e);
+    QCOMPARE(int(saved.status), int(shop::SaveResult::Status::Refused));
     QTEST(saved.message, "message");
     QCOMPARE(f.everything(), before);
 }
@@ -322,8 +322,8 @@ void tst_ReceiptSave::failureAtEveryStep()
         QStringLiteral("CREATE TEMP TRIGGER injected AFTER %1 BEGIN SELECT RAISE(ABORT, 'injected failure'); END")
             .arg(event));
 
-    const purchasing::ReceiptSaved saved = purchasing::saveReceipt(f.shop.db(), f.entry(QStringLiteral("23")));
-    QCOMPARE(int(saved.status), int(purchasing::ReceiptSaved::Status::Failed));
+    const shop::SaveResult saved = purchasing::saveReceipt(f.shop.db(), f.entry(QStringLiteral("23")));
+    QCOMPARE(int(saved.status), int(shop::SaveResult::Status::Failed));
     QCOMPARE(saved.message, purchasing::saveFailureText(code));
     QVERIFY(saved.message.startsWith(QStringLiteral("错误号: ") + code + QStringLiteral("\n\r\n\r")));
     // Every table as it was: the lines, their reservations, the stock, the books.
@@ -332,7 +332,7 @@ void tst_ReceiptSave::failureAtEveryStep()
 
     // The number is still free: once the fault is gone the same receipt saves under it.
     f.shop.db().execScript(QStringLiteral("DROP TRIGGER temp.injected"));
-    const purchasing::ReceiptSaved again = purchasing::saveReceipt(f.shop.db(), f.entry(QStringLiteral("23")));
+    const shop::SaveResult again = purchasing::saveReceipt(f.shop.db(), f.entry(QStringLiteral("23")));
     QVERIFY2(again.ok(), qPrintable(again.message));
     QCOMPARE(again.number, f.number);
     QCOMPARE(f.shop.count(QStringLiteral("jhsp")), 2);

@@ -36,7 +36,7 @@ void tst_ReturnSave::lineReturnOfTwoAtFour()
     f.addReturnLine(QStringLiteral("G1"), 2, 4);
     QCOMPARE(f.total(QStringLiteral("G1")), 3.0); // reserved by the line
 
-    const purchasing::ReturnSaved saved =
+    const shop::SaveResult saved =
         purchasing::saveLineReturn(f.shop.db(), f.returnEntry(QStringLiteral("8"), QStringLiteral("8")));
     QVERIFY2(saved.ok(), qPrintable(saved.message));
     QCOMPARE(saved.number, f.returnNumber);
@@ -80,7 +80,7 @@ void tst_ReturnSave::cashMovesByTheAmountRefunded()
     ReturnFixture f;
     f.shop.setStock(QStringLiteral("G1"), f.w, 5, 4);
     f.addReturnLine(QStringLiteral("G1"), 2, 4);
-    const purchasing::ReturnSaved saved =
+    const shop::SaveResult saved =
         purchasing::saveLineReturn(f.shop.db(), f.returnEntry(QStringLiteral("8"), QStringLiteral("6.5")));
     QVERIFY2(saved.ok(), qPrintable(saved.message));
     QCOMPARE(f.row(QStringLiteral("SELECT yfje, sfje FROM thd")), QStringLiteral("-8|-6.5"));
@@ -96,7 +96,7 @@ void tst_ReturnSave::aGoodsWithoutStockRowGetsOne()
     f.shop.setStock(QStringLiteral("G1"), f.main, 5, 4); // none in W
     f.addReturnLine(QStringLiteral("G1"), 2, 4);
     f.addReturnLine(QStringLiteral("G1"), 1, 4);
-    const purchasing::ReturnSaved saved =
+    const shop::SaveResult saved =
         purchasing::saveLineReturn(f.shop.db(), f.returnEntry(QStringLiteral("12"), QStringLiteral("12")));
     QVERIFY2(saved.ok(), qPrintable(saved.message));
     QCOMPARE(f.stockIn(QStringLiteral("G1"), f.w), -3.0);
@@ -130,7 +130,7 @@ void tst_ReturnSave::wholeReturnOfAReceipt()
     QCOMPARE(f.total(QStringLiteral("G1")), 3.0);
     const double cash = f.cash();
 
-    const purchasing::ReturnSaved saved = purchasing::saveWholeReturn(
+    const shop::SaveResult saved = purchasing::saveWholeReturn(
         f.shop.db(), f.returnEntry(QStringLiteral("23"), QStringLiteral("23")), receipt);
     QVERIFY2(saved.ok(), qPrintable(saved.message));
     QCOMPARE(f.total(QStringLiteral("G1")), 0.0);
@@ -152,9 +152,9 @@ void tst_ReturnSave::wholeReturnOfAReceipt()
     // A second whole return of the receipt is refused and writes nothing.
     f.returnNumber = QStringLiteral("CT2603151020399");
     const QStringList before = f.everything();
-    const purchasing::ReturnSaved again = purchasing::saveWholeReturn(
+    const shop::SaveResult again = purchasing::saveWholeReturn(
         f.shop.db(), f.returnEntry(QStringLiteral("23"), QStringLiteral("23")), receipt);
-    QCOMPARE(int(again.status), int(purchasing::ReturnSaved::Status::Refused));
+    QCOMPARE(int(again.status), int(shop::SaveResult::Status::Refused));
     QCOMPARE(again.message, QStringLiteral("该进货单已整单退货，不能重复退货。"));
     QCOMPARE(f.everything(), before);
 
@@ -240,9 +240,9 @@ void tst_ReturnSave::refusals()
     else
         receipt = value;
     const QStringList before = f.everything();
-    const purchasing::ReturnSaved saved = whole ? purchasing::saveWholeReturn(f.shop.db(), e, receipt)
+    const shop::SaveResult saved = whole ? purchasing::saveWholeReturn(f.shop.db(), e, receipt)
                                                 : purchasing::saveLineReturn(f.shop.db(), e);
-    QCOMPARE(int(saved.status), int(purchasing::ReturnSaved::Status::Refused));
+    QCOMPARE(int(saved.status), int(shop::SaveResult::Status::Refused));
     if (!message.isEmpty())
         QCOMPARE(saved.message, message);
     QVERIFY(!saved.message.isEmpty());
@@ -305,8 +305,8 @@ void tst_ReturnSave::failureAtEveryStep()
     const auto save = [&] {
         return whole ? purchasing::saveWholeReturn(f.shop.db(), e, receipt) : purchasing::saveLineReturn(f.shop.db(), e);
     };
-    const purchasing::ReturnSaved saved = save();
-    QCOMPARE(int(saved.status), int(purchasing::ReturnSaved::Status::Failed));
+    const shop::SaveResult saved = save();
+    QCOMPARE(int(saved.status), int(shop::SaveResult::Status::Failed));
     QVERIFY2(saved.message.startsWith(QStringLiteral("错误号：") + code + QStringLiteral("\n\n请重试或将该错误号发送至: ")),
              qPrintable(saved.message));
     QVERIFY(saved.message.endsWith(QStringLiteral(".\n\n给您带来的不便深表歉意!")));
@@ -315,7 +315,7 @@ void tst_ReturnSave::failureAtEveryStep()
 
     // Once the fault is gone the same return saves under the same number.
     f.shop.db().execScript(QStringLiteral("DROP TRIGGER temp.injected"));
-    const purchasing::ReturnSaved again = save();
+    const shop::SaveResult again = save();
     QVERIFY2(again.ok(), qPrintable(again.message));
     QCOMPARE(again.number, f.returnNumber);
     QCOMPARE(f.shop.count(QStringLiteral("thsp")), 2);

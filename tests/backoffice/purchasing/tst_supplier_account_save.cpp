@@ -24,7 +24,7 @@ struct AccountFixture : testing::ReturnFixture {
     {
         shop.exec(QStringLiteral("UPDATE yhzh SET zje = 100 WHERE id = 1"));
         addLine(QStringLiteral("G1"), 3, 5);
-        const purchasing::ReceiptSaved saved = purchasing::saveReceipt(shop.db(), entry(paid, shortfall));
+        const shop::SaveResult saved = purchasing::saveReceipt(shop.db(), entry(paid, shortfall));
         if (!saved.ok())
             qFatal("receipt not saved: %s", qPrintable(saved.message));
     }
@@ -136,7 +136,7 @@ void tst_SupplierAccountSave::receiptDeletionBooksTodayAndEveryFigure()
     QCOMPARE(f.total(QStringLiteral("G1")), 7.0);
     moveClockTo(LaterDay);
 
-    const purchasing::AccountSaved deleted = purchasing::deleteReceipt(f.shop.db(), f.number, QStringLiteral("张三"));
+    const shop::SaveResult deleted = purchasing::deleteReceipt(f.shop.db(), f.number, QStringLiteral("张三"));
     QVERIFY2(deleted.ok(), qPrintable(deleted.message));
 
     QCOMPARE(f.cash(), 100.0);
@@ -161,8 +161,8 @@ void tst_SupplierAccountSave::receiptDeletionBooksTodayAndEveryFigure()
 
     // Gone is gone: a second deletion is refused and changes nothing.
     const QStringList before = f.everything();
-    const purchasing::AccountSaved again = purchasing::deleteReceipt(f.shop.db(), f.number, QStringLiteral("张三"));
-    QCOMPARE(int(again.status), int(purchasing::AccountSaved::Status::Refused));
+    const shop::SaveResult again = purchasing::deleteReceipt(f.shop.db(), f.number, QStringLiteral("张三"));
+    QCOMPARE(int(again.status), int(shop::SaveResult::Status::Refused));
     QCOMPARE(f.everything(), before);
 }
 
@@ -215,15 +215,15 @@ void tst_SupplierAccountSave::receiptDeletionSumsLinesOfOneGoods()
 void tst_SupplierAccountSave::receiptReturnedWholeIsNotDeleted()
 {
     AccountFixture f;
-    const purchasing::ReturnSaved returned =
+    const shop::SaveResult returned =
         purchasing::saveWholeReturn(f.shop.db(), f.returnEntry(QStringLiteral("15"), QStringLiteral("15")), f.number);
     QVERIFY2(returned.ok(), qPrintable(returned.message));
     QCOMPARE(f.cash(), 100.0);
     QCOMPARE(f.stockIn(f.w), 0.0);
 
     const QStringList before = f.everything();
-    const purchasing::AccountSaved refused = purchasing::deleteReceipt(f.shop.db(), f.number, QStringLiteral("张三"));
-    QCOMPARE(int(refused.status), int(purchasing::AccountSaved::Status::Refused));
+    const shop::SaveResult refused = purchasing::deleteReceipt(f.shop.db(), f.number, QStringLiteral("张三"));
+    QCOMPARE(int(refused.status), int(shop::SaveResult::Status::Refused));
     QCOMPARE(refused.message, QStringLiteral("该进货单已整单退货，请先删除其退货单。"));
     QCOMPARE(f.everything(), before);
 
@@ -249,7 +249,7 @@ void tst_SupplierAccountSave::returnDeletionPutsTheGoodsBack()
     f.shop.exec(QStringLiteral("UPDATE spxx SET kc = 0 WHERE id = 'G1'"));
     moveClockTo(LaterDay);
 
-    const purchasing::AccountSaved deleted = purchasing::deleteReturn(f.shop.db(), ct, QStringLiteral("张三"));
+    const shop::SaveResult deleted = purchasing::deleteReturn(f.shop.db(), ct, QStringLiteral("张三"));
     QVERIFY2(deleted.ok(), qPrintable(deleted.message));
     QCOMPARE(f.cash(), 85.0);
     QCOMPARE(f.stockIn(f.w), 2.0);
@@ -289,7 +289,7 @@ void tst_SupplierAccountSave::debtPaymentAndItsDeletion()
     const double lwjeBefore = f.lwje();
     QCOMPARE(f.cash(), 90.0);
 
-    const purchasing::AccountSaved paid =
+    const shop::SaveResult paid =
         purchasing::savePayment(f.shop.db(), f.payment(QStringLiteral("5"), f.number));
     QVERIFY2(paid.ok(), qPrintable(paid.message));
     QCOMPARE(f.sfje(), 15.0);
@@ -308,7 +308,7 @@ void tst_SupplierAccountSave::debtPaymentAndItsDeletion()
              QStringLiteral("系统管理员|为采购单%1付款5").arg(f.number));
 
     const QStringList before = f.everything();
-    const purchasing::AccountSaved deleted = purchasing::deletePayment(f.shop.db(), paid.number);
+    const shop::SaveResult deleted = purchasing::deletePayment(f.shop.db(), paid.number);
     QVERIFY2(deleted.ok(), qPrintable(deleted.message));
     QCOMPARE(f.sfje(), 10.0);
     QCOMPARE(f.shop.value(QStringLiteral("SELECT bz FROM jhd")).toString(), QStringLiteral("首批"));
@@ -326,7 +326,7 @@ void tst_SupplierAccountSave::prepaymentFromABankAccountAndItsDeletion()
     f.shop.exec(QStringLiteral("INSERT INTO yhzh (kmlb, kmmc, zje) VALUES ('银行', '工行', 500)"));
     purchasing::PaymentEntry p = f.payment(QStringLiteral("120.5"));
     p.account = QStringLiteral("工行");
-    const purchasing::AccountSaved paid = purchasing::savePayment(f.shop.db(), p);
+    const shop::SaveResult paid = purchasing::savePayment(f.shop.db(), p);
     QVERIFY2(paid.ok(), qPrintable(paid.message));
     QCOMPARE(row(f, QStringLiteral("SELECT fkje, bz FROM ghsfk")), QStringLiteral("120.5|月结"));
     QCOMPARE(f.shop.value(QStringLiteral("SELECT zje FROM yhzh WHERE kmmc = '工行'")).toDouble(), 379.5);
@@ -402,8 +402,8 @@ void tst_SupplierAccountSave::paymentRefusals()
     else
         p.supplier = value.toLongLong();
     const QStringList before = f.everything();
-    const purchasing::AccountSaved saved = purchasing::savePayment(f.shop.db(), p);
-    QCOMPARE(int(saved.status), int(purchasing::AccountSaved::Status::Refused));
+    const shop::SaveResult saved = purchasing::savePayment(f.shop.db(), p);
+    QCOMPARE(int(saved.status), int(shop::SaveResult::Status::Refused));
     QCOMPARE(saved.message, message);
     QCOMPARE(f.everything(), before);
 }
@@ -440,15 +440,15 @@ void tst_SupplierAccountSave::paymentFailureAtEveryStep()
     const QStringList before = f.everything();
     f.injectFailure(event);
     const purchasing::PaymentEntry p = f.payment(QStringLiteral("5"), debt ? f.number : QString());
-    const purchasing::AccountSaved saved = purchasing::savePayment(f.shop.db(), p);
-    QCOMPARE(int(saved.status), int(purchasing::AccountSaved::Status::Failed));
+    const shop::SaveResult saved = purchasing::savePayment(f.shop.db(), p);
+    QCOMPARE(int(saved.status), int(shop::SaveResult::Status::Failed));
     QCOMPARE(saved.message, purchasing::paymentFailureText(code));
     QVERIFY(saved.message.startsWith(QStringLiteral("错误号: ") + code + QStringLiteral("\n\r\n\r非常抱歉发生错误")));
     QCOMPARE(f.everything(), before);
     QVERIFY(!f.shop.db().inTransaction());
     // Once the fault is gone the same payment saves under the same number.
     f.shop.db().execScript(QStringLiteral("DROP TRIGGER temp.injected"));
-    const purchasing::AccountSaved again = purchasing::savePayment(f.shop.db(), p);
+    const shop::SaveResult again = purchasing::savePayment(f.shop.db(), p);
     QVERIFY2(again.ok(), qPrintable(again.message));
     QCOMPARE(again.number, p.number);
 }
@@ -508,11 +508,11 @@ void tst_SupplierAccountSave::deletionFailureAtEveryStep()
     const QStringList before = f.everything();
     f.injectFailure(event);
 
-    const purchasing::AccountSaved deleted =
+    const shop::SaveResult deleted =
         kind == QLatin1String("CJ")   ? purchasing::deleteReceipt(f.shop.db(), number, QStringLiteral("张三"))
         : kind == QLatin1String("CT") ? purchasing::deleteReturn(f.shop.db(), number, QStringLiteral("张三"))
                                       : purchasing::deletePayment(f.shop.db(), number);
-    QCOMPARE(int(deleted.status), int(purchasing::AccountSaved::Status::Failed));
+    QCOMPARE(int(deleted.status), int(shop::SaveResult::Status::Failed));
     QCOMPARE(deleted.message, purchasing::deletionFailureText(code));
     QVERIFY(deleted.message.startsWith(QStringLiteral("错误号: ") + code + QStringLiteral("\r\n\r\n请重试")));
     QVERIFY(deleted.message.endsWith(QStringLiteral(".\r\n\r\n给您带来的不便深表歉意!")));

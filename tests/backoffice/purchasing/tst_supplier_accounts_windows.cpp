@@ -78,7 +78,7 @@ struct AccountsWindow {
         shop::setOperatorId(QStringLiteral("01"));
         f.shop.exec(QStringLiteral("UPDATE yhzh SET zje = 100 WHERE id = 1"));
         f.addLine(QStringLiteral("G1"), 3, 5);
-        const purchasing::ReceiptSaved saved =
+        const shop::SaveResult saved =
             purchasing::saveReceipt(f.shop.db(), f.entry(paid, stock::Shortfall::Debt));
         if (!saved.ok())
             qFatal("%s", qPrintable(saved.message));
@@ -411,7 +411,7 @@ void tst_SupplierAccountsWindows::deleteAsksAndRefreshes()
 void tst_SupplierAccountsWindows::deletionOfAReceiptReturnedWholeRefused()
 {
     AccountsWindow a(QStringLiteral("15"));
-    const purchasing::ReturnSaved returned = purchasing::saveWholeReturn(
+    const shop::SaveResult returned = purchasing::saveWholeReturn(
         a.f.shop.db(), a.f.returnEntry(QStringLiteral("15"), QStringLiteral("15")), a.f.number);
     QVERIFY2(returned.ok(), qPrintable(returned.message));
     QCOMPARE(a.f.cash(), 100.0);

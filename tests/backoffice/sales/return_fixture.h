@@ -58,7 +58,7 @@ struct ReturnFixture : SaleFixture {
     }
 
     // G1 2 × 6 (jj 4) and G2 1 × 10 (jj 2) returned into 主仓库: 应退 22.
-    sales::SaleSaved saveTypicalReturn(const QString &refund = QStringLiteral("20"),
+    shop::SaveResult saveTypicalReturn(const QString &refund = QStringLiteral("20"),
                                        const QDate &date = QDate(2026, 3, 15))
     {
         addReturnLine(sales::SaleKind::Retail, QStringLiteral("G1"), 2, 6, date);
@@ -83,7 +83,7 @@ struct ReturnFixture : SaleFixture {
         sales::SaleEntry e = entry(kind, received, shortfall);
         e.payable = QStringLiteral("24");
         e.date = date;
-        const sales::SaleSaved saved = sales::saveSale(shop.db(), e);
+        const shop::SaveResult saved = sales::saveSale(shop.db(), e);
         if (!saved.ok())
             qFatal("sale not saved: %s", qPrintable(saved.message));
         return saved.number;

@@ -48,7 +48,7 @@ void tst_CustomerReturnSave::lineReturnAndItsDeletion()
 {
     ReturnFixture f;
     const QStringList before = f.everything();
-    const sales::SaleSaved saved = f.saveTypicalReturn();
+    const shop::SaveResult saved = f.saveTypicalReturn();
     QVERIFY2(saved.ok(), qPrintable(saved.message));
     QCOMPARE(saved.number, f.retailReturn);
 
@@ -90,7 +90,7 @@ void tst_CustomerReturnSave::lineReturnAndItsDeletion()
              0.0);
 
     // The deletion gives everything back, books the movements and writes its log row.
-    const sales::AccountResult deleted =
+    const shop::SaveResult deleted =
         sales::deleteCustomerDocument(f.shop.db(), f.retailReturn, QStringLiteral("系统管理员"));
     QVERIFY2(deleted.ok(), qPrintable(deleted.message));
     QCOMPARE(f.shop.count(QStringLiteral("xsthd")) + f.shop.count(QStringLiteral("xsthsp")), 0);
@@ -169,7 +169,7 @@ void tst_CustomerReturnSave::nextNumberOfEachKind()
     const auto k = SaleKind(kind);
     f.shop.exec(QStringLiteral("INSERT INTO xsthd (id) VALUES (:id)"), {{"id", f.returnNumber(k)}});
     f.addReturnLine(k, QStringLiteral("G1"), 1, 6);
-    const sales::SaleSaved saved = sales::saveLineReturn(f.shop.db(), f.returnEntry(k, QStringLiteral("6")));
+    const shop::SaveResult saved = sales::saveLineReturn(f.shop.db(), f.returnEntry(k, QStringLiteral("6")));
     QVERIFY2(saved.ok(), qPrintable(saved.message));
     QVERIFY(saved.number != f.returnNumber(k));
     QVERIFY(saved.number.startsWith(prefix));
@@ -231,8 +231,8 @@ void tst_CustomerReturnSave::returnRefusals()
     else if (field == QLatin1String("refund"))
         e.refund = value;
     const QStringList before = f.everything();
-    const sales::SaleSaved saved = sales::saveLineReturn(f.shop.db(), e);
-    QCOMPARE(int(saved.status), int(sales::SaleSaved::Status::Refused));
+    const shop::SaveResult saved = sales::saveLineReturn(f.shop.db(), e);
+    QCOMPARE(int(saved.status), int(shop::SaveResult::Status::Refused));
     QCOMPARE(saved.message, message);
     QCOMPARE(f.everything(), before);
 }
@@ -267,7 +267,7 @@ void tst_CustomerReturnSave::wholeSaleReturn()
     QCOMPARE(f.total(QStringLiteral("G1")), 7.0);
     QCOMPARE(f.cash(), 124.0);
     sales::ReturnEntry e = f.returnEntry(k, QStringLiteral("24"), QDate(2026, 3, 12));
-    const sales::SaleSaved saved = sales::returnWholeSale(f.shop.db(), e, number);
+    const shop::SaveResult saved = sales::returnWholeSale(f.shop.db(), e, number);
     QVERIFY2(saved.ok(), qPrintable(saved.message));
     QCOMPARE(saved.number, f.returnNumber(k));
 
@@ -316,9 +316,9 @@ void tst_CustomerReturnSave::wholeSaleGoneMeanwhileIsTold()
     else
         QVERIFY(sales::deleteCustomerDocument(f.shop.db(), number, QStringLiteral("管理员")).ok());
     const QStringList before = f.everything();
-    const sales::SaleSaved again =
+    const sales::WholeSaleReturn again =
         sales::returnWholeSale(f.shop.db(), f.returnEntry(SaleKind::Retail, QStringLiteral("24")), number);
-    QCOMPARE(int(again.status), int(sales::SaleSaved::Status::Refused));
+    QCOMPARE(int(again.status), int(shop::SaveResult::Status::Refused));
     QCOMPARE(again.message, QStringLiteral("销售单 %1 已退货或已删除，不能再退货。").arg(number));
     QVERIFY(again.gone);
     QCOMPARE(f.everything(), before);
@@ -367,9 +367,9 @@ void tst_CustomerReturnSave::wholeSaleReturnGivesBackWhatTheSaleTookIn()
     const double takenIn = received.toDouble();
     QCOMPARE(f.cash(), 100 + takenIn);
     const QStringList before = f.everything();
-    const sales::SaleSaved saved = sales::returnWholeSale(f.shop.db(), f.returnEntry(k, refund), number);
+    const shop::SaveResult saved = sales::returnWholeSale(f.shop.db(), f.returnEntry(k, refund), number);
     if (!refused.isEmpty()) {
-        QCOMPARE(int(saved.status), int(sales::SaleSaved::Status::Refused));
+        QCOMPARE(int(saved.status), int(shop::SaveResult::Status::Refused));
         QCOMPARE(saved.message, refused);
         QCOMPARE(int(saved.field), int(sales::Field::Received));
         QCOMPARE(f.everything(), before);
@@ -404,7 +404,7 @@ void tst_CustomerReturnSave::counterBillAtARateTakenBack()
     QCOMPARE(f.salesFigures(), QStringLiteral("1|5.4|4|1.4 / 1|5.4|4|1.4"));
     QCOMPARE(f.cash(), 105.4);
     if (whole) {
-        const sales::SaleSaved saved =
+        const shop::SaveResult saved =
             sales::returnWholeSale(f.shop.db(), f.returnEntry(SaleKind::Retail, QStringLiteral("5.4")), bill);
         QVERIFY2(saved.ok(), qPrintable(saved.message));
         // The return keeps the price the bill charged.
@@ -413,7 +413,7 @@ void tst_CustomerReturnSave::counterBillAtARateTakenBack()
                  QStringLiteral("5.4|1|5.4|1.4"));
         QCOMPARE(f.row(QStringLiteral("SELECT yfje, sfje FROM xsthd")), QStringLiteral("-5.4|-5.4"));
     } else {
-        const sales::AccountResult r = sales::deleteCustomerDocument(f.shop.db(), bill, QStringLiteral("管理员"));
+        const shop::SaveResult r = sales::deleteCustomerDocument(f.shop.db(), bill, QStringLiteral("管理员"));
         QVERIFY2(r.ok(), qPrintable(r.message));
     }
     QCOMPARE(f.salesFigures(), QStringLiteral("0|0|0|0 / 0|0|0|0"));
@@ -442,8 +442,8 @@ void tst_CustomerReturnSave::secondDeletionIsToldTheDocumentIsGone()
     const QString number = f.saveDocument(kind);
     QVERIFY(sales::deleteCustomerDocument(f.shop.db(), number, QStringLiteral("管理员")).ok());
     const QStringList before = f.everything();
-    const sales::AccountResult again = sales::deleteCustomerDocument(f.shop.db(), number, QStringLiteral("管理员"));
-    QCOMPARE(int(again.status), int(sales::AccountResult::Status::Refused));
+    const shop::SaveResult again = sales::deleteCustomerDocument(f.shop.db(), number, QStringLiteral("管理员"));
+    QCOMPARE(int(again.status), int(shop::SaveResult::Status::Refused));
     QCOMPARE(again.message, QStringLiteral("单据“%1”已不存在。").arg(number));
     QCOMPARE(f.everything(), before);
 }
@@ -467,7 +467,7 @@ void tst_CustomerReturnSave::saleDeletion()
     const auto k = SaleKind(kind);
     const QString number = f.saveSale(k, {}, QDate(2026, 2, 10));
     f.shop.exec(QStringLiteral("INSERT INTO kcjs (rq, ck, xssl) VALUES ('2026-03', :ck, 100)"), {{"ck", f.second}});
-    const sales::AccountResult r = sales::deleteCustomerDocument(f.shop.db(), number, QStringLiteral("管理员"));
+    const shop::SaveResult r = sales::deleteCustomerDocument(f.shop.db(), number, QStringLiteral("管理员"));
     QVERIFY2(r.ok(), qPrintable(r.message));
     QCOMPARE(f.rowsOf(QStringLiteral("SELECT spid, sl, xssl FROM kc WHERE ck = :ck ORDER BY spid"), {{"ck", f.main}}),
              QStringLiteral("G1|10|0 / G2|0|0"));
@@ -491,7 +491,7 @@ void tst_CustomerReturnSave::saleDeletion()
     // Deleted once: a second deletion finds nothing, says so and changes nothing.
     const QStringList before = f.everything();
     QCOMPARE(int(sales::deleteCustomerDocument(f.shop.db(), number, QStringLiteral("管理员")).status),
-             int(sales::AccountResult::Status::Refused));
+             int(shop::SaveResult::Status::Refused));
     QCOMPARE(f.everything(), before);
 }
 
@@ -501,7 +501,7 @@ void tst_CustomerReturnSave::wholeSaleReturnDeletionKeepsTheSaleNumbersLines()
 {
     ReturnFixture f;
     const QString number = f.saveSale(SaleKind::Retail);
-    const sales::SaleSaved saved =
+    const shop::SaveResult saved =
         sales::returnWholeSale(f.shop.db(), f.returnEntry(SaleKind::Retail, QStringLiteral("24")), number);
     QVERIFY(saved.ok());
     QVERIFY(sales::deleteCustomerDocument(f.shop.db(), saved.number, QStringLiteral("管理员")).ok());
@@ -517,7 +517,7 @@ void tst_CustomerReturnSave::voucherAndItsDeletion()
 {
     ReturnFixture f;
     QCOMPARE(sales::voucherDebtText(f.shop.db(), f.customer), QStringLiteral("0 元"));
-    const sales::AccountResult r = sales::saveVoucher(f.shop.db(), f.voucher(QStringLiteral("100")));
+    const shop::SaveResult r = sales::saveVoucher(f.shop.db(), f.voucher(QStringLiteral("100")));
     QVERIFY2(r.ok(), qPrintable(r.message));
     QCOMPARE(r.number, QStringLiteral("KF26031510203045"));
     QCOMPARE(
@@ -533,7 +533,7 @@ void tst_CustomerReturnSave::voucherAndItsDeletion()
              QStringLiteral("新增付款单KF26031510203045付款金额：100元"));
     QCOMPARE(sales::voucherDebtText(f.shop.db(), f.customer), QStringLiteral("-100 元"));
 
-    const sales::AccountResult d =
+    const shop::SaveResult d =
         sales::deleteCustomerDocument(f.shop.db(), QStringLiteral("KF26031510203045"), QStringLiteral("管理员"));
     QVERIFY2(d.ok(), qPrintable(d.message));
     QCOMPARE(f.shop.count(QStringLiteral("khfk")) + f.shop.count(QStringLiteral("xjyh")), 0);
@@ -568,7 +568,7 @@ void tst_CustomerReturnSave::deletionReversesTheAccountItBooked()
     QVERIFY(!number.isEmpty());
     QVERIFY(f.shop.value(QStringLiteral("SELECT zje FROM yhzh WHERE kmmc = :n ORDER BY id LIMIT 1"), {{"n", name}})
                 .toDouble() != before);
-    const sales::AccountResult d = sales::deleteCustomerDocument(f.shop.db(), number, QStringLiteral("管理员"));
+    const shop::SaveResult d = sales::deleteCustomerDocument(f.shop.db(), number, QStringLiteral("管理员"));
     QVERIFY2(d.ok(), qPrintable(d.message));
     QCOMPARE(f.shop.value(QStringLiteral("SELECT zje FROM yhzh WHERE kmmc = :n ORDER BY id LIMIT 1"), {{"n", name}})
                  .toDouble(),
@@ -654,8 +654,8 @@ void tst_CustomerReturnSave::voucherRefusals()
     else
         v.customerId = value.toLongLong();
     const QStringList before = f.everything();
-    const sales::AccountResult r = sales::saveVoucher(f.shop.db(), v);
-    QCOMPARE(int(r.status), int(sales::AccountResult::Status::Refused));
+    const shop::SaveResult r = sales::saveVoucher(f.shop.db(), v);
+    QCOMPARE(int(r.status), int(shop::SaveResult::Status::Refused));
     QCOMPARE(r.message, message);
     QCOMPARE(f.everything(), before);
 }
@@ -800,16 +800,16 @@ void tst_CustomerReturnSave::failureAtEveryStep()
     bool failed = false;
     switch (Operation(operation)) {
     case LineReturn: {
-        const sales::SaleSaved s =
+        const shop::SaveResult s =
             sales::saveLineReturn(f.shop.db(), f.returnEntry(SaleKind::Retail, QStringLiteral("20")));
-        failed = s.status == sales::SaleSaved::Status::Failed;
+        failed = s.status == shop::SaveResult::Status::Failed;
         message = s.message;
         break;
     }
     case WholeReturn: {
-        const sales::SaleSaved s =
+        const shop::SaveResult s =
             sales::returnWholeSale(f.shop.db(), f.returnEntry(SaleKind::Retail, QStringLiteral("20")), sale);
-        failed = s.status == sales::SaleSaved::Status::Failed;
+        failed = s.status == shop::SaveResult::Status::Failed;
         message = s.message;
         break;
     }
@@ -819,14 +819,14 @@ void tst_CustomerReturnSave::failureAtEveryStep()
         const QString number = operation == DeleteSale     ? sale
                                : operation == DeleteReturn ? f.retailReturn
                                                            : QStringLiteral("KF26031510203045");
-        const sales::AccountResult r = sales::deleteCustomerDocument(f.shop.db(), number, QStringLiteral("管理员"));
-        failed = r.status == sales::AccountResult::Status::Failed;
+        const shop::SaveResult r = sales::deleteCustomerDocument(f.shop.db(), number, QStringLiteral("管理员"));
+        failed = r.status == shop::SaveResult::Status::Failed;
         message = r.message;
         break;
     }
     case Voucher: {
-        const sales::AccountResult r = sales::saveVoucher(f.shop.db(), f.voucher(QStringLiteral("100")));
-        failed = r.status == sales::AccountResult::Status::Failed;
+        const shop::SaveResult r = sales::saveVoucher(f.shop.db(), f.voucher(QStringLiteral("100")));
+        failed = r.status == shop::SaveResult::Status::Failed;
         message = r.message;
         break;
     }

@@ -44,7 +44,7 @@ void tst_SaleSave::retailSaleWithADiscount()
     QCOMPARE(f.total(QStringLiteral("G1")), 7.0); // 10 in stock, 3 reserved by the line
     QCOMPARE(f.total(QStringLiteral("G2")), -2.0);
 
-    const sales::SaleSaved saved =
+    const shop::SaveResult saved =
         sales::saveSale(f.shop.db(), f.entry(SaleKind::Retail, QStringLiteral("20"), stock::Shortfall::Discount));
     QVERIFY2(saved.ok(), qPrintable(saved.message));
     QCOMPARE(saved.number, f.retailNumber);
@@ -122,7 +122,7 @@ void tst_SaleSave::retailDiscountAndCash()
     SaleFixture f;
     f.addLine(SaleKind::Retail, QStringLiteral("G1"), 3, 6);
     f.addLine(SaleKind::Retail, QStringLiteral("G2"), 2, 3);
-    const sales::SaleSaved saved =
+    const shop::SaveResult saved =
         sales::saveSale(f.shop.db(), f.entry(SaleKind::Retail, received, stock::Shortfall(choice)));
     QVERIFY2(saved.ok(), qPrintable(saved.message));
     QTEST(f.row(QStringLiteral("SELECT yhje FROM lsxsd")), "yhje");
@@ -144,7 +144,7 @@ void tst_SaleSave::wholesaleSaleOnCredit()
     f.addLine(SaleKind::Wholesale, QStringLiteral("G2"), 10, 2.5);
     sales::SaleEntry e = f.entry(SaleKind::Wholesale, QStringLiteral("30"));
     e.payable = QStringLiteral("46");
-    const sales::SaleSaved saved = sales::saveSale(f.shop.db(), e);
+    const shop::SaveResult saved = sales::saveSale(f.shop.db(), e);
     QVERIFY2(saved.ok(), qPrintable(saved.message));
     QCOMPARE(saved.number, f.wholesaleNumber);
 
@@ -192,7 +192,7 @@ void tst_SaleSave::totalsAsEachWindowShowsThem()
     f.addLine(k, QStringLiteral("G1"), 1.125, 8);
     sales::SaleEntry e = f.entry(k, QStringLiteral("9"));
     e.payable = QStringLiteral("9");
-    const sales::SaleSaved saved = sales::saveSale(f.shop.db(), e);
+    const shop::SaveResult saved = sales::saveSale(f.shop.db(), e);
     QVERIFY2(saved.ok(), qPrintable(saved.message));
     QTEST(f.row(QStringLiteral("SELECT xssl FROM kcjs")), "quantity");
     QTEST(f.row(QStringLiteral("SELECT xssl FROM tempyyfx")), "quantity");
@@ -259,7 +259,7 @@ void tst_SaleSave::aTakenNumberIsDrawnAgain()
     f.shop.exec(QStringLiteral("INSERT INTO lsxsd (id, kh, ck, xsrq, yfje, sfje) VALUES (:id, 11, 1, '2026-03-15', 1, "
                                "1)"),
                 {{"id", f.retailNumber}});
-    const sales::SaleSaved saved = sales::saveSale(f.shop.db(), f.entry(SaleKind::Retail, QStringLiteral("6")));
+    const shop::SaveResult saved = sales::saveSale(f.shop.db(), f.entry(SaleKind::Retail, QStringLiteral("6")));
     QVERIFY2(saved.ok(), qPrintable(saved.message));
     QVERIFY(saved.number != f.retailNumber);
     QVERIFY(saved.number.startsWith(QStringLiteral("LS2603151020")));
@@ -383,8 +383,8 @@ void tst_SaleSave::refusals()
     else
         e.number = value;
     const QStringList before = f.everything();
-    const sales::SaleSaved saved = sales::saveSale(f.shop.db(), e);
-    QCOMPARE(int(saved.status), int(sales::SaleSaved::Status::Refused));
+    const shop::SaveResult saved = sales::saveSale(f.shop.db(), e);
+    QCOMPARE(int(saved.status), int(shop::SaveResult::Status::Refused));
     QTEST(saved.message, "message");
     QCOMPARE(int(saved.field), focus);
     QCOMPARE(f.everything(), before);
@@ -444,8 +444,8 @@ void tst_SaleSave::failureAtEveryStep()
         QStringLiteral("CREATE TEMP TRIGGER injected AFTER %1 BEGIN SELECT RAISE(ABORT, 'injected failure'); END")
             .arg(event));
 
-    const sales::SaleSaved saved = sales::saveSale(f.shop.db(), e);
-    QCOMPARE(int(saved.status), int(sales::SaleSaved::Status::Failed));
+    const shop::SaveResult saved = sales::saveSale(f.shop.db(), e);
+    QCOMPARE(int(saved.status), int(shop::SaveResult::Status::Failed));
     QCOMPARE(saved.message, QStringLiteral("错误号：0x") + code);
     // Every table as it was: the lines, their reservations, the stock, the books.
     QCOMPARE(f.everything(), before);
@@ -453,7 +453,7 @@ void tst_SaleSave::failureAtEveryStep()
 
     // The number is still free: once the fault is gone the same sale saves under it.
     f.shop.db().execScript(QStringLiteral("DROP TRIGGER temp.injected"));
-    const sales::SaleSaved again = sales::saveSale(f.shop.db(), e);
+    const shop::SaveResult again = sales::saveSale(f.shop.db(), e);
     QVERIFY2(again.ok(), qPrintable(again.message));
     QCOMPARE(again.number, f.number(k));
 }

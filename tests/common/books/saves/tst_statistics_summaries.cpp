@@ -47,7 +47,7 @@ struct Fixture : ReturnFixture {
 
     void remove(const QString &number)
     {
-        const sales::AccountResult r = sales::deleteCustomerDocument(shop.db(), number, QStringLiteral("管理员"));
+        const shop::SaveResult r = sales::deleteCustomerDocument(shop.db(), number, QStringLiteral("管理员"));
         QVERIFY2(r.ok(), qPrintable(r.message));
     }
 };
