@@ -1,7 +1,7 @@
 #include "backoffice/purchasing/purchase_query_window.h"
 #include "backoffice/partners/supplier_picker.h"
 #include "backoffice/purchasing/supplier_accounts_window.h"
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 #include "backoffice/shared/query_controls.h"
 #include "backoffice/shared/query_grid.h"
 #include "platform/db/error.h"
@@ -28,25 +28,25 @@ PurchaseQueryWindow::PurchaseQueryWindow(QWidget *parent) : QDialog(parent)
     auto *panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("pnl3"));
     QPushButton *condition =
-        form::pictureButton(panel, "btn11", QStyle::SP_FileDialogContentsView, QStringLiteral("条件搜索"));
-    QPushButton *print = form::pictureButton(panel, "btn12", QStyle::SP_FileIcon, QStringLiteral("打印"));
-    QPushButton *close = form::pictureButton(panel, "btn10", QStyle::SP_DialogCloseButton, QStringLiteral("关闭"));
+        ui::form::pictureButton(panel, "btn11", QStyle::SP_FileDialogContentsView, QStringLiteral("条件搜索"));
+    QPushButton *print = ui::form::pictureButton(panel, "btn12", QStyle::SP_FileIcon, QStringLiteral("打印"));
+    QPushButton *close = ui::form::pictureButton(panel, "btn10", QStyle::SP_DialogCloseButton, QStringLiteral("关闭"));
     m_from = lists::dateEdit(panel, "dtp3");
     m_to = lists::dateEdit(panel, "dtp4");
-    m_supplier = form::edit(panel, "edt2");
-    QPushButton *pick = form::pickerButton(panel, "btn8");
+    m_supplier = ui::form::edit(panel, "edt2");
+    QPushButton *pick = ui::form::pickerButton(panel, "btn8");
     pick->setToolTip(QStringLiteral("选择供货商"));
-    QPushButton *search = form::button(panel, "Button1", QStringLiteral("查找"));
+    QPushButton *search = ui::form::button(panel, "Button1", QStringLiteral("查找"));
     auto *row = new QHBoxLayout(panel);
     row->setContentsMargins(0, 0, 0, 0);
     for (QPushButton *b : {condition, print, close})
         row->addWidget(b);
     row->addSpacing(8);
-    row->addWidget(form::label(panel, "lbl6", QStringLiteral("日期从：")));
+    row->addWidget(ui::form::label(panel, "lbl6", QStringLiteral("日期从：")));
     row->addWidget(m_from);
-    row->addWidget(form::label(panel, "lbl7", QStringLiteral("至：")));
+    row->addWidget(ui::form::label(panel, "lbl7", QStringLiteral("至：")));
     row->addWidget(m_to);
-    row->addWidget(form::label(panel, "lbl8", QStringLiteral("按供货商名称查询：")));
+    row->addWidget(ui::form::label(panel, "lbl8", QStringLiteral("按供货商名称查询：")));
     row->addWidget(m_supplier, 1);
     row->addWidget(pick);
     row->addWidget(search);
@@ -78,7 +78,7 @@ PurchaseQueryWindow::PurchaseQueryWindow(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(panel);
     layout->addWidget(m_receipts->grid(), 3);
-    layout->addWidget(form::label(this, "lbl1", QStringLiteral("单据详情")));
+    layout->addWidget(ui::form::label(this, "lbl1", QStringLiteral("单据详情")));
     layout->addWidget(m_lines->grid(), 2);
     setFixedSize(1000, 640);
 

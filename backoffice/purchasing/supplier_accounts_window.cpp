@@ -7,7 +7,7 @@
 #include "backoffice/purchasing/returned_receipt.h"
 #include "backoffice/purchasing/supplier_account_save.h"
 #include "backoffice/purchasing/supplier_goods_filter.h"
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 #include "backoffice/shared/query_controls.h"
 #include "backoffice/shared/query_grid.h"
 #include "common/errors.h"
@@ -115,21 +115,21 @@ void SupplierAccountsWindow::buildDocumentPage()
 {
     auto *page = new QWidget(m_pages);
     page->setObjectName(QStringLiteral("ts1"));
-    QPushButton *pay = form::pictureButton(page, "btn1", QStyle::SP_DialogApplyButton, QStringLiteral("我方付款"));
-    QPushButton *all = form::pictureButton(page, "btn2", QStyle::SP_FileDialogListView, QStringLiteral("查看单据"));
-    QPushButton *remove = form::pictureButton(page, "btn3", QStyle::SP_TrashIcon, QStringLiteral("删除单据"));
-    QPushButton *giveBack = form::pictureButton(page, "btn5", QStyle::SP_ArrowBack, QStringLiteral("整单退货"));
-    m_filterButton = form::pictureButton(page, "btn4", QStyle::SP_FileDialogDetailedView, QStringLiteral("单据过滤"));
-    QPushButton *print = form::pictureButton(page, "btn6", QStyle::SP_FileIcon, QStringLiteral("打印单据"));
+    QPushButton *pay = ui::form::pictureButton(page, "btn1", QStyle::SP_DialogApplyButton, QStringLiteral("我方付款"));
+    QPushButton *all = ui::form::pictureButton(page, "btn2", QStyle::SP_FileDialogListView, QStringLiteral("查看单据"));
+    QPushButton *remove = ui::form::pictureButton(page, "btn3", QStyle::SP_TrashIcon, QStringLiteral("删除单据"));
+    QPushButton *giveBack = ui::form::pictureButton(page, "btn5", QStyle::SP_ArrowBack, QStringLiteral("整单退货"));
+    m_filterButton = ui::form::pictureButton(page, "btn4", QStyle::SP_FileDialogDetailedView, QStringLiteral("单据过滤"));
+    QPushButton *print = ui::form::pictureButton(page, "btn6", QStyle::SP_FileIcon, QStringLiteral("打印单据"));
     QPushButton *exportLines =
-        form::pictureButton(page, "btn19", QStyle::SP_DialogSaveButton, QStringLiteral("导出选定单号单据详情"));
-    QPushButton *close = form::pictureButton(page, "btn7", QStyle::SP_DialogCloseButton, QStringLiteral("返回主界面"));
+        ui::form::pictureButton(page, "btn19", QStyle::SP_DialogSaveButton, QStringLiteral("导出选定单号单据详情"));
+    QPushButton *close = ui::form::pictureButton(page, "btn7", QStyle::SP_DialogCloseButton, QStringLiteral("返回主界面"));
     m_from = lists::dateEdit(page, "dtp1");
     m_to = lists::dateEdit(page, "dtp2");
-    m_supplier = form::edit(page, "edt1");
+    m_supplier = ui::form::edit(page, "edt1");
     QPushButton *pick =
-        form::pictureButton(page, "btn8", QStyle::SP_FileDialogContentsView, QStringLiteral("选择供货商"));
-    QPushButton *search = form::button(page, "btn9", QStringLiteral("查询"));
+        ui::form::pictureButton(page, "btn8", QStyle::SP_FileDialogContentsView, QStringLiteral("选择供货商"));
+    QPushButton *search = ui::form::button(page, "btn9", QStringLiteral("查询"));
 
     auto *tools = new QHBoxLayout;
     for (QPushButton *b : {pay, all, remove, giveBack, m_filterButton, print, exportLines, close})
@@ -169,7 +169,7 @@ void SupplierAccountsWindow::buildDocumentPage()
                              {"zje", "总金额", "0.##", Footer::Sum},
                              {"ggxh", "规格型号"},
                              {"ys", "颜色"}});
-    m_filterText = form::label(group, "lbl5", QString());
+    m_filterText = ui::form::label(group, "lbl5", QString());
     auto *linesTitle = new QHBoxLayout;
     linesTitle->addWidget(new QLabel(QStringLiteral("单据详情："), group));
     linesTitle->addWidget(m_filterText, 1);
@@ -229,11 +229,11 @@ SupplierAccountsWindow::addReportPage(const ReportNames &names, const QString &c
 {
     auto *page = new QWidget(m_pages);
     page->setObjectName(QLatin1String(names.page));
-    ReportPage r{lists::dateEdit(page, names.from), lists::dateEdit(page, names.to), form::edit(page, names.supplier),
+    ReportPage r{lists::dateEdit(page, names.from), lists::dateEdit(page, names.to), ui::form::edit(page, names.supplier),
                  nullptr, nullptr};
     QPushButton *pick =
-        form::pictureButton(page, names.pick, QStyle::SP_FileDialogContentsView, QStringLiteral("选择供货商"));
-    QPushButton *find = form::button(page, names.search, QStringLiteral("查找"));
+        ui::form::pictureButton(page, names.pick, QStyle::SP_FileDialogContentsView, QStringLiteral("选择供货商"));
+    QPushButton *find = ui::form::button(page, names.search, QStringLiteral("查找"));
     auto *row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("查询时间："), page));
     row->addWidget(r.from);
@@ -245,12 +245,12 @@ SupplierAccountsWindow::addReportPage(const ReportNames &names, const QString &c
     row->addWidget(find);
     if (names.filter) {
         r.filter =
-            form::pictureButton(page, names.filter, QStyle::SP_FileDialogContentsView, QStringLiteral("商品查询"));
+            ui::form::pictureButton(page, names.filter, QStyle::SP_FileDialogContentsView, QStringLiteral("商品查询"));
         row->addWidget(r.filter);
     }
-    r.print = form::pictureButton(page, names.print, QStyle::SP_FileIcon, QStringLiteral("打印"));
+    r.print = ui::form::pictureButton(page, names.print, QStyle::SP_FileIcon, QStringLiteral("打印"));
     QPushButton *close =
-        form::pictureButton(page, names.close, QStyle::SP_DialogCloseButton, QStringLiteral("返回主界面"));
+        ui::form::pictureButton(page, names.close, QStyle::SP_DialogCloseButton, QStringLiteral("返回主界面"));
     row->addWidget(r.print);
     row->addWidget(close);
     r.grid = new QueryGrid(page, names.grid, columns);

@@ -1,6 +1,6 @@
 #include "backoffice/sales/counter_sales_query_window.h"
 #include "backoffice/sales/counter_sales_query.h"
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 #include "backoffice/shared/query_controls.h"
 #include "backoffice/shared/query_grid.h"
 #include "platform/db/error.h"
@@ -140,7 +140,7 @@ QComboBox *CounterSalesQueryWindow::addNameList(QWidget *page, QHBoxLayout *row,
 
 void CounterSalesQueryWindow::addQueryButton(QWidget *page, QHBoxLayout *row, const char *name, Search search)
 {
-    QPushButton *button = form::button(page, name, QStringLiteral("查询"));
+    QPushButton *button = ui::form::button(page, name, QStringLiteral("查询"));
     row->addWidget(button);
     row->addStretch(1);
     connect(button, &QPushButton::clicked, this, search);
@@ -149,8 +149,8 @@ void CounterSalesQueryWindow::addQueryButton(QWidget *page, QHBoxLayout *row, co
 QLineEdit *CounterSalesQueryWindow::addSearchBox(QWidget *page, QHBoxLayout *row, const QString &caption,
                                                  const char *editName, const char *buttonName, Search search)
 {
-    QLineEdit *edit = form::edit(page, editName);
-    QPushButton *button = form::button(page, buttonName, QStringLiteral("查询"));
+    QLineEdit *edit = ui::form::edit(page, editName);
+    QPushButton *button = ui::form::button(page, buttonName, QStringLiteral("查询"));
     row->addWidget(new QLabel(caption, page));
     row->addWidget(edit, 1);
     row->addWidget(button);

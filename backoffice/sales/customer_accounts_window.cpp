@@ -7,7 +7,7 @@
 #include "backoffice/sales/customer_return_window.h"
 #include "backoffice/sales/goods_filter_dialog.h"
 #include "backoffice/sales/receipt_voucher_dialog.h"
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 #include "backoffice/shared/query_controls.h"
 #include "backoffice/shared/query_grid.h"
 #include "common/session.h"
@@ -75,13 +75,13 @@ QWidget *CustomerAccountsWindow::buildDocumentsTab()
 
     auto *buttons = new QWidget(tab);
     buttons->setObjectName(QStringLiteral("pnl1"));
-    auto *voucher = form::pictureButton(buttons, "btn1", QStyle::SP_DialogApplyButton, QStringLiteral("我方付款"));
-    auto *view = form::pictureButton(buttons, "btn2", QStyle::SP_FileDialogContentsView, QStringLiteral("查看单据"));
-    auto *remove = form::pictureButton(buttons, "btn3", QStyle::SP_TrashIcon, QStringLiteral("删除单据"));
-    auto *wholeReturn = form::pictureButton(buttons, "btn5", QStyle::SP_ArrowBack, QStringLiteral("整单退货"));
-    m_filterButton = form::pictureButton(buttons, "btn4", QStyle::SP_FileDialogListView, QStringLiteral("单据过滤"));
-    auto *print = form::pictureButton(buttons, "btn6", QStyle::SP_FileDialogDetailedView, QStringLiteral("打印单据"));
-    auto *close = form::pictureButton(buttons, "btn7", QStyle::SP_DialogCloseButton, QStringLiteral("返回主界面"));
+    auto *voucher = ui::form::pictureButton(buttons, "btn1", QStyle::SP_DialogApplyButton, QStringLiteral("我方付款"));
+    auto *view = ui::form::pictureButton(buttons, "btn2", QStyle::SP_FileDialogContentsView, QStringLiteral("查看单据"));
+    auto *remove = ui::form::pictureButton(buttons, "btn3", QStyle::SP_TrashIcon, QStringLiteral("删除单据"));
+    auto *wholeReturn = ui::form::pictureButton(buttons, "btn5", QStyle::SP_ArrowBack, QStringLiteral("整单退货"));
+    m_filterButton = ui::form::pictureButton(buttons, "btn4", QStyle::SP_FileDialogListView, QStringLiteral("单据过滤"));
+    auto *print = ui::form::pictureButton(buttons, "btn6", QStyle::SP_FileDialogDetailedView, QStringLiteral("打印单据"));
+    auto *close = ui::form::pictureButton(buttons, "btn7", QStyle::SP_DialogCloseButton, QStringLiteral("返回主界面"));
     auto *buttonRow = panelRow(buttons);
     for (QPushButton *w : {voucher, view, remove, wholeReturn, m_filterButton, print, close})
         buttonRow->addWidget(w);
@@ -91,15 +91,15 @@ QWidget *CustomerAccountsWindow::buildDocumentsTab()
     period->setObjectName(QStringLiteral("pnl2"));
     m_from = lists::dateEdit(period, "dtp1");
     m_to = lists::dateEdit(period, "dtp2");
-    m_customer = form::edit(period, "edt1");
-    auto *pick = form::pickerButton(period, "btn8");
-    auto *search = form::button(period, "btn9", QStringLiteral("查询"));
+    m_customer = ui::form::edit(period, "edt1");
+    auto *pick = ui::form::pickerButton(period, "btn8");
+    auto *search = ui::form::button(period, "btn9", QStringLiteral("查询"));
     auto *periodRow = panelRow(period);
-    periodRow->addWidget(form::label(period, "lbl1", QStringLiteral("往来时间：")));
+    periodRow->addWidget(ui::form::label(period, "lbl1", QStringLiteral("往来时间：")));
     periodRow->addWidget(m_from);
-    periodRow->addWidget(form::label(period, "lbl2", QStringLiteral("至：")));
+    periodRow->addWidget(ui::form::label(period, "lbl2", QStringLiteral("至：")));
     periodRow->addWidget(m_to);
-    periodRow->addWidget(form::label(period, "lbl3", QStringLiteral("客户名称：")));
+    periodRow->addWidget(ui::form::label(period, "lbl3", QStringLiteral("客户名称：")));
     periodRow->addWidget(m_customer, 1);
     periodRow->addWidget(pick);
     periodRow->addWidget(search);
@@ -122,9 +122,9 @@ QWidget *CustomerAccountsWindow::buildDocumentsTab()
     // The lists come in date order: the date title starts marked ascending.
     m_documents->grid()->markSortedBy(m_documents->columnOf(QStringLiteral("xsrq")), Qt::AscendingOrder);
     m_documents->grid()->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_linesTitle = form::label(group, "lbl4", QStringLiteral("单据详情："));
+    m_linesTitle = ui::form::label(group, "lbl4", QStringLiteral("单据详情："));
     m_linesTitle->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    m_listTitle = form::label(group, "lbl5", QString());
+    m_listTitle = ui::form::label(group, "lbl5", QString());
     m_documentLines = new QueryGrid(group, "dbgrdh2",
                                     {{"spid", "商品编号"},
                                      {"spmc", "商品名称"},
@@ -194,22 +194,22 @@ QWidget *CustomerAccountsWindow::buildPurchasesTab()
     tab->setObjectName(QStringLiteral("ts2"));
     auto *panel = new QWidget(tab);
     panel->setObjectName(QStringLiteral("pnl3"));
-    auto *filter = form::pictureButton(panel, "btn11", QStyle::SP_FileDialogListView, QStringLiteral("商品过滤"));
-    auto *print = form::pictureButton(panel, "btn12", QStyle::SP_FileDialogDetailedView, QStringLiteral("打印"));
-    auto *close = form::pictureButton(panel, "btn10", QStyle::SP_DialogCloseButton, QStringLiteral("返回主界面"));
+    auto *filter = ui::form::pictureButton(panel, "btn11", QStyle::SP_FileDialogListView, QStringLiteral("商品过滤"));
+    auto *print = ui::form::pictureButton(panel, "btn12", QStyle::SP_FileDialogDetailedView, QStringLiteral("打印"));
+    auto *close = ui::form::pictureButton(panel, "btn10", QStyle::SP_DialogCloseButton, QStringLiteral("返回主界面"));
     m_purchasesFrom = lists::dateEdit(panel, "dtp3");
     m_purchasesTo = lists::dateEdit(panel, "dtp4");
-    m_purchasesCustomer = form::edit(panel, "edt2");
-    auto *pick = form::pickerButton(panel, "btn13");
-    auto *find = form::button(panel, "Button1", QStringLiteral("查找"));
+    m_purchasesCustomer = ui::form::edit(panel, "edt2");
+    auto *pick = ui::form::pickerButton(panel, "btn13");
+    auto *find = ui::form::button(panel, "Button1", QStringLiteral("查找"));
     auto *row = panelRow(panel);
     for (QWidget *w : {filter, print, close})
         row->addWidget(w);
-    row->addWidget(form::label(panel, "lbl6", QStringLiteral("日期从：")));
+    row->addWidget(ui::form::label(panel, "lbl6", QStringLiteral("日期从：")));
     row->addWidget(m_purchasesFrom);
-    row->addWidget(form::label(panel, "lbl7", QStringLiteral("至：")));
+    row->addWidget(ui::form::label(panel, "lbl7", QStringLiteral("至：")));
     row->addWidget(m_purchasesTo);
-    row->addWidget(form::label(panel, "lbl8", QStringLiteral("客户名称：")));
+    row->addWidget(ui::form::label(panel, "lbl8", QStringLiteral("客户名称：")));
     row->addWidget(m_purchasesCustomer, 1);
     row->addWidget(pick);
     row->addWidget(find);
@@ -238,7 +238,7 @@ QWidget *CustomerAccountsWindow::buildPurchasesTab()
     auto *layout = new QVBoxLayout(tab);
     layout->addWidget(panel);
     layout->addWidget(m_consumption->grid(), 3);
-    layout->addWidget(form::label(tab, "lbl9", QStringLiteral("商品销售明细：")));
+    layout->addWidget(ui::form::label(tab, "lbl9", QStringLiteral("商品销售明细：")));
     layout->addWidget(m_goodsLines->grid(), 2);
 
     connect(filter, &QPushButton::clicked, this, &CustomerAccountsWindow::openGoodsFilter);
@@ -257,21 +257,21 @@ QWidget *CustomerAccountsWindow::buildBalanceTab()
     tab->setObjectName(QStringLiteral("ts4"));
     auto *panel = new QWidget(tab);
     panel->setObjectName(QStringLiteral("pnl5"));
-    auto *print = form::pictureButton(panel, "btn20", QStyle::SP_FileDialogDetailedView, QStringLiteral("打印"));
-    auto *close = form::pictureButton(panel, "btn18", QStyle::SP_DialogCloseButton, QStringLiteral("返回主界面"));
+    auto *print = ui::form::pictureButton(panel, "btn20", QStyle::SP_FileDialogDetailedView, QStringLiteral("打印"));
+    auto *close = ui::form::pictureButton(panel, "btn18", QStyle::SP_DialogCloseButton, QStringLiteral("返回主界面"));
     m_balanceFrom = lists::dateEdit(panel, "dtp7");
     m_balanceTo = lists::dateEdit(panel, "dtp8");
-    m_balanceCustomer = form::edit(panel, "edt4");
-    auto *pick = form::pickerButton(panel, "btn21");
-    auto *find = form::button(panel, "Button3", QStringLiteral("查找"));
+    m_balanceCustomer = ui::form::edit(panel, "edt4");
+    auto *pick = ui::form::pickerButton(panel, "btn21");
+    auto *find = ui::form::button(panel, "Button3", QStringLiteral("查找"));
     auto *row = panelRow(panel);
     for (QWidget *w : {print, close})
         row->addWidget(w);
-    row->addWidget(form::label(panel, "lbl12", QStringLiteral("日期从：")));
+    row->addWidget(ui::form::label(panel, "lbl12", QStringLiteral("日期从：")));
     row->addWidget(m_balanceFrom);
-    row->addWidget(form::label(panel, "lbl13", QStringLiteral("至：")));
+    row->addWidget(ui::form::label(panel, "lbl13", QStringLiteral("至：")));
     row->addWidget(m_balanceTo);
-    row->addWidget(form::label(panel, "lbl14", QStringLiteral("客户名称：")));
+    row->addWidget(ui::form::label(panel, "lbl14", QStringLiteral("客户名称：")));
     row->addWidget(m_balanceCustomer, 1);
     row->addWidget(pick);
     row->addWidget(find);

@@ -3,7 +3,7 @@
 #include "backoffice/core/data_module.h"
 #include "platform/db/query.h"
 
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 #include "platform/sys/clock.h"
 
 #include <QComboBox>
@@ -35,14 +35,14 @@ PeriodBar periodBar(QWidget *parent, QHBoxLayout *row, const PeriodBarNames &nam
     PeriodBar bar;
     bar.from = dateEdit(parent, names.from);
     bar.to = dateEdit(parent, names.to);
-    bar.box = form::edit(parent, names.box);
-    bar.pick = names.pick ? form::pickerButton(parent, names.pick) : nullptr;
-    bar.search = form::button(parent, names.search, names.searchText);
-    row->addWidget(form::label(parent, names.fromLabel, names.fromText));
+    bar.box = ui::form::edit(parent, names.box);
+    bar.pick = names.pick ? ui::form::pickerButton(parent, names.pick) : nullptr;
+    bar.search = ui::form::button(parent, names.search, names.searchText);
+    row->addWidget(ui::form::label(parent, names.fromLabel, names.fromText));
     row->addWidget(bar.from);
-    row->addWidget(form::label(parent, names.toLabel, names.toText));
+    row->addWidget(ui::form::label(parent, names.toLabel, names.toText));
     row->addWidget(bar.to);
-    row->addWidget(form::label(parent, names.boxLabel, names.boxText));
+    row->addWidget(ui::form::label(parent, names.boxLabel, names.boxText));
     row->addWidget(bar.box, 1);
     if (bar.pick)
         row->addWidget(bar.pick);
@@ -77,7 +77,7 @@ void fillNames(QComboBox *box, const QString &all, const QString &sql)
 
 PickerBox pickerBox(QWidget *parent, const char *boxName, const char *pickName, const QString &tip)
 {
-    PickerBox p{new QWidget(parent), form::edit(parent, boxName), form::pickerButton(parent, pickName)};
+    PickerBox p{new QWidget(parent), ui::form::edit(parent, boxName), ui::form::pickerButton(parent, pickName)};
     p.pick->setToolTip(tip);
     auto *row = new QHBoxLayout(p.row);
     row->setContentsMargins(0, 0, 0, 0);
@@ -96,14 +96,14 @@ ConditionFields conditionFields(QDialog *dialog, const QString &partyCaption, co
     f.warehouse->setObjectName(QStringLiteral("cbb1"));
     f.operators->setObjectName(QStringLiteral("cbb2"));
     auto *fields = new QGridLayout(group);
-    form::row(fields, 0, partyCaption, f.party.row);
-    form::row(fields, 1, QStringLiteral("起始日："), f.from);
-    form::row(fields, 2, QStringLiteral("结束日："), f.to);
-    form::row(fields, 3, QStringLiteral("仓    库："), f.warehouse);
-    form::row(fields, 4, QStringLiteral("操作员："), f.operators);
+    ui::form::row(fields, 0, partyCaption, f.party.row);
+    ui::form::row(fields, 1, QStringLiteral("起始日："), f.from);
+    ui::form::row(fields, 2, QStringLiteral("结束日："), f.to);
+    ui::form::row(fields, 3, QStringLiteral("仓    库："), f.warehouse);
+    ui::form::row(fields, 4, QStringLiteral("操作员："), f.operators);
     auto *layout = new QVBoxLayout(dialog);
     layout->addWidget(group);
-    layout->addLayout(form::buttonRow({ok, quit}));
+    layout->addLayout(ui::form::buttonRow({ok, quit}));
     dialog->setFixedSize(360, 280);
     return f;
 }
