@@ -1,11 +1,11 @@
 #include "bench/harness.h"
-#include "common/demo.h"
 #include "common/install.h"
 #include "common/sales_digest/sales_digest.h"
 #include "common/schema.h"
 #include "platform/db/convert.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
+#include "tools/makedb/demo.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -144,7 +144,7 @@ struct Shops {
         std::fprintf(stderr, "Making the demo shop of %d goods and %d years in %s\n", goods, years,
                      qPrintable(folder));
         int shown = -1;
-        const shop::CreateShopResult made = shop::createShop(
+        const shop::CreateShopResult made = shop::createDemoShop(
             folder, QDir(folder).filePath(QStringLiteral("shop.ini")), goods, years,
             [&](int percent, const QString &stage) {
                 if (percent / 10 != shown / 10)

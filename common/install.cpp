@@ -1,5 +1,4 @@
 #include "common/install.h"
-#include "common/demo.h"
 #include "common/schema.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
@@ -43,8 +42,7 @@ void removeDatabaseFiles(const QString &path)
 
 } // namespace
 
-CreateShopResult createShop(const QString &dir, const QString &iniPath, int demoGoods, int demoYears,
-                            const DemoProgress &progress)
+CreateShopResult createShop(const QString &dir, const QString &iniPath, const ShopFill &fill)
 {
     CreateShopResult result;
     const QDir shopDir(dir);
@@ -92,8 +90,8 @@ CreateShopResult createShop(const QString &dir, const QString &iniPath, int demo
         auto connection = db::Connection::create(result.databasePath, key.toUtf8());
         created = true;
         createShopDatabase(*connection);
-        if (demoGoods > 0)
-            fillDemo(*connection, demoGoods, demoYears, progress);
+        if (fill)
+            fill(*connection);
         connection->execScript(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     } catch (const db::Error &e) {
         if (created)

@@ -7,7 +7,7 @@
 #include "till/bill.h"
 #include "till/checkout_save.h"
 #include "till/data_module.h"
-#include "till/form_parts.h"
+#include "platform/ui/form_parts.h"
 #include "till/manager_check_window.h"
 #include "till/plain_message.h"
 
@@ -52,21 +52,21 @@ CheckoutDialog::CheckoutDialog(Bill &bill, double amountDue, QWidget *parent)
     setWindowTitle(QStringLiteral("结帐"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    m_dueLabel = form::label(this, "lbl1", QStringLiteral("应付金额："));
-    m_due = form::label(this, "lbl5", shop::moneyText(m_amountDue) + QStringLiteral(" 元"));
+    m_dueLabel = ui::form::label(this, "lbl1", QStringLiteral("应付金额："));
+    m_due = ui::form::label(this, "lbl5", shop::moneyText(m_amountDue) + QStringLiteral(" 元"));
     QFont big = m_due->font();
     big.setPointSize(big.pointSize() + 12);
     big.setBold(true);
     m_due->setFont(big);
     m_due->setStyleSheet(QStringLiteral("color: red;"));
-    m_paidLabel = form::label(this, "lbl2", QStringLiteral("付款金额："));
+    m_paidLabel = ui::form::label(this, "lbl2", QStringLiteral("付款金额："));
     m_paid = new ui::NumEdit(this);
     m_paid->setObjectName(QStringLiteral("edt1"));
-    m_changeLabel = form::label(this, "lbl3", QStringLiteral("找零金额："));
+    m_changeLabel = ui::form::label(this, "lbl3", QStringLiteral("找零金额："));
     m_change = new QLineEdit(QStringLiteral("0"), this);
     m_change->setObjectName(QStringLiteral("edt2"));
     m_change->setReadOnly(true);
-    m_noteLabel = form::label(this, "lbl4", QStringLiteral("销售备注："));
+    m_noteLabel = ui::form::label(this, "lbl4", QStringLiteral("销售备注："));
     m_note = new QLineEdit(this);
     m_note->setObjectName(QStringLiteral("edt3"));
     // The note is written on a line rather than into a box.
@@ -76,9 +76,9 @@ CheckoutDialog::CheckoutDialog(Bill &bill, double amountDue, QWidget *parent)
     boxFont.setPointSize(boxFont.pointSize() + 4);
     for (QLineEdit *box : {m_paid, m_change, m_note})
         box->setFont(boxFont);
-    m_roundOff = form::button(this, "btn1", QStringLiteral("抹零(F6)"));
-    m_confirm = form::button(this, "btn2", QStringLiteral("确定(F5)"));
-    m_leave = form::button(this, "btn3", QStringLiteral("退出(F4)"));
+    m_roundOff = ui::form::button(this, "btn1", QStringLiteral("抹零(F6)"));
+    m_confirm = ui::form::button(this, "btn2", QStringLiteral("确定(F5)"));
+    m_leave = ui::form::button(this, "btn3", QStringLiteral("退出(F4)"));
     connect(m_roundOff, &QPushButton::clicked, this, &CheckoutDialog::roundOff);
     connect(m_confirm, &QPushButton::clicked, this, &CheckoutDialog::confirm);
     connect(m_leave, &QPushButton::clicked, this, &QDialog::reject);

@@ -6,26 +6,9 @@
 
 #include <QDialog>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QPushButton>
 
 namespace till::form
 {
-
-QLabel *label(QWidget *parent, const char *name, const QString &text)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    return l;
-}
-
-QPushButton *button(QWidget *parent, const char *name, const QString &text)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 void installDialogKeys(QDialog *dialog, const QHash<QWidget *, std::function<void()>> &enter)
 {

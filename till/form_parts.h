@@ -4,17 +4,11 @@
 #include <functional>
 
 class QDialog;
-class QLabel;
-class QPushButton;
 class QWidget;
 
-// The controls of the till's windows, made with the object names that tests find them by.
+// The keys and saves of the till's windows (their controls come from platform/ui/form_parts.h).
 namespace till::form
 {
-
-QLabel *label(QWidget *parent, const char *name, const QString &text = {});
-// A button that Enter does not press: Enter belongs to the window's keys.
-QPushButton *button(QWidget *parent, const char *name, const QString &text);
 
 // The keys of a till dialog: Esc closes it (reject()), Enter in one of the boxes of `enter` runs
 // that box's action.

@@ -13,6 +13,7 @@
 #include "platform/ui/msg.h"
 #include "till/bill.h"
 #include "till/data_module.h"
+#include "platform/ui/form_parts.h"
 #include "till/form_parts.h"
 #include "till/plain_message.h"
 
@@ -51,38 +52,38 @@ GiftWindow::GiftWindow(Bill &bill, QWidget *parent) : QDialog(parent), m_bill(bi
     setWindowTitle(QStringLiteral("赠品兑换"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    m_number = form::label(this, "lbl3");
+    m_number = ui::form::label(this, "lbl3");
     m_number->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     m_memberEntry = new QLineEdit(this);
     m_memberEntry->setObjectName(QStringLiteral("edt1"));
     m_ordinaryCustomer = new QCheckBox(QStringLiteral("普通顾客"), this);
     m_ordinaryCustomer->setObjectName(QStringLiteral("chk1"));
-    m_memberNumber = form::label(this, "lbl2");
-    m_memberName = form::label(this, "lbl6");
-    m_memberLevel = form::label(this, "lbl8");
-    m_memberPoints = form::label(this, "lbl9");
+    m_memberNumber = ui::form::label(this, "lbl2");
+    m_memberName = ui::form::label(this, "lbl6");
+    m_memberLevel = ui::form::label(this, "lbl8");
+    m_memberPoints = ui::form::label(this, "lbl9");
     auto *top = new QGridLayout;
-    top->addWidget(form::label(this, "lbl1", QStringLiteral("兑换单号：")), 0, 0);
+    top->addWidget(ui::form::label(this, "lbl1", QStringLiteral("兑换单号：")), 0, 0);
     top->addWidget(m_number, 0, 1);
-    top->addWidget(form::label(this, "lbl4", QStringLiteral("会员编号：")), 0, 2);
+    top->addWidget(ui::form::label(this, "lbl4", QStringLiteral("会员编号：")), 0, 2);
     top->addWidget(m_memberEntry, 0, 3);
     top->addWidget(m_ordinaryCustomer, 0, 4);
-    top->addWidget(form::label(this, "lbl5", QStringLiteral("会员编号：")), 1, 0);
+    top->addWidget(ui::form::label(this, "lbl5", QStringLiteral("会员编号：")), 1, 0);
     top->addWidget(m_memberNumber, 1, 1);
-    top->addWidget(form::label(this, "lbl7", QStringLiteral("会员名称：")), 1, 2);
+    top->addWidget(ui::form::label(this, "lbl7", QStringLiteral("会员名称：")), 1, 2);
     top->addWidget(m_memberName, 1, 3);
-    top->addWidget(form::label(this, "lbl10", QStringLiteral("会员级别：")), 2, 0);
+    top->addWidget(ui::form::label(this, "lbl10", QStringLiteral("会员级别：")), 2, 0);
     top->addWidget(m_memberLevel, 2, 1);
-    top->addWidget(form::label(this, "lbl11", QStringLiteral("会员积分：")), 2, 2);
+    top->addWidget(ui::form::label(this, "lbl11", QStringLiteral("会员积分：")), 2, 2);
     top->addWidget(m_memberPoints, 2, 3);
 
     m_giftCode = new QLineEdit(this);
     m_giftCode->setObjectName(QStringLiteral("edt2"));
-    m_redeemButton = form::button(this, "btn3", QStringLiteral("兑换"));
+    m_redeemButton = ui::form::button(this, "btn3", QStringLiteral("兑换"));
     auto *search = new QHBoxLayout;
-    search->addWidget(form::label(this, "lbl12", QStringLiteral("赠品编号：")));
+    search->addWidget(ui::form::label(this, "lbl12", QStringLiteral("赠品编号：")));
     search->addWidget(m_giftCode, 1);
-    search->addWidget(form::label(this, "lbl16", QStringLiteral("双击列表添加赠品")));
+    search->addWidget(ui::form::label(this, "lbl16", QStringLiteral("双击列表添加赠品")));
     search->addStretch(1);
     search->addWidget(m_redeemButton);
 
@@ -99,16 +100,16 @@ GiftWindow::GiftWindow(Bill &bill, QWidget *parent) : QDialog(parent), m_bill(bi
     m_removeAction = m_linesMenu->addAction(QStringLiteral("删除"));
     m_removeAction->setObjectName(QStringLiteral("mniN1"));
 
-    m_totalPoints = form::label(this, "lbl15");
-    m_totalQuantity = form::label(this, "lbl18");
-    m_removeButton = form::button(this, "btn1", QStringLiteral("删除"));
-    m_quantityButton = form::button(this, "btn2", QStringLiteral("修改数量"));
+    m_totalPoints = ui::form::label(this, "lbl15");
+    m_totalQuantity = ui::form::label(this, "lbl18");
+    m_removeButton = ui::form::button(this, "btn1", QStringLiteral("删除"));
+    m_quantityButton = ui::form::button(this, "btn2", QStringLiteral("修改数量"));
     auto *totals = new QHBoxLayout;
-    totals->addWidget(form::label(this, "lbl13", QStringLiteral("兑换商品列表：")));
+    totals->addWidget(ui::form::label(this, "lbl13", QStringLiteral("兑换商品列表：")));
     totals->addStretch(1);
-    totals->addWidget(form::label(this, "lbl14", QStringLiteral("共需积分：")));
+    totals->addWidget(ui::form::label(this, "lbl14", QStringLiteral("共需积分：")));
     totals->addWidget(m_totalPoints);
-    totals->addWidget(form::label(this, "lbl17", QStringLiteral("兑换总数：")));
+    totals->addWidget(ui::form::label(this, "lbl17", QStringLiteral("兑换总数：")));
     totals->addWidget(m_totalQuantity);
     totals->addWidget(m_removeButton);
     totals->addWidget(m_quantityButton);

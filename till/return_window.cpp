@@ -11,6 +11,7 @@
 #include "platform/ui/numedit.h"
 #include "till/bill.h"
 #include "till/data_module.h"
+#include "platform/ui/form_parts.h"
 #include "till/form_parts.h"
 #include "till/plain_message.h"
 #include "till/return_save.h"
@@ -51,18 +52,18 @@ ReturnWindow::ReturnWindow(Bill &bill, QWidget *parent) : QDialog(parent), m_bil
     setWindowTitle(QStringLiteral("退货"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    m_number = form::label(this, "lbl2", QString());
+    m_number = ui::form::label(this, "lbl2", QString());
     m_number->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     m_billEntry = new QLineEdit(this);
     m_billEntry->setObjectName(QStringLiteral("edt1"));
-    m_saleDate = form::label(this, "lbl6", QString());
-    m_member = form::label(this, "lbl5", memberText(QString()));
+    m_saleDate = ui::form::label(this, "lbl6", QString());
+    m_member = ui::form::label(this, "lbl5", memberText(QString()));
     auto *top = new QGridLayout;
-    top->addWidget(form::label(this, "lbl1", QStringLiteral("退货单号：")), 0, 0);
+    top->addWidget(ui::form::label(this, "lbl1", QStringLiteral("退货单号：")), 0, 0);
     top->addWidget(m_number, 0, 1);
-    top->addWidget(form::label(this, "lbl3", QStringLiteral("销售单号：")), 0, 2);
+    top->addWidget(ui::form::label(this, "lbl3", QStringLiteral("销售单号：")), 0, 2);
     top->addWidget(m_billEntry, 0, 3);
-    top->addWidget(form::label(this, "lbl4", QStringLiteral("销售日期：")), 1, 0);
+    top->addWidget(ui::form::label(this, "lbl4", QStringLiteral("销售日期：")), 1, 0);
     top->addWidget(m_saleDate, 1, 1);
     top->addWidget(m_member, 1, 2, 1, 2);
     top->setColumnStretch(3, 1);
@@ -85,15 +86,15 @@ ReturnWindow::ReturnWindow(Bill &bill, QWidget *parent) : QDialog(parent), m_bil
     m_returnList->setUniformRowHeights(true);
     (new QVBoxLayout(m_returnBox))->addWidget(m_returnList);
 
-    m_totalQuantity = form::label(this, "lbl10", QString());
-    m_totalAmount = form::label(this, "lbl8", QString());
-    m_submitButton = form::button(this, "btn1", QStringLiteral("提交"));
-    m_cancelButton = form::button(this, "btn2", QStringLiteral("取消"));
+    m_totalQuantity = ui::form::label(this, "lbl10", QString());
+    m_totalAmount = ui::form::label(this, "lbl8", QString());
+    m_submitButton = ui::form::button(this, "btn1", QStringLiteral("提交"));
+    m_cancelButton = ui::form::button(this, "btn2", QStringLiteral("取消"));
     auto *bottom = new QHBoxLayout;
-    bottom->addWidget(form::label(this, "lbl9", QStringLiteral("退货数量合计：")));
+    bottom->addWidget(ui::form::label(this, "lbl9", QStringLiteral("退货数量合计：")));
     bottom->addWidget(m_totalQuantity);
     bottom->addSpacing(20);
-    bottom->addWidget(form::label(this, "lbl7", QStringLiteral("退货金额合计：")));
+    bottom->addWidget(ui::form::label(this, "lbl7", QStringLiteral("退货金额合计：")));
     bottom->addWidget(m_totalAmount);
     bottom->addStretch(1);
     bottom->addWidget(m_submitButton);
@@ -328,9 +329,9 @@ ReturnQuantityWindow::ReturnQuantityWindow(ReturnWindow &returns, const ReturnWi
     auto *form = new QFormLayout(this);
     form->setContentsMargins(28, 22, 28, 22);
     form->setVerticalSpacing(12);
-    form->addRow(form::label(this, "lbl2", QStringLiteral("退货品名： ") + line.spmc));
-    form->addRow(form::label(this, "lbl3", QStringLiteral("销售数量： %1 %2").arg(quantityText(line.sold), line.dw)));
-    form->addRow(form::label(this, "lbl1", QStringLiteral("退货数量：")), m_quantity);
+    form->addRow(ui::form::label(this, "lbl2", QStringLiteral("退货品名： ") + line.spmc));
+    form->addRow(ui::form::label(this, "lbl3", QStringLiteral("销售数量： %1 %2").arg(quantityText(line.sold), line.dw)));
+    form->addRow(ui::form::label(this, "lbl1", QStringLiteral("退货数量：")), m_quantity);
     setFixedSize(sizeHint().expandedTo(QSize(300, 140)));
     m_quantity->setFocus();
 

@@ -19,7 +19,7 @@
 #include "till/checkout_dialog.h"
 #include "till/checkout_save.h"
 #include "till/data_module.h"
-#include "till/form_parts.h"
+#include "platform/ui/form_parts.h"
 #include "till/gift_window.h"
 #include "till/goods_lookup.h"
 #include "till/line_edit_window.h"
@@ -139,11 +139,11 @@ SaleWindow::SaleWindow(QWidget *parent) : QWidget(parent)
     auto *topLayout = new QGridLayout(top);
     topLayout->setContentsMargins(10, 6, 10, 6);
     topLayout->setHorizontalSpacing(6);
-    m_number = form::label(top, "lbl2");
+    m_number = ui::form::label(top, "lbl2");
     m_number->setCursor(Qt::PointingHandCursor);
     m_number->setToolTip(QStringLiteral("单击复制单号"));
     m_number->installEventFilter(this);
-    m_cashier = form::label(top, "lbl4");
+    m_cashier = ui::form::label(top, "lbl4");
     m_employees = new QComboBox(top);
     m_employees->setObjectName(QStringLiteral("cbb1"));
     m_employees->setMinimumWidth(120);
@@ -153,21 +153,21 @@ SaleWindow::SaleWindow(QWidget *parent) : QWidget(parent)
     m_rate = new QLineEdit(QStringLiteral("1"), top);
     m_rate->setObjectName(QStringLiteral("edt3"));
     m_rate->setFixedWidth(70);
-    m_memberNumber = form::label(top, "lbl14");
-    m_memberName = form::label(top, "lbl16");
-    m_memberLevel = form::label(top, "lbl20");
-    m_memberPoints = form::label(top, "lbl21");
-    m_memberDiscount = form::label(top, "lbl22");
+    m_memberNumber = ui::form::label(top, "lbl14");
+    m_memberName = ui::form::label(top, "lbl16");
+    m_memberLevel = ui::form::label(top, "lbl20");
+    m_memberPoints = ui::form::label(top, "lbl21");
+    m_memberDiscount = ui::form::label(top, "lbl22");
     int column = 0;
     for (QWidget *w :
-         {static_cast<QWidget *>(form::label(top, "lbl1", QStringLiteral("单号："))), static_cast<QWidget *>(m_number),
-          static_cast<QWidget *>(form::label(top, "lbl3", QStringLiteral("收银员："))), static_cast<QWidget *>(m_cashier),
-          static_cast<QWidget *>(form::label(top, "lbl5", QStringLiteral("经办人："))), static_cast<QWidget *>(m_employees),
-          static_cast<QWidget *>(form::label(top, "lbl6", QStringLiteral("选择仓库："))),
+         {static_cast<QWidget *>(ui::form::label(top, "lbl1", QStringLiteral("单号："))), static_cast<QWidget *>(m_number),
+          static_cast<QWidget *>(ui::form::label(top, "lbl3", QStringLiteral("收银员："))), static_cast<QWidget *>(m_cashier),
+          static_cast<QWidget *>(ui::form::label(top, "lbl5", QStringLiteral("经办人："))), static_cast<QWidget *>(m_employees),
+          static_cast<QWidget *>(ui::form::label(top, "lbl6", QStringLiteral("选择仓库："))),
           static_cast<QWidget *>(m_warehouses)})
         topLayout->addWidget(w, 0, column++);
     topLayout->setColumnStretch(column++, 1);
-    topLayout->addWidget(form::label(top, "lbl11", QStringLiteral("打拆率：")), 0, column++);
+    topLayout->addWidget(ui::form::label(top, "lbl11", QStringLiteral("打拆率：")), 0, column++);
     topLayout->addWidget(m_rate, 0, column++);
     // The member's row: each value right beside its caption, the pairs apart (a row of its
     // own, so that the columns of the row above do not pull a value away from its caption).
@@ -182,7 +182,7 @@ SaleWindow::SaleWindow(QWidget *parent) : QWidget(parent)
     for (int i = 0; i < 5; ++i) {
         if (i > 0)
             memberRow->addSpacing(24);
-        memberRow->addWidget(form::label(top, memberCaptions[i], QString::fromUtf8(memberFields[i].first)));
+        memberRow->addWidget(ui::form::label(top, memberCaptions[i], QString::fromUtf8(memberFields[i].first)));
         memberFields[i].second->setMinimumWidth(80);
         memberRow->addWidget(memberFields[i].second);
     }
@@ -207,17 +207,17 @@ SaleWindow::SaleWindow(QWidget *parent) : QWidget(parent)
     auto *right = new QWidget(this);
     right->setObjectName(QStringLiteral("pnl1"));
     right->setFixedWidth(170);
-    m_keyHelp = form::label(right, "lbl12", QString::fromUtf8(KeyHelp));
+    m_keyHelp = ui::form::label(right, "lbl12", QString::fromUtf8(KeyHelp));
     m_keyHelp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_logo = form::label(right, "img1");
+    m_logo = ui::form::label(right, "img1");
     m_logo->setPixmap(
         panelPicture(QStringLiteral("栖禾"), QSize(150, 60), QColor(0x2f, 0x4f, 0x6f), QColor(0x4f, 0xb0, 0xc6)));
     m_logo->setCursor(Qt::PointingHandCursor);
     m_logo->installEventFilter(this);
-    auto *image1 = form::label(right, "Image1");
+    auto *image1 = ui::form::label(right, "Image1");
     image1->setPixmap(
         panelPicture(QStringLiteral("POS"), QSize(150, 40), QColor(0x5a, 0x7d, 0x9a), QColor(0x8c, 0xc8, 0xd6)));
-    auto *image2 = form::label(right, "Image2");
+    auto *image2 = ui::form::label(right, "Image2");
     image2->setPixmap(
         panelPicture(QStringLiteral("收银"), QSize(150, 40), QColor(0x5a, 0x7d, 0x9a), QColor(0x8c, 0xc8, 0xd6)));
     auto *rightLayout = new QVBoxLayout(right);
@@ -244,32 +244,32 @@ SaleWindow::SaleWindow(QWidget *parent) : QWidget(parent)
     m_beepCheck = new QCheckBox(QStringLiteral("商品不为1时发声警告"), bottom);
     m_beepCheck->setObjectName(QStringLiteral("chk1"));
     m_beepCheck->setChecked(true);
-    m_total = form::label(bottom, "lbl10", QStringLiteral("0"));
+    m_total = ui::form::label(bottom, "lbl10", QStringLiteral("0"));
     QFont totalFont = big;
     totalFont.setPointSize(totalFont.pointSize() + 8);
     totalFont.setBold(true);
     m_total->setFont(totalFont);
     m_total->setStyleSheet(QStringLiteral("color: red;"));
-    m_banner = form::label(bottom, "ImgAD");
+    m_banner = ui::form::label(bottom, "ImgAD");
     m_banner->setFixedSize(300, 60);
     m_banner->setScaledContents(true);
     m_banner->setAlignment(Qt::AlignCenter);
     m_banner->installEventFilter(this);
     // Two rows beside the banner, narrow enough for a screen 1024 pixels wide: the code and the
     // quantity over their hints, the total over the rate hint.
-    bottomLayout->addWidget(form::label(bottom, "lbl7", QStringLiteral("请输入商品编号：")), 0, 0);
+    bottomLayout->addWidget(ui::form::label(bottom, "lbl7", QStringLiteral("请输入商品编号：")), 0, 0);
     bottomLayout->addWidget(m_code, 0, 1);
-    bottomLayout->addWidget(form::label(bottom, "lbl8", QStringLiteral("数量：")), 0, 2);
+    bottomLayout->addWidget(ui::form::label(bottom, "lbl8", QStringLiteral("数量：")), 0, 2);
     bottomLayout->addWidget(m_quantity, 0, 3);
     bottomLayout->setColumnStretch(4, 1);
-    bottomLayout->addWidget(form::label(bottom, "lbl9", QStringLiteral("金额合计：")), 0, 5);
+    bottomLayout->addWidget(ui::form::label(bottom, "lbl9", QStringLiteral("金额合计：")), 0, 5);
     bottomLayout->addWidget(m_total, 0, 6);
     bottomLayout->addWidget(m_banner, 0, 7, 2, 1);
     bottomLayout->addWidget(
-        form::label(bottom, "lbl23", QStringLiteral("支持商品条码、拼音简拼、商品名称、商品编码等多类型查找。")), 1, 0,
+        ui::form::label(bottom, "lbl23", QStringLiteral("支持商品条码、拼音简拼、商品名称、商品编码等多类型查找。")), 1, 0,
         1, 2);
     bottomLayout->addWidget(m_beepCheck, 1, 2, 1, 2);
-    bottomLayout->addWidget(form::label(bottom, "lbl24", QStringLiteral("1为不打折\r\n0.9为9折")), 1, 5, 1, 2);
+    bottomLayout->addWidget(ui::form::label(bottom, "lbl24", QStringLiteral("1为不打折\r\n0.9为9折")), 1, 5, 1, 2);
 
     m_status = new QStatusBar(this);
     m_status->setObjectName(QStringLiteral("stat1"));

@@ -8,7 +8,7 @@
 #include "till/bill.h"
 #include "till/bill_save.h"
 #include "till/data_module.h"
-#include "till/form_parts.h"
+#include "platform/ui/form_parts.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -52,9 +52,9 @@ SuspendedBillsWindow::SuspendedBillsWindow(Bill &bill, QWidget *parent) : QDialo
     m_goodsBox = new QGroupBox(QStringLiteral("商品列表"), this);
     m_goodsBox->setObjectName(QStringLiteral("grp2"));
     m_goods = list(m_goodsBox, "dbgrdh2");
-    m_resumeButton = form::button(this, "btn1", QStringLiteral("确定(Enter)"));
-    m_deleteButton = form::button(this, "btn2", QStringLiteral("删除(Delete)"));
-    m_closeButton = form::button(this, "btn3", QStringLiteral("退出(ESC)"));
+    m_resumeButton = ui::form::button(this, "btn1", QStringLiteral("确定(Enter)"));
+    m_deleteButton = ui::form::button(this, "btn2", QStringLiteral("删除(Delete)"));
+    m_closeButton = ui::form::button(this, "btn3", QStringLiteral("退出(ESC)"));
     connect(m_resumeButton, &QPushButton::clicked, this, &SuspendedBillsWindow::resume);
     connect(m_deleteButton, &QPushButton::clicked, this, &SuspendedBillsWindow::deleteBill);
     connect(m_closeButton, &QPushButton::clicked, this, &QDialog::reject);

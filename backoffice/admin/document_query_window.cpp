@@ -1,7 +1,7 @@
 #include "backoffice/admin/document_query_window.h"
 #include "backoffice/admin/document_query.h"
 #include "backoffice/core/data_module.h"
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 #include "common/search_text.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
@@ -31,11 +31,11 @@ DocumentQueryWindow::DocumentQueryWindow(QWidget *parent) : QDialog(parent)
     closeButton->setObjectName(QStringLiteral("btn2"));
     closeButton->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     closeButton->setToolTip(QStringLiteral("关闭"));
-    m_searchRemarks = form::check(toolbar, "chk1", QStringLiteral("查询单据备注"));
-    m_searchLabel = form::label(toolbar, "lbe1", QStringLiteral("输入单据号："));
-    m_searchText = form::edit(toolbar, "edt1");
+    m_searchRemarks = ui::form::check(toolbar, "chk1", QStringLiteral("查询单据备注"));
+    m_searchLabel = ui::form::label(toolbar, "lbe1", QStringLiteral("输入单据号："));
+    m_searchText = ui::form::edit(toolbar, "edt1");
     m_searchText->setMaxLength(shop::MaxSearchLength);
-    m_searchButton = form::button(toolbar, "btn1", QStringLiteral("查询"));
+    m_searchButton = ui::form::button(toolbar, "btn1", QStringLiteral("查询"));
     closeButton->setAutoDefault(false);
     auto *panel = new QHBoxLayout(toolbar);
     panel->addWidget(closeButton);

@@ -1,7 +1,7 @@
 #include "backoffice/admin/maintenance_window.h"
 #include "backoffice/core/data_module.h"
 #include "backoffice/core/rights.h"
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 #include "common/errors.h"
 #include "common/password.h"
 #include "common/search_text.h"
@@ -108,15 +108,15 @@ MaintenanceWindow::~MaintenanceWindow()
 void MaintenanceWindow::buildGeneralPage()
 {
     auto *backupGroup = named(new QGroupBox(QStringLiteral("备份数据库"), m_generalPage), "grp1");
-    m_backupPath = form::edit(backupGroup, "edt1");
-    m_browseBackupButton = form::button(backupGroup, "btn4", QStringLiteral("浏览"));
-    m_backupButton = form::button(backupGroup, "btn1", QStringLiteral("备份"));
-    m_automaticBackup = form::check(backupGroup, "chk1", QStringLiteral("自动备份"));
+    m_backupPath = ui::form::edit(backupGroup, "edt1");
+    m_browseBackupButton = ui::form::button(backupGroup, "btn4", QStringLiteral("浏览"));
+    m_backupButton = ui::form::button(backupGroup, "btn1", QStringLiteral("备份"));
+    m_automaticBackup = ui::form::check(backupGroup, "chk1", QStringLiteral("自动备份"));
     m_backupHours = named(new QSpinBox(backupGroup), "se1");
     m_backupHours->setRange(1, 12);
     auto *databaseLabel = new QLabel(QStringLiteral("当前数据库："), backupGroup);
     databaseLabel->setVisible(false);
-    m_databaseFile = form::edit(backupGroup, "edt2");
+    m_databaseFile = ui::form::edit(backupGroup, "edt2");
     m_databaseFile->setReadOnly(true);
     m_databaseFile->setVisible(false);
     auto *backupRows = new QGridLayout(backupGroup);
@@ -135,10 +135,10 @@ void MaintenanceWindow::buildGeneralPage()
     backupRows->addWidget(m_databaseFile, 2, 1, 1, 3);
 
     auto *restoreGroup = named(new QGroupBox(QStringLiteral("恢复数据库"), m_generalPage), "grp2");
-    m_restoreFile = form::edit(restoreGroup, "edt3");
+    m_restoreFile = ui::form::edit(restoreGroup, "edt3");
     m_restoreFile->setReadOnly(true);
-    m_browseRestoreButton = form::button(restoreGroup, "btn2", QStringLiteral("浏览"));
-    m_restoreButton = form::button(restoreGroup, "btn3", QStringLiteral("恢复"));
+    m_browseRestoreButton = ui::form::button(restoreGroup, "btn2", QStringLiteral("浏览"));
+    m_restoreButton = ui::form::button(restoreGroup, "btn3", QStringLiteral("恢复"));
     auto *restoreRow = new QHBoxLayout(restoreGroup);
     restoreRow->addWidget(new QLabel(QStringLiteral("恢复数据库："), restoreGroup));
     restoreRow->addWidget(m_restoreFile, 1);
@@ -151,7 +151,7 @@ void MaintenanceWindow::buildGeneralPage()
                        "压缩前请先备份您的数据库，如果不能正常\r\n启用软件，请尝试从“恢复数据库”"
                        "功能中恢复压缩前数据库。"),
         compactGroup);
-    m_compactButton = form::button(compactGroup, "btn5", QStringLiteral("压缩数据库"));
+    m_compactButton = ui::form::button(compactGroup, "btn5", QStringLiteral("压缩数据库"));
     auto *compactRow = new QHBoxLayout(compactGroup);
     compactRow->addWidget(note, 1);
     compactRow->addWidget(m_compactButton);
@@ -198,7 +198,7 @@ void MaintenanceWindow::buildDataPage()
     range->addStretch();
 
     m_handler = named(new QComboBox(m_dataPage), "cbb1");
-    m_initializeButton = form::button(m_dataPage, "btn6", QStringLiteral("确定"));
+    m_initializeButton = ui::form::button(m_dataPage, "btn6", QStringLiteral("确定"));
     connect(m_initializeButton, &QPushButton::clicked, this, &MaintenanceWindow::initializeData);
     auto *handler = new QHBoxLayout;
     handler->addWidget(new QLabel(QStringLiteral("经办人："), m_dataPage));
@@ -233,7 +233,7 @@ void MaintenanceWindow::buildLogPage()
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     }
-    m_logSearch = form::edit(toolbar, "edt4");
+    m_logSearch = ui::form::edit(toolbar, "edt4");
     m_logSearch->setMaxLength(shop::MaxSearchLength);
     m_logSearch->setPlaceholderText(LogHint);
     m_searchLogButton = named(new QPushButton(toolbar), "btn9");
@@ -276,10 +276,10 @@ void MaintenanceWindow::buildPasswordPage()
 {
     auto *passwordGroup = named(new QGroupBox(QStringLiteral("管理员设置"), m_passwordPage), "grp5");
     m_operatorLabel = named(new QLabel(passwordGroup), "lbe15");
-    m_oldPassword = form::passwordEdit(passwordGroup, "edt5");
-    m_newPassword = form::passwordEdit(passwordGroup, "edt6");
-    m_confirmPassword = form::passwordEdit(passwordGroup, "edt7");
-    m_changePasswordButton = form::button(passwordGroup, "btn10", QStringLiteral("确认修改"));
+    m_oldPassword = ui::form::passwordEdit(passwordGroup, "edt5");
+    m_newPassword = ui::form::passwordEdit(passwordGroup, "edt6");
+    m_confirmPassword = ui::form::passwordEdit(passwordGroup, "edt7");
+    m_changePasswordButton = ui::form::button(passwordGroup, "btn10", QStringLiteral("确认修改"));
     connect(m_changePasswordButton, &QPushButton::clicked, this, &MaintenanceWindow::changePassword);
     auto *fields = new QFormLayout(passwordGroup);
     fields->addRow(QStringLiteral("操 作 员："), m_operatorLabel);
@@ -724,10 +724,10 @@ AdminPasswordDialog::AdminPasswordDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("AdminPassword"));
     setWindowTitle(QStringLiteral("设置系统管理员密码"));
-    m_password = form::passwordEdit(this, "edt1");
-    m_confirmation = form::passwordEdit(this, "edt2");
-    m_okButton = form::button(this, "btn1", QStringLiteral("确定"));
-    m_cancelButton = form::button(this, "btn2", QStringLiteral("取消"));
+    m_password = ui::form::passwordEdit(this, "edt1");
+    m_confirmation = ui::form::passwordEdit(this, "edt2");
+    m_okButton = ui::form::button(this, "btn1", QStringLiteral("确定"));
+    m_cancelButton = ui::form::button(this, "btn2", QStringLiteral("取消"));
     connect(m_okButton, &QPushButton::clicked, this, &AdminPasswordDialog::acceptIfValid);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     auto *fields = new QFormLayout(this);

@@ -1,7 +1,7 @@
 #include "backoffice/admin/operator_dialog.h"
 #include "backoffice/core/data_module.h"
 #include "backoffice/core/rights.h"
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 #include "common/password.h"
 #include "platform/db/error.h"
 #include "platform/ui/msg.h"
@@ -22,14 +22,14 @@ OperatorDialog::OperatorDialog(QWidget *parent) : QDialog(parent)
 
     auto *details = new QGroupBox(QStringLiteral("操作员信息"), this);
     details->setObjectName(QStringLiteral("grp1"));
-    m_id = form::edit(details, "edt1");
+    m_id = ui::form::edit(details, "edt1");
     m_id->setMaxLength(2);
-    m_name = form::edit(details, "edt2");
-    m_jobTitle = form::edit(details, "edt3");
-    m_password = form::passwordEdit(details, "edt4");
-    m_confirmation = form::passwordEdit(details, "edt5");
-    m_counterHead = form::check(details, "chk1", QStringLiteral("POS柜长"));
-    m_cashier = form::check(details, "chk2", QStringLiteral("POS收银员"));
+    m_name = ui::form::edit(details, "edt2");
+    m_jobTitle = ui::form::edit(details, "edt3");
+    m_password = ui::form::passwordEdit(details, "edt4");
+    m_confirmation = ui::form::passwordEdit(details, "edt5");
+    m_counterHead = ui::form::check(details, "chk1", QStringLiteral("POS柜长"));
+    m_cashier = ui::form::check(details, "chk2", QStringLiteral("POS收银员"));
     auto *fields = new QFormLayout(details);
     fields->addRow(QStringLiteral("操作员编号："), m_id);
     fields->addRow(QStringLiteral("操作员名称："), m_name);

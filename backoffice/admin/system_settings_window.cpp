@@ -1,7 +1,7 @@
 #include "backoffice/admin/system_settings_window.h"
 #include "backoffice/admin/system_settings_save.h"
 #include "backoffice/core/data_module.h"
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 #include "common/errors.h"
 #include "common/numbers.h"
 #include "platform/db/error.h"
@@ -38,10 +38,10 @@ SystemSettingsWindow::SystemSettingsWindow(QWidget *parent) : QDialog(parent)
     m_pages->addTab(m_companyPage, QStringLiteral("公司信息"));
     m_pages->addTab(m_parametersPage, QStringLiteral("参数设置"));
 
-    m_companyName = form::edit(m_companyPage, "edt1");
-    m_shortName = form::edit(m_companyPage, "edt2");
-    m_phone = form::edit(m_companyPage, "edt3");
-    m_address = form::edit(m_companyPage, "edt4");
+    m_companyName = ui::form::edit(m_companyPage, "edt1");
+    m_shortName = ui::form::edit(m_companyPage, "edt2");
+    m_phone = ui::form::edit(m_companyPage, "edt3");
+    m_address = ui::form::edit(m_companyPage, "edt4");
     auto *company = new QFormLayout(m_companyPage);
     company->addRow(QStringLiteral("公司名称："), m_companyName);
     company->addRow(QStringLiteral("公司简称："), m_shortName);
@@ -52,7 +52,7 @@ SystemSettingsWindow::SystemSettingsWindow(QWidget *parent) : QDialog(parent)
     m_purchasePriceBasis->setObjectName(QStringLiteral("cbb1"));
     m_purchasePriceBasis->addItems({QStringLiteral("最近进价"), QStringLiteral("平均进价")});
     auto check = [](QWidget *page, const char *name, const char *caption) {
-        return form::check(page, name, QString::fromUtf8(caption));
+        return ui::form::check(page, name, QString::fromUtf8(caption));
     };
     m_cashAndBank = check(m_parametersPage, "chk1", "启用现金银行功能");
     m_salePriceEditable = check(m_parametersPage, "chk2", "销售时允许修改销售单价");
@@ -64,8 +64,8 @@ SystemSettingsWindow::SystemSettingsWindow(QWidget *parent) : QDialog(parent)
     m_closeSaleWindowAfterSale = check(m_parametersPage, "chk8", "销售完成后退出商品销售窗口");
     m_fuzzyTillSearch = check(m_parametersPage, "chk9", "POS前端销售时允许模糊查询商品");
     m_returnOnlyCustomerGoods = check(m_parametersPage, "chk10", "销售退货时只能退该客户销售的商品");
-    m_tillDecimals = form::edit(m_parametersPage, "edt5");
-    m_systemDecimals = form::edit(m_parametersPage, "edt6");
+    m_tillDecimals = ui::form::edit(m_parametersPage, "edt5");
+    m_systemDecimals = ui::form::edit(m_parametersPage, "edt6");
     auto *parameters = new QFormLayout(m_parametersPage);
     parameters->addRow(QStringLiteral("采购/退货单价按："), m_purchasePriceBasis);
     for (QCheckBox *c : {m_cashAndBank, m_salePriceEditable, m_sellWithoutStock, m_originalNumber,
@@ -75,8 +75,8 @@ SystemSettingsWindow::SystemSettingsWindow(QWidget *parent) : QDialog(parent)
     parameters->addRow(QStringLiteral("POS端结账小数位数："), m_tillDecimals);
     parameters->addRow(QStringLiteral("系统小数位数："), m_systemDecimals);
 
-    m_saveButton = form::button(this, "btn1", QStringLiteral("保存"));
-    m_exitButton = form::button(this, "btn2", QStringLiteral("退出"));
+    m_saveButton = ui::form::button(this, "btn1", QStringLiteral("保存"));
+    m_exitButton = ui::form::button(this, "btn2", QStringLiteral("退出"));
     connect(m_saveButton, &QPushButton::clicked, this, &SystemSettingsWindow::saveShownPage);
     connect(m_exitButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_pages, &QTabWidget::currentChanged, this, &SystemSettingsWindow::onPageChanged);

@@ -3,7 +3,7 @@
 #include "backoffice/core/data_module.h"
 #include "backoffice/goods/category_model.h"
 #include "backoffice/goods/goods_save.h"
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/ui/enterastab.h"
@@ -103,7 +103,7 @@ GoodsEntryDialog::GoodsEntryDialog(Mode mode, QWidget *parent) : QDialog(parent)
     m_infoGroup = new QGroupBox(QStringLiteral("商品信息"), this);
     m_infoGroup->setObjectName(QStringLiteral("grp1"));
     m_categoryName = makeEdit(m_infoGroup, "edt1");
-    m_categoryButton = form::pickerButton(m_infoGroup, "btn1");
+    m_categoryButton = ui::form::pickerButton(m_infoGroup, "btn1");
     m_goodsCode = makeEdit(m_infoGroup, "edt2");
     m_goodsName = makeEdit(m_infoGroup, "edt3");
     m_barcode = makeEdit(m_infoGroup, "edt4");
@@ -150,7 +150,7 @@ GoodsEntryDialog::GoodsEntryDialog(Mode mode, QWidget *parent) : QDialog(parent)
     m_cancelButton = makeButton(this, "btn3", QStringLiteral("取消"));
     m_layout = new QVBoxLayout(this);
     m_layout->addWidget(m_infoGroup);
-    m_layout->addLayout(form::buttonRow({m_saveButton, m_cancelButton}));
+    m_layout->addLayout(ui::form::buttonRow({m_saveButton, m_cancelButton}));
 
     // The category tree pops up over the fields.
     m_treePanel = new QFrame(this);

@@ -8,7 +8,7 @@
 #include "backoffice/goods/new_category_dialog.h"
 #include "backoffice/goods/outcome_report.h"
 #include "backoffice/goods/short_code_dialog.h"
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 #include "common/numbers.h"
 #include "common/search_text.h"
 #include "platform/db/error.h"
@@ -190,7 +190,7 @@ void GoodsWindow::buildUi()
     middle->addWidget(treeGroup);
     middle->addWidget(m_goodsGrid, 1);
 
-    m_statusBar = form::statusBar(this, "stat1");
+    m_statusBar = ui::form::statusBar(this, "stat1");
 
     m_categoryMenu = new QMenu(this);
     m_categoryMenu->setObjectName(QStringLiteral("pm1"));

@@ -4,7 +4,7 @@
 #include "backoffice/goods/category_opener.h"
 #include "backoffice/goods/goods_save.h"
 #include "backoffice/goods/outcome_report.h"
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -15,19 +15,19 @@ NewCategoryDialog::NewCategoryDialog(goods::CategoryOpener &opener, QWidget *par
 {
     setObjectName(QStringLiteral("Form99"));
     setWindowTitle(QStringLiteral("新建类别"));
-    QLabel *nameLabel = form::label(this, "lbl1", QStringLiteral("类别名称："));
-    m_parentName = form::label(this, "lbl2", QString());
-    m_parentId = form::label(this, "lbl3", QString());
+    QLabel *nameLabel = ui::form::label(this, "lbl1", QStringLiteral("类别名称："));
+    m_parentName = ui::form::label(this, "lbl2", QString());
+    m_parentId = ui::form::label(this, "lbl3", QString());
     m_parentId->hide();
-    m_name = form::edit(this, "edt1");
-    QPushButton *okButton = form::button(this, "btn1", QStringLiteral("确定"));
-    QPushButton *cancelButton = form::button(this, "btn2", QStringLiteral("取消"));
+    m_name = ui::form::edit(this, "edt1");
+    QPushButton *okButton = ui::form::button(this, "btn1", QStringLiteral("确定"));
+    QPushButton *cancelButton = ui::form::button(this, "btn2", QStringLiteral("取消"));
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(m_parentName, 0, 0, 1, 2);
     grid->addWidget(nameLabel, 1, 0);
     grid->addWidget(m_name, 1, 1);
-    grid->addLayout(form::buttonRow({okButton, cancelButton}), 2, 0, 1, 2);
+    grid->addLayout(ui::form::buttonRow({okButton, cancelButton}), 2, 0, 1, 2);
     resize(320, 130);
 
     connect(okButton, &QPushButton::clicked, this, &NewCategoryDialog::addAndClose);

@@ -5,7 +5,7 @@
 #include "backoffice/goods/outcome_report.h"
 #include "backoffice/goods/price_openers.h"
 #include "backoffice/goods/single_item_discounts_window.h"
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 #include "platform/sys/clock.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/msg.h"
@@ -60,9 +60,9 @@ PriceChangeDialog::PriceChangeDialog(QWidget *parent) : QDialog(parent)
     for (QTimeEdit *t : {m_periodStartTime, m_periodEndTime})
         t->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     QLabel *note = named(new QLabel(QStringLiteral("注：设置为特价商品后该商品单项打折将失效。"), this), "lblNote");
-    QPushButton *singleItemButton = form::button(this, "btn1", QStringLiteral("单项打折"));
-    QPushButton *saveButton = form::button(this, "btn2", QStringLiteral("保存"));
-    QPushButton *quitButton = form::button(this, "btn3", QStringLiteral("退出"));
+    QPushButton *singleItemButton = ui::form::button(this, "btn1", QStringLiteral("单项打折"));
+    QPushButton *saveButton = ui::form::button(this, "btn2", QStringLiteral("保存"));
+    QPushButton *quitButton = ui::form::button(this, "btn3", QStringLiteral("退出"));
 
     auto *grid = new QGridLayout(this);
     int row = 0;
@@ -88,7 +88,7 @@ PriceChangeDialog::PriceChangeDialog(QWidget *parent) : QDialog(parent)
     grid->addWidget(m_periodEndDate, row, 1);
     grid->addWidget(m_periodEndTime, row++, 2);
     grid->addWidget(note, row++, 0, 1, 4);
-    grid->addLayout(form::buttonRow({singleItemButton}, {saveButton, quitButton}), row, 0, 1, 4);
+    grid->addLayout(ui::form::buttonRow({singleItemButton}, {saveButton, quitButton}), row, 0, 1, 4);
 
     connect(m_specialOffer, &QCheckBox::clicked, this, &PriceChangeDialog::enableOfferFields);
     connect(m_offerPeriod, &QCheckBox::clicked, this, &PriceChangeDialog::enableOfferFields);

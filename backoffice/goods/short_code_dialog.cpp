@@ -3,7 +3,7 @@
 #include "backoffice/core/data_module.h"
 #include "backoffice/goods/goods_save.h"
 #include "backoffice/goods/outcome_report.h"
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,8 +15,8 @@ ShortCodeDialog::ShortCodeDialog(const QString &goodsId, const QString &shortCod
 {
     setObjectName(QStringLiteral("Form132"));
     setWindowTitle(QStringLiteral("修改商品简码"));
-    m_shortCode = form::edit(this, "edt1", shortCode);
-    QPushButton *okButton = form::button(this, "btn1", QStringLiteral("确定"));
+    m_shortCode = ui::form::edit(this, "edt1", shortCode);
+    QPushButton *okButton = ui::form::button(this, "btn1", QStringLiteral("确定"));
     auto *box = new QHBoxLayout(this);
     box->addWidget(new QLabel(QStringLiteral("修改简码："), this));
     box->addWidget(m_shortCode, 1);

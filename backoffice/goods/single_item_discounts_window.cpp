@@ -5,7 +5,7 @@
 #include "backoffice/goods/outcome_report.h"
 #include "backoffice/goods/price_openers.h"
 #include "backoffice/goods/single_item_rate_dialog.h"
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 #include "common/numbers.h"
 #include "platform/db/error.h"
 #include "platform/ui/modal.h"
@@ -22,9 +22,9 @@ SingleItemDiscountsWindow::SingleItemDiscountsWindow(QWidget *parent) : QDialog(
 {
     setObjectName(QStringLiteral("Form130"));
     setWindowTitle(QStringLiteral("商品单项打折"));
-    m_goodsName = form::label(this, "lbl2", QString());
-    m_retailPrice = form::label(this, "lbl1", QString());
-    m_singleDiscountOn = form::check(this, "chk1", QStringLiteral("对当前商品启用单项打折"));
+    m_goodsName = ui::form::label(this, "lbl2", QString());
+    m_retailPrice = ui::form::label(this, "lbl1", QString());
+    m_singleDiscountOn = ui::form::check(this, "chk1", QStringLiteral("对当前商品启用单项打折"));
     m_classList = new QTreeWidget(this);
     m_classList->setObjectName(QStringLiteral("lv1"));
     m_classList->setRootIsDecorated(false);
@@ -34,9 +34,9 @@ SingleItemDiscountsWindow::SingleItemDiscountsWindow(QWidget *parent) : QDialog(
                                   QStringLiteral("最终折扣"), QStringLiteral("最终单价"), QString()});
     m_classList->setColumnHidden(LevelColumn, true);
     m_classList->setStyleSheet(QStringLiteral("QTreeWidget::item { border-bottom: 1px solid #d0d7de; }"));
-    m_changeRateButton = form::button(this, "btn1", QStringLiteral("修改折扣"));
-    QPushButton *saveButton = form::button(this, "btn2", QStringLiteral("保存"));
-    QPushButton *quitButton = form::button(this, "btn3", QStringLiteral("退出"));
+    m_changeRateButton = ui::form::button(this, "btn1", QStringLiteral("修改折扣"));
+    QPushButton *saveButton = ui::form::button(this, "btn2", QStringLiteral("保存"));
+    QPushButton *quitButton = ui::form::button(this, "btn3", QStringLiteral("退出"));
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("商品名称："), this), 0, 0);
@@ -45,7 +45,7 @@ SingleItemDiscountsWindow::SingleItemDiscountsWindow(QWidget *parent) : QDialog(
     grid->addWidget(m_retailPrice, 0, 3);
     grid->addWidget(m_singleDiscountOn, 1, 0, 1, 4);
     grid->addWidget(m_classList, 2, 0, 1, 4);
-    grid->addLayout(form::buttonRow({m_changeRateButton}, {saveButton, quitButton}), 3, 0, 1, 4);
+    grid->addLayout(ui::form::buttonRow({m_changeRateButton}, {saveButton, quitButton}), 3, 0, 1, 4);
     resize(520, 320);
 
     connect(m_singleDiscountOn, &QCheckBox::toggled, this, &SingleItemDiscountsWindow::enableRateButton);

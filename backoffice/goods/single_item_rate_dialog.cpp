@@ -4,7 +4,7 @@
 #include "backoffice/goods/goods_save.h"
 #include "backoffice/goods/outcome_report.h"
 #include "backoffice/goods/price_openers.h"
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 #include "common/numbers.h"
 #include "platform/ui/numedit.h"
 
@@ -18,14 +18,14 @@ SingleItemRateDialog::SingleItemRateDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form131"));
     setWindowTitle(QStringLiteral("单项折扣设置"));
-    m_retailPrice = form::label(this, "lbl2", QString());
-    m_singleRateOn = form::check(this, "chk1", QString());
+    m_retailPrice = ui::form::label(this, "lbl2", QString());
+    m_singleRateOn = ui::form::check(this, "chk1", QString());
     m_rate = new ui::NumEdit(this);
     m_rate->setObjectName(QStringLiteral("edt1"));
     m_price = new ui::NumEdit(this);
     m_price->setObjectName(QStringLiteral("edt2"));
-    QPushButton *saveButton = form::button(this, "btn1", QStringLiteral("保存"));
-    QPushButton *quitButton = form::button(this, "btn2", QStringLiteral("退出"));
+    QPushButton *saveButton = ui::form::button(this, "btn1", QStringLiteral("保存"));
+    QPushButton *quitButton = ui::form::button(this, "btn2", QStringLiteral("退出"));
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("商品售价:"), this), 0, 0);
@@ -36,7 +36,7 @@ SingleItemRateDialog::SingleItemRateDialog(QWidget *parent) : QDialog(parent)
     grid->addWidget(new QLabel(QStringLiteral("单项售价："), this), 3, 0);
     grid->addWidget(m_price, 3, 1);
     grid->addWidget(new QLabel(QStringLiteral("0.9为9折1为不打折"), this), 4, 0, 1, 2);
-    grid->addLayout(form::buttonRow({saveButton, quitButton}), 5, 0, 1, 2);
+    grid->addLayout(ui::form::buttonRow({saveButton, quitButton}), 5, 0, 1, 2);
 
     connect(m_singleRateOn, &QCheckBox::clicked, this, &SingleItemRateDialog::enableEdits);
     // Only what the user types moves the other edit (the edit then has the focus).

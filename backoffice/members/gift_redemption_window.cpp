@@ -2,7 +2,7 @@
 #include "backoffice/core/data_module.h"
 #include "backoffice/members/members_save.h"
 #include "backoffice/members/members_ui.h"
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 #include "common/docno.h"
 #include "common/gift_quantity_dialog.h"
 #include "common/gift_redemption.h"
@@ -42,13 +42,13 @@ GiftRedemptionWindow::GiftRedemptionWindow(QWidget *parent) : QDialog(parent)
 
     m_memberPanel = new QWidget(this);
     m_memberPanel->setObjectName(QStringLiteral("pnl1"));
-    m_documentNumber = form::label(m_memberPanel, "lbl3", QString());
-    m_memberEntry = form::edit(m_memberPanel, "edt1");
-    m_ordinaryCustomer = form::check(m_memberPanel, "chk1", QStringLiteral("普通顾客"));
-    m_memberNumber = form::label(m_memberPanel, "lbl2", QString());
-    m_memberName = form::label(m_memberPanel, "lbl6", QString());
-    m_memberLevel = form::label(m_memberPanel, "lbl8", QString());
-    m_memberPoints = form::label(m_memberPanel, "lbl9", QString());
+    m_documentNumber = ui::form::label(m_memberPanel, "lbl3", QString());
+    m_memberEntry = ui::form::edit(m_memberPanel, "edt1");
+    m_ordinaryCustomer = ui::form::check(m_memberPanel, "chk1", QStringLiteral("普通顾客"));
+    m_memberNumber = ui::form::label(m_memberPanel, "lbl2", QString());
+    m_memberName = ui::form::label(m_memberPanel, "lbl6", QString());
+    m_memberLevel = ui::form::label(m_memberPanel, "lbl8", QString());
+    m_memberPoints = ui::form::label(m_memberPanel, "lbl9", QString());
     auto *top = new QGridLayout(m_memberPanel);
     top->addWidget(new QLabel(QStringLiteral("兑换单号："), m_memberPanel), 0, 0);
     top->addWidget(m_documentNumber, 0, 1);
@@ -64,7 +64,7 @@ GiftRedemptionWindow::GiftRedemptionWindow(QWidget *parent) : QDialog(parent)
     top->addWidget(new QLabel(QStringLiteral("会员积分："), m_memberPanel), 2, 2);
     top->addWidget(m_memberPoints, 2, 3);
 
-    m_giftSearch = form::edit(this, "edt2");
+    m_giftSearch = ui::form::edit(this, "edt2");
     m_giftSearch->setMaxLength(shop::MaxSearchLength);
     m_giftSearchButton = members::pictureButton(this, QStringLiteral("btn4"), QStyle::SP_FileDialogContentsView,
                                   QStringLiteral("查询赠品"));
@@ -88,11 +88,11 @@ GiftRedemptionWindow::GiftRedemptionWindow(QWidget *parent) : QDialog(parent)
     m_removeAction = m_chosenGiftsMenu->addAction(QStringLiteral("删除"));
     m_removeAction->setObjectName(QStringLiteral("mniN1"));
 
-    m_totalPoints = form::label(this, "lbl15", QString());
-    m_totalQuantity = form::label(this, "lbl18", QString());
-    m_removeButton = form::button(this, "btn1", QStringLiteral("删除"));
-    m_changeQuantityButton = form::button(this, "btn2", QStringLiteral("修改数量"));
-    m_redeemButton = form::button(this, "btn3", QStringLiteral("兑换"));
+    m_totalPoints = ui::form::label(this, "lbl15", QString());
+    m_totalQuantity = ui::form::label(this, "lbl18", QString());
+    m_removeButton = ui::form::button(this, "btn1", QStringLiteral("删除"));
+    m_changeQuantityButton = ui::form::button(this, "btn2", QStringLiteral("修改数量"));
+    m_redeemButton = ui::form::button(this, "btn3", QStringLiteral("兑换"));
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(new QLabel(QStringLiteral("共需积分："), this));
     bottom->addWidget(m_totalPoints);

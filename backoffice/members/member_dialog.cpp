@@ -1,6 +1,6 @@
 #include "backoffice/members/member_dialog.h"
 #include "backoffice/core/data_module.h"
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 #include "backoffice/members/members_save.h"
 #include "backoffice/members/members_ui.h"
 #include "platform/db/error.h"
@@ -34,25 +34,25 @@ MemberDialog::MemberDialog(Mode mode, QWidget *parent) : QDialog(parent), m_mode
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         return d;
     };
-    m_number = form::edit(m_memberBox, "edt1");
+    m_number = ui::form::edit(m_memberBox, "edt1");
     m_number->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_number));
-    m_name = form::edit(m_memberBox, "edt2");
+    m_name = ui::form::edit(m_memberBox, "edt2");
     m_level = new QComboBox(m_memberBox);
     m_level->setObjectName(QStringLiteral("cbb1"));
-    m_points = form::edit(m_memberBox, "edt3");
+    m_points = ui::form::edit(m_memberBox, "edt3");
     m_points->setText(QStringLiteral("500"));
-    m_password = form::passwordEdit(m_memberBox, "edt4");
-    m_confirmPassword = form::passwordEdit(m_memberBox, "edt5");
-    m_phone = form::edit(m_memberBox, "edt6");
+    m_password = ui::form::passwordEdit(m_memberBox, "edt4");
+    m_confirmPassword = ui::form::passwordEdit(m_memberBox, "edt5");
+    m_phone = ui::form::edit(m_memberBox, "edt6");
     m_joinDate = date("dtp1");
     m_expiryDate = date("dtp2");
     m_birthday = date("dtp3");
-    m_hasExpiryDate = form::check(m_memberBox, "chk1", QStringLiteral("该会员卡有截止日期"));
-    m_upgradeByPoints = form::check(m_memberBox, "chk2", QStringLiteral("该会员卡按积分自动升级"));
+    m_hasExpiryDate = ui::form::check(m_memberBox, "chk1", QStringLiteral("该会员卡有截止日期"));
+    m_upgradeByPoints = ui::form::check(m_memberBox, "chk2", QStringLiteral("该会员卡按积分自动升级"));
     m_upgradeByPoints->setChecked(true);
-    m_cardEnabled = form::check(m_memberBox, "chk3", QStringLiteral("启用该会员卡"));
+    m_cardEnabled = ui::form::check(m_memberBox, "chk3", QStringLiteral("启用该会员卡"));
     m_cardEnabled->setChecked(true);
-    m_remark = form::edit(m_memberBox, "edt7");
+    m_remark = ui::form::edit(m_memberBox, "edt7");
 
     auto *fields = new QFormLayout(m_memberBox);
     fields->addRow(QStringLiteral("会员编号："), m_number);
@@ -70,11 +70,11 @@ MemberDialog::MemberDialog(Mode mode, QWidget *parent) : QDialog(parent), m_mode
     fields->addRow(m_cardEnabled);
     fields->addRow(QStringLiteral("备       注："), m_remark);
 
-    m_saveButton = form::button(this, "btn1", QStringLiteral("保存"));
-    m_closeButton = form::button(this, "btn2", QStringLiteral("退出"));
+    m_saveButton = ui::form::button(this, "btn1", QStringLiteral("保存"));
+    m_closeButton = ui::form::button(this, "btn2", QStringLiteral("退出"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_memberBox);
-    layout->addLayout(form::buttonRow({m_saveButton, m_closeButton}));
+    layout->addLayout(ui::form::buttonRow({m_saveButton, m_closeButton}));
 
     connect(m_saveButton, &QPushButton::clicked, this, &MemberDialog::save);
     connect(m_closeButton, &QPushButton::clicked, this, &QDialog::close);

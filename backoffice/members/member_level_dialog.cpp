@@ -1,6 +1,6 @@
 #include "backoffice/members/member_level_dialog.h"
 #include "backoffice/core/data_module.h"
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 #include "backoffice/members/members_save.h"
 #include "backoffice/members/members_ui.h"
 #include "platform/ui/msg.h"
@@ -23,18 +23,18 @@ MemberLevelDialog::MemberLevelDialog(Mode mode, QWidget *parent) : QDialog(paren
 
     m_levelBox = new QGroupBox(QStringLiteral("级别设置"), this);
     m_levelBox->setObjectName(QStringLiteral("grp1"));
-    m_number = form::edit(m_levelBox, "edt1");
+    m_number = ui::form::edit(m_levelBox, "edt1");
     // A stored level keeps its number.
     m_number->setEnabled(mode == Mode::Add);
-    m_name = form::edit(m_levelBox, "edt2");
-    m_discountRate = form::edit(m_levelBox, "edt3");
+    m_name = ui::form::edit(m_levelBox, "edt2");
+    m_discountRate = ui::form::edit(m_levelBox, "edt3");
     m_discountRate->setText(QStringLiteral("0.0"));
     ui::makeNumeric(m_discountRate);
-    m_pointsFrom = form::edit(m_levelBox, "edt4");
-    m_pointsTo = form::edit(m_levelBox, "edt5");
+    m_pointsFrom = ui::form::edit(m_levelBox, "edt4");
+    m_pointsTo = ui::form::edit(m_levelBox, "edt5");
     for (QLineEdit *e : {m_pointsFrom, m_pointsTo})
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
-    m_discountHint = form::label(m_levelBox, "lbl6", QStringLiteral("0.9 为 9 折\n1 为不折扣"));
+    m_discountHint = ui::form::label(m_levelBox, "lbl6", QStringLiteral("0.9 为 9 折\n1 为不折扣"));
 
     auto *fields = new QFormLayout(m_levelBox);
     fields->addRow(QStringLiteral("级别编号："), m_number);
@@ -44,11 +44,11 @@ MemberLevelDialog::MemberLevelDialog(Mode mode, QWidget *parent) : QDialog(paren
     fields->addRow(QStringLiteral("积分下限："), m_pointsFrom);
     fields->addRow(QStringLiteral("积分上限："), m_pointsTo);
 
-    m_saveButton = form::button(this, "btn1", QStringLiteral("保存"));
-    m_closeButton = form::button(this, "btn2", QStringLiteral("退出"));
+    m_saveButton = ui::form::button(this, "btn1", QStringLiteral("保存"));
+    m_closeButton = ui::form::button(this, "btn2", QStringLiteral("退出"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_levelBox);
-    layout->addLayout(form::buttonRow({m_saveButton, m_closeButton}));
+    layout->addLayout(ui::form::buttonRow({m_saveButton, m_closeButton}));
 
     connect(m_saveButton, &QPushButton::clicked, this, &MemberLevelDialog::save);
     connect(m_closeButton, &QPushButton::clicked, this, &QDialog::close);

@@ -2,7 +2,7 @@
 #include "backoffice/core/data_module.h"
 #include "backoffice/members/members_save.h"
 #include "backoffice/members/members_ui.h"
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 #include "common/numbers.h"
 #include "platform/ui/msg.h"
 #include "platform/ui/numedit.h"
@@ -21,12 +21,12 @@ PointsRuleDialog::PointsRuleDialog(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("积分设置"));
     resize(360, 150);
 
-    m_amountLabel = form::label(this, "lbl1", QStringLiteral("每积一分的消费金额："));
-    m_amountPerPoint = form::edit(this, "edt1");
+    m_amountLabel = ui::form::label(this, "lbl1", QStringLiteral("每积一分的消费金额："));
+    m_amountPerPoint = ui::form::edit(this, "edt1");
     ui::makeNumeric(m_amountPerPoint);
-    m_carryOver = form::check(this, "chk1", QStringLiteral("积分后的消费余额累计到下次消费"));
-    m_okButton = form::button(this, "btn1", QStringLiteral("确定"));
-    m_cancelButton = form::button(this, "btn2", QStringLiteral("取消"));
+    m_carryOver = ui::form::check(this, "chk1", QStringLiteral("积分后的消费余额累计到下次消费"));
+    m_okButton = ui::form::button(this, "btn1", QStringLiteral("确定"));
+    m_cancelButton = ui::form::button(this, "btn2", QStringLiteral("取消"));
 
     auto *row = new QHBoxLayout;
     row->addWidget(m_amountLabel);
@@ -34,7 +34,7 @@ PointsRuleDialog::PointsRuleDialog(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(row);
     layout->addWidget(m_carryOver);
-    layout->addLayout(form::buttonRow({m_okButton, m_cancelButton}));
+    layout->addLayout(ui::form::buttonRow({m_okButton, m_cancelButton}));
 
     connect(m_okButton, &QPushButton::clicked, this, &PointsRuleDialog::save);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::close);

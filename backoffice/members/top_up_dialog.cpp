@@ -1,6 +1,6 @@
 #include "backoffice/members/top_up_dialog.h"
 #include "backoffice/core/data_module.h"
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 #include "backoffice/members/members_save.h"
 #include "backoffice/members/members_ui.h"
 #include "common/numbers.h"
@@ -26,19 +26,19 @@ TopUpDialog::TopUpDialog(QWidget *parent) : QDialog(parent)
 
     m_memberBox = new QGroupBox(QStringLiteral("会员信息"), this);
     m_memberBox->setObjectName(QStringLiteral("grp1"));
-    m_memberNumber = form::label(m_memberBox, "lbl4", QString());
-    m_memberName = form::label(m_memberBox, "lbl5", QString());
-    m_balance = form::label(m_memberBox, "lbl6", QString());
+    m_memberNumber = ui::form::label(m_memberBox, "lbl4", QString());
+    m_memberName = ui::form::label(m_memberBox, "lbl5", QString());
+    m_balance = ui::form::label(m_memberBox, "lbl6", QString());
     auto *info = new QFormLayout(m_memberBox);
     info->addRow(QStringLiteral("会员编号："), m_memberNumber);
     info->addRow(QStringLiteral("会员名称："), m_memberName);
     info->addRow(QStringLiteral("帐户余额："), m_balance);
 
-    m_amountLabel = form::label(this, "lbl7", QStringLiteral("续费金额："));
-    m_amount = form::edit(this, "edt1", QStringLiteral("0"));
+    m_amountLabel = ui::form::label(this, "lbl7", QStringLiteral("续费金额："));
+    m_amount = ui::form::edit(this, "edt1", QStringLiteral("0"));
     ui::makeNumeric(m_amount);
-    m_saveButton = form::button(this, "btn1", QStringLiteral("保存"));
-    m_cancelButton = form::button(this, "btn2", QStringLiteral("取消"));
+    m_saveButton = ui::form::button(this, "btn1", QStringLiteral("保存"));
+    m_cancelButton = ui::form::button(this, "btn2", QStringLiteral("取消"));
 
     auto *amount = new QHBoxLayout;
     amount->addWidget(m_amountLabel);
@@ -46,7 +46,7 @@ TopUpDialog::TopUpDialog(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_memberBox);
     layout->addLayout(amount);
-    layout->addLayout(form::buttonRow({m_saveButton, m_cancelButton}));
+    layout->addLayout(ui::form::buttonRow({m_saveButton, m_cancelButton}));
 
     connect(m_saveButton, &QPushButton::clicked, this, &TopUpDialog::save);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::close);

@@ -1,5 +1,5 @@
 #include "backoffice/partners/contact_boxes.h"
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 #include "platform/ui/enterastab.h"
 #include "platform/ui/numedit.h"
 
@@ -17,37 +17,37 @@ namespace partners
 ContactBoxes buildContactBoxes(QDialog *dialog, const ContactTexts &texts)
 {
     ContactBoxes b;
-    b.name = form::edit(dialog, "edt1");
-    b.contact = form::edit(dialog, "edt2");
-    QLineEdit *third = form::edit(dialog, "edt3");
-    QLineEdit *fourth = form::edit(dialog, "edt4");
+    b.name = ui::form::edit(dialog, "edt1");
+    b.contact = ui::form::edit(dialog, "edt2");
+    QLineEdit *third = ui::form::edit(dialog, "edt3");
+    QLineEdit *fourth = ui::form::edit(dialog, "edt4");
     b.phone = texts.addressFirst ? fourth : third;
     b.address = texts.addressFirst ? third : fourth;
-    b.remark = form::memo(dialog, "mmo1");
+    b.remark = ui::form::memo(dialog, "mmo1");
     ui::moveFocusOnEnter(b.remark); // the remark is one line of the form
     if (texts.numericBalance) {
         b.balance = new ui::NumEdit(dialog);
         b.balance->setObjectName(QStringLiteral("edt5"));
         b.balance->setText(texts.balanceText);
     } else {
-        b.balance = form::edit(dialog, "edt5", texts.balanceText);
+        b.balance = ui::form::edit(dialog, "edt5", texts.balanceText);
     }
-    b.isDefault = form::check(dialog, "chk1", texts.defaultText);
-    b.saveButton = form::button(dialog, "btn1", QStringLiteral("保存"));
-    b.quitButton = form::button(dialog, "btn2", QStringLiteral("退出"));
-    b.status = form::statusBar(dialog, "stat1");
+    b.isDefault = ui::form::check(dialog, "chk1", texts.defaultText);
+    b.saveButton = ui::form::button(dialog, "btn1", QStringLiteral("保存"));
+    b.quitButton = ui::form::button(dialog, "btn2", QStringLiteral("退出"));
+    b.status = ui::form::statusBar(dialog, "stat1");
 
     auto *g = new QGridLayout;
     const QString phoneLabel = QStringLiteral("联系电话：");
     const QString addressLabel = QStringLiteral("联系地址：");
-    form::row(g, 0, texts.nameLabel, b.name);
-    form::row(g, 1, QStringLiteral("联系人："), b.contact);
-    form::row(g, 2, texts.addressFirst ? addressLabel : phoneLabel, third);
-    form::row(g, 3, texts.addressFirst ? phoneLabel : addressLabel, fourth);
-    form::row(g, 4, QStringLiteral("备注："), b.remark);
-    form::row(g, 5, texts.balanceLabel, b.balance);
+    ui::form::row(g, 0, texts.nameLabel, b.name);
+    ui::form::row(g, 1, QStringLiteral("联系人："), b.contact);
+    ui::form::row(g, 2, texts.addressFirst ? addressLabel : phoneLabel, third);
+    ui::form::row(g, 3, texts.addressFirst ? phoneLabel : addressLabel, fourth);
+    ui::form::row(g, 4, QStringLiteral("备注："), b.remark);
+    ui::form::row(g, 5, texts.balanceLabel, b.balance);
     g->addWidget(b.isDefault, 6, 1);
-    form::layOut(dialog, g, {b.saveButton, b.quitButton}, b.status, texts.minWidth);
+    ui::form::layOut(dialog, g, {b.saveButton, b.quitButton}, b.status, texts.minWidth);
     return b;
 }
 

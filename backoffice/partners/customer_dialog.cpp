@@ -1,5 +1,5 @@
 #include "backoffice/partners/customer_dialog.h"
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 #include "platform/ui/enterastab.h"
 
 #include <QCheckBox>
@@ -17,29 +17,29 @@ CustomerDialog::CustomerDialog(Mode mode, QWidget *parent)
 {
     m_group = new QGroupBox(QStringLiteral("客户信息"), this);
     m_group->setObjectName(QStringLiteral("grp1"));
-    m_name = form::edit(m_group, "edt1");
-    m_contact = form::edit(m_group, "edt3");
-    m_phone = form::edit(m_group, "edt4");
-    m_address = form::edit(m_group, "edt5");
-    m_remark = form::memo(m_group, "mmo1");
+    m_name = ui::form::edit(m_group, "edt1");
+    m_contact = ui::form::edit(m_group, "edt3");
+    m_phone = ui::form::edit(m_group, "edt4");
+    m_address = ui::form::edit(m_group, "edt5");
+    m_remark = ui::form::memo(m_group, "mmo1");
     ui::moveFocusOnEnter(m_remark); // the remark is one line of the form
-    m_balance = form::edit(m_group, "edt2");
-    m_isDefault = form::check(m_group, "chk1", QStringLiteral("默认客户"));
-    m_balanceNote = form::label(m_group, "lbl7", QStringLiteral("期初应收表示新增客户欠我方的货款"));
-    m_saveButton = form::button(this, "btn1", QStringLiteral("保存"));
-    m_quitButton = form::button(this, "btn2", QStringLiteral("退出"));
+    m_balance = ui::form::edit(m_group, "edt2");
+    m_isDefault = ui::form::check(m_group, "chk1", QStringLiteral("默认客户"));
+    m_balanceNote = ui::form::label(m_group, "lbl7", QStringLiteral("期初应收表示新增客户欠我方的货款"));
+    m_saveButton = ui::form::button(this, "btn1", QStringLiteral("保存"));
+    m_quitButton = ui::form::button(this, "btn2", QStringLiteral("退出"));
 
     auto *g = new QGridLayout(m_group);
-    form::row(g, 0, QStringLiteral("客户名称："), m_name);
-    form::row(g, 1, QStringLiteral("联  系  人："), m_contact);
-    form::row(g, 2, QStringLiteral("联系电话："), m_phone);
-    form::row(g, 3, QStringLiteral("联系地址："), m_address);
-    form::row(g, 4, QStringLiteral("备        注："), m_remark);
-    form::row(g, 5, QStringLiteral("期初应收："), m_balance);
+    ui::form::row(g, 0, QStringLiteral("客户名称："), m_name);
+    ui::form::row(g, 1, QStringLiteral("联  系  人："), m_contact);
+    ui::form::row(g, 2, QStringLiteral("联系电话："), m_phone);
+    ui::form::row(g, 3, QStringLiteral("联系地址："), m_address);
+    ui::form::row(g, 4, QStringLiteral("备        注："), m_remark);
+    ui::form::row(g, 5, QStringLiteral("期初应收："), m_balance);
     g->addWidget(m_isDefault, 6, 1);
     g->addWidget(m_balanceNote, 7, 0, 1, 2);
 
-    form::layOut(this, m_group, {m_saveButton, m_quitButton}, 400);
+    ui::form::layOut(this, m_group, {m_saveButton, m_quitButton}, 400);
 
     connect(m_saveButton, &QPushButton::clicked, this, &CustomerDialog::save);
     connect(m_quitButton, &QPushButton::clicked, this, &QDialog::reject);

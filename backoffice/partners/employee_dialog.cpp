@@ -1,5 +1,5 @@
 #include "backoffice/partners/employee_dialog.h"
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -16,31 +16,31 @@ EmployeeDialog::EmployeeDialog(Mode mode, QWidget *parent)
 {
     m_group = new QGroupBox(QStringLiteral("员工信息"), this);
     m_group->setObjectName(QStringLiteral("grp1"));
-    m_name = form::edit(m_group, "edt1");
-    m_job = form::edit(m_group, "edt2");
-    m_phone = form::edit(m_group, "edt3");
-    m_address = form::edit(m_group, "edt4");
-    m_remark = form::edit(m_group, "edt5");
-    m_purchasing = form::check(m_group, "chk1", QStringLiteral("采购管理"));
-    m_sales = form::check(m_group, "chk2", QStringLiteral("销售管理"));
-    m_inventory = form::check(m_group, "chk3", QStringLiteral("库存管理"));
-    m_saveButton = form::button(this, "btn1", QStringLiteral("保存"));
-    m_quitButton = form::button(this, "btn2", QStringLiteral("退出"));
+    m_name = ui::form::edit(m_group, "edt1");
+    m_job = ui::form::edit(m_group, "edt2");
+    m_phone = ui::form::edit(m_group, "edt3");
+    m_address = ui::form::edit(m_group, "edt4");
+    m_remark = ui::form::edit(m_group, "edt5");
+    m_purchasing = ui::form::check(m_group, "chk1", QStringLiteral("采购管理"));
+    m_sales = ui::form::check(m_group, "chk2", QStringLiteral("销售管理"));
+    m_inventory = ui::form::check(m_group, "chk3", QStringLiteral("库存管理"));
+    m_saveButton = ui::form::button(this, "btn1", QStringLiteral("保存"));
+    m_quitButton = ui::form::button(this, "btn2", QStringLiteral("退出"));
 
     auto *g = new QGridLayout(m_group);
-    form::row(g, 0, QStringLiteral("员工姓名："), m_name);
-    form::row(g, 1, QStringLiteral("所任职务："), m_job);
-    form::row(g, 2, QStringLiteral("联系电话："), m_phone);
-    form::row(g, 3, QStringLiteral("联系地址："), m_address);
-    form::row(g, 4, QStringLiteral("备        注："), m_remark);
+    ui::form::row(g, 0, QStringLiteral("员工姓名："), m_name);
+    ui::form::row(g, 1, QStringLiteral("所任职务："), m_job);
+    ui::form::row(g, 2, QStringLiteral("联系电话："), m_phone);
+    ui::form::row(g, 3, QStringLiteral("联系地址："), m_address);
+    ui::form::row(g, 4, QStringLiteral("备        注："), m_remark);
     auto *roles = new QHBoxLayout;
     roles->addWidget(m_purchasing);
     roles->addWidget(m_sales);
     roles->addWidget(m_inventory);
-    g->addWidget(form::label(m_group, nullptr, QStringLiteral("业务权限：")), 5, 0, Qt::AlignRight);
+    g->addWidget(ui::form::label(m_group, nullptr, QStringLiteral("业务权限：")), 5, 0, Qt::AlignRight);
     g->addLayout(roles, 5, 1);
 
-    form::layOut(this, m_group, {m_saveButton, m_quitButton}, 380);
+    ui::form::layOut(this, m_group, {m_saveButton, m_quitButton}, 380);
 
     connect(m_saveButton, &QPushButton::clicked, this, &EmployeeDialog::save);
     connect(m_quitButton, &QPushButton::clicked, this, &QDialog::reject);

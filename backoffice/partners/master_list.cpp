@@ -1,6 +1,6 @@
 #include "backoffice/partners/master_list.h"
 #include "backoffice/core/data_module.h"
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 #include "common/search_text.h"
 #include "platform/db/error.h"
 #include "platform/grid/datagrid.h"
@@ -29,16 +29,16 @@ MasterList::MasterList(const MasterListSetup &setup, QWidget *parent) : QDialog(
 
     m_topPanel = new QFrame(this);
     m_topPanel->setObjectName(QStringLiteral("pnl1"));
-    m_addButton = form::pictureButton(m_topPanel, "btn6", QStyle::SP_FileDialogNewFolder, QStringLiteral("增加"));
-    m_modifyButton = form::pictureButton(m_topPanel, "btn5", QStyle::SP_FileDialogDetailedView, QStringLiteral("修改"));
-    m_deleteButton = form::pictureButton(m_topPanel, "btn4", QStyle::SP_TrashIcon, QStringLiteral("删除"));
-    m_showAllButton = form::pictureButton(m_topPanel, "btn3", QStyle::SP_BrowserReload, QStringLiteral("显示全部"));
-    m_printButton = form::pictureButton(m_topPanel, "btn2", QStyle::SP_FileDialogContentsView, QStringLiteral("打印"));
-    m_closeButton = form::pictureButton(m_topPanel, "btn1", QStyle::SP_DialogCloseButton, QStringLiteral("关闭"));
-    m_searchLabel = form::label(m_topPanel, "lbl1", setup.searchLabel);
-    m_search = form::edit(m_topPanel, "edt1");
+    m_addButton = ui::form::pictureButton(m_topPanel, "btn6", QStyle::SP_FileDialogNewFolder, QStringLiteral("增加"));
+    m_modifyButton = ui::form::pictureButton(m_topPanel, "btn5", QStyle::SP_FileDialogDetailedView, QStringLiteral("修改"));
+    m_deleteButton = ui::form::pictureButton(m_topPanel, "btn4", QStyle::SP_TrashIcon, QStringLiteral("删除"));
+    m_showAllButton = ui::form::pictureButton(m_topPanel, "btn3", QStyle::SP_BrowserReload, QStringLiteral("显示全部"));
+    m_printButton = ui::form::pictureButton(m_topPanel, "btn2", QStyle::SP_FileDialogContentsView, QStringLiteral("打印"));
+    m_closeButton = ui::form::pictureButton(m_topPanel, "btn1", QStyle::SP_DialogCloseButton, QStringLiteral("关闭"));
+    m_searchLabel = ui::form::label(m_topPanel, "lbl1", setup.searchLabel);
+    m_search = ui::form::edit(m_topPanel, "edt1");
     m_search->setMaxLength(shop::MaxSearchLength);
-    m_searchButton = form::button(m_topPanel, "btn7", setup.searchButton);
+    m_searchButton = ui::form::button(m_topPanel, "btn7", setup.searchButton);
 
     auto *top = new QHBoxLayout(m_topPanel);
     for (QPushButton *b : {m_addButton, m_modifyButton, m_deleteButton, m_showAllButton, m_printButton, m_closeButton})
@@ -50,7 +50,7 @@ MasterList::MasterList(const MasterListSetup &setup, QWidget *parent) : QDialog(
 
     m_grid = new grid::DataGrid(this);
     m_grid->setObjectName(QStringLiteral("dbgrdh1"));
-    m_status = form::statusBar(this, "stat1");
+    m_status = ui::form::statusBar(this, "stat1");
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -2,7 +2,7 @@
 #include "backoffice/core/data_module.h"
 #include "backoffice/partners/new_name_dialog.h"
 #include "backoffice/partners/partners_save.h"
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -21,12 +21,12 @@ PaymentMethodList::PaymentMethodList(QWidget *parent)
                parent)
 {
     QFrame *panel = topPanel();
-    QPushButton *add = form::pictureButton(panel, "btn1", QStyle::SP_FileDialogNewFolder, QStringLiteral("添加"));
-    QPushButton *remove = form::pictureButton(panel, "btn2", QStyle::SP_TrashIcon, QStringLiteral("删除"));
-    QPushButton *close = form::pictureButton(panel, "btn3", QStyle::SP_DialogCloseButton, QStringLiteral("关闭"));
+    QPushButton *add = ui::form::pictureButton(panel, "btn1", QStyle::SP_FileDialogNewFolder, QStringLiteral("添加"));
+    QPushButton *remove = ui::form::pictureButton(panel, "btn2", QStyle::SP_TrashIcon, QStringLiteral("删除"));
+    QPushButton *close = ui::form::pictureButton(panel, "btn3", QStyle::SP_DialogCloseButton, QStringLiteral("关闭"));
     // "返回主界面": a button without an action.
-    QPushButton *back = form::pictureButton(panel, "btn7", QStyle::SP_ArrowBack, QStringLiteral("返回主界面"));
-    QLabel *hint = form::label(panel, "lbl1", QStringLiteral("双击选择\n并返回"));
+    QPushButton *back = ui::form::pictureButton(panel, "btn7", QStyle::SP_ArrowBack, QStringLiteral("返回主界面"));
+    QLabel *hint = ui::form::label(panel, "lbl1", QStringLiteral("双击选择\n并返回"));
     auto *top = new QHBoxLayout(panel);
     for (QPushButton *b : {add, remove, close, back})
         top->addWidget(b);

@@ -1,6 +1,6 @@
 #include "backoffice/partners/picker_window.h"
 #include "backoffice/core/data_module.h"
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 #include "common/search_text.h"
 #include "platform/grid/datagrid.h"
 
@@ -25,15 +25,15 @@ PickerWindow::PickerWindow(const Setup &setup, QWidget *parent) : QDialog(parent
     };
     if (setup.gridFirst)
         makeGrid();
-    m_searchLabel = form::label(this, "lbl1", setup.searchLabel);
-    m_search = form::edit(this, "edt1");
+    m_searchLabel = ui::form::label(this, "lbl1", setup.searchLabel);
+    m_search = ui::form::edit(this, "edt1");
     m_search->setMaxLength(shop::MaxSearchLength);
     if (!setup.gridFirst)
         makeGrid();
-    m_addButton = form::button(this, setup.addButton, setup.addText);
-    m_modifyButton = form::button(this, setup.modifyButton, QStringLiteral("修改"));
-    m_chooseButton = form::button(this, setup.chooseButton, QStringLiteral("确定"));
-    m_quitButton = form::button(this, setup.quitButton, QStringLiteral("退出"));
+    m_addButton = ui::form::button(this, setup.addButton, setup.addText);
+    m_modifyButton = ui::form::button(this, setup.modifyButton, QStringLiteral("修改"));
+    m_chooseButton = ui::form::button(this, setup.chooseButton, QStringLiteral("确定"));
+    m_quitButton = ui::form::button(this, setup.quitButton, QStringLiteral("退出"));
 
     auto *top = new QHBoxLayout;
     top->addWidget(m_searchLabel);
@@ -41,7 +41,7 @@ PickerWindow::PickerWindow(const Setup &setup, QWidget *parent) : QDialog(parent
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(m_grid, 1);
-    layout->addLayout(form::buttonRow({m_addButton, m_modifyButton}, {m_chooseButton, m_quitButton}));
+    layout->addLayout(ui::form::buttonRow({m_addButton, m_modifyButton}, {m_chooseButton, m_quitButton}));
     resize(560, 340);
 
     m_rows = new lists::ListModel(DataModule::instance()->connection(), setup.columns, this);

@@ -1,5 +1,5 @@
 #include "backoffice/partners/warehouse_dialog.h"
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 #include "platform/ui/enterastab.h"
 
 #include <QCheckBox>
@@ -16,28 +16,28 @@ WarehouseDialog::WarehouseDialog(Mode mode, QWidget *parent)
 {
     m_group = new QGroupBox(QStringLiteral("仓库信息"), this);
     m_group->setObjectName(QStringLiteral("grp1"));
-    m_name = form::edit(m_group, "edt1");
-    m_personInCharge = form::edit(m_group, "edt2");
-    m_phone = form::edit(m_group, "edt3");
-    m_address = form::edit(m_group, "edt4");
-    m_remark = form::edit(m_group, "edt5");
-    m_isDefault = form::check(m_group, "chk1", QStringLiteral("默认仓库"));
-    m_isTillWarehouse = form::check(m_group, "chk2", QStringLiteral("POS仓库"));
-    m_saveButton = form::button(this, "btn1", QStringLiteral("保存"));
-    m_quitButton = form::button(this, "btn2", QStringLiteral("退出"));
+    m_name = ui::form::edit(m_group, "edt1");
+    m_personInCharge = ui::form::edit(m_group, "edt2");
+    m_phone = ui::form::edit(m_group, "edt3");
+    m_address = ui::form::edit(m_group, "edt4");
+    m_remark = ui::form::edit(m_group, "edt5");
+    m_isDefault = ui::form::check(m_group, "chk1", QStringLiteral("默认仓库"));
+    m_isTillWarehouse = ui::form::check(m_group, "chk2", QStringLiteral("POS仓库"));
+    m_saveButton = ui::form::button(this, "btn1", QStringLiteral("保存"));
+    m_quitButton = ui::form::button(this, "btn2", QStringLiteral("退出"));
 
     auto *g = new QGridLayout(m_group);
-    form::row(g, 0, QStringLiteral("仓库名称："), m_name);
-    form::row(g, 1, QStringLiteral("负  责  人："), m_personInCharge);
-    form::row(g, 2, QStringLiteral("联系电话："), m_phone);
-    form::row(g, 3, QStringLiteral("仓库地址："), m_address);
-    form::row(g, 4, QStringLiteral("备       注："), m_remark);
+    ui::form::row(g, 0, QStringLiteral("仓库名称："), m_name);
+    ui::form::row(g, 1, QStringLiteral("负  责  人："), m_personInCharge);
+    ui::form::row(g, 2, QStringLiteral("联系电话："), m_phone);
+    ui::form::row(g, 3, QStringLiteral("仓库地址："), m_address);
+    ui::form::row(g, 4, QStringLiteral("备       注："), m_remark);
     auto *flags = new QHBoxLayout;
     flags->addWidget(m_isDefault);
     flags->addWidget(m_isTillWarehouse);
     g->addLayout(flags, 5, 1);
 
-    form::layOut(this, m_group, {m_saveButton, m_quitButton}, 380);
+    ui::form::layOut(this, m_group, {m_saveButton, m_quitButton}, 380);
 
     connect(m_saveButton, &QPushButton::clicked, this, &WarehouseDialog::save);
     connect(m_quitButton, &QPushButton::clicked, this, &QDialog::reject);

@@ -2,7 +2,7 @@
 
 #include "backoffice/core/data_module.h"
 #include "backoffice/core/working_lines.h"
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 #include "common/errors.h"
 #include "common/numbers.h"
 #include "platform/db/error.h"
@@ -42,10 +42,10 @@ NewGoodsQuantityDialog::NewGoodsQuantityDialog(const purchasing::ReceiptContext 
     int i = 0;
     for (const auto &s : shown) {
         fields->addWidget(new QLabel(QString::fromUtf8(s.caption), info), i / 2, (i % 2) * 2);
-        fields->addWidget(form::label(info, s.name, s.value), i / 2, (i % 2) * 2 + 1);
+        fields->addWidget(ui::form::label(info, s.name, s.value), i / 2, (i % 2) * 2 + 1);
         ++i;
     }
-    QLabel *shortCode = form::label(info, "lbl22", goods.shortCode);
+    QLabel *shortCode = ui::form::label(info, "lbl22", goods.shortCode);
     shortCode->hide();
     m_price = new ui::NumEdit(info);
     m_price->setObjectName(QStringLiteral("edt1"));
@@ -53,7 +53,7 @@ NewGoodsQuantityDialog::NewGoodsQuantityDialog(const purchasing::ReceiptContext 
     m_quantity = new ui::NumEdit(info);
     m_quantity->setObjectName(QStringLiteral("edt2"));
     m_quantity->setText(QStringLiteral("1"));
-    m_total = form::label(info, "lbl21", QString());
+    m_total = ui::form::label(info, "lbl21", QString());
     const int row = (i + 1) / 2;
     fields->addWidget(new QLabel(QStringLiteral("参考进价："), info), row, 0);
     fields->addWidget(m_price, row, 1);
@@ -61,11 +61,11 @@ NewGoodsQuantityDialog::NewGoodsQuantityDialog(const purchasing::ReceiptContext 
     fields->addWidget(m_quantity, row, 3);
     fields->addWidget(m_total, row + 1, 0, 1, 4);
 
-    QPushButton *ok = form::button(this, "btn1", QStringLiteral("确定"));
-    QPushButton *cancel = form::button(this, "btn2", QStringLiteral("取消"));
+    QPushButton *ok = ui::form::button(this, "btn1", QStringLiteral("确定"));
+    QPushButton *cancel = ui::form::button(this, "btn2", QStringLiteral("取消"));
     auto *box = new QVBoxLayout(this);
     box->addWidget(info);
-    box->addLayout(form::buttonRow({ok, cancel}));
+    box->addLayout(ui::form::buttonRow({ok, cancel}));
 
     connect(ok, &QPushButton::clicked, this, &NewGoodsQuantityDialog::confirm);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -6,7 +6,7 @@
 #include "backoffice/goods/goods_save.h"
 #include "backoffice/goods/unit_list.h"
 #include "backoffice/purchasing/new_goods_quantity_dialog.h"
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 #include "common/errors.h"
 #include "common/pinyin.h"
 #include "platform/db/error.h"
@@ -61,20 +61,20 @@ NewGoodsWindow::NewGoodsWindow(const purchasing::ReceiptContext &receipt, QWidge
     setWindowTitle(QStringLiteral("新增商品"));
     m_group = new QGroupBox(QStringLiteral("商品信息"), this);
     m_group->setObjectName(QStringLiteral("grp1"));
-    m_categoryName = form::edit(m_group, "edt1");
-    m_categoryButton = form::pickerButton(m_group, "btn1");
-    m_code = form::edit(m_group, "edt12");
-    m_name = form::edit(m_group, "edt2");
-    m_barcode = form::edit(m_group, "edt11");
-    m_specification = form::edit(m_group, "edt3");
+    m_categoryName = ui::form::edit(m_group, "edt1");
+    m_categoryButton = ui::form::pickerButton(m_group, "btn1");
+    m_code = ui::form::edit(m_group, "edt12");
+    m_name = ui::form::edit(m_group, "edt2");
+    m_barcode = ui::form::edit(m_group, "edt11");
+    m_specification = ui::form::edit(m_group, "edt3");
     m_unit = nameList(m_group, "cbb1");
     m_minimumStock = numberBox(m_group, "edt4", QStringLiteral("0"));
     m_colour = nameList(m_group, "cbb2");
     m_purchasePrice = numberBox(m_group, "edt5");
     m_retailPrice = numberBox(m_group, "edt8");
     m_wholesalePrice = numberBox(m_group, "edt9");
-    m_maker = form::edit(m_group, "edt6");
-    m_remark = form::edit(m_group, "edt7");
+    m_maker = ui::form::edit(m_group, "edt6");
+    m_remark = ui::form::edit(m_group, "edt7");
 
     auto *fields = new QGridLayout(m_group);
     auto *categoryPair = new QHBoxLayout;
@@ -95,11 +95,11 @@ NewGoodsWindow::NewGoodsWindow(const purchasing::ReceiptContext &receipt, QWidge
         fields->addWidget(r.box, row, 1);
         ++row;
     }
-    QPushButton *saveButton = form::button(this, "btn2", QStringLiteral("保存(F5)"));
-    QPushButton *quitButton = form::button(this, "btn3", QStringLiteral("退出(F4)"));
+    QPushButton *saveButton = ui::form::button(this, "btn2", QStringLiteral("保存(F5)"));
+    QPushButton *quitButton = ui::form::button(this, "btn3", QStringLiteral("退出(F4)"));
     auto *box = new QVBoxLayout(this);
     box->addWidget(m_group);
-    box->addLayout(form::buttonRow({saveButton, quitButton}));
+    box->addLayout(ui::form::buttonRow({saveButton, quitButton}));
     resize(420, 520);
 
     // The category tree lies behind the fields until btn1 brings it forward.

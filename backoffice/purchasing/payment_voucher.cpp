@@ -3,7 +3,7 @@
 #include "backoffice/partners/payment_method_list.h"
 #include "backoffice/purchasing/purchase_queries.h"
 #include "backoffice/purchasing/supplier_account_save.h"
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 #include "backoffice/shared/query_controls.h"
 #include "common/docno.h"
 #include "common/numbers.h"
@@ -55,11 +55,11 @@ PaymentVoucher::PaymentVoucher(Mode mode, qint64 supplier, const QString &suppli
 {
     setObjectName(QStringLiteral("Form63"));
     setWindowTitle(QStringLiteral("付款单(应付帐款)"));
-    m_panel = form::label(this, "pnl1", QStringLiteral("供货商：") + supplierName);
-    m_receiptCaption = form::label(this, "lbl12", QStringLiteral("采购单号："));
-    m_receiptNumber = form::label(this, "lbl13", receipt);
-    m_debt = form::label(this, "lbl1", debt);
-    m_number = form::label(this, "lbl2", QString());
+    m_panel = ui::form::label(this, "pnl1", QStringLiteral("供货商：") + supplierName);
+    m_receiptCaption = ui::form::label(this, "lbl12", QStringLiteral("采购单号："));
+    m_receiptNumber = ui::form::label(this, "lbl13", receipt);
+    m_debt = ui::form::label(this, "lbl1", debt);
+    m_number = ui::form::label(this, "lbl2", QString());
     m_amount = new ui::NumEdit(this);
     m_amount->setObjectName(QStringLiteral("edt1"));
     m_date = lists::dateEdit(this, "dtp1");
@@ -67,12 +67,12 @@ PaymentVoucher::PaymentVoucher(Mode mode, qint64 supplier, const QString &suppli
     m_handler = typedList(this, "cbb3");
     m_account = typedList(this, "cbb2");
     m_modeText =
-        form::label(this, "lbl11",
+        ui::form::label(this, "lbl11",
                     QStringLiteral("支付方式：") +
                         (mode == Mode::Prepayment ? QStringLiteral("我方预付款") : QStringLiteral("我方支付欠款")));
-    m_remark = form::edit(this, "edt2");
-    m_ok = form::button(this, "btn1", QStringLiteral("确定"));
-    m_quit = form::button(this, "btn2", QStringLiteral("退出"));
+    m_remark = ui::form::edit(this, "edt2");
+    m_ok = ui::form::button(this, "btn1", QStringLiteral("确定"));
+    m_quit = ui::form::button(this, "btn2", QStringLiteral("退出"));
     const bool debtMode = mode == Mode::DebtPayment;
     m_receiptCaption->setVisible(debtMode);
     m_receiptNumber->setVisible(debtMode);
@@ -80,27 +80,27 @@ PaymentVoucher::PaymentVoucher(Mode mode, qint64 supplier, const QString &suppli
     auto *fields = new QGridLayout;
     fields->addWidget(m_receiptCaption, 0, 0);
     fields->addWidget(m_receiptNumber, 0, 1);
-    fields->addWidget(form::label(this, "lbl4", QStringLiteral("欠款金额：")), 1, 0);
+    fields->addWidget(ui::form::label(this, "lbl4", QStringLiteral("欠款金额：")), 1, 0);
     fields->addWidget(m_debt, 1, 1);
-    fields->addWidget(form::label(this, "lbl3", QStringLiteral("单      号：")), 2, 0);
+    fields->addWidget(ui::form::label(this, "lbl3", QStringLiteral("单      号：")), 2, 0);
     fields->addWidget(m_number, 2, 1);
-    fields->addWidget(form::label(this, "lbl5", QStringLiteral("付款金额：")), 3, 0);
+    fields->addWidget(ui::form::label(this, "lbl5", QStringLiteral("付款金额：")), 3, 0);
     fields->addWidget(m_amount, 3, 1);
-    fields->addWidget(form::label(this, "lbl8", QStringLiteral("付款日期：")), 4, 0);
+    fields->addWidget(ui::form::label(this, "lbl8", QStringLiteral("付款日期：")), 4, 0);
     fields->addWidget(m_date, 4, 1);
-    fields->addWidget(form::label(this, "lbl6", QStringLiteral("付款方式：")), 5, 0);
+    fields->addWidget(ui::form::label(this, "lbl6", QStringLiteral("付款方式：")), 5, 0);
     fields->addWidget(m_method, 5, 1);
-    fields->addWidget(form::label(this, "lbl9", QStringLiteral("经  办  人：")), 6, 0);
+    fields->addWidget(ui::form::label(this, "lbl9", QStringLiteral("经  办  人：")), 6, 0);
     fields->addWidget(m_handler, 6, 1);
-    fields->addWidget(form::label(this, "lbl7", QStringLiteral("付款帐户：")), 7, 0);
+    fields->addWidget(ui::form::label(this, "lbl7", QStringLiteral("付款帐户：")), 7, 0);
     fields->addWidget(m_account, 7, 1);
     fields->addWidget(m_modeText, 8, 0, 1, 2);
-    fields->addWidget(form::label(this, "lbl10", QStringLiteral("附加说明：")), 9, 0);
+    fields->addWidget(ui::form::label(this, "lbl10", QStringLiteral("附加说明：")), 9, 0);
     fields->addWidget(m_remark, 9, 1);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_panel);
     layout->addLayout(fields);
-    layout->addLayout(form::buttonRow({m_ok, m_quit}));
+    layout->addLayout(ui::form::buttonRow({m_ok, m_quit}));
     setFixedSize(380, 400);
 
     connect(m_method, &QComboBox::activated, this, &PaymentVoucher::methodChosen);

@@ -2,7 +2,7 @@
 #include "backoffice/core/data_module.h"
 #include "backoffice/purchasing/plan_opener.h"
 #include "backoffice/purchasing/plans.h"
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 #include "platform/db/error.h"
 #include "platform/ui/msg.h"
 #include "platform/ui/numedit.h"
@@ -24,7 +24,7 @@ PlanQuantityDialog::PlanQuantityDialog(Mode mode, const QString &spid, const QSt
     m_quantity = new ui::NumEdit(this);
     m_quantity->setObjectName(QStringLiteral("edt1"));
     m_quantity->setText(quantity);
-    QPushButton *ok = form::button(this, "btn1", QStringLiteral("确定"));
+    QPushButton *ok = ui::form::button(this, "btn1", QStringLiteral("确定"));
     auto *row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("输入参考数量："), this));
     row->addWidget(m_quantity, 1);

@@ -4,7 +4,7 @@
 #include "backoffice/partners/supplier_picker.h"
 #include "backoffice/purchasing/plan_quantity_dialog.h"
 #include "backoffice/purchasing/purchase_queries.h"
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 #include "backoffice/shared/query_controls.h"
 #include "backoffice/shared/query_grid.h"
 #include "common/numbers.h"
@@ -79,19 +79,19 @@ PlanSearchWindow::PlanSearchWindow(Plan plan, purchasing::PlanListOpener *plans,
     auto *bySales = new QWidget(m_pages);
     m_from = lists::dateEdit(bySales, "dtp1");
     m_to = lists::dateEdit(bySales, "dtp2");
-    m_category = form::edit(bySales, "edt1", AllCategories);
+    m_category = ui::form::edit(bySales, "edt1", AllCategories);
     m_category->setReadOnly(true);
-    m_salesLabel = form::label(bySales, "lbl4", purchase ? QStringLiteral("销量大于") : QStringLiteral("销量小于"));
+    m_salesLabel = ui::form::label(bySales, "lbl4", purchase ? QStringLiteral("销量大于") : QStringLiteral("销量小于"));
     m_quantity = new ui::NumEdit(bySales);
     m_quantity->setObjectName(QStringLiteral("edt2"));
     m_connector = new QComboBox(bySales);
     m_connector->setObjectName(QStringLiteral("cbb1"));
     m_connector->addItems({QStringLiteral("或者"), QStringLiteral("并且")});
-    m_stockLabel = form::label(bySales, "lbl5", purchase ? QStringLiteral("库存小于") : QStringLiteral("库存大于"));
+    m_stockLabel = ui::form::label(bySales, "lbl5", purchase ? QStringLiteral("库存小于") : QStringLiteral("库存大于"));
     m_stock = new ui::NumEdit(bySales);
     m_stock->setObjectName(QStringLiteral("edt3"));
-    QPushButton *salesSearch = form::button(bySales, "Button1", QStringLiteral("查找"));
-    QPushButton *salesAdd = form::button(bySales, "Button2", addText);
+    QPushButton *salesSearch = ui::form::button(bySales, "Button1", QStringLiteral("查找"));
+    QPushButton *salesAdd = ui::form::button(bySales, "Button2", addText);
     m_results[0] = resultGrid(bySales, "dbgrdh1");
     auto *salesRow1 = new QHBoxLayout;
     salesRow1->addWidget(new QLabel(QStringLiteral("起始日："), bySales));
@@ -113,11 +113,11 @@ PlanSearchWindow::PlanSearchWindow(Plan plan, purchasing::PlanListOpener *plans,
     m_pages->addWidget(bySales);
     // page 1: by goods
     auto *byGoods = new QWidget(m_pages);
-    m_goodsText = form::edit(byGoods, "edt6");
+    m_goodsText = ui::form::edit(byGoods, "edt6");
     m_goodsText->setMaxLength(shop::MaxSearchLength);
-    m_belowMinimum = form::check(byGoods, "chk1", QStringLiteral("库存低于预警值"));
-    QPushButton *goodsSearch = form::button(byGoods, "btn1", QStringLiteral("查找"));
-    QPushButton *goodsAdd = form::button(byGoods, "btn2", addText);
+    m_belowMinimum = ui::form::check(byGoods, "chk1", QStringLiteral("库存低于预警值"));
+    QPushButton *goodsSearch = ui::form::button(byGoods, "btn1", QStringLiteral("查找"));
+    QPushButton *goodsAdd = ui::form::button(byGoods, "btn2", addText);
     m_results[1] = resultGrid(byGoods, "dbgrdh2");
     auto *goodsRow = new QHBoxLayout;
     goodsRow->addWidget(new QLabel(QStringLiteral("输入商品名称："), byGoods));
@@ -131,9 +131,9 @@ PlanSearchWindow::PlanSearchWindow(Plan plan, purchasing::PlanListOpener *plans,
     m_pages->addWidget(byGoods);
     // page 2: by supplier
     auto *bySupplier = new QWidget(m_pages);
-    m_supplier = form::edit(bySupplier, "edt4");
-    QPushButton *supplierSearch = form::button(bySupplier, "btn3", QStringLiteral("查找"));
-    QPushButton *supplierAdd = form::button(bySupplier, "btn4", addText);
+    m_supplier = ui::form::edit(bySupplier, "edt4");
+    QPushButton *supplierSearch = ui::form::button(bySupplier, "btn3", QStringLiteral("查找"));
+    QPushButton *supplierAdd = ui::form::button(bySupplier, "btn4", addText);
     m_results[2] = resultGrid(bySupplier, "dbgrdh3");
     auto *supplierRow = new QHBoxLayout;
     supplierRow->addWidget(new QLabel(QStringLiteral("输入或选择供货商："), bySupplier));

@@ -4,7 +4,7 @@
 #include "backoffice/purchasing/plan_search_window.h"
 #include "backoffice/purchasing/plans.h"
 #include "backoffice/purchasing/purchase_queries.h"
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 #include "backoffice/shared/query_grid.h"
 #include "common/numbers.h"
 #include "platform/db/error.h"
@@ -61,12 +61,12 @@ QWidget *PlanWindow::buildPage(Page page)
     const char *names[2][6] = {{"btn5", "btn4", "btn3", "btn12", "btn2", "btn1"},
                                {"btn10", "btn9", "btn8", "btn11", "btn7", "btn6"}};
     const char *const *n = names[purchase ? 0 : 1];
-    QPushButton *add = form::pictureButton(tab, n[0], QStyle::SP_FileDialogNewFolder, QStringLiteral("添加"));
-    QPushButton *change = form::pictureButton(tab, n[1], QStyle::SP_FileDialogDetailedView, QStringLiteral("修改数量"));
-    QPushButton *remove = form::pictureButton(tab, n[2], QStyle::SP_TrashIcon, QStringLiteral("删除"));
-    QPushButton *clear = form::pictureButton(tab, n[3], QStyle::SP_DialogResetButton, QStringLiteral("清空"));
-    QPushButton *print = form::pictureButton(tab, n[4], QStyle::SP_FileIcon, QStringLiteral("打印"));
-    QPushButton *close = form::pictureButton(tab, n[5], QStyle::SP_DialogCloseButton, QStringLiteral("关闭"));
+    QPushButton *add = ui::form::pictureButton(tab, n[0], QStyle::SP_FileDialogNewFolder, QStringLiteral("添加"));
+    QPushButton *change = ui::form::pictureButton(tab, n[1], QStyle::SP_FileDialogDetailedView, QStringLiteral("修改数量"));
+    QPushButton *remove = ui::form::pictureButton(tab, n[2], QStyle::SP_TrashIcon, QStringLiteral("删除"));
+    QPushButton *clear = ui::form::pictureButton(tab, n[3], QStyle::SP_DialogResetButton, QStringLiteral("清空"));
+    QPushButton *print = ui::form::pictureButton(tab, n[4], QStyle::SP_FileIcon, QStringLiteral("打印"));
+    QPushButton *close = ui::form::pictureButton(tab, n[5], QStyle::SP_DialogCloseButton, QStringLiteral("关闭"));
     auto *tools = new QHBoxLayout;
     for (QPushButton *b : {add, change, remove, clear, print, close})
         tools->addWidget(b);

@@ -1,6 +1,6 @@
 #include "backoffice/purchasing/purchase_condition_search.h"
 #include "backoffice/partners/supplier_picker.h"
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 #include "backoffice/shared/query_controls.h"
 #include "common/errors.h"
 #include "platform/db/error.h"
@@ -24,8 +24,8 @@ PurchaseConditionSearch::PurchaseConditionSearch(Opener opener, purchasing::Purc
     setWindowTitle(opener == Opener::PurchaseReturn ? QStringLiteral("条件搜索 — 采购退货单")
                    : opener == Opener::ReceiptList  ? QStringLiteral("条件搜索 — 采购进货单")
                                                     : QStringLiteral("条件搜索"));
-    QPushButton *ok = form::button(this, "Button1", QStringLiteral("确定"));
-    QPushButton *quit = form::button(this, "Button2", QStringLiteral("退出"));
+    QPushButton *ok = ui::form::button(this, "Button1", QStringLiteral("确定"));
+    QPushButton *quit = ui::form::button(this, "Button2", QStringLiteral("退出"));
     m_fields = lists::conditionFields(this, QStringLiteral("供货商："), QStringLiteral("选择供货商"), ok, quit);
 
     connect(m_fields.party.pick, &QPushButton::clicked, this, &PurchaseConditionSearch::pickSupplier);

@@ -1,7 +1,7 @@
 #include "backoffice/purchasing/purchase_query_window.h"
 #include "backoffice/partners/supplier_picker.h"
 #include "backoffice/purchasing/supplier_accounts_window.h"
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 #include "backoffice/shared/document_columns.h"
 #include "backoffice/shared/query_controls.h"
 #include "backoffice/shared/query_grid.h"
@@ -29,9 +29,9 @@ PurchaseQueryWindow::PurchaseQueryWindow(QWidget *parent) : QDialog(parent)
     auto *panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("pnl3"));
     QPushButton *condition =
-        form::pictureButton(panel, "btn11", QStyle::SP_FileDialogContentsView, QStringLiteral("条件搜索"));
-    QPushButton *print = form::pictureButton(panel, "btn12", QStyle::SP_FileIcon, QStringLiteral("打印"));
-    QPushButton *close = form::pictureButton(panel, "btn10", QStyle::SP_DialogCloseButton, QStringLiteral("关闭"));
+        ui::form::pictureButton(panel, "btn11", QStyle::SP_FileDialogContentsView, QStringLiteral("条件搜索"));
+    QPushButton *print = ui::form::pictureButton(panel, "btn12", QStyle::SP_FileIcon, QStringLiteral("打印"));
+    QPushButton *close = ui::form::pictureButton(panel, "btn10", QStyle::SP_DialogCloseButton, QStringLiteral("关闭"));
     auto *row = new QHBoxLayout(panel);
     row->setContentsMargins(0, 0, 0, 0);
     for (QPushButton *b : {condition, print, close})
@@ -62,7 +62,7 @@ PurchaseQueryWindow::PurchaseQueryWindow(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(panel);
     layout->addWidget(m_receipts->grid(), 3);
-    layout->addWidget(form::label(this, "lbl1", QStringLiteral("单据详情")));
+    layout->addWidget(ui::form::label(this, "lbl1", QStringLiteral("单据详情")));
     layout->addWidget(m_lines->grid(), 2);
     setFixedSize(1000, 640);
 

@@ -6,7 +6,7 @@
 #include "backoffice/purchasing/new_goods_window.h"
 #include "backoffice/purchasing/purchase_receipt_save.h"
 #include "backoffice/purchasing/receipt_goods_picker.h"
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 #include "backoffice/shared/line_editor.h"
 #include "common/docno.h"
 #include "common/errors.h"
@@ -112,24 +112,24 @@ void PurchaseReceiptWindow::buildUi()
     setWindowTitle(QStringLiteral("采购进货"));
     resize(860, 600);
 
-    QLabel *heading = form::label(this, "lbl1", QStringLiteral("采购进货"));
+    QLabel *heading = ui::form::label(this, "lbl1", QStringLiteral("采购进货"));
     QFont headingFont = heading->font();
     headingFont.setBold(true);
     headingFont.setPointSize(headingFont.pointSize() + 6);
     heading->setFont(headingFont);
-    m_number = form::label(this, "lbl2", QString());
+    m_number = ui::form::label(this, "lbl2", QString());
     m_number->setStyleSheet(QStringLiteral("color: red;"));
     auto *numberRow = new QHBoxLayout;
     numberRow->addWidget(heading);
     numberRow->addStretch();
-    numberRow->addWidget(form::label(this, "lbl3", QStringLiteral("单号：")));
+    numberRow->addWidget(ui::form::label(this, "lbl3", QStringLiteral("单号：")));
     numberRow->addWidget(m_number);
 
     auto *partners = new QGroupBox(this);
     partners->setObjectName(QStringLiteral("grp1"));
-    m_supplier = form::edit(partners, "edt1");
+    m_supplier = ui::form::edit(partners, "edt1");
     m_supplier->setReadOnly(true);
-    m_supplierButton = form::pickerButton(partners, "btn1");
+    m_supplierButton = ui::form::pickerButton(partners, "btn1");
     m_warehouse = new QComboBox(partners);
     m_warehouse->setObjectName(QStringLiteral("cbb1"));
     m_warehouse->setEditable(true);
@@ -139,20 +139,20 @@ void PurchaseReceiptWindow::buildUi()
     m_date->setCalendarPopup(true);
     m_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     auto *partnersRow = new QHBoxLayout(partners);
-    partnersRow->addWidget(form::label(partners, "lbl4", QStringLiteral("供应商：")));
+    partnersRow->addWidget(ui::form::label(partners, "lbl4", QStringLiteral("供应商：")));
     partnersRow->addWidget(m_supplier, 2);
     partnersRow->addWidget(m_supplierButton);
     partnersRow->addSpacing(12);
-    partnersRow->addWidget(form::label(partners, "lbl5", QStringLiteral("收货仓库：")));
+    partnersRow->addWidget(ui::form::label(partners, "lbl5", QStringLiteral("收货仓库：")));
     partnersRow->addWidget(m_warehouse, 1);
     partnersRow->addSpacing(12);
-    partnersRow->addWidget(form::label(partners, "lbl6", QStringLiteral("进货日期：")));
+    partnersRow->addWidget(ui::form::label(partners, "lbl6", QStringLiteral("进货日期：")));
     partnersRow->addWidget(m_date);
 
     auto *adding = new QGroupBox(this);
     adding->setObjectName(QStringLiteral("grp2"));
-    m_addExistingButton = form::button(adding, "btn2", QStringLiteral("添加已有商品(F2)"));
-    m_addNewButton = form::button(adding, "btn3", QStringLiteral("添加新商品(F9)"));
+    m_addExistingButton = ui::form::button(adding, "btn2", QStringLiteral("添加已有商品(F2)"));
+    m_addNewButton = ui::form::button(adding, "btn3", QStringLiteral("添加新商品(F9)"));
     auto *addingRow = new QHBoxLayout(adding);
     addingRow->addWidget(m_addExistingButton);
     addingRow->addWidget(m_addNewButton);
@@ -163,15 +163,15 @@ void PurchaseReceiptWindow::buildUi()
 
     auto *bottom = new QGroupBox(this);
     bottom->setObjectName(QStringLiteral("grp3"));
-    m_payable = form::edit(bottom, "edt2");
+    m_payable = ui::form::edit(bottom, "edt2");
     m_payable->setReadOnly(true);
     m_paid = new ui::NumEdit(bottom);
     m_paid->setObjectName(QStringLiteral("edt3"));
     m_handler = new QComboBox(bottom);
     m_handler->setObjectName(QStringLiteral("cbb2"));
-    m_supplierDocument = form::edit(bottom, "edt5");
-    m_remark = form::edit(bottom, "edt6");
-    m_status = form::label(bottom, "lbl12", QString());
+    m_supplierDocument = ui::form::edit(bottom, "edt5");
+    m_remark = ui::form::edit(bottom, "edt6");
+    m_status = ui::form::label(bottom, "lbl12", QString());
     m_status->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     m_shortfallBox = new QGroupBox(bottom);
     m_shortfallBox->setObjectName(QStringLiteral("rg1"));
@@ -185,18 +185,18 @@ void PurchaseReceiptWindow::buildUi()
         choices->addWidget(radio);
     }
     m_shortfallBox->hide();
-    m_saveButton = form::button(bottom, "btn4", QStringLiteral("保存（F5)"));
-    m_exitButton = form::button(bottom, "btn5", QStringLiteral("退出(F4)"));
+    m_saveButton = ui::form::button(bottom, "btn4", QStringLiteral("保存（F5)"));
+    m_exitButton = ui::form::button(bottom, "btn5", QStringLiteral("退出(F4)"));
     auto *fields = new QGridLayout(bottom);
-    fields->addWidget(form::label(bottom, "lbl7", QStringLiteral("应付金额：")), 0, 0);
+    fields->addWidget(ui::form::label(bottom, "lbl7", QStringLiteral("应付金额：")), 0, 0);
     fields->addWidget(m_payable, 0, 1);
-    fields->addWidget(form::label(bottom, "lbl8", QStringLiteral("实付金额：")), 0, 2);
+    fields->addWidget(ui::form::label(bottom, "lbl8", QStringLiteral("实付金额：")), 0, 2);
     fields->addWidget(m_paid, 0, 3);
-    fields->addWidget(form::label(bottom, "lbl9", QStringLiteral("经办人：")), 0, 4);
+    fields->addWidget(ui::form::label(bottom, "lbl9", QStringLiteral("经办人：")), 0, 4);
     fields->addWidget(m_handler, 0, 5);
-    fields->addWidget(form::label(bottom, "lbl10", QStringLiteral("原始单号：")), 1, 0);
+    fields->addWidget(ui::form::label(bottom, "lbl10", QStringLiteral("原始单号：")), 1, 0);
     fields->addWidget(m_supplierDocument, 1, 1);
-    fields->addWidget(form::label(bottom, "lbl11", QStringLiteral("备注：")), 1, 2);
+    fields->addWidget(ui::form::label(bottom, "lbl11", QStringLiteral("备注：")), 1, 2);
     fields->addWidget(m_remark, 1, 3, 1, 3);
     fields->addWidget(m_status, 2, 0, 1, 2);
     fields->addWidget(m_shortfallBox, 2, 2, 1, 2);

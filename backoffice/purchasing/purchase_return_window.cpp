@@ -5,7 +5,7 @@
 #include "backoffice/partners/supplier_picker.h"
 #include "backoffice/purchasing/purchase_return_save.h"
 #include "backoffice/purchasing/receipt_list_window.h"
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 #include "backoffice/shared/line_editor.h"
 #include "backoffice/shared/document_columns.h"
 #include "backoffice/shared/query_controls.h"
@@ -112,45 +112,45 @@ PurchaseReturnWindow::~PurchaseReturnWindow()
 
 void PurchaseReturnWindow::buildReturnTab(QWidget *page)
 {
-    QLabel *heading = form::label(page, "lbl1", QStringLiteral("采购退货"));
+    QLabel *heading = ui::form::label(page, "lbl1", QStringLiteral("采购退货"));
     QFont headingFont = heading->font();
     headingFont.setBold(true);
     headingFont.setPointSize(headingFont.pointSize() + 6);
     heading->setFont(headingFont);
-    m_number = form::label(page, "lbl3", QString());
+    m_number = ui::form::label(page, "lbl3", QString());
     m_number->setStyleSheet(QStringLiteral("color: red;"));
     auto *numberRow = new QHBoxLayout;
     numberRow->addWidget(heading);
     numberRow->addStretch();
-    numberRow->addWidget(form::label(page, "lbl2", QStringLiteral("单号：")));
+    numberRow->addWidget(ui::form::label(page, "lbl2", QStringLiteral("单号：")));
     numberRow->addWidget(m_number);
 
     auto *basics = new QGroupBox(QStringLiteral("基本信息"), page);
     basics->setObjectName(QStringLiteral("grp1"));
-    m_supplier = form::edit(basics, "edt1");
+    m_supplier = ui::form::edit(basics, "edt1");
     m_supplier->setReadOnly(true);
-    m_supplierButton = form::pickerButton(basics, "btn1");
+    m_supplierButton = ui::form::pickerButton(basics, "btn1");
     m_warehouse = new QComboBox(basics);
     m_warehouse->setObjectName(QStringLiteral("cbb1"));
     m_warehouse->setEditable(true);
     m_warehouse->setInsertPolicy(QComboBox::NoInsert);
     m_date = lists::dateEdit(basics, "dtp1");
     auto *basicsRow = new QHBoxLayout(basics);
-    basicsRow->addWidget(form::label(basics, "lbl4", QStringLiteral("供货商：")));
+    basicsRow->addWidget(ui::form::label(basics, "lbl4", QStringLiteral("供货商：")));
     basicsRow->addWidget(m_supplier, 2);
     basicsRow->addWidget(m_supplierButton);
     basicsRow->addSpacing(12);
-    basicsRow->addWidget(form::label(basics, "lbl5", QStringLiteral("退货仓库：")));
+    basicsRow->addWidget(ui::form::label(basics, "lbl5", QStringLiteral("退货仓库：")));
     basicsRow->addWidget(m_warehouse, 1);
     basicsRow->addSpacing(12);
-    basicsRow->addWidget(form::label(basics, "lbl6", QStringLiteral("退货日期：")));
+    basicsRow->addWidget(ui::form::label(basics, "lbl6", QStringLiteral("退货日期：")));
     basicsRow->addWidget(m_date);
 
-    m_addButton = form::button(page, "btn4", QStringLiteral("添加退货商品"));
-    m_wholeButton = form::button(page, "btn5", QStringLiteral("整单退货"));
-    m_editButton = form::button(page, "btn6", QStringLiteral("修改商品"));
-    m_deleteButton = form::button(page, "btn7", QStringLiteral("删除商品"));
-    m_printButton = form::button(page, "btn8", QStringLiteral("打印商品"));
+    m_addButton = ui::form::button(page, "btn4", QStringLiteral("添加退货商品"));
+    m_wholeButton = ui::form::button(page, "btn5", QStringLiteral("整单退货"));
+    m_editButton = ui::form::button(page, "btn6", QStringLiteral("修改商品"));
+    m_deleteButton = ui::form::button(page, "btn7", QStringLiteral("删除商品"));
+    m_printButton = ui::form::button(page, "btn8", QStringLiteral("打印商品"));
     auto *lineButtons = new QHBoxLayout;
     for (QPushButton *b : {m_addButton, m_wholeButton, m_editButton, m_deleteButton, m_printButton})
         lineButtons->addWidget(b);
@@ -172,23 +172,23 @@ void PurchaseReturnWindow::buildReturnTab(QWidget *page)
 
     auto *bottom = new QGroupBox(page);
     bottom->setObjectName(QStringLiteral("grp2"));
-    m_payable = form::edit(bottom, "edt2");
-    m_refunded = form::edit(bottom, "edt3");
+    m_payable = ui::form::edit(bottom, "edt2");
+    m_refunded = ui::form::edit(bottom, "edt3");
     m_handler = new QComboBox(bottom);
     m_handler->setObjectName(QStringLiteral("cbb2"));
     m_handler->setEditable(true);
     m_handler->setInsertPolicy(QComboBox::NoInsert);
-    m_remark = form::edit(bottom, "edt5");
-    m_saveButton = form::button(bottom, "btn2", QStringLiteral("保存"));
-    m_exitButton = form::button(bottom, "btn3", QStringLiteral("退出"));
+    m_remark = ui::form::edit(bottom, "edt5");
+    m_saveButton = ui::form::button(bottom, "btn2", QStringLiteral("保存"));
+    m_exitButton = ui::form::button(bottom, "btn3", QStringLiteral("退出"));
     auto *fields = new QGridLayout(bottom);
-    fields->addWidget(form::label(bottom, "lbl7", QStringLiteral("应退金额：")), 0, 0);
+    fields->addWidget(ui::form::label(bottom, "lbl7", QStringLiteral("应退金额：")), 0, 0);
     fields->addWidget(m_payable, 0, 1);
-    fields->addWidget(form::label(bottom, "lbl8", QStringLiteral("实退金额：")), 0, 2);
+    fields->addWidget(ui::form::label(bottom, "lbl8", QStringLiteral("实退金额：")), 0, 2);
     fields->addWidget(m_refunded, 0, 3);
-    fields->addWidget(form::label(bottom, "lbl9", QStringLiteral("经办人：")), 0, 4);
+    fields->addWidget(ui::form::label(bottom, "lbl9", QStringLiteral("经办人：")), 0, 4);
     fields->addWidget(m_handler, 0, 5);
-    fields->addWidget(form::label(bottom, "lbl10", QStringLiteral("备    注：")), 1, 0);
+    fields->addWidget(ui::form::label(bottom, "lbl10", QStringLiteral("备    注：")), 1, 0);
     fields->addWidget(m_remark, 1, 1, 1, 3);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -228,8 +228,8 @@ void PurchaseReturnWindow::buildQueryTab(QWidget *page)
     auto *panel = new QFrame(page);
     panel->setObjectName(QStringLiteral("pnl1"));
     m_conditionButton =
-        form::pictureButton(panel, "btn10", QStyle::SP_FileDialogContentsView, QStringLiteral("条件搜索"));
-    m_queryExitButton = form::pictureButton(panel, "btn9", QStyle::SP_DialogCloseButton, QStringLiteral("退出"));
+        ui::form::pictureButton(panel, "btn10", QStyle::SP_FileDialogContentsView, QStringLiteral("条件搜索"));
+    m_queryExitButton = ui::form::pictureButton(panel, "btn9", QStyle::SP_DialogCloseButton, QStringLiteral("退出"));
     auto *top = new QHBoxLayout(panel);
     top->addWidget(m_conditionButton);
     top->addWidget(m_queryExitButton);
@@ -259,7 +259,7 @@ void PurchaseReturnWindow::buildQueryTab(QWidget *page)
     auto *box = new QVBoxLayout(page);
     box->addWidget(panel);
     box->addWidget(m_returns->grid(), 3);
-    box->addWidget(form::label(page, "lbl14", QStringLiteral("退货单商品明细：")));
+    box->addWidget(ui::form::label(page, "lbl14", QStringLiteral("退货单商品明细：")));
     box->addWidget(m_returnLines->grid(), 2);
 
     connect(m_conditionButton, &QPushButton::clicked, this, [this] {

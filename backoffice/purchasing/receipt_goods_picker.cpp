@@ -5,7 +5,7 @@
 #include "backoffice/goods/category_model.h"
 #include "backoffice/goods/goods_save.h"
 #include "backoffice/purchasing/receipt_line_dialog.h"
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 #include "backoffice/shared/line_editor.h"
 #include "common/search_text.h"
 #include "platform/db/error.h"
@@ -152,12 +152,12 @@ void ReceiptGoodsPicker::buildUi()
     auto *left = new QGroupBox(QStringLiteral("查询商品列表"), this);
     left->setObjectName(QStringLiteral("grp1"));
     QLabel *hintLabel =
-        form::label(left, "lbl2", QStringLiteral("商品查询支持商品编号、商品名称、拼音简码、条码、规格等方式查询。"));
+        ui::form::label(left, "lbl2", QStringLiteral("商品查询支持商品编号、商品名称、拼音简码、条码、规格等方式查询。"));
     hintLabel->setWordWrap(true);
-    m_search = form::edit(left, "edt1");
+    m_search = ui::form::edit(left, "edt1");
     m_search->setMaxLength(shop::MaxSearchLength);
-    m_warehouseOnly = form::check(left, "chk1", QStringLiteral("仅显示所选仓库商品信息"));
-    m_supplierOnly = form::check(left, "chk2", QStringLiteral("仅显示当前供货商商品信息"));
+    m_warehouseOnly = ui::form::check(left, "chk1", QStringLiteral("仅显示所选仓库商品信息"));
+    m_supplierOnly = ui::form::check(left, "chk2", QStringLiteral("仅显示当前供货商商品信息"));
     m_pages = new QTabWidget(left);
     m_pages->setObjectName(QStringLiteral("pgc1"));
     auto *goodsPage = new QWidget(m_pages);
@@ -181,7 +181,7 @@ void ReceiptGoodsPicker::buildUi()
     m_pages->addTab(categoryPage, QStringLiteral("商品列表"));
     m_pages->addTab(recentPage, QStringLiteral("最近进货"));
     auto *searchRow = new QHBoxLayout;
-    searchRow->addWidget(form::label(left, "lbl1", QStringLiteral("输入查询商品：")));
+    searchRow->addWidget(ui::form::label(left, "lbl1", QStringLiteral("输入查询商品：")));
     searchRow->addWidget(m_search, 1);
     auto *filterRow = new QHBoxLayout;
     filterRow->addWidget(m_warehouseOnly);
@@ -194,13 +194,13 @@ void ReceiptGoodsPicker::buildUi()
     leftBox->addWidget(m_pages, 1);
 
     m_pendingGrid = makeGrid(this, "dbgrdh2");
-    m_editButton = form::button(this, "btn1", QStringLiteral("修改(F3)"));
-    m_deleteButton = form::button(this, "btn2", QStringLiteral("删除"));
-    m_confirmButton = form::button(this, "btn3", QStringLiteral("确定(F5)"));
-    m_cancelButton = form::button(this, "btn4", QStringLiteral("取消(F4)"));
+    m_editButton = ui::form::button(this, "btn1", QStringLiteral("修改(F3)"));
+    m_deleteButton = ui::form::button(this, "btn2", QStringLiteral("删除"));
+    m_confirmButton = ui::form::button(this, "btn3", QStringLiteral("确定(F5)"));
+    m_cancelButton = ui::form::button(this, "btn4", QStringLiteral("取消(F4)"));
     auto *right = new QVBoxLayout;
     right->addWidget(m_pendingGrid, 1);
-    right->addLayout(form::buttonRow({m_editButton, m_deleteButton}, {m_confirmButton, m_cancelButton}));
+    right->addLayout(ui::form::buttonRow({m_editButton, m_deleteButton}, {m_confirmButton, m_cancelButton}));
 
     auto *box = new QHBoxLayout(this);
     box->addWidget(left, 3);

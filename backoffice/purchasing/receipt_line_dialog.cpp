@@ -2,7 +2,7 @@
 
 #include "backoffice/core/data_module.h"
 #include "backoffice/core/working_lines.h"
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 #include "common/errors.h"
 #include "common/numbers.h"
 #include "platform/db/error.h"
@@ -52,7 +52,7 @@ ReceiptLineDialog::ReceiptLineDialog(const purchasing::ReceiptContext &receipt, 
     int row = 0;
     const auto addPair = [&](const QString &caption, const char *name, int column) {
         fields->addWidget(new QLabel(caption, info), row, column * 2);
-        QLabel *value = form::label(info, name, QString());
+        QLabel *value = ui::form::label(info, name, QString());
         fields->addWidget(value, row, column * 2 + 1);
         if (column == 1)
             ++row;
@@ -75,7 +75,7 @@ ReceiptLineDialog::ReceiptLineDialog(const purchasing::ReceiptContext &receipt, 
     m_quantity->setText(QStringLiteral("1"));
     // Enter in the quantity box confirms.
     m_quantity->setProperty("enterAsTab", false);
-    m_total = form::label(info, "lbl21", QString());
+    m_total = ui::form::label(info, "lbl21", QString());
     fields->addWidget(new QLabel(QStringLiteral("参考进价："), info), row, 0);
     fields->addWidget(m_price, row, 1);
     fields->addWidget(new QLabel(QStringLiteral("数量："), info), row, 2);
@@ -89,12 +89,12 @@ ReceiptLineDialog::ReceiptLineDialog(const purchasing::ReceiptContext &receipt, 
     (new QVBoxLayout(historyPage))->addWidget(m_history);
     pages->addTab(historyPage, QStringLiteral("供货商供货记录"));
 
-    QPushButton *ok = form::button(this, "btn1", QStringLiteral("确定"));
-    QPushButton *quit = form::button(this, "btn2", QStringLiteral("退出"));
+    QPushButton *ok = ui::form::button(this, "btn1", QStringLiteral("确定"));
+    QPushButton *quit = ui::form::button(this, "btn2", QStringLiteral("退出"));
     auto *box = new QVBoxLayout(this);
     box->addWidget(info);
     box->addWidget(pages, 1);
-    box->addLayout(form::buttonRow({ok, quit}));
+    box->addLayout(ui::form::buttonRow({ok, quit}));
 
     m_historyQuery = std::make_unique<db::Query>(connection());
     m_historyRows = new db::RowsModel(m_historyQuery.get(), this);

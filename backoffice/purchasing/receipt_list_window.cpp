@@ -1,7 +1,7 @@
 #include "backoffice/purchasing/receipt_list_window.h"
 
 #include "backoffice/core/data_module.h"
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 #include "backoffice/shared/document_columns.h"
 #include "backoffice/shared/query_controls.h"
 #include "backoffice/shared/query_grid.h"
@@ -56,10 +56,10 @@ ReceiptListWindow::ReceiptListWindow(QWidget *parent) : QDialog(parent)
 
     auto *panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("pnl1"));
-    m_searchButton = form::pictureButton(panel, "btn3", QStyle::SP_FileDialogContentsView, QStringLiteral("条件搜索"));
-    m_printButton = form::pictureButton(panel, "btn1", QStyle::SP_FileIcon, QStringLiteral("打印"));
-    m_chooseButton = form::pictureButton(panel, "btn2", QStyle::SP_DialogApplyButton, QStringLiteral("整单退货"));
-    m_closeButton = form::pictureButton(panel, "btn5", QStyle::SP_DialogCloseButton, QStringLiteral("关闭"));
+    m_searchButton = ui::form::pictureButton(panel, "btn3", QStyle::SP_FileDialogContentsView, QStringLiteral("条件搜索"));
+    m_printButton = ui::form::pictureButton(panel, "btn1", QStyle::SP_FileIcon, QStringLiteral("打印"));
+    m_chooseButton = ui::form::pictureButton(panel, "btn2", QStyle::SP_DialogApplyButton, QStringLiteral("整单退货"));
+    m_closeButton = ui::form::pictureButton(panel, "btn5", QStyle::SP_DialogCloseButton, QStringLiteral("关闭"));
     auto *top = new QHBoxLayout(panel);
     for (QWidget *w : {static_cast<QWidget *>(m_searchButton), static_cast<QWidget *>(m_printButton),
                        static_cast<QWidget *>(m_chooseButton), static_cast<QWidget *>(m_closeButton)})
@@ -84,7 +84,7 @@ ReceiptListWindow::ReceiptListWindow(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(panel);
     layout->addWidget(m_receipts->grid(), 3);
-    layout->addWidget(form::label(this, "lbl1", QStringLiteral("详细数据：")));
+    layout->addWidget(ui::form::label(this, "lbl1", QStringLiteral("详细数据：")));
     layout->addWidget(m_lines->grid(), 2);
 
     connect(m_findButton, &QPushButton::clicked, this, &ReceiptListWindow::search);

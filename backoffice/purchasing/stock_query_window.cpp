@@ -5,7 +5,7 @@
 #include "backoffice/purchasing/plan_window.h"
 #include "backoffice/purchasing/purchase_queries.h"
 #include "backoffice/purchasing/supplier_stock_search.h"
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 #include "backoffice/shared/query_controls.h"
 #include "backoffice/shared/query_grid.h"
 #include "common/search_text.h"
@@ -65,17 +65,17 @@ StockQueryWindow::StockQueryWindow(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("当前仓库库存查询"));
     auto *panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("pnl3"));
-    QPushButton *close = form::pictureButton(panel, "btn10", QStyle::SP_DialogCloseButton, QStringLiteral("关闭"));
+    QPushButton *close = ui::form::pictureButton(panel, "btn10", QStyle::SP_DialogCloseButton, QStringLiteral("关闭"));
     QPushButton *find =
-        form::pictureButton(panel, "btn11", QStyle::SP_FileDialogContentsView, QStringLiteral("多条件搜索"));
+        ui::form::pictureButton(panel, "btn11", QStyle::SP_FileDialogContentsView, QStringLiteral("多条件搜索"));
     QPushButton *all =
-        form::pictureButton(panel, "btn12", QStyle::SP_FileDialogListView, QStringLiteral("查看全部库存"));
+        ui::form::pictureButton(panel, "btn12", QStyle::SP_FileDialogListView, QStringLiteral("查看全部库存"));
     QPushButton *detail =
-        form::pictureButton(panel, "btn1", QStyle::SP_FileDialogInfoView, QStringLiteral("查看产品明细"));
-    QPushButton *print = form::pictureButton(panel, "btn2", QStyle::SP_FileIcon, QStringLiteral("打印列表"));
+        ui::form::pictureButton(panel, "btn1", QStyle::SP_FileDialogInfoView, QStringLiteral("查看产品明细"));
+    QPushButton *print = ui::form::pictureButton(panel, "btn2", QStyle::SP_FileIcon, QStringLiteral("打印列表"));
     QPushButton *purchasePlan =
-        form::pictureButton(panel, "btn3", QStyle::SP_FileDialogNewFolder, QStringLiteral("进货计划"));
-    QPushButton *returnPlan = form::pictureButton(panel, "btn4", QStyle::SP_ArrowBack, QStringLiteral("退货计划"));
+        ui::form::pictureButton(panel, "btn3", QStyle::SP_FileDialogNewFolder, QStringLiteral("进货计划"));
+    QPushButton *returnPlan = ui::form::pictureButton(panel, "btn4", QStyle::SP_ArrowBack, QStringLiteral("退货计划"));
     auto *tools = new QHBoxLayout(panel);
     tools->setContentsMargins(0, 0, 0, 0);
     for (QPushButton *b : {close, find, all, detail, print, purchasePlan, returnPlan})
@@ -86,18 +86,18 @@ StockQueryWindow::StockQueryWindow(QWidget *parent) : QDialog(parent)
     group->setObjectName(QStringLiteral("grp1"));
     m_warehouse = new QComboBox(group);
     m_warehouse->setObjectName(QStringLiteral("cbb1"));
-    m_category = form::edit(group, "edt1", AllCategories);
+    m_category = ui::form::edit(group, "edt1", AllCategories);
     m_category->setReadOnly(true);
-    m_text = form::edit(group, "edt2");
+    m_text = ui::form::edit(group, "edt2");
     m_text->setMaxLength(shop::MaxSearchLength);
-    QPushButton *search = form::button(group, "btn6", QStringLiteral("查询"));
-    m_markEmpty = form::check(group, "chk1", QStringLiteral("色差标识库存为零的商品"));
+    QPushButton *search = ui::form::button(group, "btn6", QStringLiteral("查询"));
+    m_markEmpty = ui::form::check(group, "chk1", QStringLiteral("色差标识库存为零的商品"));
     auto *filters = new QHBoxLayout(group);
-    filters->addWidget(form::label(group, "lbl1", QStringLiteral("仓库：")));
+    filters->addWidget(ui::form::label(group, "lbl1", QStringLiteral("仓库：")));
     filters->addWidget(m_warehouse);
-    filters->addWidget(form::label(group, "lbl2", QStringLiteral("商品类别：")));
+    filters->addWidget(ui::form::label(group, "lbl2", QStringLiteral("商品类别：")));
     filters->addWidget(m_category);
-    filters->addWidget(form::label(group, "lbl3", QStringLiteral("商品编号或名称：")));
+    filters->addWidget(ui::form::label(group, "lbl3", QStringLiteral("商品编号或名称：")));
     filters->addWidget(m_text, 1);
     filters->addWidget(search);
     filters->addWidget(m_markEmpty);

@@ -7,7 +7,7 @@
 #include "backoffice/purchasing/returned_receipt.h"
 #include "backoffice/purchasing/supplier_account_save.h"
 #include "backoffice/purchasing/supplier_goods_filter.h"
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 #include "backoffice/shared/document_columns.h"
 #include "backoffice/shared/query_controls.h"
 #include "backoffice/shared/query_grid.h"
@@ -128,15 +128,15 @@ void SupplierAccountsWindow::buildDocumentPage()
 {
     auto *page = new QWidget(m_pages);
     page->setObjectName(QStringLiteral("ts1"));
-    QPushButton *pay = form::pictureButton(page, "btn1", QStyle::SP_DialogApplyButton, QStringLiteral("我方付款"));
-    QPushButton *all = form::pictureButton(page, "btn2", QStyle::SP_FileDialogListView, QStringLiteral("查看单据"));
-    QPushButton *remove = form::pictureButton(page, "btn3", QStyle::SP_TrashIcon, QStringLiteral("删除单据"));
-    QPushButton *giveBack = form::pictureButton(page, "btn5", QStyle::SP_ArrowBack, QStringLiteral("整单退货"));
-    m_filterButton = form::pictureButton(page, "btn4", QStyle::SP_FileDialogDetailedView, QStringLiteral("单据过滤"));
-    QPushButton *print = form::pictureButton(page, "btn6", QStyle::SP_FileIcon, QStringLiteral("打印单据"));
+    QPushButton *pay = ui::form::pictureButton(page, "btn1", QStyle::SP_DialogApplyButton, QStringLiteral("我方付款"));
+    QPushButton *all = ui::form::pictureButton(page, "btn2", QStyle::SP_FileDialogListView, QStringLiteral("查看单据"));
+    QPushButton *remove = ui::form::pictureButton(page, "btn3", QStyle::SP_TrashIcon, QStringLiteral("删除单据"));
+    QPushButton *giveBack = ui::form::pictureButton(page, "btn5", QStyle::SP_ArrowBack, QStringLiteral("整单退货"));
+    m_filterButton = ui::form::pictureButton(page, "btn4", QStyle::SP_FileDialogDetailedView, QStringLiteral("单据过滤"));
+    QPushButton *print = ui::form::pictureButton(page, "btn6", QStyle::SP_FileIcon, QStringLiteral("打印单据"));
     QPushButton *exportLines =
-        form::pictureButton(page, "btn19", QStyle::SP_DialogSaveButton, QStringLiteral("导出选定单号单据详情"));
-    QPushButton *close = form::pictureButton(page, "btn7", QStyle::SP_DialogCloseButton, QStringLiteral("返回主界面"));
+        ui::form::pictureButton(page, "btn19", QStyle::SP_DialogSaveButton, QStringLiteral("导出选定单号单据详情"));
+    QPushButton *close = ui::form::pictureButton(page, "btn7", QStyle::SP_DialogCloseButton, QStringLiteral("返回主界面"));
 
     auto *tools = new QHBoxLayout;
     for (QPushButton *b : {pay, all, remove, giveBack, m_filterButton, print, exportLines, close})
@@ -158,7 +158,7 @@ void SupplierAccountsWindow::buildDocumentPage()
     m_documents->grid()->markSortedBy(m_documents->columnOf(QStringLiteral("rq")), Qt::AscendingOrder);
     m_lines = new QueryGrid(group, "dbgrdh2",
                             lists::documentLineColumns());
-    m_filterText = form::label(group, "lbl5", QString());
+    m_filterText = ui::form::label(group, "lbl5", QString());
     auto *linesTitle = new QHBoxLayout;
     linesTitle->addWidget(new QLabel(QStringLiteral("单据详情："), group));
     linesTitle->addWidget(m_filterText, 1);
@@ -228,12 +228,12 @@ SupplierAccountsWindow::addReportPage(const ReportNames &names, const QString &c
     QPushButton *find = bar.search;
     if (names.filter) {
         r.filter =
-            form::pictureButton(page, names.filter, QStyle::SP_FileDialogContentsView, QStringLiteral("商品查询"));
+            ui::form::pictureButton(page, names.filter, QStyle::SP_FileDialogContentsView, QStringLiteral("商品查询"));
         row->addWidget(r.filter);
     }
-    r.print = form::pictureButton(page, names.print, QStyle::SP_FileIcon, QStringLiteral("打印"));
+    r.print = ui::form::pictureButton(page, names.print, QStyle::SP_FileIcon, QStringLiteral("打印"));
     QPushButton *close =
-        form::pictureButton(page, names.close, QStyle::SP_DialogCloseButton, QStringLiteral("返回主界面"));
+        ui::form::pictureButton(page, names.close, QStyle::SP_DialogCloseButton, QStringLiteral("返回主界面"));
     row->addWidget(r.print);
     row->addWidget(close);
     r.grid = new QueryGrid(page, names.grid, columns);

@@ -1,5 +1,5 @@
 #include "backoffice/purchasing/supplier_goods_filter.h"
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 #include "common/search_text.h"
 
 #include <QGroupBox>
@@ -16,13 +16,13 @@ SupplierGoodsFilter::SupplierGoodsFilter(Opener opener, const QString &period, c
     setWindowTitle((opener == Opener::Supplies ? QStringLiteral("供货情况 － ") : QStringLiteral("销售情况 － ")) +
                    QStringLiteral("商品查询"));
     auto *group = new QGroupBox(QStringLiteral("当前查询条件："), this);
-    QLabel *periodLabel = form::label(group, "lbl1", QStringLiteral("查询时间： ") + period);
-    QLabel *supplierLabel = form::label(group, "lbl2", QStringLiteral("供货商名称： ") + supplier);
-    m_goodsName = form::edit(group, "edt1");
+    QLabel *periodLabel = ui::form::label(group, "lbl1", QStringLiteral("查询时间： ") + period);
+    QLabel *supplierLabel = ui::form::label(group, "lbl2", QStringLiteral("供货商名称： ") + supplier);
+    m_goodsName = ui::form::edit(group, "edt1");
     m_goodsName->setMaxLength(shop::MaxSearchLength);
-    QPushButton *search = form::button(group, "Button1", QStringLiteral("查询"));
+    QPushButton *search = ui::form::button(group, "Button1", QStringLiteral("查询"));
     auto *row = new QHBoxLayout;
-    row->addWidget(form::label(group, "lbl3", QStringLiteral("商品名称：")));
+    row->addWidget(ui::form::label(group, "lbl3", QStringLiteral("商品名称：")));
     row->addWidget(m_goodsName, 1);
     row->addWidget(search);
     auto *inGroup = new QVBoxLayout(group);

@@ -1,7 +1,7 @@
 #include "backoffice/purchasing/supplier_stock_search.h"
 #include "backoffice/partners/supplier_picker.h"
 #include "backoffice/purchasing/purchase_queries.h"
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 #include "backoffice/shared/query_controls.h"
 #include "common/numbers.h"
 #include "platform/db/error.h"
@@ -35,8 +35,8 @@ SupplierStockSearch::SupplierStockSearch(purchasing::StockListOpener *window, QW
     m_quantity->setText(QStringLiteral("0"));
     m_warehouse = new QComboBox(group);
     m_warehouse->setObjectName(QStringLiteral("cbb1"));
-    QPushButton *ok = form::button(this, "Button1", QStringLiteral("确定"));
-    QPushButton *quit = form::button(this, "Button2", QStringLiteral("退出"));
+    QPushButton *ok = ui::form::button(this, "Button1", QStringLiteral("确定"));
+    QPushButton *quit = ui::form::button(this, "Button2", QStringLiteral("退出"));
 
     auto *quantity = new QWidget(group);
     auto *quantityRow = new QHBoxLayout(quantity);
@@ -44,12 +44,12 @@ SupplierStockSearch::SupplierStockSearch(purchasing::StockListOpener *window, QW
     quantityRow->addWidget(m_comparison);
     quantityRow->addWidget(m_quantity, 1);
     auto *fields = new QGridLayout(group);
-    form::row(fields, 0, QStringLiteral("供货商："), supplier.row);
-    form::row(fields, 1, QStringLiteral("库存量："), quantity);
-    form::row(fields, 2, QStringLiteral("查询仓库："), m_warehouse);
+    ui::form::row(fields, 0, QStringLiteral("供货商："), supplier.row);
+    ui::form::row(fields, 1, QStringLiteral("库存量："), quantity);
+    ui::form::row(fields, 2, QStringLiteral("查询仓库："), m_warehouse);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(group);
-    layout->addLayout(form::buttonRow({ok, quit}));
+    layout->addLayout(ui::form::buttonRow({ok, quit}));
     setFixedSize(360, 220);
 
     connect(supplier.pick, &QPushButton::clicked, this, [this] {

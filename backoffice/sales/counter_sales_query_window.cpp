@@ -1,6 +1,6 @@
 #include "backoffice/sales/counter_sales_query_window.h"
 #include "backoffice/sales/counter_sales_query.h"
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 #include "backoffice/shared/query_controls.h"
 #include "backoffice/shared/query_grid.h"
 #include "platform/db/error.h"

@@ -7,7 +7,7 @@
 #include "backoffice/sales/customer_return_window.h"
 #include "backoffice/sales/goods_filter_dialog.h"
 #include "backoffice/sales/receipt_voucher_dialog.h"
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 #include "backoffice/shared/document_columns.h"
 #include "backoffice/shared/query_controls.h"
 #include "backoffice/shared/query_grid.h"
@@ -76,13 +76,13 @@ QWidget *CustomerAccountsWindow::buildDocumentsTab()
 
     auto *buttons = new QWidget(tab);
     buttons->setObjectName(QStringLiteral("pnl1"));
-    auto *voucher = form::pictureButton(buttons, "btn1", QStyle::SP_DialogApplyButton, QStringLiteral("我方付款"));
-    auto *view = form::pictureButton(buttons, "btn2", QStyle::SP_FileDialogContentsView, QStringLiteral("查看单据"));
-    auto *remove = form::pictureButton(buttons, "btn3", QStyle::SP_TrashIcon, QStringLiteral("删除单据"));
-    auto *wholeReturn = form::pictureButton(buttons, "btn5", QStyle::SP_ArrowBack, QStringLiteral("整单退货"));
-    m_filterButton = form::pictureButton(buttons, "btn4", QStyle::SP_FileDialogListView, QStringLiteral("单据过滤"));
-    auto *print = form::pictureButton(buttons, "btn6", QStyle::SP_FileDialogDetailedView, QStringLiteral("打印单据"));
-    auto *close = form::pictureButton(buttons, "btn7", QStyle::SP_DialogCloseButton, QStringLiteral("返回主界面"));
+    auto *voucher = ui::form::pictureButton(buttons, "btn1", QStyle::SP_DialogApplyButton, QStringLiteral("我方付款"));
+    auto *view = ui::form::pictureButton(buttons, "btn2", QStyle::SP_FileDialogContentsView, QStringLiteral("查看单据"));
+    auto *remove = ui::form::pictureButton(buttons, "btn3", QStyle::SP_TrashIcon, QStringLiteral("删除单据"));
+    auto *wholeReturn = ui::form::pictureButton(buttons, "btn5", QStyle::SP_ArrowBack, QStringLiteral("整单退货"));
+    m_filterButton = ui::form::pictureButton(buttons, "btn4", QStyle::SP_FileDialogListView, QStringLiteral("单据过滤"));
+    auto *print = ui::form::pictureButton(buttons, "btn6", QStyle::SP_FileDialogDetailedView, QStringLiteral("打印单据"));
+    auto *close = ui::form::pictureButton(buttons, "btn7", QStyle::SP_DialogCloseButton, QStringLiteral("返回主界面"));
     auto *buttonRow = panelRow(buttons);
     for (QPushButton *w : {voucher, view, remove, wholeReturn, m_filterButton, print, close})
         buttonRow->addWidget(w);
@@ -108,9 +108,9 @@ QWidget *CustomerAccountsWindow::buildDocumentsTab()
     // The lists come in date order: the date title starts marked ascending.
     m_documents->grid()->markSortedBy(m_documents->columnOf(QStringLiteral("xsrq")), Qt::AscendingOrder);
     m_documents->grid()->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_linesTitle = form::label(group, "lbl4", QStringLiteral("单据详情："));
+    m_linesTitle = ui::form::label(group, "lbl4", QStringLiteral("单据详情："));
     m_linesTitle->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    m_listTitle = form::label(group, "lbl5", QString());
+    m_listTitle = ui::form::label(group, "lbl5", QString());
     m_documentLines = new QueryGrid(group, "dbgrdh2",
                                     lists::documentLineColumns());
     auto *titles = new QHBoxLayout;
@@ -173,9 +173,9 @@ QWidget *CustomerAccountsWindow::buildPurchasesTab()
     tab->setObjectName(QStringLiteral("ts2"));
     auto *panel = new QWidget(tab);
     panel->setObjectName(QStringLiteral("pnl3"));
-    auto *filter = form::pictureButton(panel, "btn11", QStyle::SP_FileDialogListView, QStringLiteral("商品过滤"));
-    auto *print = form::pictureButton(panel, "btn12", QStyle::SP_FileDialogDetailedView, QStringLiteral("打印"));
-    auto *close = form::pictureButton(panel, "btn10", QStyle::SP_DialogCloseButton, QStringLiteral("返回主界面"));
+    auto *filter = ui::form::pictureButton(panel, "btn11", QStyle::SP_FileDialogListView, QStringLiteral("商品过滤"));
+    auto *print = ui::form::pictureButton(panel, "btn12", QStyle::SP_FileDialogDetailedView, QStringLiteral("打印"));
+    auto *close = ui::form::pictureButton(panel, "btn10", QStyle::SP_DialogCloseButton, QStringLiteral("返回主界面"));
     auto *row = panelRow(panel);
     for (QWidget *w : {filter, print, close})
         row->addWidget(w);
@@ -213,7 +213,7 @@ QWidget *CustomerAccountsWindow::buildPurchasesTab()
     auto *layout = new QVBoxLayout(tab);
     layout->addWidget(panel);
     layout->addWidget(m_consumption->grid(), 3);
-    layout->addWidget(form::label(tab, "lbl9", QStringLiteral("商品销售明细：")));
+    layout->addWidget(ui::form::label(tab, "lbl9", QStringLiteral("商品销售明细：")));
     layout->addWidget(m_goodsLines->grid(), 2);
 
     connect(filter, &QPushButton::clicked, this, &CustomerAccountsWindow::openGoodsFilter);
@@ -232,8 +232,8 @@ QWidget *CustomerAccountsWindow::buildBalanceTab()
     tab->setObjectName(QStringLiteral("ts4"));
     auto *panel = new QWidget(tab);
     panel->setObjectName(QStringLiteral("pnl5"));
-    auto *print = form::pictureButton(panel, "btn20", QStyle::SP_FileDialogDetailedView, QStringLiteral("打印"));
-    auto *close = form::pictureButton(panel, "btn18", QStyle::SP_DialogCloseButton, QStringLiteral("返回主界面"));
+    auto *print = ui::form::pictureButton(panel, "btn20", QStyle::SP_FileDialogDetailedView, QStringLiteral("打印"));
+    auto *close = ui::form::pictureButton(panel, "btn18", QStyle::SP_DialogCloseButton, QStringLiteral("返回主界面"));
     auto *row = panelRow(panel);
     for (QWidget *w : {print, close})
         row->addWidget(w);

@@ -6,7 +6,7 @@
 #include "backoffice/sales/customer_return_save.h"
 #include "backoffice/sales/return_condition_search.h"
 #include "backoffice/sales/sales_query.h"
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 #include "backoffice/shared/line_editor.h"
 #include "backoffice/shared/document_columns.h"
 #include "backoffice/shared/query_controls.h"
@@ -94,7 +94,7 @@ CustomerReturnWindow::CustomerReturnWindow(QWidget *parent) : QDialog(parent)
     m_pages->setObjectName(QStringLiteral("pgc1"));
     m_pages->addTab(buildReturnTab(), QStringLiteral("销售退货"));
     m_pages->addTab(buildQueryTab(), QStringLiteral("退货查询"));
-    m_status = form::statusBar(this, "stat1");
+    m_status = ui::form::statusBar(this, "stat1");
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pages, 1);
     layout->addWidget(m_status);
@@ -106,37 +106,37 @@ QWidget *CustomerReturnWindow::buildReturnTab()
 {
     auto *tab = new QWidget(m_pages);
     tab->setObjectName(QStringLiteral("ts1"));
-    m_heading = form::label(tab, "lbl1", QStringLiteral("顾客退货"));
+    m_heading = ui::form::label(tab, "lbl1", QStringLiteral("顾客退货"));
     m_heading->setStyleSheet(QStringLiteral("color: red; font-weight: bold; font-size: 16pt;"));
-    m_number = form::label(tab, "lbl3", QString());
+    m_number = ui::form::label(tab, "lbl3", QString());
     auto *top = new QHBoxLayout;
     top->addWidget(m_heading);
     top->addStretch(1);
-    top->addWidget(form::label(tab, "lbl2", QStringLiteral("单号：")));
+    top->addWidget(ui::form::label(tab, "lbl2", QStringLiteral("单号：")));
     top->addWidget(m_number);
 
     auto *basics = new QGroupBox(QStringLiteral("基本信息"), tab);
     basics->setObjectName(QStringLiteral("grp1"));
-    m_customer = form::edit(basics, "edt1");
+    m_customer = ui::form::edit(basics, "edt1");
     m_customer->setReadOnly(true);
-    auto *pick = form::pickerButton(basics, "btn1");
+    auto *pick = ui::form::pickerButton(basics, "btn1");
     m_warehouse = new QComboBox(basics);
     m_warehouse->setObjectName(QStringLiteral("cbb1"));
     m_warehouse->setEditable(true);
     m_date = lists::dateEdit(basics, "dtp1");
     auto *basicsRow = new QHBoxLayout(basics);
-    basicsRow->addWidget(form::label(basics, "lbl4", QStringLiteral("客户名称：")));
+    basicsRow->addWidget(ui::form::label(basics, "lbl4", QStringLiteral("客户名称：")));
     basicsRow->addWidget(m_customer, 1);
     basicsRow->addWidget(pick);
-    basicsRow->addWidget(form::label(basics, "lbl5", QStringLiteral("退货仓库：")));
+    basicsRow->addWidget(ui::form::label(basics, "lbl5", QStringLiteral("退货仓库：")));
     basicsRow->addWidget(m_warehouse, 1);
-    basicsRow->addWidget(form::label(basics, "lbl6", QStringLiteral("退货日期：")));
+    basicsRow->addWidget(ui::form::label(basics, "lbl6", QStringLiteral("退货日期：")));
     basicsRow->addWidget(m_date);
 
-    auto *add = form::button(tab, "btn4", QStringLiteral("添加退货商品"));
-    auto *edit = form::button(tab, "btn6", QStringLiteral("修改商品"));
-    auto *remove = form::button(tab, "btn7", QStringLiteral("删除商品"));
-    auto *print = form::button(tab, "btn8", QStringLiteral("打印商品"));
+    auto *add = ui::form::button(tab, "btn4", QStringLiteral("添加退货商品"));
+    auto *edit = ui::form::button(tab, "btn6", QStringLiteral("修改商品"));
+    auto *remove = ui::form::button(tab, "btn7", QStringLiteral("删除商品"));
+    auto *print = ui::form::button(tab, "btn8", QStringLiteral("打印商品"));
     m_kindBox = new QGroupBox(tab);
     m_kindBox->setObjectName(QStringLiteral("rg1"));
     m_kinds = new QButtonGroup(this);
@@ -167,24 +167,24 @@ QWidget *CustomerReturnWindow::buildReturnTab()
                              {"spid", "商品编号"},
                              {"sccs", "生产厂商"}});
 
-    m_due = form::edit(tab, "edt2");
+    m_due = ui::form::edit(tab, "edt2");
     m_due->setReadOnly(true);
-    m_refund = form::edit(tab, "edt3");
+    m_refund = ui::form::edit(tab, "edt3");
     ui::makeNumeric(m_refund);
     m_handler = new QComboBox(tab);
     m_handler->setObjectName(QStringLiteral("cbb2"));
     m_handler->setEditable(true);
-    m_remark = form::edit(tab, "edt5");
-    auto *save = form::button(tab, "btn2", QStringLiteral("保存"));
-    auto *quit = form::button(tab, "btn3", QStringLiteral("退出"));
+    m_remark = ui::form::edit(tab, "edt5");
+    auto *save = ui::form::button(tab, "btn2", QStringLiteral("保存"));
+    auto *quit = ui::form::button(tab, "btn3", QStringLiteral("退出"));
     auto *bottom = new QGridLayout;
-    bottom->addWidget(form::label(tab, "lbl7", QStringLiteral("应退金额：")), 0, 0);
+    bottom->addWidget(ui::form::label(tab, "lbl7", QStringLiteral("应退金额：")), 0, 0);
     bottom->addWidget(m_due, 0, 1);
-    bottom->addWidget(form::label(tab, "lbl8", QStringLiteral("实退金额：")), 0, 2);
+    bottom->addWidget(ui::form::label(tab, "lbl8", QStringLiteral("实退金额：")), 0, 2);
     bottom->addWidget(m_refund, 0, 3);
-    bottom->addWidget(form::label(tab, "lbl9", QStringLiteral("经办人：")), 0, 4);
+    bottom->addWidget(ui::form::label(tab, "lbl9", QStringLiteral("经办人：")), 0, 4);
     bottom->addWidget(m_handler, 0, 5);
-    bottom->addWidget(form::label(tab, "lbl10", QStringLiteral("备    注：")), 1, 0);
+    bottom->addWidget(ui::form::label(tab, "lbl10", QStringLiteral("备    注：")), 1, 0);
     bottom->addWidget(m_remark, 1, 1, 1, 3);
     bottom->addWidget(save, 1, 4);
     bottom->addWidget(quit, 1, 5);
@@ -217,8 +217,8 @@ QWidget *CustomerReturnWindow::buildQueryTab()
     auto *panel = new QWidget(tab);
     panel->setObjectName(QStringLiteral("pnl1"));
     auto *condition =
-        form::pictureButton(panel, "btn10", QStyle::SP_FileDialogContentsView, QStringLiteral("条件搜索"));
-    auto *close = form::pictureButton(panel, "btn9", QStyle::SP_DialogCloseButton, QStringLiteral("退出"));
+        ui::form::pictureButton(panel, "btn10", QStyle::SP_FileDialogContentsView, QStringLiteral("条件搜索"));
+    auto *close = ui::form::pictureButton(panel, "btn9", QStyle::SP_DialogCloseButton, QStringLiteral("退出"));
     auto *row = new QHBoxLayout(panel);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(condition);
@@ -238,7 +238,7 @@ QWidget *CustomerReturnWindow::buildQueryTab()
     m_returns->grid()->setSortable(true);
     // The returns come in date order: the date title starts marked ascending.
     m_returns->grid()->markSortedBy(m_returns->columnOf(QStringLiteral("xsrq")), Qt::AscendingOrder);
-    m_returnLinesTitle = form::label(tab, "lbl11", QStringLiteral("退货单商品明细："));
+    m_returnLinesTitle = ui::form::label(tab, "lbl11", QStringLiteral("退货单商品明细："));
     m_returnLines = new QueryGrid(tab, "dbgrdh3",
                                   {{"spid", "商品编号"},
                                    {"spmc", "商品名称"},

@@ -2,7 +2,7 @@
 #include "backoffice/core/data_module.h"
 #include "backoffice/partners/payment_method_list.h"
 #include "backoffice/sales/customer_account_save.h"
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 #include "backoffice/shared/query_controls.h"
 #include "common/docno.h"
 #include "common/session.h"
@@ -29,11 +29,11 @@ ReceiptVoucherDialog::ReceiptVoucherDialog(qint64 customerId, const QString &cus
     setWindowTitle(QStringLiteral("收款单"));
     m_group = new QGroupBox(this);
     m_group->setObjectName(QStringLiteral("grp1"));
-    m_caption = form::label(m_group, "lbl1", QStringLiteral("客户名称：") + customerName);
+    m_caption = ui::form::label(m_group, "lbl1", QStringLiteral("客户名称：") + customerName);
     m_caption->setAlignment(Qt::AlignCenter);
-    m_debt = form::label(m_group, "lbl3", QStringLiteral("0.00 元"));
-    m_number = form::label(m_group, "lbl5", QString());
-    m_amount = form::edit(m_group, "edt1");
+    m_debt = ui::form::label(m_group, "lbl3", QStringLiteral("0.00 元"));
+    m_number = ui::form::label(m_group, "lbl5", QString());
+    m_amount = ui::form::edit(m_group, "edt1");
     ui::makeNumeric(m_amount);
     m_date = lists::dateEdit(m_group, "dtp1");
     m_method = new QComboBox(m_group);
@@ -44,24 +44,24 @@ ReceiptVoucherDialog::ReceiptVoucherDialog(qint64 customerId, const QString &cus
     m_account->setEditable(true);
     m_handler = new QComboBox(m_group);
     m_handler->setObjectName(QStringLiteral("cbb3"));
-    m_remark = form::edit(m_group, "edt2");
+    m_remark = ui::form::edit(m_group, "edt2");
 
     auto *grid = new QGridLayout;
-    form::row(grid, 0, QStringLiteral("欠款金额："), m_debt);
-    form::row(grid, 1, QStringLiteral("单号："), m_number);
-    form::row(grid, 2, QStringLiteral("付款金额："), m_amount);
-    form::row(grid, 3, QStringLiteral("付款日期："), m_date);
-    form::row(grid, 4, QStringLiteral("付款方式："), m_method);
-    form::row(grid, 5, QStringLiteral("付款帐户："), m_account);
-    form::row(grid, 6, QStringLiteral("经  办  人："), m_handler);
-    form::row(grid, 7, QStringLiteral("附加说明："), m_remark);
+    ui::form::row(grid, 0, QStringLiteral("欠款金额："), m_debt);
+    ui::form::row(grid, 1, QStringLiteral("单号："), m_number);
+    ui::form::row(grid, 2, QStringLiteral("付款金额："), m_amount);
+    ui::form::row(grid, 3, QStringLiteral("付款日期："), m_date);
+    ui::form::row(grid, 4, QStringLiteral("付款方式："), m_method);
+    ui::form::row(grid, 5, QStringLiteral("付款帐户："), m_account);
+    ui::form::row(grid, 6, QStringLiteral("经  办  人："), m_handler);
+    ui::form::row(grid, 7, QStringLiteral("附加说明："), m_remark);
     auto *groupLayout = new QVBoxLayout(m_group);
     groupLayout->addWidget(m_caption);
     groupLayout->addLayout(grid);
 
-    auto *ok = form::button(this, "btn2", QStringLiteral("确定"));
-    auto *quit = form::button(this, "btn3", QStringLiteral("退出"));
-    form::layOut(this, m_group, {ok, quit}, 360);
+    auto *ok = ui::form::button(this, "btn2", QStringLiteral("确定"));
+    auto *quit = ui::form::button(this, "btn3", QStringLiteral("退出"));
+    ui::form::layOut(this, m_group, {ok, quit}, 360);
     connect(ok, &QPushButton::clicked, this, &ReceiptVoucherDialog::save);
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_method, &QComboBox::activated, this, &ReceiptVoucherDialog::methodChosen);

@@ -2,7 +2,7 @@
 #include "backoffice/core/data_module.h"
 #include "backoffice/partners/customer_picker.h"
 #include "backoffice/sales/customer_accounts.h"
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 #include "backoffice/shared/query_controls.h"
 #include "backoffice/shared/query_grid.h"
 #include "platform/db/error.h"
@@ -26,8 +26,8 @@ ReturnConditionSearch::ReturnConditionSearch(sales::ReturnListOpener *returns, Q
     setWindowTitle(QStringLiteral("条件搜索"));
     auto *group = new QGroupBox(QStringLiteral("通过不同的条件组合筛选过滤单据。"), this);
     group->setObjectName(QStringLiteral("grp1"));
-    m_customer = form::edit(group, "edt1");
-    auto *pick = form::pickerButton(group, "btn8");
+    m_customer = ui::form::edit(group, "edt1");
+    auto *pick = ui::form::pickerButton(group, "btn8");
     m_from = lists::dateEdit(group, "dtp1");
     m_to = lists::dateEdit(group, "dtp2");
     m_warehouse = new QComboBox(group);
@@ -38,19 +38,19 @@ ReturnConditionSearch::ReturnConditionSearch(sales::ReturnListOpener *returns, Q
     customerRow->addWidget(m_customer, 1);
     customerRow->addWidget(pick);
     auto *grid = new QGridLayout(group);
-    grid->addWidget(form::label(group, "lbl1", QStringLiteral("客户名称：")), 0, 0);
+    grid->addWidget(ui::form::label(group, "lbl1", QStringLiteral("客户名称：")), 0, 0);
     grid->addLayout(customerRow, 0, 1);
-    grid->addWidget(form::label(group, "lbl2", QStringLiteral("起始日：")), 1, 0);
+    grid->addWidget(ui::form::label(group, "lbl2", QStringLiteral("起始日：")), 1, 0);
     grid->addWidget(m_from, 1, 1);
-    grid->addWidget(form::label(group, "lbl3", QStringLiteral("结束日：")), 2, 0);
+    grid->addWidget(ui::form::label(group, "lbl3", QStringLiteral("结束日：")), 2, 0);
     grid->addWidget(m_to, 2, 1);
-    grid->addWidget(form::label(group, "lbl4", QStringLiteral("仓    库：")), 3, 0);
+    grid->addWidget(ui::form::label(group, "lbl4", QStringLiteral("仓    库：")), 3, 0);
     grid->addWidget(m_warehouse, 3, 1);
-    grid->addWidget(form::label(group, "lbl5", QStringLiteral("操作员：")), 4, 0);
+    grid->addWidget(ui::form::label(group, "lbl5", QStringLiteral("操作员：")), 4, 0);
     grid->addWidget(m_operator, 4, 1);
-    auto *ok = form::button(this, "Button1", QStringLiteral("确定"));
-    auto *quit = form::button(this, "Button2", QStringLiteral("退出"));
-    form::layOut(this, group, {ok, quit}, 340);
+    auto *ok = ui::form::button(this, "Button1", QStringLiteral("确定"));
+    auto *quit = ui::form::button(this, "Button2", QStringLiteral("退出"));
+    ui::form::layOut(this, group, {ok, quit}, 340);
     connect(pick, &QPushButton::clicked, this, [this] {
         auto *picker = new CustomerPicker(this);
         picker->setOpener(CustomerPicker::Opener::ReturnSearch);

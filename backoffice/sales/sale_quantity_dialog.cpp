@@ -2,7 +2,7 @@
 #include "backoffice/core/data_module.h"
 #include "backoffice/core/working_lines.h"
 #include "backoffice/sales/sales_goods.h"
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 #include "backoffice/shared/query_grid.h"
 #include "common/errors.h"
 #include "common/numbers.h"
@@ -32,14 +32,14 @@ SaleQuantityDialog::SaleQuantityDialog(sales::SaleLinesOpener *document, const s
     setWindowTitle(QStringLiteral("选择商品（零售销售）"));
 
     auto *info = new QGroupBox(QStringLiteral("商品信息"), this);
-    m_id = form::label(info, "lbl2", QString());
-    m_name = form::label(info, "lbl13", QString());
-    m_model = form::label(info, "lbl4", QString());
-    m_maker = form::label(info, "lbl6", QString());
-    m_stock = form::label(info, "lbl8", QString());
-    m_colour = form::label(info, "lbl15", QString());
-    m_unit = form::label(info, "lbl14", QString());
-    m_remark = form::label(info, "lbl16", QString());
+    m_id = ui::form::label(info, "lbl2", QString());
+    m_name = ui::form::label(info, "lbl13", QString());
+    m_model = ui::form::label(info, "lbl4", QString());
+    m_maker = ui::form::label(info, "lbl6", QString());
+    m_stock = ui::form::label(info, "lbl8", QString());
+    m_colour = ui::form::label(info, "lbl15", QString());
+    m_unit = ui::form::label(info, "lbl14", QString());
+    m_remark = ui::form::label(info, "lbl16", QString());
     auto *labels = new QGridLayout(info);
     const auto place = [&](int row, int column, const QString &caption, QLabel *value) {
         labels->addWidget(new QLabel(caption, info), row, column * 2, Qt::AlignRight);
@@ -54,14 +54,14 @@ SaleQuantityDialog::SaleQuantityDialog(sales::SaleLinesOpener *document, const s
     place(3, 0, QStringLiteral("单    位："), m_unit);
     place(3, 1, QStringLiteral("备    注："), m_remark);
 
-    m_price = form::edit(this, "edt1");
+    m_price = ui::form::edit(this, "edt1");
     ui::makeNumeric(m_price);
-    m_quantity = form::edit(this, "edt2", QStringLiteral("1"));
+    m_quantity = ui::form::edit(this, "edt2", QStringLiteral("1"));
     ui::makeNumeric(m_quantity);
     // Enter in the quantity box confirms; elsewhere it moves on.
     m_quantity->setProperty("enterAsTab", false);
-    m_okButton = form::button(this, "btn1", QStringLiteral("确定"));
-    m_exitButton = form::button(this, "btn2", QStringLiteral("退出"));
+    m_okButton = ui::form::button(this, "btn1", QStringLiteral("确定"));
+    m_exitButton = ui::form::button(this, "btn2", QStringLiteral("退出"));
     auto *entry = new QGridLayout;
     entry->addWidget(new QLabel(QStringLiteral("参考售价："), this), 0, 0);
     entry->addWidget(new QLabel(QStringLiteral("数量："), this), 0, 1);

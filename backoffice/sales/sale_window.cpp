@@ -4,7 +4,7 @@
 #include "backoffice/partners/customer_picker.h"
 #include "backoffice/sales/sales_goods.h"
 #include "backoffice/sales/sales_goods_picker.h"
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 #include "backoffice/shared/line_editor.h"
 #include "backoffice/shared/query_grid.h"
 #include "common/docno.h"
@@ -106,24 +106,24 @@ SaleWindow::SaleWindow(sales::SaleKind kind, const Texts &texts, QWidget *parent
 void SaleWindow::buildWindow(const QString &caption)
 {
     setWindowTitle(caption);
-    m_title = form::label(this, "lbl1", caption);
+    m_title = ui::form::label(this, "lbl1", caption);
     QFont titleFont = m_title->font();
     titleFont.setPointSize(titleFont.pointSize() + 6);
     titleFont.setBold(true);
     m_title->setFont(titleFont);
-    m_number = form::label(this, "lbl3", shop::previewDocumentNumber(connection(), sales::documentKind(m_kind)));
+    m_number = ui::form::label(this, "lbl3", shop::previewDocumentNumber(connection(), sales::documentKind(m_kind)));
     m_number->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     auto *heading = new QHBoxLayout;
     heading->addWidget(m_title);
     heading->addStretch(1);
-    heading->addWidget(form::label(this, "lbl2", QStringLiteral("单号：")));
+    heading->addWidget(ui::form::label(this, "lbl2", QStringLiteral("单号：")));
     heading->addWidget(m_number);
 
     auto *panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("pnl1"));
-    m_customer = form::edit(panel, "edt1");
+    m_customer = ui::form::edit(panel, "edt1");
     m_customer->setReadOnly(true);
-    m_pickCustomer = form::pickerButton(panel, "btn1");
+    m_pickCustomer = ui::form::pickerButton(panel, "btn1");
     m_warehouse = nameBox(panel, "cbb1");
     m_date = new QDateEdit(sys::Clock::today(), panel);
     m_date->setObjectName(QStringLiteral("dtp1"));
@@ -141,8 +141,8 @@ void SaleWindow::buildWindow(const QString &caption)
     panelRow->addWidget(new QLabel(QStringLiteral("销售日期："), panel));
     panelRow->addWidget(m_date);
 
-    m_addGoods = form::button(this, "btn2", QString());
-    m_confirmFirst = form::check(this, "chk1", QStringLiteral("保存数据前确认提示"));
+    m_addGoods = ui::form::button(this, "btn2", QString());
+    m_confirmFirst = ui::form::check(this, "chk1", QStringLiteral("保存数据前确认提示"));
     m_confirmFirst->setChecked(sales::readSaleFlag(m_texts.settingsFile, m_texts.confirmKey, true));
     m_topRow = new QHBoxLayout;
     m_topRow->addWidget(m_addGoods);
@@ -173,14 +173,14 @@ void SaleWindow::buildWindow(const QString &caption)
 
     auto *bottom = new QGroupBox(this);
     bottom->setObjectName(QStringLiteral("grp1"));
-    m_payable = form::edit(bottom, "edt2");
-    m_received = form::edit(bottom, "edt3");
+    m_payable = ui::form::edit(bottom, "edt2");
+    m_received = ui::form::edit(bottom, "edt3");
     ui::makeNumeric(m_received);
     m_handler = nameBox(bottom, "cbb2");
-    m_reference = form::edit(bottom, "edt5");
-    m_remark = form::edit(bottom, "edt6");
-    m_saveButton = form::button(bottom, "btn3", QString());
-    m_exitButton = form::button(bottom, "btn4", QString());
+    m_reference = ui::form::edit(bottom, "edt5");
+    m_remark = ui::form::edit(bottom, "edt6");
+    m_saveButton = ui::form::button(bottom, "btn3", QString());
+    m_exitButton = ui::form::button(bottom, "btn4", QString());
     auto *fields = new QGridLayout;
     const bool retail = m_kind == sales::SaleKind::Retail;
     fields->addWidget(new QLabel(retail ? QStringLiteral("应收金额：") : QStringLiteral("应付金额："), bottom), 0, 0);
@@ -203,7 +203,7 @@ void SaleWindow::buildWindow(const QString &caption)
     bottomLayout->addLayout(fields);
     bottomLayout->addLayout(buttons);
 
-    m_status = form::statusBar(this, "stat1");
+    m_status = ui::form::statusBar(this, "stat1");
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(heading);

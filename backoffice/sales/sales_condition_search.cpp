@@ -1,7 +1,7 @@
 #include "backoffice/sales/sales_condition_search.h"
 #include "backoffice/partners/customer_picker.h"
 #include "backoffice/sales/sales_query.h"
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 #include "backoffice/shared/query_controls.h"
 #include "platform/db/error.h"
 #include "platform/sys/clock.h"
@@ -23,8 +23,8 @@ SalesConditionSearch::SalesConditionSearch(sales::SalesDocumentList *documents, 
     setObjectName(QStringLiteral("Form84"));
     setWindowTitle(QStringLiteral("条件搜索"));
 
-    m_okButton = form::button(this, "btn1", QStringLiteral("确定"));
-    m_quitButton = form::button(this, "btn2", QStringLiteral("退出"));
+    m_okButton = ui::form::button(this, "btn1", QStringLiteral("确定"));
+    m_quitButton = ui::form::button(this, "btn2", QStringLiteral("退出"));
     m_fields = lists::conditionFields(this, QStringLiteral("客户名称："), QStringLiteral("选择客户"), m_okButton,
                                       m_quitButton);
 

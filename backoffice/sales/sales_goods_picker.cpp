@@ -4,7 +4,7 @@
 #include "backoffice/goods/category_model.h"
 #include "backoffice/sales/sale_quantity_dialog.h"
 #include "backoffice/sales/sales_goods.h"
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 #include "backoffice/shared/line_editor.h"
 #include "backoffice/shared/query_grid.h"
 #include "common/errors.h"
@@ -56,13 +56,13 @@ SalesGoodsPicker::SalesGoodsPicker(sales::SaleLinesOpener *document, QWidget *pa
 
     auto *searchGroup = new QGroupBox(QStringLiteral("查询商品列表"), this);
     searchGroup->setObjectName(QStringLiteral("grp1"));
-    m_search = form::edit(searchGroup, "edt1");
+    m_search = ui::form::edit(searchGroup, "edt1");
     m_search->setMaxLength(shop::MaxSearchLength);
     // The search box takes no "[".
     m_search->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^\\[]*")), m_search));
-    m_popularFirst = form::check(searchGroup, "chk2", QStringLiteral("按商品热度排序"));
+    m_popularFirst = ui::form::check(searchGroup, "chk2", QStringLiteral("按商品热度排序"));
     m_popularFirst->setChecked(true);
-    m_warehouseOnly = form::check(searchGroup, "chk1", QStringLiteral("仅显示所选仓库商品信息"));
+    m_warehouseOnly = ui::form::check(searchGroup, "chk1", QStringLiteral("仅显示所选仓库商品信息"));
     m_pages = new QTabWidget(searchGroup);
     m_pages->setObjectName(QStringLiteral("pgc1"));
 
@@ -136,10 +136,10 @@ SalesGoodsPicker::SalesGoodsPicker(sales::SaleLinesOpener *document, QWidget *pa
                               {"sl", "数量", "0.##", Footer::Sum},
                               {"zje", "总金额", "0.##", Footer::Sum}});
     m_picked->grid()->setFooterColor(QColor(Qt::yellow));
-    m_editButton = form::button(this, "btn1", QStringLiteral("修改(F3)"));
-    m_deleteButton = form::button(this, "btn2", QStringLiteral("删除"));
-    m_confirmButton = form::button(this, "btn3", QStringLiteral("确定(F5)"));
-    m_cancelButton = form::button(this, "btn4", QStringLiteral("取消(F4)"));
+    m_editButton = ui::form::button(this, "btn1", QStringLiteral("修改(F3)"));
+    m_deleteButton = ui::form::button(this, "btn2", QStringLiteral("删除"));
+    m_confirmButton = ui::form::button(this, "btn3", QStringLiteral("确定(F5)"));
+    m_cancelButton = ui::form::button(this, "btn4", QStringLiteral("取消(F4)"));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     for (QPushButton *b : {m_editButton, m_deleteButton, m_confirmButton, m_cancelButton})

@@ -1,7 +1,7 @@
 #include "backoffice/sales/sales_query_window.h"
 #include "backoffice/core/data_module.h"
 #include "backoffice/sales/sales_query.h"
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 #include "backoffice/shared/query_controls.h"
 #include "backoffice/shared/query_grid.h"
 #include "platform/db/error.h"
@@ -51,9 +51,9 @@ QWidget *SalesQueryWindow::buildTopPanel()
     auto *panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("pnl1"));
     m_conditionButton =
-        form::pictureButton(panel, "btn4", QStyle::SP_FileDialogContentsView, QStringLiteral("条件搜索"));
-    m_printButton = form::pictureButton(panel, "btn3", QStyle::SP_FileDialogDetailedView, QStringLiteral("打印"));
-    m_closeButton = form::pictureButton(panel, "btn2", QStyle::SP_DialogCloseButton, QStringLiteral("关闭"));
+        ui::form::pictureButton(panel, "btn4", QStyle::SP_FileDialogContentsView, QStringLiteral("条件搜索"));
+    m_printButton = ui::form::pictureButton(panel, "btn3", QStyle::SP_FileDialogDetailedView, QStringLiteral("打印"));
+    m_closeButton = ui::form::pictureButton(panel, "btn2", QStyle::SP_DialogCloseButton, QStringLiteral("关闭"));
 
     auto *row = new QHBoxLayout(panel);
     row->setContentsMargins(0, 0, 0, 0);
@@ -122,11 +122,11 @@ void SalesQueryWindow::buildDocumentPage()
                                      {"zje", "总金额", "0.##", Footer::Sum},
                                      {"ggxh", "规格型号"},
                                      {"ys", "颜色"}});
-    m_documentNumber = form::edit(m_documentPage, "lbe2");
-    m_documentDate = form::edit(m_documentPage, "lbe4");
+    m_documentNumber = ui::form::edit(m_documentPage, "lbe2");
+    m_documentDate = ui::form::edit(m_documentPage, "lbe4");
     for (QLineEdit *e : {m_documentNumber, m_documentDate})
         e->setReadOnly(true);
-    m_printDocumentButton = form::button(m_documentPage, "btn5", QStringLiteral("打印商品明细表"));
+    m_printDocumentButton = ui::form::button(m_documentPage, "btn5", QStringLiteral("打印商品明细表"));
 
     auto *current = new QHBoxLayout;
     current->addWidget(new QLabel(QStringLiteral("单号："), m_documentPage));

@@ -1,6 +1,6 @@
 #include "backoffice/sales/wholesale_sale_window.h"
 #include "backoffice/core/data_module.h"
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 #include "backoffice/shared/query_grid.h"
 #include "platform/db/error.h"
 #include "platform/grid/datagrid.h"
@@ -33,10 +33,10 @@ WholesaleSaleWindow::WholesaleSaleWindow(QWidget *parent)
     ui::makeNumeric(m_payable);
     // Never filled nor saved here.
     m_reference->setReadOnly(true);
-    m_printButton = form::button(this, "btn5", QStringLiteral("打印单据"));
+    m_printButton = ui::form::button(this, "btn5", QStringLiteral("打印单据"));
     m_topRow->addWidget(m_printButton);
     m_topRow->addStretch(1);
-    m_printFirst = form::check(this, "chk2", QStringLiteral("保存前打印单据"));
+    m_printFirst = ui::form::check(this, "chk2", QStringLiteral("保存前打印单据"));
     m_printFirst->setChecked(sales::readSaleFlag(m_texts.settingsFile, QStringLiteral("pfprint"), false));
     m_bottomRow->insertWidget(0, m_confirmFirst);
     m_bottomRow->insertWidget(1, m_printFirst);

@@ -1,7 +1,7 @@
 #include "backoffice/shared/line_editor.h"
 
 #include "backoffice/core/data_module.h"
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 #include "common/errors.h"
 #include "common/numbers.h"
 #include "platform/ui/enterastab.h"
@@ -43,26 +43,26 @@ LineEditor::LineEditor(Opener opener, const Line &line, lines::Direction directi
     auto *info = new QGroupBox(QStringLiteral("基本信息"), this);
     info->setObjectName(QStringLiteral("grp1"));
     auto *infoBox = new QVBoxLayout(info);
-    infoBox->addWidget(form::label(info, "lbl3", QStringLiteral("商品名称：") + line.spmc));
-    infoBox->addWidget(form::label(info, "lbl4", QStringLiteral("单    位：") + line.dw));
-    infoBox->addWidget(form::label(info, "lbl5", QStringLiteral("规格型号：") + line.ggxh));
+    infoBox->addWidget(ui::form::label(info, "lbl3", QStringLiteral("商品名称：") + line.spmc));
+    infoBox->addWidget(ui::form::label(info, "lbl4", QStringLiteral("单    位：") + line.dw));
+    infoBox->addWidget(ui::form::label(info, "lbl5", QStringLiteral("规格型号：") + line.ggxh));
 
     auto *change = new QGroupBox(QStringLiteral("修改信息"), this);
     change->setObjectName(QStringLiteral("grp2"));
     // The boxes take any text; the confirm reads them as numbers.
-    m_price = form::edit(change, "edt1", shop::moneyText(line.price));
-    m_quantity = form::edit(change, "edt2", quantityText(line.quantity));
+    m_price = ui::form::edit(change, "edt1", shop::moneyText(line.price));
+    m_quantity = ui::form::edit(change, "edt2", quantityText(line.quantity));
     auto *changeBox = new QGridLayout(change);
-    changeBox->addWidget(form::label(change, "lbl1", QStringLiteral("价格：")), 0, 0);
+    changeBox->addWidget(ui::form::label(change, "lbl1", QStringLiteral("价格：")), 0, 0);
     changeBox->addWidget(m_price, 0, 1);
-    changeBox->addWidget(form::label(change, "lbl2", QStringLiteral("数量：")), 1, 0);
+    changeBox->addWidget(ui::form::label(change, "lbl2", QStringLiteral("数量：")), 1, 0);
     changeBox->addWidget(m_quantity, 1, 1);
 
-    QPushButton *ok = form::button(this, "btn1", QStringLiteral("确定"));
+    QPushButton *ok = ui::form::button(this, "btn1", QStringLiteral("确定"));
     auto *box = new QVBoxLayout(this);
     box->addWidget(info);
     box->addWidget(change);
-    box->addLayout(form::buttonRow({ok}));
+    box->addLayout(ui::form::buttonRow({ok}));
     resize(300, 240);
 
     connect(ok, &QPushButton::clicked, this, &LineEditor::confirm);

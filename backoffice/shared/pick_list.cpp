@@ -1,6 +1,6 @@
 #include "backoffice/shared/pick_list.h"
 #include "backoffice/core/data_module.h"
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 #include "platform/db/error.h"
 #include "platform/grid/datagrid.h"
 
@@ -45,10 +45,10 @@ void PickList::openList()
 
 QPushButton *PickList::addCaptionButtons()
 {
-    QPushButton *add = form::button(m_topPanel, "btn1", QStringLiteral("添加"));
-    QPushButton *remove = form::button(m_topPanel, "btn2", QStringLiteral("删除"));
-    QPushButton *choose = form::button(m_topPanel, "btn3", QStringLiteral("确定"));
-    QPushButton *quit = form::button(m_topPanel, "btn4", QStringLiteral("退出"));
+    QPushButton *add = ui::form::button(m_topPanel, "btn1", QStringLiteral("添加"));
+    QPushButton *remove = ui::form::button(m_topPanel, "btn2", QStringLiteral("删除"));
+    QPushButton *choose = ui::form::button(m_topPanel, "btn3", QStringLiteral("确定"));
+    QPushButton *quit = ui::form::button(m_topPanel, "btn4", QStringLiteral("退出"));
     auto *top = new QHBoxLayout(m_topPanel);
     for (QPushButton *button : {add, remove, choose, quit})
         top->addWidget(button);

@@ -3,7 +3,7 @@
 #include "backoffice/core/data_module.h"
 #include "platform/db/query.h"
 
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 #include "platform/sys/clock.h"
 
 #include <QComboBox>
@@ -34,14 +34,14 @@ PeriodBar periodBar(QWidget *parent, QHBoxLayout *row, const PeriodBarNames &nam
 {
     // Each control is created as it is added, so the focus chain follows the row.
     PeriodBar bar;
-    row->addWidget(form::label(parent, names.fromLabel, names.fromText));
+    row->addWidget(ui::form::label(parent, names.fromLabel, names.fromText));
     bar.from = dateEdit(parent, names.from);
     row->addWidget(bar.from);
     if (names.fromTime) {
         bar.fromTime = timeEdit(parent, names.fromTime, QTime(0, 0, 0));
         row->addWidget(bar.fromTime);
     }
-    row->addWidget(form::label(parent, names.toLabel, names.toText));
+    row->addWidget(ui::form::label(parent, names.toLabel, names.toText));
     bar.to = dateEdit(parent, names.to);
     row->addWidget(bar.to);
     if (names.toTime) {
@@ -49,7 +49,7 @@ PeriodBar periodBar(QWidget *parent, QHBoxLayout *row, const PeriodBarNames &nam
         row->addWidget(bar.toTime);
     }
     auto addSearch = [&] {
-        bar.search = form::button(parent, names.search, names.searchText);
+        bar.search = ui::form::button(parent, names.search, names.searchText);
         row->addWidget(bar.search);
     };
     if (names.searchAfterDates)
@@ -59,13 +59,13 @@ PeriodBar periodBar(QWidget *parent, QHBoxLayout *row, const PeriodBarNames &nam
     bar.box = nullptr;
     bar.pick = nullptr;
     if (names.box) {
-        row->addWidget(form::label(parent, names.boxLabel, names.boxText));
-        bar.box = form::edit(parent, names.box);
+        row->addWidget(ui::form::label(parent, names.boxLabel, names.boxText));
+        bar.box = ui::form::edit(parent, names.box);
         row->addWidget(bar.box, 1);
     }
     if (names.pick) {
-        bar.pick = names.pickPicture >= 0 ? form::pictureButton(parent, names.pick, names.pickPicture, names.pickTip)
-                                          : form::pickerButton(parent, names.pick);
+        bar.pick = names.pickPicture >= 0 ? ui::form::pictureButton(parent, names.pick, names.pickPicture, names.pickTip)
+                                          : ui::form::pickerButton(parent, names.pick);
         if (!names.pickTip.isEmpty())
             bar.pick->setToolTip(names.pickTip);
         row->addWidget(bar.pick);
@@ -102,7 +102,7 @@ void fillNames(QComboBox *box, const QString &all, const QString &sql)
 
 PickerBox pickerBox(QWidget *parent, const char *boxName, const char *pickName, const QString &tip)
 {
-    PickerBox p{new QWidget(parent), form::edit(parent, boxName), form::pickerButton(parent, pickName)};
+    PickerBox p{new QWidget(parent), ui::form::edit(parent, boxName), ui::form::pickerButton(parent, pickName)};
     p.pick->setToolTip(tip);
     auto *row = new QHBoxLayout(p.row);
     row->setContentsMargins(0, 0, 0, 0);
@@ -121,14 +121,14 @@ ConditionFields conditionFields(QDialog *dialog, const QString &partyCaption, co
     f.warehouse->setObjectName(QStringLiteral("cbb1"));
     f.operators->setObjectName(QStringLiteral("cbb2"));
     auto *fields = new QGridLayout(group);
-    form::row(fields, 0, partyCaption, f.party.row);
-    form::row(fields, 1, QStringLiteral("起始日："), f.from);
-    form::row(fields, 2, QStringLiteral("结束日："), f.to);
-    form::row(fields, 3, QStringLiteral("仓    库："), f.warehouse);
-    form::row(fields, 4, QStringLiteral("操作员："), f.operators);
+    ui::form::row(fields, 0, partyCaption, f.party.row);
+    ui::form::row(fields, 1, QStringLiteral("起始日："), f.from);
+    ui::form::row(fields, 2, QStringLiteral("结束日："), f.to);
+    ui::form::row(fields, 3, QStringLiteral("仓    库："), f.warehouse);
+    ui::form::row(fields, 4, QStringLiteral("操作员："), f.operators);
     auto *layout = new QVBoxLayout(dialog);
     layout->addWidget(group);
-    layout->addLayout(form::buttonRow({ok, quit}));
+    layout->addLayout(ui::form::buttonRow({ok, quit}));
     dialog->setFixedSize(360, 280);
     return f;
 }

@@ -2,7 +2,7 @@
 
 #include "backoffice/core/data_module.h"
 #include "backoffice/core/working_lines.h"
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 #include "backoffice/shared/goods_list.h"
 #include "backoffice/shared/query_grid.h"
 #include "backoffice/shared/return_quantity_dialog.h"
@@ -56,12 +56,12 @@ ReturnGoodsSearch::ReturnGoodsSearch(ReturnKind kind, lists::ReturnLinesOpener *
 
     auto *group = new QGroupBox(QStringLiteral("商品查询"), this);
     group->setObjectName(QStringLiteral("grp1"));
-    m_search = form::edit(group, "edt1");
+    m_search = ui::form::edit(group, "edt1");
     m_search->setMaxLength(shop::MaxSearchLength);
-    m_addButton = form::button(group, "btn1", QStringLiteral("添加"));
-    m_exitButton = form::button(group, "Button1", QStringLiteral("退出"));
+    m_addButton = ui::form::button(group, "btn1", QStringLiteral("添加"));
+    m_exitButton = ui::form::button(group, "Button1", QStringLiteral("退出"));
     auto *row = new QHBoxLayout(group);
-    row->addWidget(form::label(group, "lbl1", QStringLiteral("输入商品名称：")));
+    row->addWidget(ui::form::label(group, "lbl1", QStringLiteral("输入商品名称：")));
     row->addWidget(m_search, 1);
     row->addWidget(m_addButton);
     row->addWidget(m_exitButton);

@@ -2,7 +2,6 @@
 // (2 × 10.00 at rate 1, purchase price 6; 1 × 5.00 at rate 0.9, purchase price 3) saved as
 // paid, rounded off and for a member; refusals; a failing commit; and the demo shop's till
 // bills compared with what the save writes for the same lines.
-#include "common/demo.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -10,6 +9,7 @@
 #include "tests/till/till_session.h"
 #include "till/bill_save.h"
 #include "till/checkout_save.h"
+#include "tools/makedb/demo.h"
 
 #include <QtTest>
 #include <cmath>

@@ -1,6 +1,5 @@
 // The installation step: a new shop database with its key in the settings file, and the
 // demo shop.
-#include "common/demo.h"
 #include "common/install.h"
 #include "common/pinyin.h"
 #include "common/schema.h"
@@ -9,6 +8,7 @@
 #include "platform/db/query.h"
 #include "platform/sys/settings.h"
 #include "tests/support/testshop.h"
+#include "tools/makedb/demo.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -208,7 +208,7 @@ void tst_Makedb::refusesToOverwrite()
     }
     const QByteArray before = fileHash(first.databasePath);
 
-    const shop::CreateShopResult again = shop::createShop(dir, ini, 50);
+    const shop::CreateShopResult again = shop::createDemoShop(dir, ini, 50);
     QVERIFY(!again.ok);
     QVERIFY(again.error.contains(first.databasePath));
     QCOMPARE(fileHash(first.databasePath), before);
@@ -582,7 +582,7 @@ void tst_Makedb::demoThroughInstaller()
 {
     QTemporaryDir tmp;
     const QString ini = tmp.filePath(QStringLiteral("shop.ini"));
-    const shop::CreateShopResult r = shop::createShop(tmp.filePath(QStringLiteral("shop")), ini, 1000);
+    const shop::CreateShopResult r = shop::createDemoShop(tmp.filePath(QStringLiteral("shop")), ini, 1000);
     QVERIFY2(r.ok, qPrintable(r.error));
     db::Connection c(r.databasePath, storedKey(ini).toUtf8());
     QCOMPARE(db::scalar(c, QStringLiteral("SELECT count(*) FROM spxx")).toInt(), 1000);
@@ -590,7 +590,7 @@ void tst_Makedb::demoThroughInstaller()
     QVERIFY2(lines > 0.8 * 365 * 1000 / 55 && lines < 1.25 * 365 * 1000 / 55, qPrintable(QString::number(lines)));
     // The same demo shop every time: two installations hold the same goods.
     QTemporaryDir other;
-    QVERIFY(shop::createShop(other.filePath(QStringLiteral("shop")), ini, 1000).ok);
+    QVERIFY(shop::createDemoShop(other.filePath(QStringLiteral("shop")), ini, 1000).ok);
     db::Connection c2(other.filePath(QStringLiteral("shop/data/data.mdb")), storedKey(ini).toUtf8());
     const QString digest = QStringLiteral("SELECT group_concat(id || spmc || tm || sj, ',') FROM spxx");
     QCOMPARE(db::scalar(c2, digest).toString(), db::scalar(c, digest).toString());

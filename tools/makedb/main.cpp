@@ -7,7 +7,7 @@
 // (PATH, else DIR/shop.ini, which the programs started in DIR read) or made afresh and
 // written there, owner-only (0600). --demo N also fills a demo shop of N goods with Y years of
 // business (default 1), showing its progress.
-#include "common/install.h"
+#include "tools/makedb/demo.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -62,7 +62,7 @@ int main(int argc, char *argv[])
         shown = percent;
         std::fprintf(stderr, "makedb: %3d%%  %5.1f s  %s\n", percent, timer.elapsed() / 1000.0, qPrintable(stage));
     };
-    const shop::CreateShopResult r = shop::createShop(dir, ini, demo, qMax(1, years), progress);
+    const shop::CreateShopResult r = shop::createDemoShop(dir, ini, demo, qMax(1, years), progress);
     if (!r.ok) {
         std::fprintf(stderr, "makedb: %s\n", qPrintable(r.error));
         return 1;

@@ -17,6 +17,7 @@
 #include "tests/support/files.h"
 #include "tests/support/testshop.h"
 #include "tests/support/widgets.h"
+#include "tools/makedb/demo.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -144,7 +145,7 @@ class TestAdminMaintenance : public QObject
     void initTestCase()
     {
         QVERIFY(m_demo.isValid());
-        const shop::CreateShopResult r = shop::createShop(m_demo.path(), QString(), 20000);
+        const shop::CreateShopResult r = shop::createDemoShop(m_demo.path(), QString(), 20000);
         QVERIFY2(r.ok, qPrintable(r.error));
         m_demoDatabase = r.databasePath;
         m_demoKey = QSettings(r.settingsPath, QSettings::IniFormat)

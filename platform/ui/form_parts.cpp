@@ -1,4 +1,4 @@
-#include "backoffice/shared/form_parts.h"
+#include "platform/ui/form_parts.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -12,7 +12,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-namespace form
+namespace ui::form
 {
 
 QLineEdit *edit(QWidget *parent, const char *name, const QString &text)
@@ -132,4 +132,4 @@ void layOut(QDialog *dialog, QWidget *group, std::initializer_list<QWidget *> bu
     dialog->setFixedSize(dialog->sizeHint().expandedTo(QSize(minWidth, 0)));
 }
 
-} // namespace form
+} // namespace ui::form

@@ -13,8 +13,9 @@ class QPushButton;
 class QStatusBar;
 class QWidget;
 
-// Small builders for the entry dialogs: every control gets its object name.
-namespace form
+// Small builders for the windows and entry dialogs of both programs: every control gets its
+// object name, which the tests find it by.
+namespace ui::form
 {
 
 QLineEdit *edit(QWidget *parent, const char *name, const QString &text = {});
@@ -22,11 +23,14 @@ QLineEdit *edit(QWidget *parent, const char *name, const QString &text = {});
 QLineEdit *passwordEdit(QWidget *parent, const char *name);
 QPlainTextEdit *memo(QWidget *parent, const char *name);
 QCheckBox *check(QWidget *parent, const char *name, const QString &text);
+// A button that Enter does not press (not auto-default): Enter belongs to the window's boxes
+// and keys.
 QPushButton *button(QWidget *parent, const char *name, const QString &text);
 // The "..." button beside a box that opens a picker: as narrow as its caption allows, and no
 // narrower (the caption is shown whole whatever the style's padding).
 QPushButton *pickerButton(QWidget *parent, const char *name);
-QLabel *label(QWidget *parent, const char *name, const QString &text);
+// A label; without a name (nullptr) it keeps none.
+QLabel *label(QWidget *parent, const char *name, const QString &text = {});
 // Adds "caption" and its box as one row of a grid layout.
 void row(QGridLayout *grid, int row, const QString &caption, QWidget *box);
 // A picture button of a list window's top panel: no caption, a standard icon
@@ -46,4 +50,4 @@ void layOut(QDialog *dialog, QLayout *body, std::initializer_list<QWidget *> but
 // The same for an entry dialog whose fields stand in a group box and that has no status bar.
 void layOut(QDialog *dialog, QWidget *group, std::initializer_list<QWidget *> buttons, int minWidth);
 
-} // namespace form
+} // namespace ui::form

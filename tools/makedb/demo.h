@@ -1,4 +1,6 @@
 #pragma once
+#include "common/install.h"
+
 #include <QString>
 #include <functional>
 
@@ -34,5 +36,10 @@ void fillDemo(db::Connection &connection, int goodsCount, int years = 1, const D
 
 // Sale lines a day for a demo shop of goodsCount goods.
 double demoSaleLinesPerDay(int goodsCount);
+
+// The installation step with a demo shop: createShop() with the database filled by fillDemo()
+// (goodsCount goods, `years` years of business); goodsCount 0 makes a shop without one.
+CreateShopResult createDemoShop(const QString &dir, const QString &iniPath, int goodsCount, int years = 1,
+                                const DemoProgress &progress = {});
 
 } // namespace shop
