@@ -1,6 +1,6 @@
 #include "backoffice/app/login_window.h"
 #include "backoffice/app/main_window.h"
-#include "backoffice/core/data_module.h"
+#include "backoffice/core/logic/data_module.h"
 #include "common/errors.h"
 #include "common/password.h"
 #include "common/session.h"
