@@ -1,6 +1,6 @@
 #include "backoffice/app/main_window.h"
 #include "backoffice/admin/logic/maintenance_save.h"
-#include "backoffice/app/login_window.h"
+#include "backoffice/app/login_opener.h"
 #include "backoffice/app/navigation.h"
 #include "backoffice/core/logic/data_module.h"
 #include "backoffice/core/logic/rights.h"
@@ -406,8 +406,7 @@ void MainWindow::logBackupFailure(const QString &target, const QString &reason)
 
 void MainWindow::logInAgain()
 {
-    auto *login = new LoginWindow(this);
-    ui::showModal(login);
+    showLoginWindow(this);
 }
 
 void MainWindow::showWebPage()

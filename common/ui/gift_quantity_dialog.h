@@ -1,7 +1,7 @@
 #pragma once
 #include <QDialog>
 
-#include "common/gift_list_host.h"
+#include "common/ui/gift_list.h"
 
 class QLabel;
 class QLineEdit;

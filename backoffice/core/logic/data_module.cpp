@@ -4,7 +4,7 @@
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/db/rowsmodel.h"
-#include "platform/ui/msg.h"
+#include "platform/sys/notice.h"
 
 namespace
 {
@@ -46,7 +46,7 @@ db::Connection &DataModule::connection()
         m_owned = std::move(opened.connection);
         m_conn = m_owned.get();
         if (opened.converted)
-            ui::information(nullptr, shop::conversionNotice(m_conn->path()));
+            sys::notify(sys::Notice::Information, shop::conversionNotice(m_conn->path()));
     }
     return *m_conn;
 }
