@@ -9,9 +9,9 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/sys/clock.h"
-#include "till/bill_save.h"
-#include "till/checkout_save.h"
-#include "till/return_save.h"
+#include "till/logic/bill_save.h"
+#include "till/logic/checkout_save.h"
+#include "till/logic/return_save.h"
 
 #include <functional>
 

@@ -3,12 +3,12 @@
 // documents (first rows, then the sums of the footer), and the year's account summary. The two
 // saves run on 2000-01-01 as operator "bench" and take their documents out again afterwards, so
 // the kept shop stays as the demo made it.
-#include "backoffice/core/data_module.h"
-#include "backoffice/core/working_lines.h"
-#include "backoffice/sales/customer_account_save.h"
-#include "backoffice/sales/customer_accounts.h"
-#include "backoffice/sales/customer_return_save.h"
-#include "backoffice/sales/sale_save.h"
+#include "backoffice/core/logic/data_module.h"
+#include "backoffice/core/logic/working_lines.h"
+#include "backoffice/sales/logic/customer_account_save.h"
+#include "backoffice/sales/logic/customer_accounts.h"
+#include "backoffice/sales/logic/customer_return_save.h"
+#include "backoffice/sales/logic/sale_save.h"
 #include "bench/harness.h"
 #include "common/docno.h"
 #include "platform/db/query.h"

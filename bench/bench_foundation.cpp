@@ -1,6 +1,6 @@
 // The data layer on the large demo shop: opening, goods lookups and searches, saves with the
 // durable commit, and a year of sales grouped by goods as the statistics read it.
-#include "backoffice/goods/goods_save.h"
+#include "backoffice/goods/logic/goods_save.h"
 #include "bench/harness.h"
 #include "common/search_text.h"
 #include "platform/db/query.h"

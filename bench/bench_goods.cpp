@@ -1,9 +1,9 @@
 // The goods list on the large demo shop: opening the goods management window with its first
 // rows, showing a category, searching by name fragment and by short code, and the memory the
 // program holds with the window open.
-#include "backoffice/core/data_module.h"
+#include "backoffice/core/logic/data_module.h"
 #include "backoffice/goods/category_model.h"
-#include "backoffice/goods/goods_save.h"
+#include "backoffice/goods/logic/goods_save.h"
 #include "backoffice/goods/goods_window.h"
 #include "bench/harness.h"
 #include "platform/db/query.h"

@@ -1,7 +1,7 @@
 // Purchase returns on the large demo shop: a line return of ten lines saved with the durable
 // commit.
-#include "backoffice/core/working_lines.h"
-#include "backoffice/purchasing/purchase_return_save.h"
+#include "backoffice/core/logic/working_lines.h"
+#include "backoffice/purchasing/logic/purchase_return_save.h"
 #include "bench/harness.h"
 #include "bench/kept_rows.h"
 #include "common/books/stock_book.h"

@@ -1,9 +1,9 @@
 // Purchase receipts on the large demo shop: a receipt of ten lines saved with the durable
 // commit, the month ledger of every warehouse from the kept stock totals (against summing the
 // stock rows), and the receipt's goods picker showing its first rows, opened and searched.
-#include "backoffice/core/data_module.h"
-#include "backoffice/core/working_lines.h"
-#include "backoffice/purchasing/purchase_receipt_save.h"
+#include "backoffice/core/logic/data_module.h"
+#include "backoffice/core/logic/working_lines.h"
+#include "backoffice/purchasing/logic/purchase_receipt_save.h"
 #include "backoffice/purchasing/receipt_goods_picker.h"
 #include "bench/harness.h"
 #include "bench/kept_rows.h"

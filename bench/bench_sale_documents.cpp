@@ -1,9 +1,9 @@
 // The back office's sale documents on the large demo shop: the save of a 10-line retail sale
 // (its commit durable), and the sales goods picker showing its first rows, at first and after a
 // name fragment is typed.
-#include "backoffice/core/data_module.h"
-#include "backoffice/core/working_lines.h"
-#include "backoffice/sales/sale_save.h"
+#include "backoffice/core/logic/data_module.h"
+#include "backoffice/core/logic/working_lines.h"
+#include "backoffice/sales/logic/sale_save.h"
 #include "backoffice/sales/sales_goods_picker.h"
 #include "bench/harness.h"
 #include "common/docno.h"

@@ -3,8 +3,8 @@
 // member sales, takings, cash in and out, goods totals), each as its window runs it. Two
 // figures per list: its first rows, and its footer (the count and sums over every row of the
 // list).
-#include "backoffice/sales/counter_sales_query.h"
-#include "backoffice/sales/sales_query.h"
+#include "backoffice/sales/logic/counter_sales_query.h"
+#include "backoffice/sales/logic/sales_query.h"
 #include "bench/query_lists.h"
 
 namespace

@@ -2,7 +2,7 @@
 // query (采购单据查询) and its condition search, the supplier accounts' 全部单据 for every
 // supplier, each with its first rows and its footer; and the account summary per supplier,
 // read whole.
-#include "backoffice/purchasing/purchase_queries.h"
+#include "backoffice/purchasing/logic/purchase_queries.h"
 #include "bench/query_lists.h"
 #include "platform/db/query.h"
 

@@ -7,7 +7,7 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/msg.h"
 #include "till/data_module.h"
-#include "till/goods_lookup.h"
+#include "till/logic/goods_lookup.h"
 #include "till/login_window.h"
 #include "till/sale_window.h"
 

@@ -2,7 +2,7 @@
 // The read-only lists of the query windows on the demo shop over its last year of business:
 // two figures per list, its first rows (as a grid shows them) and its footer (the count and
 // sums over every row of the list, as the list works them out).
-#include "backoffice/shared/statement.h"
+#include "backoffice/shared/logic/statement.h"
 #include "bench/harness.h"
 
 #include <QDate>

@@ -3,9 +3,6 @@
 #include <QVector>
 #include <optional>
 
-class QTreeWidget;
-class QTreeWidgetItem;
-
 namespace shop {
 
 // A gift as the gift query of a redemption window shows it (zpid, zpmc, zpjf, zpssl).
@@ -41,14 +38,6 @@ public:
     virtual void appendGiftLine(const GiftLine &line) = 0;
     virtual void changeGiftLine(int row, const GiftLine &line) = 0;
 };
-
-// The chosen-gift list as a report view with the columns 赠品编号, 赠品名称, 单品积分, 兑换数量,
-// 需要积分. Quantities and points are held as texts and read back as numbers.
-void setupGiftList(QTreeWidget *list);
-void appendGiftItem(QTreeWidget *list, const GiftLine &line);
-void setGiftItem(QTreeWidgetItem *item, const GiftLine &line);
-QVector<GiftLine> giftItems(const QTreeWidget *list);
-int selectedGiftItem(const QTreeWidget *list); // -1 when none
 
 // A number in general form without trailing zeros ("2", "2.5", "0.3").
 QString giftNumberText(double value);

@@ -1,7 +1,7 @@
 #pragma once
 #include <QDialog>
 
-#include "till/cash_voucher_save.h"
+#include "till/logic/cash_voucher_save.h"
 
 class QKeyEvent;
 class QLabel;

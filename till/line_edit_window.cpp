@@ -4,9 +4,9 @@
 #include "platform/ui/keypreview.h"
 #include "platform/ui/msg.h"
 #include "platform/ui/numedit.h"
-#include "till/bill_save.h"
+#include "till/logic/bill_save.h"
 #include "till/data_module.h"
-#include "till/member_check.h"
+#include "till/logic/member_check.h"
 
 #include <QFrame>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #pragma once
 #include <QDialog>
 
-#include "till/operator_check.h"
+#include "till/logic/operator_check.h"
 
 class QComboBox;
 class QLabel;

@@ -9,12 +9,12 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/msg.h"
 #include "platform/ui/numedit.h"
-#include "till/bill.h"
+#include "till/logic/bill.h"
 #include "till/data_module.h"
 #include "platform/ui/form_parts.h"
 #include "till/form_parts.h"
 #include "till/plain_message.h"
-#include "till/return_save.h"
+#include "till/logic/return_save.h"
 
 #include <QFormLayout>
 #include <QGridLayout>

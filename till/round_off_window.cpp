@@ -2,7 +2,7 @@
 #include "common/numbers.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/numedit.h"
-#include "till/bill.h"
+#include "till/logic/bill.h"
 #include "till/plain_message.h"
 
 #include <QFormLayout>

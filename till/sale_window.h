@@ -2,7 +2,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "till/bill.h"
+#include "till/logic/bill.h"
 #include "till/manager_check_window.h"
 
 class QAction;

@@ -5,8 +5,8 @@
 #include "platform/grid/datagrid.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/msg.h"
-#include "till/bill.h"
-#include "till/bill_save.h"
+#include "till/logic/bill.h"
+#include "till/logic/bill_save.h"
 #include "till/data_module.h"
 #include "platform/ui/form_parts.h"
 

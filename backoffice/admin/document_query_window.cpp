@@ -1,6 +1,6 @@
 #include "backoffice/admin/document_query_window.h"
-#include "backoffice/admin/document_query.h"
-#include "backoffice/core/data_module.h"
+#include "backoffice/admin/logic/document_query.h"
+#include "backoffice/core/logic/data_module.h"
 #include "platform/ui/form_parts.h"
 #include "common/search_text.h"
 #include "platform/db/error.h"

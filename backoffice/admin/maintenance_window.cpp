@@ -1,6 +1,6 @@
 #include "backoffice/admin/maintenance_window.h"
-#include "backoffice/core/data_module.h"
-#include "backoffice/core/rights.h"
+#include "backoffice/core/logic/data_module.h"
+#include "backoffice/core/logic/rights.h"
 #include "platform/ui/form_parts.h"
 #include "common/errors.h"
 #include "common/password.h"

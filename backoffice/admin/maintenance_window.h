@@ -2,7 +2,7 @@
 #include <QDialog>
 #include <memory>
 
-#include "backoffice/admin/maintenance_save.h"
+#include "backoffice/admin/logic/maintenance_save.h"
 
 class QAction;
 class QButtonGroup;

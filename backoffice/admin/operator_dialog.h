@@ -2,7 +2,7 @@
 #include <QDialog>
 #include <QStringList>
 
-#include "backoffice/admin/operators_save.h"
+#include "backoffice/admin/logic/operators_save.h"
 
 class QCheckBox;
 class QLineEdit;

@@ -1,6 +1,7 @@
 #include "backoffice/app/login_window.h"
+#include "backoffice/app/login_opener.h"
 #include "backoffice/app/main_window.h"
-#include "backoffice/core/data_module.h"
+#include "backoffice/core/logic/data_module.h"
 #include "common/errors.h"
 #include "common/password.h"
 #include "common/session.h"
@@ -219,6 +220,12 @@ void LoginWindow::logIn()
     ui::showModal(main);
     // The main window closes only when the program ends.
     done(QDialog::Accepted);
+}
+
+void showLoginWindow(QWidget *parent)
+{
+    auto *login = new LoginWindow(parent);
+    ui::showModal(login);
 }
 
 NewPasswordDialog::NewPasswordDialog(const QString &operatorName, QWidget *parent) : QDialog(parent)

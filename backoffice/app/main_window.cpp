@@ -1,12 +1,12 @@
 #include "backoffice/app/main_window.h"
-#include "backoffice/admin/maintenance_save.h"
-#include "backoffice/app/login_window.h"
+#include "backoffice/admin/logic/maintenance_save.h"
+#include "backoffice/app/login_opener.h"
 #include "backoffice/app/navigation.h"
-#include "backoffice/core/data_module.h"
-#include "backoffice/core/rights.h"
-#include "common/about_box.h"
+#include "backoffice/core/logic/data_module.h"
+#include "backoffice/core/logic/rights.h"
+#include "common/ui/about_box.h"
 #include "common/log.h"
-#include "common/webinfo.h"
+#include "common/ui/webinfo.h"
 #include "platform/db/backup.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
@@ -406,8 +406,7 @@ void MainWindow::logBackupFailure(const QString &target, const QString &reason)
 
 void MainWindow::logInAgain()
 {
-    auto *login = new LoginWindow(this);
-    ui::showModal(login);
+    showLoginWindow(this);
 }
 
 void MainWindow::showWebPage()

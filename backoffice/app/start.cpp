@@ -1,6 +1,6 @@
 #include "backoffice/app/start.h"
 #include "backoffice/app/main_window.h"
-#include "backoffice/core/working_lines.h"
+#include "backoffice/core/logic/working_lines.h"
 #include "platform/db/error.h"
 #include "platform/ui/style.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "backoffice/app/login_window.h"
-#include "backoffice/core/data_module.h"
+#include "backoffice/core/logic/data_module.h"
 
 class QApplication;
 

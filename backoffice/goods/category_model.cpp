@@ -1,5 +1,5 @@
 #include "backoffice/goods/category_model.h"
-#include "backoffice/goods/goods_save.h"
+#include "backoffice/goods/logic/goods_save.h"
 #include "backoffice/goods/outcome_report.h"
 
 #include "platform/db/error.h"

@@ -1,5 +1,5 @@
 #include "backoffice/goods/category_popup.h"
-#include "backoffice/core/data_module.h"
+#include "backoffice/core/logic/data_module.h"
 #include "backoffice/goods/category_model.h"
 #include "platform/db/error.h"
 #include "platform/ui/msg.h"

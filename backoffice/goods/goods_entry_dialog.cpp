@@ -1,8 +1,8 @@
 #include "backoffice/goods/goods_entry_dialog.h"
 
-#include "backoffice/core/data_module.h"
+#include "backoffice/core/logic/data_module.h"
 #include "backoffice/goods/category_model.h"
-#include "backoffice/goods/goods_save.h"
+#include "backoffice/goods/logic/goods_save.h"
 #include "platform/ui/form_parts.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"

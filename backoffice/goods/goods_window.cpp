@@ -1,10 +1,10 @@
 #include "backoffice/goods/goods_window.h"
 
-#include "backoffice/core/data_module.h"
+#include "backoffice/core/logic/data_module.h"
 #include "backoffice/goods/category_model.h"
 #include "backoffice/goods/goods_add_dialog.h"
 #include "backoffice/goods/goods_modify_dialog.h"
-#include "backoffice/goods/goods_save.h"
+#include "backoffice/goods/logic/goods_save.h"
 #include "backoffice/goods/new_category_dialog.h"
 #include "backoffice/goods/outcome_report.h"
 #include "backoffice/goods/short_code_dialog.h"

@@ -1,6 +1,6 @@
 #include "backoffice/goods/outcome_report.h"
 
-#include "backoffice/goods/goods_save.h"
+#include "backoffice/goods/logic/goods_save.h"
 #include "platform/ui/msg.h"
 
 namespace goods

@@ -1,8 +1,8 @@
 #include "backoffice/goods/price_adjustment_window.h"
 
-#include "backoffice/core/data_module.h"
+#include "backoffice/core/logic/data_module.h"
 #include "backoffice/goods/category_model.h"
-#include "backoffice/goods/goods_save.h"
+#include "backoffice/goods/logic/goods_save.h"
 #include "backoffice/goods/price_change_dialog.h"
 #include "common/dates.h"
 #include "common/numbers.h"

@@ -1,7 +1,7 @@
 #include "backoffice/goods/single_item_discounts_window.h"
 
-#include "backoffice/core/data_module.h"
-#include "backoffice/goods/goods_save.h"
+#include "backoffice/core/logic/data_module.h"
+#include "backoffice/goods/logic/goods_save.h"
 #include "backoffice/goods/outcome_report.h"
 #include "backoffice/goods/price_openers.h"
 #include "backoffice/goods/single_item_rate_dialog.h"

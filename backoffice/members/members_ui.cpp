@@ -1,5 +1,5 @@
 #include "backoffice/members/members_ui.h"
-#include "backoffice/members/members_save.h"
+#include "backoffice/members/logic/members_save.h"
 #include "platform/db/error.h"
 #include "platform/ui/msg.h"
 

@@ -1,6 +1,6 @@
 #include "backoffice/members/points_rule_dialog.h"
-#include "backoffice/core/data_module.h"
-#include "backoffice/members/members_save.h"
+#include "backoffice/core/logic/data_module.h"
+#include "backoffice/members/logic/members_save.h"
 #include "backoffice/members/members_ui.h"
 #include "platform/ui/form_parts.h"
 #include "common/numbers.h"

@@ -1,5 +1,5 @@
 #include "backoffice/partners/customer_picker_dialog.h"
-#include "backoffice/core/data_module.h"
+#include "backoffice/core/logic/data_module.h"
 #include "backoffice/shared/list_model.h"
 #include "common/errors.h"
 #include "platform/db/error.h"

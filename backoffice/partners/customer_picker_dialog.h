@@ -2,7 +2,7 @@
 #include <QDialog>
 
 #include "backoffice/partners/contact_boxes.h"
-#include "backoffice/partners/partners_save.h"
+#include "backoffice/partners/logic/partners_save.h"
 
 // The customer picker's own entry dialog (not the customer list's CustomerDialog). Its modes:
 //   Add     Form80 "新增客户": adds a customer and stays open, so saving again adds another;

@@ -1,5 +1,5 @@
 #include "backoffice/partners/entry_dialog.h"
-#include "backoffice/core/data_module.h"
+#include "backoffice/core/logic/data_module.h"
 #include "backoffice/shared/list_model.h"
 #include "platform/db/error.h"
 #include "platform/ui/msg.h"

@@ -2,7 +2,7 @@
 #include <QDialog>
 #include <functional>
 
-#include "backoffice/partners/partners_save.h"
+#include "backoffice/partners/logic/partners_save.h"
 
 namespace partners
 {

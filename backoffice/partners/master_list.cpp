@@ -1,5 +1,5 @@
 #include "backoffice/partners/master_list.h"
-#include "backoffice/core/data_module.h"
+#include "backoffice/core/logic/data_module.h"
 #include "platform/ui/form_parts.h"
 #include "common/search_text.h"
 #include "platform/db/error.h"

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QVector>
 
-#include "backoffice/partners/partners_save.h"
+#include "backoffice/partners/logic/partners_save.h"
 #include "backoffice/shared/list_model.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/msg.h"

@@ -1,6 +1,6 @@
 #include "backoffice/partners/new_name_dialog.h"
-#include "backoffice/core/data_module.h"
-#include "backoffice/partners/partners_save.h"
+#include "backoffice/core/logic/data_module.h"
+#include "backoffice/partners/logic/partners_save.h"
 #include "backoffice/shared/list_model.h"
 #include "platform/db/error.h"
 #include "platform/ui/msg.h"

@@ -2,7 +2,7 @@
 #include <QDialog>
 
 #include "backoffice/partners/contact_boxes.h"
-#include "backoffice/partners/partners_save.h"
+#include "backoffice/partners/logic/partners_save.h"
 
 // The supplier entry dialog, which stays open after a save. Its modes:
 //   ListAdd       Form52 "增加新的供货商": the supplier list adds a supplier;

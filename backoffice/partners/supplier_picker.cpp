@@ -1,5 +1,5 @@
 #include "backoffice/partners/supplier_picker.h"
-#include "backoffice/core/data_module.h"
+#include "backoffice/core/logic/data_module.h"
 #include "backoffice/partners/picker_openers.h"
 #include "backoffice/partners/supplier_dialog.h"
 #include "backoffice/shared/list_model.h"

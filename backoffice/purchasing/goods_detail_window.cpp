@@ -1,5 +1,5 @@
 #include "backoffice/purchasing/goods_detail_window.h"
-#include "backoffice/purchasing/purchase_queries.h"
+#include "backoffice/purchasing/logic/purchase_queries.h"
 #include "backoffice/shared/query_grid.h"
 #include "platform/db/error.h"
 

@@ -1,7 +1,7 @@
 #include "backoffice/purchasing/new_goods_quantity_dialog.h"
 
-#include "backoffice/core/data_module.h"
-#include "backoffice/core/working_lines.h"
+#include "backoffice/core/logic/data_module.h"
+#include "backoffice/core/logic/working_lines.h"
 #include "platform/ui/form_parts.h"
 #include "common/errors.h"
 #include "common/numbers.h"

@@ -1,9 +1,9 @@
 #include "backoffice/purchasing/new_goods_window.h"
 
-#include "backoffice/core/data_module.h"
+#include "backoffice/core/logic/data_module.h"
 #include "backoffice/goods/category_model.h"
 #include "backoffice/goods/goods_entry_dialog.h"
-#include "backoffice/goods/goods_save.h"
+#include "backoffice/goods/logic/goods_save.h"
 #include "backoffice/goods/unit_list.h"
 #include "backoffice/purchasing/new_goods_quantity_dialog.h"
 #include "platform/ui/form_parts.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "backoffice/purchasing/plans.h"
+#include "backoffice/purchasing/logic/plans.h"
 
 // What the plan search window (Form74) and the quantity dialog (Form75) need of the plan
 // window (Form73) that opened them: after a line was added or changed, it lists that plan again.

@@ -1,5 +1,5 @@
 #pragma once
-#include "backoffice/purchasing/plans.h"
+#include "backoffice/purchasing/logic/plans.h"
 
 #include <QDialog>
 

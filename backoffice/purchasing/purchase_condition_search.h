@@ -1,5 +1,5 @@
 #pragma once
-#include "backoffice/purchasing/purchase_queries.h"
+#include "backoffice/purchasing/logic/purchase_queries.h"
 #include "backoffice/shared/query_controls.h"
 
 #include <QDialog>

@@ -1,10 +1,10 @@
 #include "backoffice/purchasing/purchase_receipt_window.h"
 
-#include "backoffice/core/data_module.h"
-#include "backoffice/core/working_lines.h"
+#include "backoffice/core/logic/data_module.h"
+#include "backoffice/core/logic/working_lines.h"
 #include "backoffice/partners/supplier_picker.h"
 #include "backoffice/purchasing/new_goods_window.h"
-#include "backoffice/purchasing/purchase_receipt_save.h"
+#include "backoffice/purchasing/logic/purchase_receipt_save.h"
 #include "backoffice/purchasing/receipt_goods_picker.h"
 #include "platform/ui/form_parts.h"
 #include "backoffice/shared/line_editor.h"

@@ -1,9 +1,9 @@
 #include "backoffice/purchasing/purchase_return_window.h"
 
-#include "backoffice/core/data_module.h"
-#include "backoffice/core/working_lines.h"
+#include "backoffice/core/logic/data_module.h"
+#include "backoffice/core/logic/working_lines.h"
 #include "backoffice/partners/supplier_picker.h"
-#include "backoffice/purchasing/purchase_return_save.h"
+#include "backoffice/purchasing/logic/purchase_return_save.h"
 #include "backoffice/purchasing/receipt_list_window.h"
 #include "platform/ui/form_parts.h"
 #include "backoffice/shared/line_editor.h"

@@ -1,9 +1,9 @@
 #include "backoffice/purchasing/receipt_goods_picker.h"
 
-#include "backoffice/core/data_module.h"
-#include "backoffice/core/working_lines.h"
+#include "backoffice/core/logic/data_module.h"
+#include "backoffice/core/logic/working_lines.h"
 #include "backoffice/goods/category_model.h"
-#include "backoffice/goods/goods_save.h"
+#include "backoffice/goods/logic/goods_save.h"
 #include "backoffice/purchasing/receipt_line_dialog.h"
 #include "platform/ui/form_parts.h"
 #include "backoffice/shared/line_editor.h"

@@ -1,6 +1,6 @@
 #include "backoffice/purchasing/receipt_list_window.h"
 
-#include "backoffice/core/data_module.h"
+#include "backoffice/core/logic/data_module.h"
 #include "platform/ui/form_parts.h"
 #include "backoffice/shared/document_columns.h"
 #include "backoffice/shared/query_controls.h"

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "backoffice/purchasing/purchase_condition_search.h"
-#include "backoffice/purchasing/returned_receipt.h"
+#include "backoffice/purchasing/logic/returned_receipt.h"
 
 class QDateEdit;
 class QLineEdit;

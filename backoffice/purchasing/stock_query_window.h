@@ -1,6 +1,6 @@
 #pragma once
 #include "backoffice/purchasing/supplier_stock_search.h"
-#include "backoffice/shared/statement.h"
+#include "backoffice/shared/logic/statement.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #include "backoffice/purchasing/supplier_stock_search.h"
 #include "backoffice/partners/supplier_picker.h"
-#include "backoffice/purchasing/purchase_queries.h"
+#include "backoffice/purchasing/logic/purchase_queries.h"
 #include "platform/ui/form_parts.h"
 #include "backoffice/shared/query_controls.h"
 #include "common/numbers.h"

@@ -1,5 +1,5 @@
 #include "backoffice/sales/counter_sales_query_window.h"
-#include "backoffice/sales/counter_sales_query.h"
+#include "backoffice/sales/logic/counter_sales_query.h"
 #include "platform/ui/form_parts.h"
 #include "backoffice/shared/query_controls.h"
 #include "backoffice/shared/query_grid.h"

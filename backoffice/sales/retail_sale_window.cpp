@@ -1,5 +1,5 @@
 #include "backoffice/sales/retail_sale_window.h"
-#include "backoffice/core/data_module.h"
+#include "backoffice/core/logic/data_module.h"
 #include "platform/db/error.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/msg.h"

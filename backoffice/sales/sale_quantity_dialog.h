@@ -1,7 +1,7 @@
 #pragma once
 #include <QDialog>
 
-#include "backoffice/sales/sale_document.h"
+#include "backoffice/sales/logic/sale_document.h"
 
 class QLabel;
 class QLineEdit;

@@ -1,8 +1,8 @@
 #pragma once
 #include <QDialog>
 
-#include "backoffice/sales/sale_document.h"
-#include "backoffice/sales/sale_save.h"
+#include "backoffice/sales/logic/sale_document.h"
+#include "backoffice/sales/logic/sale_save.h"
 
 class QCheckBox;
 class QComboBox;

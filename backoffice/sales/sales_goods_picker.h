@@ -2,7 +2,7 @@
 #include <QDialog>
 #include <QVariant>
 
-#include "backoffice/sales/sale_document.h"
+#include "backoffice/sales/logic/sale_document.h"
 
 class QCheckBox;
 class QLineEdit;

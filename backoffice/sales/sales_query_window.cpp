@@ -1,6 +1,6 @@
 #include "backoffice/sales/sales_query_window.h"
-#include "backoffice/core/data_module.h"
-#include "backoffice/sales/sales_query.h"
+#include "backoffice/core/logic/data_module.h"
+#include "backoffice/sales/logic/sales_query.h"
 #include "platform/ui/form_parts.h"
 #include "backoffice/shared/query_controls.h"
 #include "backoffice/shared/query_grid.h"

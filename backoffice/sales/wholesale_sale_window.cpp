@@ -1,5 +1,5 @@
 #include "backoffice/sales/wholesale_sale_window.h"
-#include "backoffice/core/data_module.h"
+#include "backoffice/core/logic/data_module.h"
 #include "platform/ui/form_parts.h"
 #include "backoffice/shared/query_grid.h"
 #include "platform/db/error.h"

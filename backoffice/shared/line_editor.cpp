@@ -1,6 +1,6 @@
 #include "backoffice/shared/line_editor.h"
 
-#include "backoffice/core/data_module.h"
+#include "backoffice/core/logic/data_module.h"
 #include "platform/ui/form_parts.h"
 #include "common/errors.h"
 #include "common/numbers.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <QDialog>
 
-#include "backoffice/core/working_lines.h"
+#include "backoffice/core/logic/working_lines.h"
 
 class QLineEdit;
 

@@ -1,6 +1,6 @@
 #include "backoffice/shared/query_controls.h"
 
-#include "backoffice/core/data_module.h"
+#include "backoffice/core/logic/data_module.h"
 #include "platform/db/query.h"
 
 #include "platform/ui/form_parts.h"

@@ -1,5 +1,5 @@
 #include "backoffice/shared/query_grid.h"
-#include "backoffice/core/data_module.h"
+#include "backoffice/core/logic/data_module.h"
 #include "platform/db/query.h"
 #include "platform/db/rowsmodel.h"
 

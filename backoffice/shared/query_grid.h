@@ -1,5 +1,5 @@
 #pragma once
-#include "backoffice/shared/statement.h"
+#include "backoffice/shared/logic/statement.h"
 #include "platform/grid/datagrid.h"
 
 #include <QObject>

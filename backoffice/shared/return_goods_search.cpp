@@ -1,9 +1,9 @@
 #include "backoffice/shared/return_goods_search.h"
 
-#include "backoffice/core/data_module.h"
-#include "backoffice/core/working_lines.h"
+#include "backoffice/core/logic/data_module.h"
+#include "backoffice/core/logic/working_lines.h"
 #include "platform/ui/form_parts.h"
-#include "backoffice/shared/goods_list.h"
+#include "backoffice/shared/logic/goods_list.h"
 #include "backoffice/shared/query_grid.h"
 #include "backoffice/shared/return_quantity_dialog.h"
 #include "common/errors.h"

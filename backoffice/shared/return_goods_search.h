@@ -1,5 +1,5 @@
 #pragma once
-#include "backoffice/shared/return_lines.h"
+#include "backoffice/shared/logic/return_lines.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <QDialog>
 
-#include "backoffice/shared/return_lines.h"
+#include "backoffice/shared/logic/return_lines.h"
 
 class QLabel;
 class QLineEdit;

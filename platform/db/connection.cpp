@@ -1,6 +1,5 @@
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
-#include "platform/db/query.h"
 #include "platform/db/sql_functions.h"
 
 #include <QCollator>
@@ -285,7 +284,7 @@ void Connection::open(const QString &path, const Cipher &cipher, OpenMode mode, 
 
 Connection::~Connection()
 {
-    for (Query *q : std::set<Query *>(m_queries))
+    for (PendingRead *q : std::set<PendingRead *>(m_queries))
         q->close();
     if (m_statements)
         m_statements->clear();
@@ -402,9 +401,9 @@ qint64 Connection::lastInsertId() const { return sqlite3_last_insert_rowid(m_db)
 
 bool Connection::inTransaction() const { return sqlite3_get_autocommit(m_db) == 0; }
 
-void Connection::suspendPendingReads(Query *except)
+void Connection::suspendPendingReads(PendingRead *except)
 {
-    for (Query *q : std::set<Query *>(m_queries))
+    for (PendingRead *q : std::set<PendingRead *>(m_queries))
         if (q != except)
             q->suspend();
 }

@@ -12,8 +12,18 @@ struct sqlite3_stmt;
 
 namespace db {
 
-class Query;
 class StatementCache;
+
+// A statement still being read on a connection (a Query): closed when the connection goes,
+// parked by Connection::suspendPendingReads.
+class PendingRead {
+public:
+    virtual void close() = 0;
+    virtual void suspend() = 0;
+
+protected:
+    ~PendingRead() = default;
+};
 
 // The result column names of a prepared statement, kept with it in the connection's cache so
 // that a query run again does not build them again. `utf8` holds them as the engine gives them.
@@ -115,11 +125,11 @@ public:
     // that the next statement sees what other programs have committed and may write, and so
     // that VACUUM and restore find no reader in progress. The queries keep their rows
     // and fetch the rest later.
-    void suspendPendingReads(Query *except = nullptr);
+    void suspendPendingReads(PendingRead *except = nullptr);
 
     // Registration of open queries (used by Query).
-    void attach(Query *q) { m_queries.insert(q); }
-    void detach(Query *q) { m_queries.erase(q); }
+    void attach(PendingRead *q) { m_queries.insert(q); }
+    void detach(PendingRead *q) { m_queries.erase(q); }
 
     // Prepared statements (used by Query): a statement of this SQL text from the cache, or a
     // newly prepared one; given back after use, it is reset and kept for the next user (the
@@ -138,7 +148,7 @@ private:
     QString m_path;
     Cipher m_cipher;
     OpenMode m_mode = OpenMode::ReadWrite;
-    std::set<Query *> m_queries;
+    std::set<PendingRead *> m_queries;
     std::unique_ptr<StatementCache> m_statements;
     int m_transactions = 0; // Transaction objects alive on this connection
     bool m_broken = false;

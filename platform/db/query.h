@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+#include "platform/db/connection.h"
+
 struct sqlite3_stmt;
 
 namespace db {
@@ -63,7 +65,7 @@ using Rows = QVector<Row>;
 // query is opened again: a list never ends short in silence.
 //
 // A save reads the lines it works on completely before its first write: readAll().
-class Query {
+class Query : public PendingRead {
 public:
     explicit Query(Connection &connection, const QString &sql = {});
     ~Query();
@@ -95,7 +97,7 @@ public:
     void open();
     // Runs the same statement again with the same parameters.
     void refresh();
-    void close();
+    void close() override;
     bool isOpen() const { return m_open; }
 
     // Rows fetched so far, and whether the statement has more (or a kept error to report).
@@ -129,7 +131,7 @@ public:
     // Stops fetching and releases the statement; rows already fetched stay.
     void finishReading();
     // Parks the query (see the class comment).
-    void suspend();
+    void suspend() override;
     bool isSuspended() const { return m_suspended; }
 
 private:

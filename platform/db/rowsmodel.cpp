@@ -1,9 +1,7 @@
 #include "platform/db/rowsmodel.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
-#include "platform/ui/msg.h"
-
-#include <QApplication>
+#include "platform/sys/notice.h"
 
 #include <cmath>
 
@@ -199,7 +197,7 @@ void RowsModel::fetchMore(const QModelIndex &parent)
         } catch (const Error &e) {
             // The list stops here, and says so once (the box's own event loop may ask again).
             m_failed = true;
-            ui::error(QApplication::activeWindow(), readFailureText(e.message()));
+            sys::notify(sys::Notice::Error, readFailureText(e.message()));
         }
     }
     const int have = m_query->fetchedRows();

@@ -1,5 +1,7 @@
 #include "platform/ui/msg.h"
+#include "platform/sys/notice.h"
 
+#include <QApplication>
 #include <QMessageBox>
 
 namespace ui {
@@ -47,6 +49,18 @@ QMessageBox::Icon boxIcon(Icon icon)
     }
     return QMessageBox::NoIcon;
 }
+// The notices of the units without windows (a list not read to its end, a converted shop) are
+// shown in boxes in every program that shows boxes (this unit is linked into each of them).
+const bool noticesShown = [] {
+    sys::setNoticeShower([](sys::Notice kind, const QString &text) {
+        if (kind == sys::Notice::Error)
+            error(QApplication::activeWindow(), text);
+        else
+            information(nullptr, text);
+    });
+    return true;
+}();
+
 } // namespace
 
 void setMessageHook(MessageHook h) { hook() = std::move(h); }

@@ -1,4 +1,4 @@
-#include "common/about_box.h"
+#include "common/ui/about_box.h"
 #include "platform/sys/settings.h"
 #include "platform/sys/shell.h"
 #include "platform/ui/modal.h"

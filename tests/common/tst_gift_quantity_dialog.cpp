@@ -1,4 +1,4 @@
-#include "common/gift_quantity_dialog.h"
+#include "common/ui/gift_quantity_dialog.h"
 #include "platform/db/query.h"
 #include "platform/ui/modal.h"
 #include "tests/support/testshop.h"

@@ -1,4 +1,4 @@
-#include "common/webinfo.h"
+#include "common/ui/webinfo.h"
 #include "platform/sys/macaddress.h"
 #include "platform/sys/settings.h"
 #include "platform/sys/shell.h"

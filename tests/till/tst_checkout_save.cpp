@@ -7,8 +7,8 @@
 #include "platform/db/transaction.h"
 #include "tests/support/testshop.h"
 #include "tests/till/till_session.h"
-#include "till/bill_save.h"
-#include "till/checkout_save.h"
+#include "till/logic/bill_save.h"
+#include "till/logic/checkout_save.h"
 #include "tools/makedb/demo.h"
 
 #include <QtTest>

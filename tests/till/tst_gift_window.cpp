@@ -7,7 +7,7 @@
 #include "tests/support/boxes.h"
 #include "tests/support/testshop.h"
 #include "tests/support/widgets.h"
-#include "till/bill.h"
+#include "till/logic/bill.h"
 #include "till/data_module.h"
 #include "till/gift_window.h"
 

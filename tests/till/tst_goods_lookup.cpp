@@ -2,7 +2,7 @@
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "tests/support/testshop.h"
-#include "till/goods_lookup.h"
+#include "till/logic/goods_lookup.h"
 
 #include <QtTest>
 

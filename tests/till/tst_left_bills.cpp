@@ -3,8 +3,8 @@
 // row, all or nothing.
 #include "platform/db/error.h"
 #include "tests/support/testshop.h"
-#include "till/bill_save.h"
-#include "till/checkout_save.h"
+#include "till/logic/bill_save.h"
+#include "till/logic/checkout_save.h"
 
 #include <QtTest>
 

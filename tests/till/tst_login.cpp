@@ -2,7 +2,7 @@
 #include "tests/till/till_session.h"
 #include "till/data_module.h"
 #include "till/login_window.h"
-#include "till/operator_check.h"
+#include "till/logic/operator_check.h"
 #include "till/sale_window.h"
 
 #include <QLabel>

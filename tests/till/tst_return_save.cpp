@@ -4,9 +4,9 @@
 #include "platform/db/error.h"
 #include "tests/support/testshop.h"
 #include "tests/till/till_session.h"
-#include "till/bill_save.h"
-#include "till/checkout_save.h"
-#include "till/return_save.h"
+#include "till/logic/bill_save.h"
+#include "till/logic/checkout_save.h"
+#include "till/logic/return_save.h"
 
 #include <QtTest>
 

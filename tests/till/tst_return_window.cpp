@@ -3,8 +3,8 @@
 // cancel and close.
 #include "platform/grid/datagrid.h"
 #include "tests/till/till_session.h"
-#include "till/checkout_save.h"
-#include "till/return_save.h"
+#include "till/logic/checkout_save.h"
+#include "till/logic/return_save.h"
 
 #include <QAction>
 #include <QPushButton>

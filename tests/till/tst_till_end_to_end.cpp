@@ -7,8 +7,8 @@
 #include "platform/sys/settings.h"
 #include "platform/sys/single_instance.h"
 #include "tests/till/till_session.h"
-#include "till/bill_save.h"
-#include "till/checkout_save.h"
+#include "till/logic/bill_save.h"
+#include "till/logic/checkout_save.h"
 #include "till/program.h"
 
 #include <QAction>

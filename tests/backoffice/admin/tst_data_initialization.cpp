@@ -1,6 +1,6 @@
-#include "backoffice/admin/maintenance_save.h"
+#include "backoffice/admin/logic/maintenance_save.h"
 #include "backoffice/admin/maintenance_window.h"
-#include "backoffice/core/data_module.h"
+#include "backoffice/core/logic/data_module.h"
 #include "common/password.h"
 #include "common/session.h"
 #include "platform/db/error.h"

@@ -1,6 +1,6 @@
-#include "backoffice/admin/document_query.h"
+#include "backoffice/admin/logic/document_query.h"
 #include "backoffice/admin/document_query_window.h"
-#include "backoffice/core/data_module.h"
+#include "backoffice/core/logic/data_module.h"
 #include "platform/db/rowsmodel.h"
 #include "platform/grid/datagrid.h"
 #include "tests/support/testshop.h"

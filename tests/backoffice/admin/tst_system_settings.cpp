@@ -1,5 +1,5 @@
 #include "backoffice/admin/system_settings_window.h"
-#include "backoffice/core/data_module.h"
+#include "backoffice/core/logic/data_module.h"
 #include "common/numbers.h"
 #include "tests/support/testshop.h"
 #include "tests/support/widgets.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Another back office of the shop that enters documents and is then really stopped: the test
 // program started again with SHOP_TEST_LINES_DB set. Its main() calls runLinesProgram() first.
-#include "backoffice/core/working_lines.h"
+#include "backoffice/core/logic/working_lines.h"
 #include "common/docno.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"

@@ -1,7 +1,7 @@
 // The working lines of a back office that stopped without saving (killed, power lost): given
 // back by the next start, read back from spxx, tmp, dhyl and rz. The stopped program is another
 // process, really killed.
-#include "backoffice/core/working_lines.h"
+#include "backoffice/core/logic/working_lines.h"
 #include "common/docno.h"
 #include "common/running_program.h"
 #include "platform/db/error.h"

@@ -1,8 +1,8 @@
 // The back office packs the sales lines digest of past days on a thread of its own while the
 // program goes on: today stays unpacked, a save of the program's own connection meanwhile goes
 // through, and closing the program mid-round ends the round.
-#include "backoffice/core/data_module.h"
-#include "backoffice/core/sales_digest_packer.h"
+#include "backoffice/core/logic/data_module.h"
+#include "backoffice/core/logic/sales_digest_packer.h"
 #include "platform/sys/clock.h"
 #include "tests/support/testshop.h"
 

@@ -1,6 +1,6 @@
 // The working-lines service: lines of documents being entered and the reservations they
 // hold in the goods' total stock, read back from tmp and spxx.
-#include "backoffice/core/working_lines.h"
+#include "backoffice/core/logic/working_lines.h"
 #include "platform/db/error.h"
 #include "platform/db/transaction.h"
 #include "tests/backoffice/core/two_goods.h"

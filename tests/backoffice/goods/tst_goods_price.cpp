@@ -1,6 +1,6 @@
 // Price adjustment: the price view, the price change dialog with its log rows, the log page,
 // and the single-item discount windows, driven headless through their controls.
-#include "backoffice/core/data_module.h"
+#include "backoffice/core/logic/data_module.h"
 #include "backoffice/goods/category_model.h"
 #include "backoffice/goods/price_adjustment_window.h"
 #include "backoffice/goods/price_change_dialog.h"

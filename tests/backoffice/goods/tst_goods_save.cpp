@@ -1,8 +1,8 @@
 // Goods list statements: entry saves and their refusals, code proposal, deletion guards,
 // categories, search, price changes with their log rows and single-item discounts.
-#include "backoffice/core/data_module.h"
+#include "backoffice/core/logic/data_module.h"
 #include "backoffice/goods/category_model.h"
-#include "backoffice/goods/goods_save.h"
+#include "backoffice/goods/logic/goods_save.h"
 #include "common/pinyin.h"
 #include "common/search_text.h"
 #include "platform/db/query.h"

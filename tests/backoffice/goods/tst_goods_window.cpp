@@ -1,6 +1,6 @@
 // The goods management window, its category tree and dialogs, and the goods export,
 // driven headless through their controls.
-#include "backoffice/core/data_module.h"
+#include "backoffice/core/logic/data_module.h"
 #include "backoffice/goods/category_model.h"
 #include "backoffice/goods/colour_list.h"
 #include "backoffice/goods/goods_add_dialog.h"

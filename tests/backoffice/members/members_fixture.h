@@ -1,6 +1,6 @@
 #pragma once
 // Rows the member tests start from.
-#include "backoffice/members/members_save.h"
+#include "backoffice/members/logic/members_save.h"
 #include "platform/db/error.h"
 #include "tests/support/testshop.h"
 

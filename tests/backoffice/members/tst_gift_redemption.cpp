@@ -1,6 +1,6 @@
 // Gift redemption: its effect on gifts, members, documents and log, its refusals, and two
 // redemptions racing for the last gift.
-#include "backoffice/members/members_save.h"
+#include "backoffice/members/logic/members_save.h"
 #include "tests/backoffice/members/members_fixture.h"
 
 #include <QtTest>

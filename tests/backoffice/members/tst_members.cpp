@@ -1,5 +1,5 @@
 // Members, levels, the points rule and the top-up: their saves, by their effect on the tables.
-#include "backoffice/members/members_save.h"
+#include "backoffice/members/logic/members_save.h"
 #include "common/password.h"
 #include "platform/db/query.h"
 #include "tests/backoffice/members/members_fixture.h"

@@ -1,6 +1,6 @@
 // The member windows driven headless: the member list and its dialogs, levels, points rule,
 // top-up and the gift redemption window.
-#include "backoffice/core/data_module.h"
+#include "backoffice/core/logic/data_module.h"
 #include "backoffice/members/gift_redemption_window.h"
 #include "backoffice/members/member_dialog.h"
 #include "backoffice/members/member_level_dialog.h"
@@ -8,7 +8,7 @@
 #include "backoffice/members/members_window.h"
 #include "backoffice/members/points_rule_dialog.h"
 #include "backoffice/members/top_up_dialog.h"
-#include "common/gift_quantity_dialog.h"
+#include "common/ui/gift_quantity_dialog.h"
 #include "common/password.h"
 #include "common/session.h"
 #include "platform/grid/datagrid.h"

@@ -1,6 +1,6 @@
 // The four master-list windows (employees, warehouses, suppliers, customers) and their entry
 // dialogs, driven headless through their controls.
-#include "backoffice/core/data_module.h"
+#include "backoffice/core/logic/data_module.h"
 #include "backoffice/partners/customer_dialog.h"
 #include "backoffice/partners/customer_picker_dialog.h"
 #include "backoffice/partners/customers_window.h"

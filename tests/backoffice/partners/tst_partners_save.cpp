@@ -1,5 +1,5 @@
 // Saves, usage checks and deletes of the master lists, tested by their effect on the tables.
-#include "backoffice/partners/partners_save.h"
+#include "backoffice/partners/logic/partners_save.h"
 #include "common/numbers.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"

@@ -1,6 +1,6 @@
 // The unit, colour and payment-method lists with their add dialogs. Their openers (goods
 // dialogs, vouchers) are played by a stand-in window with the two drop-down lists.
-#include "backoffice/core/data_module.h"
+#include "backoffice/core/logic/data_module.h"
 #include "backoffice/goods/colour_list.h"
 #include "backoffice/goods/unit_list.h"
 #include "backoffice/partners/new_name_dialog.h"

@@ -1,10 +1,10 @@
 // The supplier picker SupplierPicker and the customer picker CustomerPicker with their dialogs. The
 // openers of other areas are played by a stand-in window that has every control a picker
 // may write into.
-#include "backoffice/core/data_module.h"
+#include "backoffice/core/logic/data_module.h"
 #include "backoffice/partners/customer_picker.h"
 #include "backoffice/partners/customer_picker_dialog.h"
-#include "backoffice/partners/partners_save.h"
+#include "backoffice/partners/logic/partners_save.h"
 #include "backoffice/partners/picker_openers.h"
 #include "backoffice/partners/supplier_dialog.h"
 #include "backoffice/partners/supplier_picker.h"

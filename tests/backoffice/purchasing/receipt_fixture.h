@@ -2,8 +2,8 @@
 // A shop for purchase receipt tests: goods G1 and G2, a warehouse W without stock rows beside
 // the default warehouse, a supplier and a handler; lines entered as the receipt's dialogs
 // enter them.
-#include "backoffice/core/working_lines.h"
-#include "backoffice/purchasing/purchase_receipt_save.h"
+#include "backoffice/core/logic/working_lines.h"
+#include "backoffice/purchasing/logic/purchase_receipt_save.h"
 #include "tests/support/testshop.h"
 
 #include <QStringList>

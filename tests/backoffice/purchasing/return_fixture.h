@@ -2,7 +2,7 @@
 // A shop for purchase return tests: the receipt fixture's goods, warehouses, supplier and
 // handler, with return lines entered as the quantity dialog enters them and receipts saved as
 // the receipt window saves them.
-#include "backoffice/purchasing/purchase_return_save.h"
+#include "backoffice/purchasing/logic/purchase_return_save.h"
 #include "tests/backoffice/purchasing/receipt_fixture.h"
 
 namespace testing

@@ -7,7 +7,7 @@
 #include "tests/backoffice/purchasing/return_fixture.h"
 #include "tests/backoffice/purchasing/window_script.h"
 
-#include "backoffice/core/data_module.h"
+#include "backoffice/core/logic/data_module.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -2,7 +2,7 @@
 // dialogs, driven headless through their controls; read back from the tables.
 #include "tests/backoffice/purchasing/receipt_fixture.h"
 
-#include "backoffice/core/data_module.h"
+#include "backoffice/core/logic/data_module.h"
 #include "backoffice/purchasing/purchase_receipt_window.h"
 #include "backoffice/shared/list_model.h"
 #include "common/docno.h"

@@ -3,7 +3,7 @@
 #include "tests/backoffice/purchasing/return_fixture.h"
 
 #include "backoffice/app/navigation.h"
-#include "backoffice/core/data_module.h"
+#include "backoffice/core/logic/data_module.h"
 #include "backoffice/purchasing/purchase_return_window.h"
 #include "common/session.h"
 #include "platform/grid/datagrid.h"

@@ -3,7 +3,7 @@
 // the tables.
 #include "tests/support/testshop.h"
 
-#include "backoffice/core/data_module.h"
+#include "backoffice/core/logic/data_module.h"
 #include "backoffice/purchasing/plan_window.h"
 #include "backoffice/purchasing/stock_query_window.h"
 #include "common/session.h"

@@ -4,7 +4,7 @@
 // any step leaves behind: nothing.
 #include "tests/backoffice/purchasing/return_fixture.h"
 
-#include "backoffice/purchasing/supplier_account_save.h"
+#include "backoffice/purchasing/logic/supplier_account_save.h"
 #include "platform/sys/clock.h"
 
 #include <QtTest>

@@ -3,11 +3,11 @@
 // compared with the tables, saves read back from them.
 #include "tests/backoffice/purchasing/return_fixture.h"
 
-#include "backoffice/core/data_module.h"
+#include "backoffice/core/logic/data_module.h"
 #include "backoffice/purchasing/purchase_query_window.h"
 #include "backoffice/purchasing/purchase_return_window.h"
 #include "backoffice/purchasing/receipt_list_window.h"
-#include "backoffice/purchasing/supplier_account_save.h"
+#include "backoffice/purchasing/logic/supplier_account_save.h"
 #include "backoffice/purchasing/supplier_accounts_window.h"
 #include "common/errors.h"
 #include "common/session.h"

@@ -2,8 +2,8 @@
 // The sale shop (sale_fixture.h) with what customer returns and receipt vouchers need: return
 // lines entered as the return goods search enters them (each raises spxx.kc at once), the
 // return window's entry, a bank account 银行 at 50, and sales saved through the sale save.
-#include "backoffice/sales/customer_account_save.h"
-#include "backoffice/sales/customer_return_save.h"
+#include "backoffice/sales/logic/customer_account_save.h"
+#include "backoffice/sales/logic/customer_return_save.h"
 #include "common/numbers.h"
 #include "common/books/stock_book.h"
 #include "platform/db/transaction.h"

@@ -4,8 +4,8 @@
 // and none of G2 (no stock row), a second warehouse 二号库, the default customer 甲客户, a
 // handler 小李 and 现金 at 100. Lines are entered as the goods picker enters them: each
 // reserves its quantity in spxx.kc.
-#include "backoffice/core/working_lines.h"
-#include "backoffice/sales/sale_save.h"
+#include "backoffice/core/logic/working_lines.h"
+#include "backoffice/sales/logic/sale_save.h"
 #include "tests/support/testshop.h"
 
 #include <QStringList>

@@ -2,7 +2,7 @@
 // Driving the sale windows headless: the windows that open modally are handed, in the order
 // they open, to the actions queued for them; message boxes are recorded and answered as
 // scripted (the question's text chooses the answer, else Yes / OK).
-#include "backoffice/core/data_module.h"
+#include "backoffice/core/logic/data_module.h"
 #include "backoffice/shared/query_grid.h"
 #include "common/session.h"
 #include "platform/db/rowsmodel.h"

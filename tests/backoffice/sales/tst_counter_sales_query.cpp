@@ -1,5 +1,5 @@
-#include "backoffice/core/data_module.h"
-#include "backoffice/sales/counter_sales_query.h"
+#include "backoffice/core/logic/data_module.h"
+#include "backoffice/sales/logic/counter_sales_query.h"
 #include "backoffice/sales/counter_sales_query_window.h"
 #include "sales_fixture.h"
 #include "platform/db/query.h"

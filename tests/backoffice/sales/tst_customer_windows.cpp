@@ -1,7 +1,7 @@
 // The customer accounts window (Form10) with its receipt voucher (Form82) and goods filter
 // (Form83), and the customer return window (Form9) with its condition search (Form81), driven
 // headless through their controls; read back from the tables.
-#include "backoffice/core/rights.h"
+#include "backoffice/core/logic/rights.h"
 #include "backoffice/sales/customer_accounts_window.h"
 #include "backoffice/sales/customer_return_window.h"
 #include "common/errors.h"

@@ -8,7 +8,7 @@
 #include "tests/backoffice/purchasing/window_script.h"
 #include "tests/backoffice/sales/return_fixture.h"
 
-#include "backoffice/core/data_module.h"
+#include "backoffice/core/logic/data_module.h"
 
 #include <QLabel>
 #include <QPushButton>

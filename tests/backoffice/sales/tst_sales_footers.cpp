@@ -2,8 +2,8 @@
 // joins that only name a row, or its lines summed per goods item) count and sum exactly the rows
 // the list shows, also where a document's customer, warehouse or handler, a line's goods item or
 // a bill's member is gone, and whether the days' lines are packed in the digest or not.
-#include "backoffice/sales/counter_sales_query.h"
-#include "backoffice/sales/sales_query.h"
+#include "backoffice/sales/logic/counter_sales_query.h"
+#include "backoffice/sales/logic/sales_query.h"
 #include "common/sales_digest/sales_digest.h"
 #include "sales_fixture.h"
 

@@ -1,7 +1,7 @@
 // The statements of the sales goods picker: which goods its list shows for each search text,
 // warehouse box and popularity box, in which order, and that a long list parked while other
 // statements run goes on where it was; the price its quantity dialog offers.
-#include "backoffice/sales/sales_goods.h"
+#include "backoffice/sales/logic/sales_goods.h"
 #include "common/numbers.h"
 #include "platform/db/query.h"
 #include "tests/support/testshop.h"

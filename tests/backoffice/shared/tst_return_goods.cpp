@@ -1,6 +1,6 @@
 // The return goods search Form66 and its quantity dialog Form67 for the three kinds of return,
 // driven headless through their controls; read back from the tables.
-#include "backoffice/core/data_module.h"
+#include "backoffice/core/logic/data_module.h"
 #include "backoffice/shared/return_goods_search.h"
 #include "common/session.h"
 #include "platform/db/rowsmodel.h"

@@ -3,7 +3,7 @@
 // text reaches the engine's limits.
 #include "backoffice/admin/document_query_window.h"
 #include "backoffice/admin/maintenance_window.h"
-#include "backoffice/core/data_module.h"
+#include "backoffice/core/logic/data_module.h"
 #include "backoffice/goods/goods_window.h"
 #include "backoffice/goods/price_adjustment_window.h"
 #include "backoffice/members/gift_redemption_window.h"

@@ -1,13 +1,13 @@
 // The statistics summaries as the saves of both programs keep them: after every step of a
 // sequence of back-office sales, returns and deletions and till checkouts and returns, they
 // equal a plain GROUP BY over the statistics lines; a failed save leaves them as they were.
-#include "backoffice/sales/customer_account_save.h"
+#include "backoffice/sales/logic/customer_account_save.h"
 #include "platform/db/error.h"
 #include "tests/backoffice/sales/return_fixture.h"
 #include "tests/support/statistics_summaries.h"
-#include "till/bill_save.h"
-#include "till/checkout_save.h"
-#include "till/return_save.h"
+#include "till/logic/bill_save.h"
+#include "till/logic/checkout_save.h"
+#include "till/logic/return_save.h"
 
 #include <QtTest>
 
