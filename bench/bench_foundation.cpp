@@ -210,3 +210,48 @@ BENCH_PAIR(YearOfSalesByGoods, threeRuns)
                                          {{"d1", last.addDays(-364)}, {"d2", last}})
                                   .toDouble();
 }
+
+namespace
+{
+
+// A year of one digest source's lines summed per goods item (count, quantity, amount, price
+// times quantity), up to the demo's last day: through the digest (line_totals(), the period the
+// connection keeps dropped before each run) or plainly, the documents of the year met by their
+// date and their lines grouped. What the wholesale and customer return lists' footers, and the
+// suppliers' summary (the returns), read.
+void sourceYear(benchmark::State &state, bench::Shop &shop, const char *lines, const char *documents, bool digest)
+{
+    db::Connection &c = shop.connection();
+    const QDate last = QDate::fromString(shop.lastDay(), QStringLiteral("yyyy-MM-dd"));
+    const QString sql =
+        digest ? QStringLiteral("SELECT spid, n, sl, zje, djsl, lrsl FROM line_totals('%1', :d1, :d2)").arg(QLatin1String(lines))
+               : QStringLiteral("SELECT l.spid, count(*), sum(l.sl), sum(l.zje), "
+                                "total(CASE WHEN l.dj IS NOT NULL AND l.sl IS NOT NULL THEN l.dj * l.sl END), "
+                                "total(CASE WHEN l.dj IS NOT NULL AND l.sl IS NOT NULL THEN l.sl END) "
+                                "FROM %2 d INNER JOIN %1 l ON l.xsid = d.id WHERE d.xsrq BETWEEN :d1 AND :d2 "
+                                "GROUP BY l.spid")
+                     .arg(QLatin1String(lines), QLatin1String(documents));
+    db::Query q(c, sql);
+    q.bind(QStringLiteral("d1"), last.addDays(-364)).bind(QStringLiteral("d2"), last.toString(Qt::ISODate) + QStringLiteral(" 23:59:59"));
+    int rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        q.close();
+        shop.change();
+        state.ResumeTiming();
+        q.open();
+        rows = q.fetchAll();
+    }
+    state.counters["goods"] = rows;
+    state.counters["documents"] =
+        db::scalar(c, QStringLiteral("SELECT count(*) FROM %1 WHERE xsrq BETWEEN :d1 AND :d2").arg(QLatin1String(documents)),
+                   {{"d1", last.addDays(-364)}, {"d2", last.toString(Qt::ISODate) + QStringLiteral(" 23:59:59")}})
+            .toDouble();
+}
+
+} // namespace
+
+BENCH_PAIR(YearOfReturnsByGoodsDigest, milli) { sourceYear(state, shop, "xsthsp", "xsthd", true); }
+BENCH_PAIR(YearOfReturnsByGoodsPlain, milli) { sourceYear(state, shop, "xsthsp", "xsthd", false); }
+BENCH_PAIR(YearOfWholesaleByGoodsDigest, milli) { sourceYear(state, shop, "pfxssp", "pfxsd", true); }
+BENCH_PAIR(YearOfWholesaleByGoodsPlain, milli) { sourceYear(state, shop, "pfxssp", "pfxsd", false); }

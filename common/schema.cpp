@@ -17,7 +17,7 @@ namespace shop {
 
 int schemaVersion()
 {
-    return 13;
+    return 14;
 }
 
 static QString resourceText(const QString &path)
@@ -341,6 +341,16 @@ void summariseStatistics(db::Connection &c)
     stock::rebuildStatisticsSummaries(c);
 }
 
+// Version 14: each sales digest source gets a stamp (sales_digest_sources.stamp), the name
+// under which the program's connections share the keys they read of it; its blocks and keys
+// are kept.
+void stampSalesDigest(db::Connection &c)
+{
+    if (!columnsOf(c, QStringLiteral("sales_digest_sources")).contains(QLatin1String("stamp"), Qt::CaseInsensitive))
+        c.execScript(QStringLiteral("ALTER TABLE sales_digest_sources ADD COLUMN stamp TEXT COLLATE NOCASE"));
+    stampSalesDigestSources(c);
+}
+
 } // namespace
 
 QStringList upgradeShopDatabase(db::Connection &connection)
@@ -385,6 +395,8 @@ QStringList upgradeShopDatabase(db::Connection &connection)
         nameSalesDigestTables(connection);
     if (version < 13)
         summariseStatistics(connection);
+    if (version < 14)
+        stampSalesDigest(connection);
     renewSalesDigestSources(connection);
     connection.execScript(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion()));
     t.commit();
