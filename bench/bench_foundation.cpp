@@ -34,6 +34,22 @@ void runQuery(benchmark::State &state, db::Connection &c, const QString &sql, co
     }
 }
 
+// Reads all rows of `q` in each run, after a change of the file outside the timing (so the
+// period a connection keeps of the digest is gathered again); returns the rows of the last.
+int readAfterEachChange(benchmark::State &state, bench::Shop &shop, db::Query &q)
+{
+    int rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        q.close();
+        shop.change();
+        state.ResumeTiming();
+        q.open();
+        rows = q.fetchAll();
+    }
+    return rows;
+}
+
 } // namespace
 
 // Open the file, give the key, read the schema and one goods row: what a program does first.
@@ -194,19 +210,46 @@ BENCH_PAIR(YearOfSalesByGoods, threeRuns)
                        "FROM spxx s CROSS JOIN line_totals('tempxsph', :d1, :d2, s.id) t "
                        "LEFT JOIN ghsxx g ON g.id = s.zhghs"));
     q.bind(QStringLiteral("d1"), last.addDays(-364)).bind(QStringLiteral("d2"), last);
-    int rows = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        q.close();
-        shop.change();
-        state.ResumeTiming();
-        q.open();
-        rows = q.fetchAll();
-    }
-    state.counters["goods"] = rows;
+    state.counters["goods"] = readAfterEachChange(state, shop, q);
     // Counted from the digest: counting the lines themselves would read their table's index
     // through the page cache and leave the next benchmark a cache with nothing of its own.
     state.counters["lines"] = db::scalar(c, QStringLiteral("SELECT total(n) FROM line_totals('tempxsph', :d1, :d2)"),
                                          {{"d1", last.addDays(-364)}, {"d2", last}})
                                   .toDouble();
 }
+
+namespace
+{
+
+// A year of one digest source's lines summed per goods item (count, quantity, amount, price
+// times quantity), up to the demo's last day: through the digest (line_totals(), the period the
+// connection keeps dropped before each run) or plainly, the documents of the year met by their
+// date and their lines grouped. What the wholesale and customer return lists' footers, and the
+// suppliers' summary (the returns), read.
+void sourceYear(benchmark::State &state, bench::Shop &shop, const char *lines, const char *documents, bool digest)
+{
+    db::Connection &c = shop.connection();
+    const QDate last = QDate::fromString(shop.lastDay(), QStringLiteral("yyyy-MM-dd"));
+    const QString sql =
+        digest ? QStringLiteral("SELECT spid, n, sl, zje, djsl, lrsl FROM line_totals('%1', :d1, :d2)").arg(QLatin1String(lines))
+               : QStringLiteral("SELECT l.spid, count(*), sum(l.sl), sum(l.zje), "
+                                "total(CASE WHEN l.dj IS NOT NULL AND l.sl IS NOT NULL THEN l.dj * l.sl END), "
+                                "total(CASE WHEN l.dj IS NOT NULL AND l.sl IS NOT NULL THEN l.sl END) "
+                                "FROM %2 d INNER JOIN %1 l ON l.xsid = d.id WHERE d.xsrq BETWEEN :d1 AND :d2 "
+                                "GROUP BY l.spid")
+                     .arg(QLatin1String(lines), QLatin1String(documents));
+    db::Query q(c, sql);
+    q.bind(QStringLiteral("d1"), last.addDays(-364)).bind(QStringLiteral("d2"), last.toString(Qt::ISODate) + QStringLiteral(" 23:59:59"));
+    state.counters["goods"] = readAfterEachChange(state, shop, q);
+    state.counters["documents"] =
+        db::scalar(c, QStringLiteral("SELECT count(*) FROM %1 WHERE xsrq BETWEEN :d1 AND :d2").arg(QLatin1String(documents)),
+                   {{"d1", last.addDays(-364)}, {"d2", last.toString(Qt::ISODate) + QStringLiteral(" 23:59:59")}})
+            .toDouble();
+}
+
+} // namespace
+
+BENCH_PAIR(YearOfReturnsByGoodsDigest, milli) { sourceYear(state, shop, "xsthsp", "xsthd", true); }
+BENCH_PAIR(YearOfReturnsByGoodsPlain, milli) { sourceYear(state, shop, "xsthsp", "xsthd", false); }
+BENCH_PAIR(YearOfWholesaleByGoodsDigest, milli) { sourceYear(state, shop, "pfxssp", "pfxsd", true); }
+BENCH_PAIR(YearOfWholesaleByGoodsPlain, milli) { sourceYear(state, shop, "pfxssp", "pfxsd", false); }

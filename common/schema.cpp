@@ -17,7 +17,7 @@ namespace shop {
 
 int schemaVersion()
 {
-    return 14;
+    return 15;
 }
 
 static QString resourceText(const QString &path)
@@ -369,6 +369,16 @@ void indexMovementsHandlersAndAccounts(db::Connection &c)
          QStringLiteral("idx_yyfy_lx")});
 }
 
+// Version 15: each sales digest source gets a stamp (sales_digest_sources.stamp), the name
+// under which the program's connections share the keys they read of it; its blocks and keys
+// are kept.
+void stampSalesDigest(db::Connection &c)
+{
+    if (!columnsOf(c, QStringLiteral("sales_digest_sources")).contains(QLatin1String("stamp"), Qt::CaseInsensitive))
+        c.execScript(QStringLiteral("ALTER TABLE sales_digest_sources ADD COLUMN stamp TEXT COLLATE NOCASE"));
+    stampSalesDigestSources(c);
+}
+
 } // namespace
 
 QStringList upgradeShopDatabase(db::Connection &connection)
@@ -415,6 +425,8 @@ QStringList upgradeShopDatabase(db::Connection &connection)
         summariseStatistics(connection);
     if (version < 14)
         indexMovementsHandlersAndAccounts(connection);
+    if (version < 15)
+        stampSalesDigest(connection);
     renewSalesDigestSources(connection);
     connection.execScript(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion()));
     t.commit();

@@ -2,7 +2,6 @@
 
 #include <map>
 #include <mutex>
-#include <sys/stat.h>
 
 namespace digest {
 
@@ -97,32 +96,58 @@ int addKeysAfterLast(sqlite3 *db, const Source &source, Keys &keys, sqlite3_int6
     return SQLITE_OK;
 }
 
+// The stamp the file holds for the keys of `source` (empty when it holds none), read in the
+// caller's read transaction with the keys themselves. Keys read under one stamp are never taken
+// for a file that holds another: a restore writes another history's pages into the same file
+// (same path, same inode), and that history's stamp with them. SQLITE_OK or an error.
+int stampOf(sqlite3 *db, const Source &source, std::string &stamp)
+{
+    stamp.clear();
+    if (config().stamps.isEmpty())
+        return SQLITE_OK;
+    Statement read;
+    // A file before the stamps (not yet upgraded) holds none.
+    if (read.prepare(db, "SELECT stamp FROM " + config().stamps + " WHERE ly = ?1") != SQLITE_OK)
+        return SQLITE_OK;
+    sqlite3_bind_text(read.s, 1, source.name.constData(), int(source.name.size()), SQLITE_STATIC);
+    const int rc = sqlite3_step(read.s);
+    if (rc == SQLITE_ROW && sqlite3_column_type(read.s, 0) != SQLITE_NULL)
+        stamp.assign(reinterpret_cast<const char *>(sqlite3_column_text(read.s, 0)), size_t(sqlite3_column_bytes(read.s, 0)));
+    return rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
 int readKeys(sqlite3 *db, const Source &source, Keys &keys)
 {
+    std::string stamp;
+    int rc = stampOf(db, source, stamp);
+    if (rc != SQLITE_OK)
+        return rc;
+    if (keys.stamp != stamp)
+        keys = Keys(source.keyParts, stamp);
     bool current = false;
     bool extends = false;
     sqlite3_int64 top = -1;
-    const int rc = checkKeys(db, source, keys, &current, &extends, &top);
+    rc = checkKeys(db, source, keys, &current, &extends, &top);
     if (rc != SQLITE_OK || current)
         return rc;
     if (!extends)
-        keys = Keys(source.keyParts);
+        keys = Keys(source.keyParts, stamp);
     return addKeysAfterLast(db, source, keys, top);
 }
 
-// The keys of a source as the keys table holds them now: `held` when it is current, else a
-// new snapshot (the one held stays as it is for the cursors still reading it).
-int currentKeys(sqlite3 *db, const Source &source, std::shared_ptr<const Keys> &held)
+// The keys of a source as the keys table holds them now, under `stamp`: `held` when it is
+// current, else a new snapshot (the one held stays as it is for the cursors still reading it).
+int currentKeys(sqlite3 *db, const Source &source, const std::string &stamp, std::shared_ptr<const Keys> &held)
 {
-    if (!held)
-        held = std::make_shared<const Keys>(source.keyParts);
+    if (!held || held->stamp != stamp)
+        held = std::make_shared<const Keys>(source.keyParts, stamp);
     bool current = false;
     bool extends = false;
     sqlite3_int64 top = -1;
     int rc = checkKeys(db, source, *held, &current, &extends, &top);
     if (rc != SQLITE_OK || current)
         return rc;
-    auto fresh = extends ? std::make_shared<Keys>(*held) : std::make_shared<Keys>(source.keyParts);
+    auto fresh = extends ? std::make_shared<Keys>(*held) : std::make_shared<Keys>(source.keyParts, stamp);
     if ((rc = addKeysAfterLast(db, source, *fresh, top)) == SQLITE_OK)
         held = std::move(fresh);
     return rc;
@@ -131,8 +156,8 @@ int currentKeys(sqlite3 *db, const Source &source, std::shared_ptr<const Keys> &
 // The keys read of each file's lines tables, shared by the program's connections to that file:
 // a quarter of a million keys are read once, and the back office's packing, on a thread of its
 // own, reads them before the first report asks. A connection takes the shared keys only when
-// they are exactly what the keys table holds as it sees it; else it reads its own, and shares
-// them when they are newer.
+// they were read under the stamp the file holds now and are exactly what the keys table holds
+// as it sees it; else it reads its own, and shares them when they are newer or of another stamp.
 struct SharedKeys {
     std::mutex mutex;
     std::map<std::string, std::shared_ptr<const Keys>> byName;
@@ -144,51 +169,55 @@ SharedKeys &sharedKeys()
     return shared;
 }
 
-// Where a connection's keys of a source are shared: the file's path and identity (a file put
-// in its place, as a restore does, is another) and the source; empty for a database in memory.
+// Where a connection's keys of a source are shared: the file's path and the source; empty for
+// a database in memory. (The path keeps two copies of one history apart, each of which may
+// number new keys of its own.)
 std::string sharedKeysName(sqlite3 *db, const Source &source)
 {
     const char *file = sqlite3_db_filename(db, "main");
-    struct stat st {};
-    if (!file || !*file || ::stat(file, &st) != 0)
+    if (!file || !*file)
         return {};
-    return std::string(file) + '\n' + std::to_string(st.st_dev) + ':' + std::to_string(st.st_ino) + '\n' +
-           std::string(source.name.constData(), size_t(source.name.size()));
+    return std::string(file) + '\n' + std::string(source.name.constData(), size_t(source.name.size()));
 }
 
 int keysOf(sqlite3 *db, const Source &source, std::shared_ptr<const Keys> &held)
 {
-    const std::string name = sharedKeysName(db, source);
+    std::string stamp;
+    int rc = stampOf(db, source, stamp);
+    if (rc != SQLITE_OK)
+        return rc;
+    // Keys of a file without a stamp are not shared: nothing tells its histories apart.
+    const std::string name = stamp.empty() ? std::string() : sharedKeysName(db, source);
     if (name.empty())
-        return currentKeys(db, source, held);
+        return currentKeys(db, source, stamp, held);
     SharedKeys &shared = sharedKeys();
     std::shared_ptr<const Keys> theirs;
     {
         std::lock_guard<std::mutex> lock(shared.mutex);
         const auto it = shared.byName.find(name);
-        if (it != shared.byName.end())
+        if (it != shared.byName.end() && it->second->stamp == stamp)
             theirs = it->second;
     }
     if (theirs && theirs != held) {
         bool current = false;
         bool extends = false;
-        const int rc = checkKeys(db, source, *theirs, &current, &extends);
+        rc = checkKeys(db, source, *theirs, &current, &extends);
         if (rc != SQLITE_OK)
             return rc;
         if (current) {
             held = theirs;
             return SQLITE_OK;
         }
-        if (extends && (!held || held->last < theirs->last))
+        if (extends && (!held || held->stamp != stamp || held->last < theirs->last))
             held = theirs; // only the numbers after theirs are read
     }
     const std::shared_ptr<const Keys> before = held;
-    const int rc = currentKeys(db, source, held);
+    rc = currentKeys(db, source, stamp, held);
     if (rc != SQLITE_OK || held == before)
         return rc;
     std::lock_guard<std::mutex> lock(shared.mutex);
     std::shared_ptr<const Keys> &slot = shared.byName[name];
-    if (!slot || slot->last <= held->last)
+    if (!slot || slot->stamp != stamp || slot->last <= held->last)
         slot = held;
     return SQLITE_OK;
 }

@@ -226,8 +226,9 @@ private:
 
 // The numbered keys of a source as one connection last read them.
 struct Keys {
-    explicit Keys(int parts) : set(parts) {}
+    explicit Keys(int parts, std::string stampRead = {}) : set(parts), stamp(std::move(stampRead)) {}
     KeySet set;
+    std::string stamp;       // the stamp of the keys' history they were read under (empty: none)
     sqlite3_int64 last = -1; // the highest number read
     std::string lastText;    // its key parts, as read
     std::vector<uint32_t> order; // the used numbers in the order of their keys
@@ -236,7 +237,8 @@ struct Keys {
 // The key a number stands for, as the keys are kept.
 std::string encodedKey(const KeySet &set, uint32_t id);
 
-// Brings `keys` up to the keys table. SQLITE_OK or an error.
+// Brings `keys` up to the keys table (read afresh when the file's stamp of the source is not
+// the one they were read under). SQLITE_OK or an error.
 int readKeys(sqlite3 *db, const Source &source, Keys &keys);
 
 // The keys of a source as `db` sees them: the shared ones when they are current for it, else

@@ -51,7 +51,7 @@ QList<digest::DigestSource> digestSources()
 // line_totals() is known to every connection the programs open.
 const bool installed = [] {
     digest::installLineDigest(QStringLiteral("sales_digest_blocks"), QStringLiteral("sales_digest_keys"),
-                              digestSources());
+                              QStringLiteral("sales_digest_sources"), digestSources());
     return true;
 }();
 
@@ -136,9 +136,12 @@ QHash<QString, QString> storedFingerprints(db::Connection &connection)
     return stored;
 }
 
+// Stores the source's fingerprint with a new stamp: the keys the program's connections read of
+// the source before are not taken for the file's from now on.
 void storeFingerprint(db::Connection &connection, const DatedLines &s)
 {
-    db::Query(connection, QStringLiteral("INSERT OR REPLACE INTO sales_digest_sources (ly, fingerprint) VALUES (:ly, :f)"))
+    db::Query(connection, QStringLiteral("INSERT OR REPLACE INTO sales_digest_sources (ly, fingerprint, stamp) "
+                                         "VALUES (:ly, :f, lower(hex(randomblob(16))))"))
         .bind(QStringLiteral("ly"), QString::fromLatin1(s.lines))
         .bind(QStringLiteral("f"), fingerprintOf(s))
         .exec();
@@ -169,10 +172,13 @@ QString salesDigestTablesScript()
         "    PRIMARY KEY (ly, id)\n"
         ");\n\n"
         "-- What each source's blocks were packed under (see docs/sales-digest.md): a source whose\n"
-        "-- definition changed has its blocks and keys dropped and its triggers made again.\n"
+        "-- definition changed has its blocks and keys dropped and its triggers made again. The\n"
+        "-- stamp (random, written anew with the fingerprint) names the history of its keys: the\n"
+        "-- program's connections share the keys they read under it.\n"
         "CREATE TABLE IF NOT EXISTS sales_digest_sources (\n"
         "    ly TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,\n"
-        "    fingerprint TEXT COLLATE NOCASE NOT NULL\n"
+        "    fingerprint TEXT COLLATE NOCASE NOT NULL,\n"
+        "    stamp TEXT COLLATE NOCASE\n"
         ");\n\n");
 }
 
@@ -223,6 +229,13 @@ void renewSalesDigestSources(db::Connection &connection)
         connection.execScript(triggersOf(s));
         storeFingerprint(connection, s);
     }
+}
+
+void stampSalesDigestSources(db::Connection &connection)
+{
+    db::Query(connection, QStringLiteral("UPDATE sales_digest_sources SET stamp = lower(hex(randomblob(16))) "
+                                         "WHERE stamp IS NULL OR stamp = ''"))
+        .exec();
 }
 
 int refreshSalesDigest(db::Connection &connection, const QDate &before, const std::function<bool()> &keepGoing)

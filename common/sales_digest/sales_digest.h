@@ -40,6 +40,9 @@ void renewSalesDigestSources(db::Connection &connection);
 // In the caller's write transaction: stores every source's fingerprint as it is, keeping the
 // blocks (for a shop whose digest was packed under these very definitions).
 void recordSalesDigestSources(db::Connection &connection);
+// In the caller's write transaction: gives every source that has none a stamp (the name under
+// which the program's connections share the keys they read of it).
+void stampSalesDigestSources(db::Connection &connection);
 
 // Packs the days before `before` that lack a block, for every lines table, then reads the keys
 // the blocks name into what the program's connections to the file share (a report's first

@@ -38,6 +38,7 @@ struct Source {
 struct Config {
     QByteArray blocks;
     QByteArray keys;
+    QByteArray stamps; // per source (ly) the stamp of its keys' history (stamp)
     std::vector<Source> sources;
 };
 

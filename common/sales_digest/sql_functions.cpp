@@ -464,11 +464,13 @@ void registerLineDigest(sqlite3 *db)
 
 } // namespace
 
-void installLineDigest(const QString &blocksTable, const QString &keysTable, const QList<DigestSource> &sources)
+void installLineDigest(const QString &blocksTable, const QString &keysTable, const QString &stampsTable,
+                       const QList<DigestSource> &sources)
 {
     Config &c = config();
     c.blocks = blocksTable.toUtf8();
     c.keys = keysTable.toUtf8();
+    c.stamps = stampsTable.toUtf8();
     c.sources.clear();
     for (const DigestSource &s : sources)
         c.sources.push_back({s.name.toUtf8(), s.keyParts, s.lines.arg(QLatin1String("<")).toUtf8(),

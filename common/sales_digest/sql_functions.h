@@ -39,8 +39,12 @@ namespace digest {
 // Makes line_totals() and line_rows() known to every db::Connection opened from now on (through
 // platform/db's registration hook), reading the blocks from `blocksTable` (columns ly: the
 // source's name, rq: the day as yyyy-MM-dd, hs: the line count, sj: the block) and the numbered
-// keys the blocks name from `keysTable` (columns ly, id: the number, spid, spmc). Called once,
+// keys the blocks name from `keysTable` (columns ly, id: the number, spid, spmc). The program's
+// connections to one file share the keys they read under the stamp `stampsTable` holds for the
+// source (columns ly, stamp: a text written once and written anew whenever the source's keys
+// are made again); a source without a stamp is read by each connection alone. Called once,
 // before the first connection opens.
-void installLineDigest(const QString &blocksTable, const QString &keysTable, const QList<DigestSource> &sources);
+void installLineDigest(const QString &blocksTable, const QString &keysTable, const QString &stampsTable,
+                       const QList<DigestSource> &sources);
 
 } // namespace digest

@@ -4,6 +4,7 @@
 // hold.
 #include "common/sales_digest/sales_digest.h"
 #include "common/schema.h"
+#include "platform/db/backup.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "tests/support/testshop.h"
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <iterator>
 #include <random>
+#include <thread>
 
 using testing::Params;
 using testing::TestShop;
@@ -87,9 +89,8 @@ private:
     // Lines over six days of March 2026: goods ids that differ only in case, NULL prices,
     // quantities and amounts, returns (amounts below zero), a document without lines and lines
     // without a document.
-    void fill()
+    static void fill(TestShop &s)
     {
-        TestShop &s = *m_shop;
         int line = 0;
         for (int day = 1; day <= 6; ++day) {
             for (int doc = 0; doc < 4; ++doc) {
@@ -201,13 +202,22 @@ private:
         }
     }
 
+    // The stamp of each source's keys, by source.
+    QMap<QString, QString> stamps()
+    {
+        QMap<QString, QString> out;
+        for (const QVariantList &row : m_shop->rows(QStringLiteral("SELECT ly, stamp FROM sales_digest_sources")))
+            out.insert(row.value(0).toString(), row.value(1).toString());
+        return out;
+    }
+
     int blocks(const QString &source) { return m_shop->count(QStringLiteral("sales_digest_blocks"), QStringLiteral("ly = :ly"), {{"ly", source}}); }
 
 private slots:
     void init()
     {
         m_shop = std::make_unique<TestShop>();
-        fill();
+        fill(*m_shop);
     }
     void cleanup() { m_shop.reset(); }
 
@@ -403,6 +413,7 @@ private slots:
                                                 "sqlite_master WHERE type = 'trigger' AND name LIKE 'sales!_digest!_%' "
                                                 "ESCAPE '!' ORDER BY name)");
         const QString made = m_shop->value(triggers).toString();
+        const QMap<QString, QString> stampsBefore = stamps();
         // As an older build left them: another fingerprint, a trigger of its own kind.
         m_shop->exec(QStringLiteral("UPDATE sales_digest_sources SET fingerprint = 'older' WHERE ly = 'posxssp'"));
         m_shop->exec(QStringLiteral("DROP TRIGGER sales_digest_posxsd_update"));
@@ -416,6 +427,14 @@ private slots:
         QCOMPARE(m_shop->count(QStringLiteral("sales_digest_keys"), QStringLiteral("ly = 'posxssp'")), 0);
         QCOMPARE(others(), kept);
         QCOMPARE(m_shop->value(triggers).toString(), made);
+        // Its keys' history begins again under a new stamp; the others keep theirs.
+        QVERIFY(stamps().value(QStringLiteral("posxssp")) != stampsBefore.value(QStringLiteral("posxssp")));
+        QVERIFY(!stamps().value(QStringLiteral("posxssp")).isEmpty());
+        auto othersNow = stamps();
+        othersNow.remove(QStringLiteral("posxssp"));
+        auto othersBefore = stampsBefore;
+        othersBefore.remove(QStringLiteral("posxssp"));
+        QCOMPARE(othersNow, othersBefore);
         compareAll("the changed source's blocks dropped");
         shop::refreshSalesDigest(m_shop->db(), QDate(2027, 1, 1));
         QCOMPARE(blocks(QStringLiteral("posxssp")), 6);
@@ -483,6 +502,132 @@ private slots:
             compareAll(state.constData());
             compareLines(state.constData());
         }
+    }
+
+    // A backup of another shop restored over this one (the engine writes its pages into the same
+    // file: same path, same inode) is read with its own keys, not with those this program's
+    // connections read of the history it replaced, though the two number as many keys and
+    // their highest key alike.
+    void aRestoredHistoryIsReadWithItsOwnKeys()
+    {
+        const QString path = m_shop->databasePath();
+        const QString backup = QDir(m_shop->dir()).filePath(QStringLiteral("other.bak"));
+        {
+            TestShop other;
+            fill(other);
+            other.exec(QStringLiteral("UPDATE posxssp SET spid = 'Q0' WHERE spid = 'G0'"));
+            shop::refreshSalesDigest(other.db(), QDate(2027, 1, 1));
+            const QString highest = QStringLiteral("SELECT id || ':' || spid FROM sales_digest_keys "
+                                                   "WHERE ly = 'posxssp' ORDER BY id DESC LIMIT 1");
+            shop::refreshSalesDigest(m_shop->db(), QDate(2027, 1, 1));
+            QCOMPARE(other.value(highest), m_shop->value(highest));
+            QVERIFY(other.value(QStringLiteral("SELECT spid FROM sales_digest_keys WHERE ly = 'posxssp' AND id = 0")) !=
+                    m_shop->value(QStringLiteral("SELECT spid FROM sales_digest_keys WHERE ly = 'posxssp' AND id = 0")));
+            db::backupFile(other.databasePath(), other.key(), backup);
+        }
+        compareAll("before the restore"); // this connection and the shared keys hold this history's
+        auto second = m_shop->openSecond();
+        db::scalar(*second, QStringLiteral("SELECT count(*) FROM line_totals('posxssp', '2026-03-01', '2026-03-31')"));
+
+        db::restoreFile(backup, m_shop->key(), path, {});
+        QCOMPARE(m_shop->value(QStringLiteral("SELECT count(*) FROM posxssp WHERE spid = 'Q0'")).toInt() > 0, true);
+        compareAll("after the restore");
+        compareLines("after the restore");
+        // Sums compared to the cent: the digest adds a key's lines in another order.
+        const QString all = QStringLiteral("SELECT group_concat(printf('%s:%.2f:%.2f', spid, sl, zje), ' ') FROM "
+                                           "line_totals('posxssp', '2026-03-01', '2026-03-31 23:59:59')");
+        const QString plain = QStringLiteral(
+            "SELECT group_concat(printf('%s:%.2f:%.2f', spid, sl, zje), ' ') FROM (SELECT l.spid, sum(l.sl) AS sl, "
+            "sum(l.zje) AS zje FROM posxsd d INNER JOIN posxssp l ON l.xsid = d.id "
+            "WHERE d.xsrq BETWEEN '2026-03-01' AND '2026-03-31 23:59:59' GROUP BY l.spid ORDER BY l.spid)");
+        QCOMPARE(db::scalar(*second, all), db::scalar(*second, plain));
+        // A connection opened after the restore, and the packing, go on with the restored keys.
+        auto third = m_shop->openSecond();
+        QCOMPARE(db::scalar(*third, all), db::scalar(*third, plain));
+        m_shop->exec(QStringLiteral("INSERT INTO posxssp (xsid, spid, sl, dj, zje) VALUES ('D30', 'N1', 2, 3, 6)"));
+        shop::refreshSalesDigest(*third, QDate(2027, 1, 1));
+        QCOMPARE(db::scalar(*second, all), db::scalar(*second, plain));
+        compareAll("packed after the restore");
+    }
+
+    // Two programs packing the same file at once: each day is packed under the write lock, the
+    // keys are numbered once, and the totals are those of the lines.
+    void twoPackersAtOnce()
+    {
+        // Each on a connection of its own thread, as the back office's packer opens one.
+        const QString path = m_shop->databasePath();
+        const QByteArray key = m_shop->key();
+        std::exception_ptr failed[2];
+        const auto pack = [&](std::exception_ptr &failure) {
+            try {
+                db::Connection c(path, key);
+                shop::refreshSalesDigest(c, QDate(2027, 1, 1));
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        };
+        std::thread first(pack, std::ref(failed[0]));
+        std::thread second(pack, std::ref(failed[1]));
+        first.join();
+        second.join();
+        QVERIFY(!failed[0] && !failed[1]);
+        auto other = m_shop->openSecond();
+        for (const char *source : Sources)
+            QCOMPARE(blocks(QString::fromLatin1(source)), 6);
+        QCOMPARE(m_shop->value(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM sales_digest_keys "
+                                              "GROUP BY ly, spid, spmc HAVING count(*) > 1)"))
+                     .toInt(),
+                 0);
+        QCOMPARE(m_shop->value(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM sales_digest_keys GROUP BY ly "
+                                              "HAVING max(id) + 1 <> count(*))"))
+                     .toInt(),
+                 0);
+        QCOMPARE(shop::refreshSalesDigest(*other, QDate(2027, 1, 1)), 0);
+        compareAll("packed by two at once");
+        compareLines("packed by two at once");
+    }
+
+    // A shop that already holds lines when it gets the digest (version 9, before it) reads them
+    // from the lines at once, packs them, and gets a stamp per source; a shop of version 13
+    // (before the stamps) keeps its blocks and keys and gets a stamp per source.
+    void anUpgradedShopWithLinesReadsThem()
+    {
+        shop::refreshSalesDigest(m_shop->db(), QDate(2026, 3, 4));
+        const QStringList blocksBefore = m_shop->dump(QStringLiteral("sales_digest_blocks"));
+        const QStringList keysBefore = m_shop->dump(QStringLiteral("sales_digest_keys"));
+        m_shop->exec(QStringLiteral("ALTER TABLE sales_digest_sources DROP COLUMN stamp"));
+        m_shop->exec(QStringLiteral("PRAGMA user_version = 13"));
+        QVERIFY(shop::upgradeShopDatabase(m_shop->db()).isEmpty());
+        QCOMPARE(m_shop->dump(QStringLiteral("sales_digest_blocks")), blocksBefore);
+        QCOMPARE(m_shop->dump(QStringLiteral("sales_digest_keys")), keysBefore);
+        QCOMPARE(m_shop->value(QStringLiteral("SELECT count(DISTINCT stamp) FROM sales_digest_sources "
+                                              "WHERE length(stamp) = 32")).toInt(),
+                 5); // every source of the shop, not only those compared here
+        compareAll("a version 13 shop upgraded");
+
+        // As version 9 left it: the lines, no digest.
+        QStringList dropped;
+        for (const QVariantList &row : m_shop->rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' "
+                                                                   "AND name LIKE 'sales!_digest!_%' ESCAPE '!'")))
+            dropped << row.value(0).toString();
+        for (const QString &name : std::as_const(dropped))
+            m_shop->exec(QStringLiteral("DROP TRIGGER %1").arg(name));
+        for (const char *table : {"sales_digest_blocks", "sales_digest_keys", "sales_digest_sources"})
+            m_shop->exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table)));
+        m_shop->exec(QStringLiteral("PRAGMA user_version = 9"));
+        QVERIFY(shop::upgradeShopDatabase(m_shop->db()).isEmpty());
+        QCOMPARE(m_shop->value(QStringLiteral("PRAGMA user_version")).toInt(), shop::schemaVersion());
+        QCOMPARE(m_shop->count(QStringLiteral("sales_digest_blocks")), 0);
+        QCOMPARE(m_shop->value(QStringLiteral("SELECT count(DISTINCT stamp) FROM sales_digest_sources "
+                                              "WHERE length(stamp) = 32")).toInt(),
+                 5);
+        compareAll("a version 9 shop upgraded");
+        compareLines("a version 9 shop upgraded");
+        QCOMPARE(shop::refreshSalesDigest(m_shop->db(), QDate(2027, 1, 1)), 3 * 6);
+        compareAll("a version 9 shop packed");
+        m_shop->exec(QStringLiteral("UPDATE posxsd SET xsrq = '2026-03-06 09:00:00' WHERE id = 'D21'"));
+        QCOMPARE(blocks(QStringLiteral("posxssp")), 4);
+        compareAll("a version 9 shop after a change");
     }
 
     void packingStopsWhenAsked()

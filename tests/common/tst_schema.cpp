@@ -79,7 +79,7 @@ const QVector<QPair<const char *, const char *>> &expectedTables()
         {"kchz", "ck:i sl:n slwc:n zje:n zjewc:n"},
         {"sales_digest_blocks", "ly:t rq:t hs:i sj:b"},
         {"sales_digest_keys", "ly:t id:i spid:t spmc:t"},
-        {"sales_digest_sources", "ly:t fingerprint:t"},
+        {"sales_digest_sources", "ly:t fingerprint:t stamp:t"},
         {"kcdbd", "id:t dcck:i drck:i dbrq:t jbr:i bz:t czy:t"},
         {"dbsp", "dbid:t spid:t sl:n czy:t"},
         {"cfd", "id:t ck:i cfrq:t spid:t cbj:n sl:n jbr:i czy:t bz:t"},
