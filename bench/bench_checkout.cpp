@@ -154,11 +154,11 @@ BENCH_PAIR(TillCheckoutTenLines,
         const QString bill = writeBill(c, s);
         const double total = till::billTotals(c, bill).amount;
         state.ResumeTiming();
-        const std::optional<QString> refused = till::saveCheckout(
+        const shop::SaveResult saved = till::saveCheckout(
             c, {bill, QStringLiteral("bench"), s.employee, s.warehouse, QString(), total + 10, 10, QString()});
         state.PauseTiming();
-        if (refused)
-            state.SkipWithError(qPrintable(*refused));
+        if (!saved.ok())
+            state.SkipWithError(qPrintable(saved.message));
         takeBack(c, s, bill);
         state.ResumeTiming();
     }
@@ -192,9 +192,10 @@ BENCH_PAIR(TillReturnTenLines,
     db::exec(c, QStringLiteral("DELETE FROM posthsp WHERE xsid GLOB 'XT000101*'"));
     const QString bill = writeBill(c, s);
     const double total = till::billTotals(c, bill).amount;
-    if (const std::optional<QString> refused = till::saveCheckout(
-            c, {bill, QStringLiteral("bench"), s.employee, s.warehouse, QString(), total, 0, QString()})) {
-        state.SkipWithError(qPrintable(*refused));
+    if (const shop::SaveResult saved = till::saveCheckout(
+            c, {bill, QStringLiteral("bench"), s.employee, s.warehouse, QString(), total, 0, QString()});
+        !saved.ok()) {
+        state.SkipWithError(qPrintable(saved.message));
         endTillBench(c, s);
         return;
     }
@@ -208,13 +209,13 @@ BENCH_PAIR(TillReturnTenLines,
                                           {number, bill, lines[i].integer(QStringLiteral("id")),
                                            lines[i].number(QStringLiteral("sl")), QStringLiteral("bench")},
                                           i == 0)
-                         .returnNumber;
+                         .number;
         state.ResumeTiming();
-        const std::optional<QString> refused =
+        const shop::SaveResult submitted =
             till::submitReturn(c, {number, bill, QStringLiteral("bench"), s.employee, s.warehouse, QString()});
         state.PauseTiming();
-        if (refused)
-            state.SkipWithError(qPrintable(*refused));
+        if (!submitted.ok())
+            state.SkipWithError(qPrintable(submitted.message));
         takeBackSubmittedReturn(c, s, number);
         state.ResumeTiming();
     }

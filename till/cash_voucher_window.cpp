@@ -2,7 +2,6 @@
 #include "common/docno.h"
 #include "common/errors.h"
 #include "common/numbers.h"
-#include "platform/db/error.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/numedit.h"
 #include "till/data_module.h"
@@ -74,12 +73,13 @@ void CashVoucherWindow::save()
         plainMessage(this, failed);
         return;
     }
-    try {
-        m_number->setText(saveCashVoucher(connection(), m_kind, m_number->text(), *amount, m_cashier));
-    } catch (const db::Error &) {
+    // Any failure of the write shows the voucher's own error code.
+    const shop::SaveResult saved = saveCashVoucher(connection(), m_kind, m_number->text(), *amount, m_cashier);
+    if (!saved.ok()) {
         plainMessage(this, failed);
         return;
     }
+    m_number->setText(saved.number);
     accept();
 }
 

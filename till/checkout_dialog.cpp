@@ -1,12 +1,12 @@
 #include "till/checkout_dialog.h"
 #include "common/numbers.h"
-#include "platform/db/error.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/numedit.h"
 #include "till/logic/bill.h"
 #include "till/logic/checkout_save.h"
 #include "till/data_module.h"
+#include "till/form_parts.h"
 #include "platform/ui/form_parts.h"
 #include "till/manager_check_window.h"
 #include "till/plain_message.h"
@@ -29,18 +29,13 @@ bool checkOut(QWidget *parent, Bill &bill, double paid, double change, const QSt
         bill.setRateText(QStringLiteral("1"));
     const Checkout checkout{
         bill.number(), bill.cashierName(), bill.employee(), bill.warehouse(), bill.member().number, paid, change, note};
-    try {
-        if (const std::optional<QString> refusal = saveCheckout(connection(), checkout)) {
-            plainMessage(parent, *refusal);
-            return false;
-        }
-    } catch (const db::StepError &e) {
-        plainMessage(parent, e.stepText());
-        return false;
-    } catch (const db::Error &e) {
-        ui::error(parent, e.message());
+    const shop::SaveResult saved = saveCheckout(connection(), checkout);
+    if (saved.status == shop::SaveResult::Status::Refused) {
+        plainMessage(parent, saved.message);
         return false;
     }
+    if (form::showFailure(parent, saved))
+        return false;
     bill.setRoundedOff(false);
     return true;
 }

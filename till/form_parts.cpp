@@ -1,5 +1,5 @@
 #include "till/form_parts.h"
-#include "platform/db/error.h"
+#include "common/save_result.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/msg.h"
 #include "till/plain_message.h"
@@ -29,18 +29,25 @@ void installDialogKeys(QDialog *dialog, const QHash<QWidget *, std::function<voi
     });
 }
 
+bool showFailure(QWidget *window, const shop::SaveResult &result)
+{
+    switch (result.status) {
+    case shop::SaveResult::Status::Failed:
+        plainMessage(window, result.message);
+        return true;
+    case shop::SaveResult::Status::Error:
+        ui::error(window, result.message);
+        return true;
+    case shop::SaveResult::Status::Saved:
+    case shop::SaveResult::Status::Refused:
+        break;
+    }
+    return false;
+}
+
 bool attemptSave(QWidget *window, const std::function<void()> &save)
 {
-    try {
-        save();
-    } catch (const db::StepError &e) {
-        plainMessage(window, e.stepText());
-        return false;
-    } catch (const db::Error &e) {
-        ui::error(window, e.message());
-        return false;
-    }
-    return true;
+    return !showFailure(window, shop::runWrite(save));
 }
 
 } // namespace till::form

@@ -6,6 +6,11 @@
 class QDialog;
 class QWidget;
 
+namespace shop
+{
+struct SaveResult;
+}
+
 // The keys and saves of the till's windows (their controls come from platform/ui/form_parts.h).
 namespace till::form
 {
@@ -14,8 +19,13 @@ namespace till::form
 // that box's action.
 void installDialogKeys(QDialog *dialog, const QHash<QWidget *, std::function<void()>> &enter);
 
-// Runs a save of a window: a failed step shows its text as a plain message, any other database
-// failure its own message in an error box. False when it failed.
+// Shows a save that failed over its window: a failed step's text as a plain message, any other
+// database failure its own message in an error box. A refusal is the window's to show (each
+// has its own box): nothing is shown for it. True when the save failed.
+bool showFailure(QWidget *window, const shop::SaveResult &result);
+
+// Runs a save of a window that reports nothing but its failure (shop::runWrite) and shows that
+// failure as showFailure does. False when it failed.
 bool attemptSave(QWidget *window, const std::function<void()> &save);
 
 } // namespace till::form

@@ -1,6 +1,5 @@
 #include "till/line_edit_window.h"
 #include "common/numbers.h"
-#include "platform/db/error.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/msg.h"
 #include "platform/ui/numedit.h"
@@ -137,14 +136,11 @@ void LineEditWindow::moveFocus(bool forward)
 
 void LineEditWindow::save()
 {
-    try {
-        if (const std::optional<QString> refusal =
-                editLine(connection(), {m_lineId, m_price->text(), m_rate->text(), m_quantity->text()})) {
-            ui::error(this, *refusal);
-            return;
-        }
-    } catch (const db::Error &e) {
-        ui::error(this, e.message());
+    // A refusal names the box in an error box, as a database failure shows its message.
+    const shop::SaveResult edited =
+        editLine(connection(), {m_lineId, m_price->text(), m_rate->text(), m_quantity->text()});
+    if (!edited.ok()) {
+        ui::error(this, edited.message);
         return;
     }
     accept();

@@ -206,17 +206,15 @@ bool ReturnWindow::pickCurrentLine(double quantity)
     const std::optional<SaleLine> line = currentSaleLine();
     if (!line || m_finished)
         return false;
-    PickResult result;
-    if (!form::attemptSave(this, [&] {
-            result = pickReturnLine(
-                connection(), {m_number->text(), m_billNumber, line->id, quantity, m_bill.cashierName()}, !m_picked);
-        }))
-        return false;
-    if (result.refusal) {
-        plainMessage(this, *result.refusal);
+    const shop::SaveResult result = pickReturnLine(
+        connection(), {m_number->text(), m_billNumber, line->id, quantity, m_bill.cashierName()}, !m_picked);
+    if (result.status == shop::SaveResult::Status::Refused) {
+        plainMessage(this, result.message);
         return false;
     }
-    m_number->setText(result.returnNumber);
+    if (form::showFailure(this, result))
+        return false;
+    m_number->setText(result.number);
     m_picked = true;
     // The return stays with this bill: its header keeps the one bill number.
     m_billEntry->setReadOnly(true);
@@ -302,16 +300,15 @@ void ReturnWindow::submit()
         return;
     if (!ui::askOkCancel(this, QStringLiteral("本次合计退货金额为 %1 元 ，确认退货吗？").arg(m_totalAmount->text())))
         return;
-    std::optional<QString> refusal;
-    if (!form::attemptSave(this, [&] {
-            refusal = submitReturn(connection(), {m_number->text(), m_billNumber, m_bill.cashierName(),
-                                                  m_bill.employee(), m_bill.warehouse(), m_bill.member().number});
-        }))
-        return;
-    if (refusal) {
-        plainMessage(this, *refusal);
+    const shop::SaveResult result = submitReturn(connection(), {m_number->text(), m_billNumber, m_bill.cashierName(),
+                                                                m_bill.employee(), m_bill.warehouse(),
+                                                                m_bill.member().number});
+    if (result.status == shop::SaveResult::Status::Refused) {
+        plainMessage(this, result.message);
         return;
     }
+    if (form::showFailure(this, result))
+        return;
     m_finished = true;
     updateButtons();
 }

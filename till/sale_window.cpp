@@ -18,6 +18,7 @@
 #include "till/logic/bill_save.h"
 #include "till/checkout_dialog.h"
 #include "till/logic/checkout_save.h"
+#include "till/form_parts.h"
 #include "till/data_module.h"
 #include "platform/ui/form_parts.h"
 #include "till/gift_window.h"
@@ -565,10 +566,13 @@ bool SaleWindow::writeHit(int row)
                  m_quantity->text(),
                  m_bill.rate(),
                  m_bill.cashierName()};
-    if (const std::optional<QString> refusal = writeLine(connection(), line)) {
-        ui::warning(this, *refusal);
+    const shop::SaveResult written = writeLine(connection(), line);
+    if (written.status == shop::SaveResult::Status::Refused) {
+        ui::warning(this, written.message);
         return false;
     }
+    if (form::showFailure(this, written))
+        return false;
     m_bill.setUnsavedLines(true);
     m_quantity->setText(QStringLiteral("1"));
     m_code->clear();

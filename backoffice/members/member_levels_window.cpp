@@ -138,14 +138,7 @@ void MemberLevelsWindow::deleteCurrentLevel()
     if (!ui::askOkCancel(
             this, QStringLiteral("“%1”将被删除，确定吗？").arg(currentLevelValue(QStringLiteral("jbmc")).toString())))
         return;
-    try {
-        members::deleteLevel(DataModule::instance()->connection(), id.toString());
-    } catch (const members::Refused &r) {
-        members::showRefused(this, r);
+    if (!members::attempt(this, [&] { members::deleteLevel(DataModule::instance()->connection(), id.toString()); }))
         return;
-    } catch (const db::StepError &e) {
-        ui::error(this, e.stepText());
-        return;
-    }
     refreshLevels();
 }

@@ -1,9 +1,12 @@
 #include "backoffice/members/members_ui.h"
 #include "backoffice/members/logic/members_save.h"
 #include "platform/db/error.h"
+#include "backoffice/shared/save_report.h"
+#include "common/save_result.h"
 #include "platform/ui/msg.h"
 
 #include <QPushButton>
+#include <optional>
 #include <QStyle>
 #include <QWidget>
 
@@ -22,19 +25,21 @@ void showRefused(QWidget *window, const Refused &refused)
 
 bool attempt(QWidget *window, const std::function<void()> &write)
 {
-    try {
-        write();
-    } catch (const Refused &r) {
-        showRefused(window, r);
-        return false;
-    } catch (const db::StepError &e) {
-        ui::error(window, e.stepText());
-        return false;
-    } catch (const db::Error &e) {
-        ui::error(window, e.message());
+    // The runner gives a refusal's text; how a member window shows it travels with the refusal.
+    std::optional<Refused> refused;
+    const shop::SaveResult result = shop::runWrite([&] {
+        try {
+            write();
+        } catch (const Refused &r) {
+            refused = r;
+            throw;
+        }
+    });
+    if (refused) {
+        showRefused(window, *refused);
         return false;
     }
-    return true;
+    return !lists::showSaveFailure(window, result);
 }
 
 QPushButton *pictureButton(QWidget *parent, const QString &name, int standardIcon, const QString &tip)

@@ -327,12 +327,8 @@ void MembersWindow::deleteCurrentMember()
     const QString name = currentMemberValue(QStringLiteral("mc")).toString();
     if (!ui::askOkCancel(this, QStringLiteral("会员“%1”将被删除，确定吗？").arg(name)))
         return;
-    try {
-        members::deleteMember(DataModule::instance()->connection(), id);
-    } catch (const db::StepError &e) {
-        ui::error(this, e.stepText());
+    if (!members::attempt(this, [&] { members::deleteMember(DataModule::instance()->connection(), id); }))
         return;
-    }
     refreshMembers();
 }
 
@@ -346,12 +342,8 @@ void MembersWindow::openLevels()
 void MembersWindow::editPointsRule()
 {
     members::PointsRule rule;
-    try {
-        rule = members::readPointsRule(DataModule::instance()->connection());
-    } catch (const db::StepError &e) {
-        ui::error(this, e.stepText());
+    if (!members::attempt(this, [&] { rule = members::readPointsRule(DataModule::instance()->connection()); }))
         return;
-    }
     auto *dialog = new PointsRuleDialog(this);
     if (rule.found)
         dialog->showRule(rule);

@@ -1,8 +1,8 @@
 #include "backoffice/partners/customer_picker_dialog.h"
 #include "backoffice/core/logic/data_module.h"
 #include "backoffice/shared/list_model.h"
+#include "backoffice/shared/save_report.h"
 #include "common/errors.h"
-#include "platform/db/error.h"
 #include "platform/ui/msg.h"
 
 #include <QCheckBox>
@@ -52,52 +52,48 @@ Customer CustomerPickerDialog::typedCustomer() const
     return k;
 }
 
-bool CustomerPickerDialog::accepted(const Saved &result)
+bool CustomerPickerDialog::accepted(const shop::SaveResult &result)
 {
     if (result.ok())
         return true;
-    ui::information(this, result.refusal);
-    (result.field == Saved::Balance ? m_boxes.balance : m_boxes.name)->setFocus();
+    ui::information(this, result.message);
+    (result.fieldAs<Saved::Field>() == Saved::Balance ? m_boxes.balance : m_boxes.name)->setFocus();
     return false;
 }
 
 void CustomerPickerDialog::save()
 {
     db::Connection &connection = DataModule::instance()->connection();
+    Saved done;
     if (m_mode == Mode::Modify) {
         if (m_id < 0)
             return;
-        Saved result;
-        try {
-            result = modifyCustomerFromPicker(connection, m_id, typedCustomer());
-        } catch (const db::Error &e) {
-            // The dialog stays open with what was typed, so the user can save again.
-            lists::showDbError(this, e);
+        const shop::SaveResult result = shop::runSave([&] {
+            done = modifyCustomerFromPicker(connection, m_id, typedCustomer());
+            return done.result;
+        });
+        // The dialog stays open with what was typed, so the user can save again.
+        if (lists::showSaveFailure(this, result) || !accepted(result))
             return;
-        }
-        if (!accepted(result))
-            return;
-        emit saved(result.id);
+        emit saved(done.id);
         accept();
         return;
     }
 
-    Saved result;
-    try {
-        result = addCustomerFromPicker(connection, typedCustomer());
-    } catch (const db::StepError &e) {
-        const QString text = e.stepText().isEmpty() ? e.message() : e.stepText();
-        ui::error(this, text);
-        m_boxes.status->showMessage(QStringLiteral("客户添加失败，") + text + QStringLiteral(" 请将错误号发送至 ") +
-                                    shop::supportAddress());
-        return;
-    } catch (const db::Error &e) {
-        ui::error(this, e.message());
-        m_boxes.status->showMessage(QStringLiteral("客户添加失败，") + e.message());
+    const shop::SaveResult result = shop::runSave([&] {
+        done = addCustomerFromPicker(connection, typedCustomer());
+        return done.result;
+    });
+    if (lists::showSaveFailure(this, result)) {
+        // A failed step's error code goes to the support address.
+        m_boxes.status->showMessage(QStringLiteral("客户添加失败，") + result.message +
+                                    (result.status == shop::SaveResult::Status::Failed
+                                         ? QStringLiteral(" 请将错误号发送至 ") + shop::supportAddress()
+                                         : QString()));
         return;
     }
     if (!accepted(result))
         return;
     m_boxes.status->showMessage(QStringLiteral("客户添加成功。"));
-    emit saved(result.id);
+    emit saved(done.id);
 }

@@ -26,7 +26,7 @@ class CustomerPickerDialog : public QDialog
     void save();
     partners::Customer typedCustomer() const;
     // Whether the save went through; a refusal has been shown.
-    bool accepted(const partners::Saved &result);
+    bool accepted(const shop::SaveResult &result);
 
     Mode m_mode;
     qint64 m_id = -1;

@@ -2,6 +2,7 @@
 #include "backoffice/core/logic/data_module.h"
 #include "backoffice/shared/list_model.h"
 #include "platform/db/error.h"
+#include "backoffice/shared/save_report.h"
 #include "platform/ui/msg.h"
 
 namespace partners
@@ -18,20 +19,20 @@ EntryDialog::EntryDialog(Mode mode, const QString &objectName, const QString &ad
 void EntryDialog::runSave(const std::function<Saved(db::Connection &, qint64 id)> &save, QWidget *nameBox,
                           QWidget *balanceBox, const QString &doneText)
 {
-    Saved result;
-    try {
-        result = save(DataModule::instance()->connection(), m_mode == Mode::Modify ? m_id : -1);
-    } catch (const db::Error &err) {
-        lists::showDbError(this, err);
+    Saved done;
+    const shop::SaveResult result = shop::runSave([&] {
+        done = save(DataModule::instance()->connection(), m_mode == Mode::Modify ? m_id : -1);
+        return done.result;
+    });
+    if (lists::showSaveFailure(this, result))
         return;
-    }
     if (!result.ok()) {
-        ui::information(this, result.refusal);
-        (result.field == Saved::Balance && balanceBox ? balanceBox : nameBox)->setFocus();
+        ui::information(this, result.message);
+        (result.fieldAs<Saved::Field>() == Saved::Balance && balanceBox ? balanceBox : nameBox)->setFocus();
         return;
     }
     ui::information(this, doneText);
-    emit saved(result.id);
+    emit saved(done.id);
     accept();
 }
 

@@ -1,6 +1,7 @@
 #include "backoffice/partners/supplier_dialog.h"
 #include "backoffice/core/logic/data_module.h"
 #include "backoffice/shared/list_model.h"
+#include "backoffice/shared/save_report.h"
 #include "common/numbers.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
@@ -99,13 +100,15 @@ void SupplierDialog::save()
     s.bz = m_boxes.remark->toPlainText();
     s.lwje = m_boxes.balance->text();
     s.mrghs = m_boxes.isDefault->isChecked();
-    Saved result;
-    try {
-        result = saveSupplier(DataModule::instance()->connection(), m_id, s);
-    } catch (const db::Error &err) {
+    Saved done;
+    const shop::SaveResult result = shop::runSave([&] {
+        done = saveSupplier(DataModule::instance()->connection(), m_id, s);
+        return done.result;
+    });
+    if (result.failed()) {
         if (pickerModify) {
             m_boxes.status->showMessage(QStringLiteral("修改失败。"));
-            lists::showDbError(this, err);
+            lists::showSaveFailure(this, result);
         } else {
             m_boxes.status->showMessage(QStringLiteral("供货商保存失败。"));
             ui::error(this, QStringLiteral("Error Code: 0x520001"));
@@ -113,10 +116,10 @@ void SupplierDialog::save()
         return;
     }
     if (!result.ok()) {
-        ui::message(this, ui::Icon::Error, QStringLiteral("提示"), result.refusal);
-        (result.field == Saved::Balance ? m_boxes.balance : m_boxes.name)->setFocus();
+        ui::message(this, ui::Icon::Error, QStringLiteral("提示"), result.message);
+        (result.fieldAs<Saved::Field>() == Saved::Balance ? m_boxes.balance : m_boxes.name)->setFocus();
         return;
     }
     m_boxes.status->showMessage(pickerModify ? QStringLiteral("修改成功。") : QStringLiteral("供货商保存成功。"));
-    emit saved(result.id);
+    emit saved(done.id);
 }

@@ -48,7 +48,7 @@ struct Shop {
 
     void line(const QString &bill, const QString &goods, double price, const QString &quantity, double rate)
     {
-        QVERIFY(!till::writeLine(shop.db(), {bill, goods, price, quantity, rate, Cashier}));
+        QVERIFY(till::writeLine(shop.db(), {bill, goods, price, quantity, rate, Cashier}).ok());
     }
     // The bill of the worked example.
     void writeBill(const QString &bill = Bill)
@@ -106,7 +106,7 @@ void tst_CheckoutSave::theBillInEveryTable()
     Shop s;
     s.writeBill();
     const QVariant memberValue = member.isEmpty() ? QVariant() : QVariant(member);
-    QCOMPARE(till::saveCheckout(s.shop.db(), s.checkout(paid, change, member, note)), std::nullopt);
+    QCOMPARE(till::saveCheckout(s.shop.db(), s.checkout(paid, change, member, note)).message, QString());
 
     // Stock: only the sale's warehouse, both figures.
     QCOMPARE(s.shop.rows(QStringLiteral("SELECT spid, ck, sl, xssl FROM kc ORDER BY spid, ck")),
@@ -177,7 +177,7 @@ void tst_CheckoutSave::totalsToTheCent()
     QCOMPARE(totals.quantity, 4.0);
     QCOMPARE(totals.cost, 6.0 + 3 * 3.0);
     QCOMPARE(totals.lines, 2);
-    QCOMPARE(till::saveCheckout(s.shop.db(), s.checkout(20, 9.07)), std::nullopt);
+    QCOMPARE(till::saveCheckout(s.shop.db(), s.checkout(20, 9.07)).message, QString());
     QCOMPARE(s.row(QStringLiteral("SELECT yfje, sfje, yhje FROM lsxsd")), (QVariantList{10.93, 10.93, 0.0}));
     QCOMPARE(s.row(QStringLiteral("SELECT dj, zje, lr FROM tempxsph WHERE spid = 'A'")),
              (QVariantList{10.63, 10.63, 4.63}));
@@ -195,7 +195,7 @@ void tst_CheckoutSave::oneGoodsOnTwoLinesAndAnUnknownEmployee()
     s.line(Bill, QStringLiteral("A"), 10, QStringLiteral("2"), 1);
     till::Checkout checkout = s.checkout(30, 0);
     checkout.employee = QStringLiteral("离职员工");
-    QCOMPARE(till::saveCheckout(s.shop.db(), checkout), std::nullopt);
+    QCOMPARE(till::saveCheckout(s.shop.db(), checkout).message, QString());
     QCOMPARE(s.row(QStringLiteral("SELECT sl, xssl FROM kc WHERE spid = 'A' AND ck = %1").arg(s.main)),
              (QVariantList{7.0, 3.0}));
     QCOMPARE(s.row(QStringLiteral("SELECT kc, xspl FROM spxx WHERE id = 'A'")), (QVariantList{11.0, 2}));
@@ -244,7 +244,7 @@ void tst_CheckoutSave::refusedBeforeAnythingIsWritten()
     till::Checkout checkout = s.checkout(paid, change, QStringLiteral("M001"));
     checkout.billNumber = bill;
     checkout.warehouse = warehouse;
-    QCOMPARE(till::saveCheckout(s.shop.db(), checkout), std::optional<QString>(text));
+    QCOMPARE(till::saveCheckout(s.shop.db(), checkout).message, text);
     QCOMPARE(checkoutTables(s.shop), before);
     QVERIFY(!s.shop.db().inTransaction());
 }
@@ -261,19 +261,15 @@ void tst_CheckoutSave::aFailingCommitLeavesNothing()
         "CREATE TEMP TABLE owned (ref TEXT REFERENCES owner (id) DEFERRABLE INITIALLY DEFERRED);"
         "CREATE TEMP TRIGGER orphan AFTER INSERT ON main.posxsd BEGIN INSERT INTO owned VALUES (new.id); END;"));
     const QStringList before = checkoutTables(s.shop);
-    try {
-        till::saveCheckout(s.shop.db(), s.checkout(24.5, 0));
-        QFAIL("the save was reported as done");
-    } catch (const db::StepError &) {
-        QFAIL("a commit failure reported as a step's failure");
-    } catch (const db::Error &e) {
-        QVERIFY2(e.message().contains(QStringLiteral("FOREIGN KEY")), qPrintable(e.message()));
-    }
+    const shop::SaveResult result = till::saveCheckout(s.shop.db(), s.checkout(24.5, 0));
+    // Not a step's failure: the engine's own message.
+    QCOMPARE(result.status, shop::SaveResult::Status::Error);
+    QVERIFY2(result.message.contains(QStringLiteral("FOREIGN KEY")), qPrintable(result.message));
     QVERIFY(!s.shop.db().inTransaction());
     s.shop.db().execScript(QStringLiteral("DROP TRIGGER temp.orphan; PRAGMA foreign_keys = OFF;"));
     QCOMPARE(checkoutTables(s.shop), before);
     // The same bill saves once the obstacle is gone.
-    QCOMPARE(till::saveCheckout(s.shop.db(), s.checkout(24.5, 0)), std::nullopt);
+    QCOMPARE(till::saveCheckout(s.shop.db(), s.checkout(24.5, 0)).message, QString());
     QCOMPARE(s.shop.count("lsxsd"), 1);
 }
 
@@ -312,7 +308,7 @@ void tst_CheckoutSave::demoTillBillsAreWhatTheSaveWrites()
                                       header[4].toDouble(),
                                       header[5].toDouble(),
                                       header[6].toString()};
-        QCOMPARE(till::saveCheckout(c, checkout), std::nullopt);
+        QCOMPARE(till::saveCheckout(c, checkout).message, QString());
         // Each table's rows of the two bills, keys, times and line ids left out.
         const std::pair<const char *, const char *> tables[] = {
             {"lsxsd", "SELECT kh, ck, yfje, sfje, yhje, jbr, bz, czy, bid, hy, rjid FROM lsxsd WHERE id = :id"},

@@ -28,8 +28,8 @@ struct Shop {
         shop.setStock(QStringLiteral("A"), shop.defaultWarehouse(), 50, 6);
         line(QStringLiteral("XS1"), QStringLiteral("1"));
         QCOMPARE(till::saveCheckout(shop.db(), {QStringLiteral("XS1"), Cashier, QString(), QStringLiteral("主仓库"),
-                                                QString(), 10, 0, QString()}),
-                 std::nullopt);
+                                                QString(), 10, 0, QString()}).message,
+                 QString());
         line(QStringLiteral("XS2"), QStringLiteral("1"));
         till::suspendBill(shop.db(), QStringLiteral("XS2"), Cashier);
         line(QStringLiteral("XS3"), QStringLiteral("1"));
@@ -39,14 +39,14 @@ struct Shop {
         line(QStringLiteral("XS4"), QStringLiteral("0.5"), 0.9);
         line(QStringLiteral("XS5"), QStringLiteral("1"));
         QCOMPARE(till::saveCheckout(shop.db(), {QStringLiteral("XS5"), Cashier, QString(), QStringLiteral("主仓库"),
-                                                QString(), 10, 0, QString()}),
-                 std::nullopt);
+                                                QString(), 10, 0, QString()}).message,
+                 QString());
         shop.exec(QStringLiteral("DELETE FROM lsxsd WHERE id = 'XS5'"));
         line(QStringLiteral("XS3"), QStringLiteral("3"));
     }
     void line(const QString &bill, const QString &quantity, double rate = 1)
     {
-        QVERIFY(!till::writeLine(shop.db(), {bill, QStringLiteral("A"), 10, quantity, rate, Cashier}));
+        QVERIFY(till::writeLine(shop.db(), {bill, QStringLiteral("A"), 10, quantity, rate, Cashier}).ok());
     }
     QStringList tables()
     {

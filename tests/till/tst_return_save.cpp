@@ -37,15 +37,15 @@ struct Shop {
         shop.setStock(QStringLiteral("A"), main, 10, 6);
         shop.setStock(QStringLiteral("B"), main, 10, 3);
         shop.exec(QStringLiteral("UPDATE yhzh SET zje = 100 WHERE id = 1"));
-        QVERIFY(!till::writeLine(shop.db(), {Bill, QStringLiteral("A"), 10, QStringLiteral("2"), 0.9, Cashier}));
-        QVERIFY(!till::writeLine(shop.db(), {Bill, QStringLiteral("B"), 5, QStringLiteral("1"), 1, Cashier}));
-        QCOMPARE(till::saveCheckout(shop.db(), {Bill, Cashier, Employee, Main, QString(), 23, 0, QString()}),
-                 std::nullopt);
+        QVERIFY(till::writeLine(shop.db(), {Bill, QStringLiteral("A"), 10, QStringLiteral("2"), 0.9, Cashier}).ok());
+        QVERIFY(till::writeLine(shop.db(), {Bill, QStringLiteral("B"), 5, QStringLiteral("1"), 1, Cashier}).ok());
+        QCOMPARE(till::saveCheckout(shop.db(), {Bill, Cashier, Employee, Main, QString(), 23, 0, QString()}).message,
+                 QString());
         lineA = shop.value(QStringLiteral("SELECT id FROM posxssp WHERE spid = 'A'")).toLongLong();
         lineB = shop.value(QStringLiteral("SELECT id FROM posxssp WHERE spid = 'B'")).toLongLong();
     }
 
-    till::PickResult pick(qint64 line, double quantity, const QString &number = Return, bool first = true,
+    shop::SaveResult pick(qint64 line, double quantity, const QString &number = Return, bool first = true,
                           const QString &bill = Bill)
     {
         return till::pickReturnLine(shop.db(), {number, bill, line, quantity, Cashier}, first);
@@ -100,9 +100,9 @@ void tst_ReturnSave::oneOfAInEveryTable()
     const QVariantList dayBefore = s.row(QStringLiteral("SELECT xssl, xsje, xscb, xslr FROM tempyyfx"));
     const double cashBefore = s.shop.value(QStringLiteral("SELECT zje FROM yhzh WHERE id = 1")).toDouble();
 
-    const till::PickResult picked = s.pick(s.lineA, 1);
-    QCOMPARE(picked.refusal, std::nullopt);
-    QCOMPARE(picked.returnNumber, Return);
+    const shop::SaveResult picked = s.pick(s.lineA, 1);
+    QCOMPARE(picked.message, QString());
+    QCOMPARE(picked.number, Return);
     // The pick: its line, and the total stock up at once (10 − 2 sold + 1).
     QCOMPARE(s.row(QStringLiteral("SELECT xsid, spid, dj, xssl, sl, zje, czy, dzl, zhje FROM posthsp")),
              (QVariantList{Return, "A", 10.0, 2.0, 1.0, 20.0, Cashier, 0.9, 9.0}));
@@ -114,7 +114,7 @@ void tst_ReturnSave::oneOfAInEveryTable()
     QCOMPARE(totals.profit, 3.0);
     QCOMPARE(totals.refund, 9.0);
 
-    QCOMPARE(till::submitReturn(s.shop.db(), s.submit()), std::nullopt);
+    QCOMPARE(till::submitReturn(s.shop.db(), s.submit()).message, QString());
     QVERIFY(!s.shop.db().inTransaction());
     QCOMPARE(s.row(QStringLiteral("SELECT sl, xssl FROM kc WHERE spid = 'A'")), (QVariantList{9.0, 1.0}));
     QCOMPARE(s.totalStock("A"), 9.0);
@@ -165,41 +165,41 @@ void tst_ReturnSave::picks()
     Shop s;
     for (int i = 0; i < earlier.size(); ++i) {
         const QString number = QStringLiteral("XT-EARLIER-%1").arg(i);
-        QCOMPARE(s.pick(s.lineA, earlier[i], number).refusal, std::nullopt);
-        QCOMPARE(till::submitReturn(s.shop.db(), s.submit(number)), std::nullopt);
+        QCOMPARE(s.pick(s.lineA, earlier[i], number).message, QString());
+        QCOMPARE(till::submitReturn(s.shop.db(), s.submit(number)).message, QString());
     }
     double stock = s.totalStock("A");
     for (int i = 0; i < quantities.size(); ++i) {
         const QStringList before = s.tables();
-        const till::PickResult result = s.pick(s.lineA, quantities[i], Return, i == 0);
-        QCOMPARE(!result.refusal.has_value(), accepted[i]);
+        const shop::SaveResult result = s.pick(s.lineA, quantities[i], Return, i == 0);
+        QCOMPARE(result.ok(), accepted[i]);
         if (accepted[i]) {
             stock += quantities[i];
         } else {
-            QCOMPARE(*result.refusal, QStringLiteral("退货数量不能大于售出数量。"));
+            QCOMPARE(result.message, QStringLiteral("退货数量不能大于售出数量。"));
             QCOMPARE(s.tables(), before);
         }
         QCOMPARE(s.totalStock("A"), stock);
     }
     // B is not counted against A.
-    QCOMPARE(s.pick(s.lineB, 1, Return, false).refusal, std::nullopt);
+    QCOMPARE(s.pick(s.lineB, 1, Return, false).message, QString());
 }
 
 // Only a paid bill can be taken back from: a suspended bill's lines are refused.
 void tst_ReturnSave::aSuspendedBillIsNotFound()
 {
     Shop s;
-    QVERIFY(!till::writeLine(s.shop.db(),
-                             {QStringLiteral("XS2"), QStringLiteral("A"), 10, QStringLiteral("1"), 1, Cashier}));
+    QVERIFY(till::writeLine(s.shop.db(),
+                             {QStringLiteral("XS2"), QStringLiteral("A"), 10, QStringLiteral("1"), 1, Cashier}).ok());
     till::suspendBill(s.shop.db(), QStringLiteral("XS2"), Cashier);
     QCOMPARE(s.shop.rows(till::saleLinesSql(), {{"xsid", "XS2"}}).size(), 0);
     QCOMPARE(s.shop.rows(till::saleLinesSql(), {{"xsid", Bill}}).size(), 2);
     const qint64 line = s.shop.value(QStringLiteral("SELECT id FROM posxssp WHERE xsid = 'XS2'")).toLongLong();
-    const till::PickResult result = s.pick(line, 1, Return, true, QStringLiteral("XS2"));
-    QCOMPARE(result.refusal, std::optional<QString>(QStringLiteral("该笔单号没有查到对应的销售商品。")));
+    const shop::SaveResult result = s.pick(line, 1, Return, true, QStringLiteral("XS2"));
+    QCOMPARE(result.message, QStringLiteral("该笔单号没有查到对应的销售商品。"));
     QCOMPARE(s.shop.count("posthsp"), 0);
     // A line of one bill is not taken back as if it were another's.
-    QVERIFY(s.pick(s.lineA, 1, Return, true, QStringLiteral("XS2")).refusal);
+    QCOMPARE(s.pick(s.lineA, 1, Return, true, QStringLiteral("XS2")).status, shop::SaveResult::Status::Refused);
 }
 
 // The first pick keeps the window's number unless a document or another return's picks hold it.
@@ -207,13 +207,13 @@ void tst_ReturnSave::aTakenNumberIsDrawnAnew()
 {
     Shop s;
     s.shop.exec(QStringLiteral("INSERT INTO posthsp (xsid, spid, sl) VALUES ('XT1', 'B', 0)"));
-    const till::PickResult result = s.pick(s.lineA, 1);
-    QCOMPARE(result.refusal, std::nullopt);
-    QVERIFY(result.returnNumber != Return);
-    QVERIFY(result.returnNumber.startsWith(QStringLiteral("XT")));
-    QCOMPARE(s.shop.count("posthsp", "xsid = :x", {{"x", result.returnNumber}}), 1);
+    const shop::SaveResult result = s.pick(s.lineA, 1);
+    QCOMPARE(result.message, QString());
+    QVERIFY(result.number != Return);
+    QVERIFY(result.number.startsWith(QStringLiteral("XT")));
+    QCOMPARE(s.shop.count("posthsp", "xsid = :x", {{"x", result.number}}), 1);
     // Later picks keep the number.
-    QCOMPARE(s.pick(s.lineB, 1, result.returnNumber, false).returnNumber, result.returnNumber);
+    QCOMPARE(s.pick(s.lineB, 1, result.number, false).number, result.number);
 }
 
 // Cancelling takes the picks back; so does the next start for a till stopped mid-return; a
@@ -222,19 +222,19 @@ void tst_ReturnSave::takeBacks()
 {
     Shop s;
     const QStringList before = s.tables();
-    QCOMPARE(s.pick(s.lineA, 2).refusal, std::nullopt);
-    QCOMPARE(s.pick(s.lineB, 1, Return, false).refusal, std::nullopt);
+    QCOMPARE(s.pick(s.lineA, 2).message, QString());
+    QCOMPARE(s.pick(s.lineB, 1, Return, false).message, QString());
     till::takeBackReturn(s.shop.db(), Return);
     QCOMPARE(s.tables(), before);
 
-    QCOMPARE(s.pick(s.lineA, 1, QStringLiteral("XT2")).refusal, std::nullopt);
-    QCOMPARE(till::submitReturn(s.shop.db(), s.submit(QStringLiteral("XT2"))), std::nullopt);
+    QCOMPARE(s.pick(s.lineA, 1, QStringLiteral("XT2")).message, QString());
+    QCOMPARE(till::submitReturn(s.shop.db(), s.submit(QStringLiteral("XT2"))).message, QString());
     const QStringList submitted = s.tables();
     till::takeBackReturn(s.shop.db(), QStringLiteral("XT2"));
     QCOMPARE(s.tables(), submitted);
 
-    QCOMPARE(s.pick(s.lineB, 1, QStringLiteral("XT3")).refusal, std::nullopt);
-    QCOMPARE(s.pick(s.lineA, 1, QStringLiteral("XT4")).refusal, std::nullopt);
+    QCOMPARE(s.pick(s.lineB, 1, QStringLiteral("XT3")).message, QString());
+    QCOMPARE(s.pick(s.lineA, 1, QStringLiteral("XT4")).message, QString());
     QCOMPARE(till::takeBackAbandonedReturns(s.shop.db()), 2);
     QCOMPARE(s.tables(), submitted);
 }
@@ -245,12 +245,9 @@ void tst_ReturnSave::aFailingPickLeavesNothing()
     s.shop.db().execScript(QStringLiteral(
         "CREATE TEMP TRIGGER refuse BEFORE UPDATE ON main.spxx BEGIN SELECT RAISE(ABORT, 'injected'); END"));
     const QStringList before = s.tables();
-    try {
-        s.pick(s.lineA, 1);
-        QFAIL("the pick was reported as done");
-    } catch (const db::StepError &e) {
-        QCOMPARE(e.stepText(), QStringLiteral("错误号:0x79876"));
-    }
+    const shop::SaveResult result = s.pick(s.lineA, 1);
+    QCOMPARE(result.status, shop::SaveResult::Status::Failed);
+    QCOMPARE(result.message, QStringLiteral("错误号:0x79876"));
     QCOMPARE(s.tables(), before);
     QVERIFY(!s.shop.db().inTransaction());
 }
@@ -278,22 +275,19 @@ void tst_ReturnSave::aFailingSubmitLeavesNothing()
     QFETCH(QString, trigger);
     QFETCH(QString, text);
     Shop s;
-    QCOMPARE(s.pick(s.lineA, 1).refusal, std::nullopt);
-    QCOMPARE(s.pick(s.lineB, 1, Return, false).refusal, std::nullopt);
+    QCOMPARE(s.pick(s.lineA, 1).message, QString());
+    QCOMPARE(s.pick(s.lineB, 1, Return, false).message, QString());
     s.shop.db().execScript(
         QStringLiteral("CREATE TEMP TRIGGER refuse %1 BEGIN SELECT RAISE(ABORT, 'injected'); END").arg(trigger));
     const QStringList before = s.tables();
-    try {
-        till::submitReturn(s.shop.db(), s.submit());
-        QFAIL("the submit was reported as done");
-    } catch (const db::StepError &e) {
-        QCOMPARE(e.stepText(), text);
-    }
+    const shop::SaveResult result = till::submitReturn(s.shop.db(), s.submit());
+    QCOMPARE(result.status, shop::SaveResult::Status::Failed);
+    QCOMPARE(result.message, text);
     QVERIFY(!s.shop.db().inTransaction());
     QCOMPARE(s.tables(), before);
     // Once the obstacle is gone the same return submits.
     s.shop.db().execScript(QStringLiteral("DROP TRIGGER temp.refuse"));
-    QCOMPARE(till::submitReturn(s.shop.db(), s.submit()), std::nullopt);
+    QCOMPARE(till::submitReturn(s.shop.db(), s.submit()).message, QString());
     QCOMPARE(s.shop.count("posthd"), 1);
     QCOMPARE(s.shop.value(QStringLiteral("SELECT yfje FROM posthd")).toDouble(), -14.0);
 }
@@ -301,19 +295,19 @@ void tst_ReturnSave::aFailingSubmitLeavesNothing()
 void tst_ReturnSave::refusals()
 {
     Shop s;
-    QCOMPARE(till::submitReturn(s.shop.db(), s.submit()),
-             std::optional<QString>(QStringLiteral("退货列表中没有商品。")));
-    QCOMPARE(s.pick(s.lineA, 1).refusal, std::nullopt);
+    QCOMPARE(till::submitReturn(s.shop.db(), s.submit()).message,
+             QStringLiteral("退货列表中没有商品。"));
+    QCOMPARE(s.pick(s.lineA, 1).message, QString());
     till::ReturnSubmit unknown = s.submit();
     unknown.warehouse = QStringLiteral("旧仓库");
     const QStringList before = s.tables();
-    QCOMPARE(till::submitReturn(s.shop.db(), unknown),
-             std::optional<QString>(QStringLiteral("仓库“旧仓库”不存在，请重新选择。")));
+    QCOMPARE(till::submitReturn(s.shop.db(), unknown).message,
+             QStringLiteral("仓库“旧仓库”不存在，请重新选择。"));
     QCOMPARE(s.tables(), before);
-    QCOMPARE(till::submitReturn(s.shop.db(), s.submit()), std::nullopt);
+    QCOMPARE(till::submitReturn(s.shop.db(), s.submit()).message, QString());
     const QStringList submitted = s.tables();
-    QCOMPARE(till::submitReturn(s.shop.db(), s.submit()),
-             std::optional<QString>(QStringLiteral("退货单 XT1 已经提交。")));
+    QCOMPARE(till::submitReturn(s.shop.db(), s.submit()).message,
+             QStringLiteral("退货单 XT1 已经提交。"));
     QCOMPARE(s.tables(), submitted);
 }
 
@@ -346,10 +340,10 @@ void tst_ReturnSave::refundsOfARoundedBill()
     QFETCH(QVector<double>, refunds);
     Shop s;
     const QString bill = QStringLiteral("XS9");
-    QVERIFY(!till::writeLine(s.shop.db(), {bill, QStringLiteral("A"), 10, QStringLiteral("2"), 1, Cashier}));
-    QVERIFY(!till::writeLine(s.shop.db(), {bill, QStringLiteral("B"), 5, QStringLiteral("1"), 0.5, Cashier}));
-    QCOMPARE(till::saveCheckout(s.shop.db(), {bill, Cashier, Employee, Main, QString(), kept, 0, QString()}),
-             std::nullopt);
+    QVERIFY(till::writeLine(s.shop.db(), {bill, QStringLiteral("A"), 10, QStringLiteral("2"), 1, Cashier}).ok());
+    QVERIFY(till::writeLine(s.shop.db(), {bill, QStringLiteral("B"), 5, QStringLiteral("1"), 0.5, Cashier}).ok());
+    QCOMPARE(till::saveCheckout(s.shop.db(), {bill, Cashier, Employee, Main, QString(), kept, 0, QString()}).message,
+             QString());
     QCOMPARE(s.shop.value(QStringLiteral("SELECT sfje FROM lsxsd WHERE id = :id"), {{"id", bill}}).toDouble(), kept);
     const QHash<QString, qint64> lines{
         {QStringLiteral("A"),
@@ -365,13 +359,13 @@ void tst_ReturnSave::refundsOfARoundedBill()
         const QString number = QStringLiteral("XT9-%1").arg(i);
         const QStringList picks = returns[i].split(QLatin1Char(','));
         for (int p = 0; p < picks.size(); ++p) {
-            const till::PickResult picked =
+            const shop::SaveResult picked =
                 till::pickReturnLine(s.shop.db(),
                                      {number, bill, lines.value(picks[p].section(QLatin1Char(':'), 0, 0)),
                                       picks[p].section(QLatin1Char(':'), 1).toDouble(), Cashier},
                                      p == 0);
-            QCOMPARE(picked.refusal, std::nullopt);
-            QCOMPARE(picked.returnNumber, number);
+            QCOMPARE(picked.message, QString());
+            QCOMPARE(picked.number, number);
         }
         const till::ReturnTotals totals = till::returnTotals(s.shop.db(), number, bill);
         QCOMPARE(totals.amount, worth[i]);
@@ -382,7 +376,7 @@ void tst_ReturnSave::refundsOfARoundedBill()
         const QVariantList ledgerBefore = figures("kcjs");
         till::ReturnSubmit submit = s.submit(number);
         submit.billNumber = bill;
-        QCOMPARE(till::submitReturn(s.shop.db(), submit), std::nullopt);
+        QCOMPARE(till::submitReturn(s.shop.db(), submit).message, QString());
 
         QCOMPARE(s.shop.rows(QStringLiteral("SELECT yfje, sfje, bz FROM posthd WHERE id = :id"), {{"id", number}}),
                  (QVector<QVariantList>{{-worth[i], -refunds[i], bill}}));
@@ -414,11 +408,11 @@ void tst_ReturnSave::refundsOfARoundedBill()
 void tst_ReturnSave::aSaleGoneIsNotPaidBack()
 {
     Shop s;
-    QCOMPARE(s.pick(s.lineA, 1).refusal, std::nullopt);
+    QCOMPARE(s.pick(s.lineA, 1).message, QString());
     s.shop.exec(QStringLiteral("DELETE FROM lsxsd WHERE id = :id"), {{"id", Bill}});
     const QStringList before = s.tables();
-    QCOMPARE(till::submitReturn(s.shop.db(), s.submit()),
-             std::optional<QString>(QStringLiteral("该笔单号没有查到对应的销售商品。")));
+    QCOMPARE(till::submitReturn(s.shop.db(), s.submit()).message,
+             QStringLiteral("该笔单号没有查到对应的销售商品。"));
     QCOMPARE(s.tables(), before);
     QVERIFY(!s.shop.db().inTransaction());
 }

@@ -32,8 +32,9 @@ struct PaidTill : Till {
         typeTheBill();
         sale = number();
         const till::Bill &b = window->bill();
-        if (till::saveCheckout(shop.db(),
-                               {sale, b.cashierName(), b.employee(), b.warehouse(), QString(), 24.5, 0, QString()}))
+        if (!till::saveCheckout(shop.db(),
+                                {sale, b.cashierName(), b.employee(), b.warehouse(), QString(), 24.5, 0, QString()})
+                 .ok())
             sale.clear();
         window->startNewBill();
     }
@@ -204,11 +205,11 @@ class TestReturnWindow : public QObject
         const qint64 line =
             t.shop.value(QStringLiteral("SELECT id FROM posxssp WHERE xsid = :b AND spid = '10001'"), {{"b", t.sale}})
                 .toLongLong();
-        QCOMPARE(till::pickReturnLine(t.shop.db(), {"XT-DONE", t.sale, line, 1, "张三"}, true).refusal, std::nullopt);
+        QCOMPARE(till::pickReturnLine(t.shop.db(), {"XT-DONE", t.sale, line, 1, "张三"}, true).message, QString());
         QCOMPARE(till::submitReturn(t.shop.db(), {"XT-DONE", t.sale, "张三", t.window->bill().employee(),
-                                                  t.window->bill().warehouse(), QString()}),
-                 std::nullopt);
-        QCOMPARE(till::pickReturnLine(t.shop.db(), {"XT-LEFT", t.sale, line, 1, "张三"}, true).refusal, std::nullopt);
+                                                  t.window->bill().warehouse(), QString()}).message,
+                 QString());
+        QCOMPARE(till::pickReturnLine(t.shop.db(), {"XT-LEFT", t.sale, line, 1, "张三"}, true).message, QString());
         QCOMPARE(t.totalStock("10001"), 10.0);
         // The till stops and starts again.
         t.window.reset();

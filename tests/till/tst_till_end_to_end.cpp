@@ -516,10 +516,10 @@ class TestTillEndToEnd : public QObject
         QFETCH(ui::Answer, answer);
         Shop t(false);
         db::Connection &c = t.shop.db();
-        QVERIFY(!till::writeLine(c, {"XS1", "10002", 5, "1", 1, "李四"}));
-        QCOMPARE(till::saveCheckout(c, {"XS1", "李四", "默认员工", "主仓库", QString(), 5, 0, QString()}),
-                 std::nullopt);
-        QVERIFY(!till::writeLine(c, {"XS2", "10002", 5, "2", 1, "李四"}));
+        QVERIFY(till::writeLine(c, {"XS1", "10002", 5, "1", 1, "李四"}).ok());
+        QCOMPARE(till::saveCheckout(c, {"XS1", "李四", "默认员工", "主仓库", QString(), 5, 0, QString()}).message,
+                 QString());
+        QVERIFY(till::writeLine(c, {"XS2", "10002", 5, "2", 1, "李四"}).ok());
         till::suspendBill(c, QStringLiteral("XS2"), QStringLiteral("李四"));
 
         QProcess other;
@@ -601,10 +601,10 @@ class TestTillEndToEnd : public QObject
     {
         Shop t(false);
         db::Connection &c = t.shop.db();
-        QVERIFY(!till::writeLine(c, {"XS7", "10001", 10, "1", 1, "李四"}));
-        QVERIFY(!till::writeLine(c, {"XS8", "10002", 5, "3", 0.9, "李四"}));
-        QVERIFY(!till::writeLine(c, {"XS7", "10002", 5, "1", 1, "李四"}));
-        QVERIFY(!till::writeLine(c, {"XS9", "10001", 10, "1", 1, "李四"}));
+        QVERIFY(till::writeLine(c, {"XS7", "10001", 10, "1", 1, "李四"}).ok());
+        QVERIFY(till::writeLine(c, {"XS8", "10002", 5, "3", 0.9, "李四"}).ok());
+        QVERIFY(till::writeLine(c, {"XS7", "10002", 5, "1", 1, "李四"}).ok());
+        QVERIFY(till::writeLine(c, {"XS9", "10001", 10, "1", 1, "李四"}).ok());
         t.answers = {ui::Answer::No, ui::Answer::Yes};
         t.start();
         QVERIFY(t.started);

@@ -13,6 +13,8 @@
 namespace till
 {
 
+using shop::SaveResult;
+
 namespace
 {
 
@@ -46,12 +48,13 @@ QString billLinesSql()
         "WHERE posxssp.xsid = :xsid ORDER BY posxssp.id ASC");
 }
 
-std::optional<QString> writeLine(db::Connection &c, const NewLine &line)
+SaveResult writeLine(db::Connection &c, const NewLine &line)
 {
     const std::optional<double> quantity = shop::parseQuantity(line.quantityText);
     if (!quantity)
-        return shop::notANumberText(QStringLiteral("数量"));
+        return SaveResult::refused(shop::notANumberText(QStringLiteral("数量")));
     const double amount = shop::roundMoney(line.rate * line.retailPrice * *quantity);
+    return shop::runWrite([&] {
     db::Transaction t(c);
     db::exec(c,
              QStringLiteral("INSERT INTO posxssp (xsid, spid, dj, sl, czy, dzl, zhje, zje) "
@@ -65,10 +68,10 @@ std::optional<QString> writeLine(db::Connection &c, const NewLine &line)
               {QStringLiteral("zhje"), amount},
               {QStringLiteral("zje"), amount}});
     t.commit();
-    return std::nullopt;
+    });
 }
 
-std::optional<QString> editLine(db::Connection &c, const LineChange &change)
+SaveResult editLine(db::Connection &c, const LineChange &change)
 {
     // The price is money and the quantity a quantity, each within its bounds.
     const struct {
@@ -82,7 +85,7 @@ std::optional<QString> editLine(db::Connection &c, const LineChange &change)
     for (int i = 0; i < 3; ++i) {
         const std::optional<double> value = boxes[i].parse(boxes[i].text);
         if (!value)
-            return shop::notANumberText(QString::fromUtf8(boxes[i].label));
+            return SaveResult::refused(shop::notANumberText(QString::fromUtf8(boxes[i].label)));
         values[i] = *value;
     }
     // The price is money: kept to the cent, and the amount is worked out from what is kept.
@@ -90,6 +93,7 @@ std::optional<QString> editLine(db::Connection &c, const LineChange &change)
     const double rate = values[1];
     const double quantity = values[2];
     const double amount = shop::roundMoney(price * rate * quantity);
+    return shop::runWrite([&] {
     db::Transaction t(c);
     const int changed = db::exec(c,
                                  QStringLiteral("UPDATE posxssp SET zje = :zje, dj = :dj, dzl = :dzl, sl = :sl, "
@@ -103,7 +107,7 @@ std::optional<QString> editLine(db::Connection &c, const LineChange &change)
     if (changed != 1)
         throw db::Error(QStringLiteral("该行商品已不存在。"));
     t.commit();
-    return std::nullopt;
+    });
 }
 
 QVector<LeftBill> leftBills(db::Connection &c)

@@ -1,7 +1,8 @@
 #pragma once
+#include "common/save_result.h"
+
 #include <QString>
 #include <QVector>
-#include <optional>
 
 namespace db
 {
@@ -33,8 +34,9 @@ struct NewLine {
 // Writes one posxssp row in its own transaction: dj = the retail price, sl = the quantity,
 // dzl = the rate, zhje = zje = rate × price × quantity rounded to the cent. A quantity that
 // is not a number, or beyond any shop's (shop::parseQuantity: a barcode scanned into the box),
-// is refused: returns the text to show and writes nothing. Throws db::Error.
-std::optional<QString> writeLine(db::Connection &c, const NewLine &line);
+// is refused with the text to show and writes nothing; a database failure is an Error result
+// with the engine's message.
+shop::SaveResult writeLine(db::Connection &c, const NewLine &line);
 
 // A line as the line edit changes it: price, rate and quantity as typed.
 struct LineChange {
@@ -45,9 +47,10 @@ struct LineChange {
 };
 // Sets the line's dj, dzl and sl and its zhje = zje = price × rate × quantity to the cent, in
 // its own transaction. A box that does not hold a number, or a price or quantity beyond its
-// bound (shop::parseMoney, shop::parseQuantity), is refused: returns the text to show (naming
-// the box) and writes nothing. Throws db::Error, also when the line is gone.
-std::optional<QString> editLine(db::Connection &c, const LineChange &change);
+// bound (shop::parseMoney, shop::parseQuantity), is refused with the text to show (naming the
+// box) and writes nothing. A database failure, also a line that is gone, is an Error result
+// with its message.
+shop::SaveResult editLine(db::Connection &c, const LineChange &change);
 
 // A bill that a till stopped in the middle of it left behind: lines in posxssp under a number
 // that no header in posxsd names (neither paid nor suspended).

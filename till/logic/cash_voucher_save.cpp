@@ -14,8 +14,10 @@ const shop::DocumentKind &cashDocument(CashKind kind)
     return kind == CashKind::In ? shop::documents::CashIn : shop::documents::CashOut;
 }
 
-QString saveCashVoucher(db::Connection &c, CashKind kind, const QString &preview, double amount, const QString &cashier)
+shop::SaveResult saveCashVoucher(db::Connection &c, CashKind kind, const QString &preview, double amount,
+                                 const QString &cashier)
 {
+    return shop::runSave([&] {
     db::Transaction t(c);
     const QString number = shop::keepOrDrawDocumentNumber(c, cashDocument(kind), preview);
     db::exec(c, QStringLiteral("INSERT INTO crk (id, rq, je, cr, syy) VALUES (:id, :rq, :je, :cr, :syy)"),
@@ -25,7 +27,8 @@ QString saveCashVoucher(db::Connection &c, CashKind kind, const QString &preview
               {QStringLiteral("cr"), kind == CashKind::In ? QStringLiteral("r") : QStringLiteral("c")},
               {QStringLiteral("syy"), cashier}});
     t.commit();
-    return number;
+    return shop::SaveResult::saved(number);
+    });
 }
 
 } // namespace till

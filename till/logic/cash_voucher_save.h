@@ -1,4 +1,6 @@
 #pragma once
+#include "common/save_result.h"
+
 #include <QString>
 
 namespace db
@@ -23,8 +25,9 @@ const shop::DocumentKind &cashDocument(CashKind kind);
 
 // Saves one voucher in its own transaction: crk.id keeps `preview` when no voucher holds it
 // yet (else a new number is drawn), rq today, je the amount to the cent, cr "r" or "c", syy
-// the cashier; czy stays empty. Returns the number kept. Throws db::Error.
-QString saveCashVoucher(db::Connection &c, CashKind kind, const QString &preview, double amount,
-                        const QString &cashier);
+// the cashier; czy stays empty. Saved with the number kept; a database failure is an Error
+// result with the engine's message, and nothing is written.
+shop::SaveResult saveCashVoucher(db::Connection &c, CashKind kind, const QString &preview, double amount,
+                                 const QString &cashier);
 
 } // namespace till

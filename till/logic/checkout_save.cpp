@@ -13,6 +13,8 @@
 namespace till
 {
 
+using shop::SaveResult;
+
 namespace checkout_steps
 {
 namespace
@@ -130,7 +132,7 @@ BillTotals billTotals(db::Connection &c, const QString &billNumber)
             shop::roundMoney(r.number(QStringLiteral("s"))), int(r.integer(QStringLiteral("n")))};
 }
 
-std::optional<QString> saveCheckout(db::Connection &c, const Checkout &checkout)
+SaveResult saveCheckout(db::Connection &c, const Checkout &checkout)
 {
     const QDateTime now = sys::Clock::now();
     const QDate today = now.date();
@@ -139,28 +141,29 @@ std::optional<QString> saveCheckout(db::Connection &c, const Checkout &checkout)
     const QString &bill = checkout.billNumber;
     // Amounts whose cents no money column holds exactly are refused as the box's text is.
     if (!shop::isMoneyInBounds(checkout.paid) || !shop::isMoneyInBounds(checkout.change))
-        return shop::notANumberText(QStringLiteral("付款金额"));
+        return SaveResult::refused(shop::notANumberText(QStringLiteral("付款金额")));
     const double paid = shop::roundMoney(checkout.paid);
     const double change = shop::roundMoney(checkout.change);
     // The money that stays in the till: what was tendered less the change.
     const double kept = shop::roundMoney(paid - change);
     if (change < 0)
-        return QStringLiteral("实付金额不能小于应付金额。");
+        return SaveResult::refused(QStringLiteral("实付金额不能小于应付金额。"));
     if (kept < 0)
-        return QStringLiteral("抹零金额不能大于应付金额。");
+        return SaveResult::refused(QStringLiteral("抹零金额不能大于应付金额。"));
 
+    return shop::runSave([&] {
     db::Transaction t(c);
     // Everything the rows need is read before the first write.
     const BillTotals totals = billTotals(c, bill);
     if (totals.lines == 0)
-        return QStringLiteral("当前销售单没有商品。");
+        return SaveResult::refused(QStringLiteral("当前销售单没有商品。"));
     if (kept > totals.amount)
-        return QStringLiteral("实收金额不能大于应付金额。");
+        return SaveResult::refused(QStringLiteral("实收金额不能大于应付金额。"));
     const QVector<Line> lines = readLines(c, bill);
     const QVariant warehouse = db::scalar(c, QStringLiteral("SELECT id FROM ckxx WHERE ckmc = :ckmc ORDER BY id"),
                                           {{QStringLiteral("ckmc"), checkout.warehouse}});
     if (warehouse.isNull())
-        return QStringLiteral("仓库“%1”不存在，请重新选择。").arg(checkout.warehouse);
+        return SaveResult::refused(QStringLiteral("仓库“%1”不存在，请重新选择。").arg(checkout.warehouse));
     const qint64 ck = warehouse.toLongLong();
     // An employee who is not found leaves the sale without one (0); the other rows name him.
     const qint64 employeeId = db::scalar(c, QStringLiteral("SELECT id FROM ygxx WHERE ygmc = :ygmc ORDER BY id"),
@@ -274,7 +277,8 @@ std::optional<QString> saveCheckout(db::Connection &c, const Checkout &checkout)
         });
     }
     t.commit();
-    return std::nullopt;
+    return SaveResult::saved();
+    });
 }
 
 } // namespace till

@@ -1,6 +1,7 @@
 #pragma once
+#include "common/save_result.h"
+
 #include <QString>
-#include <optional>
 
 namespace db
 {
@@ -60,11 +61,10 @@ QString memberSale();  // hyxsd and hyxssp
 //   or 0) with its lines lsxssp, the till's header posxsd (yfje T, sfje P), the log row, the
 //   statistics rows (tempspbd, tempxsph "xs") and, for a member, hyxsd (je and ew P − G) with
 //   hyxssp; the bill's posxssp lines stay.
-// Returns the text to show when the save is refused before anything is written (a bill
-// without lines, an unknown warehouse, money that does not add up, an amount paid or a change
-// beyond shop::MoneyBound). A failing step throws
-// db::StepError with that step's text, a failing commit db::Error; the transaction is then
-// rolled back and nothing is left behind.
-std::optional<QString> saveCheckout(db::Connection &c, const Checkout &checkout);
+// Refused with the text to show before anything is written (a bill without lines, an unknown
+// warehouse, money that does not add up, an amount paid or a change beyond shop::MoneyBound).
+// A failing step gives Failed with that step's text, a failing commit Error with the engine's
+// message; the transaction is then rolled back and nothing is left behind.
+shop::SaveResult saveCheckout(db::Connection &c, const Checkout &checkout);
 
 } // namespace till

@@ -16,6 +16,8 @@
 namespace till
 {
 
+using shop::SaveResult;
+
 namespace return_steps
 {
 namespace
@@ -135,13 +137,12 @@ QString saleLinesSql()
         "ORDER BY posxssp.id");
 }
 
-PickResult pickReturnLine(db::Connection &c, const ReturnPick &pick, bool firstPick)
+SaveResult pickReturnLine(db::Connection &c, const ReturnPick &pick, bool firstPick)
 {
-    PickResult result;
-    if (!(pick.quantity >= 0)) {
-        result.refusal = QStringLiteral("请输入退货数量");
-        return result;
-    }
+    if (!(pick.quantity >= 0))
+        return SaveResult::refused(QStringLiteral("请输入退货数量"));
+    return shop::runSave([&] {
+    SaveResult result;
     db::Transaction t(c);
     db::Steps steps;
     steps.run(return_steps::pick(), [&] {
@@ -151,7 +152,7 @@ PickResult pickReturnLine(db::Connection &c, const ReturnPick &pick, bool firstP
                            "WHERE p.id = :id AND p.xsid = :bill AND EXISTS (SELECT 1 FROM lsxsd WHERE id = :bill)"),
             {{QStringLiteral("id"), pick.saleLine}, {QStringLiteral("bill"), pick.billNumber}});
         if (sold.isEmpty()) {
-            result.refusal = QStringLiteral("该笔单号没有查到对应的销售商品。");
+            result = SaveResult::refused(QStringLiteral("该笔单号没有查到对应的销售商品。"));
             return;
         }
         const db::Row &line = sold.first();
@@ -170,17 +171,17 @@ PickResult pickReturnLine(db::Connection &c, const ReturnPick &pick, bool firstP
                 .toDouble();
         const double lineSold = line.number(QStringLiteral("sl"));
         if (pick.quantity > lineSold + QuantityRoom || pick.quantity > left + QuantityRoom) {
-            result.refusal = tooManyText();
+            result = SaveResult::refused(tooManyText());
             return;
         }
-        result.returnNumber = firstPick
+        result.number = firstPick
                                   ? shop::keepOrDrawDocumentNumber(c, shop::documents::CounterReturn, pick.returnNumber)
                                   : pick.returnNumber;
         const double dj = line.number(QStringLiteral("dj"));
         const double dzl = line.number(QStringLiteral("dzl"));
         db::Query q(c, QStringLiteral("INSERT INTO posthsp (xsid, spid, dj, xssl, sl, zje, czy, dzl, zhje) "
                                       "VALUES (:xsid, :spid, :dj, :xssl, :sl, :zje, :czy, :dzl, :zhje)"));
-        q.bind(QStringLiteral("xsid"), result.returnNumber);
+        q.bind(QStringLiteral("xsid"), result.number);
         q.bind(QStringLiteral("spid"), spid);
         q.bindNumber(QStringLiteral("dj"), dj);
         q.bindNumber(QStringLiteral("xssl"), lineSold);
@@ -193,10 +194,11 @@ PickResult pickReturnLine(db::Connection &c, const ReturnPick &pick, bool firstP
         if (!stock::moveTotalStock(c, spid, pick.quantity))
             throw db::Error(QStringLiteral("商品“%1”已不存在。").arg(spid));
     });
-    if (result.refusal)
+    if (!result.ok())
         return result;
     t.commit();
     return result;
+    });
 }
 
 ReturnTotals returnTotals(db::Connection &c, const QString &returnNumber, const QString &billNumber)
@@ -248,27 +250,28 @@ int takeBackAbandonedReturns(db::Connection &c)
     return int(left.size());
 }
 
-std::optional<QString> submitReturn(db::Connection &c, const ReturnSubmit &r)
+SaveResult submitReturn(db::Connection &c, const ReturnSubmit &r)
 {
     const QDateTime now = sys::Clock::now();
     const QDate today = now.date();
 
+    return shop::runSave([&] {
     db::Transaction t(c);
     // Everything the rows need is read before the first write.
     if (submitted(c, r.returnNumber))
-        return QStringLiteral("退货单 %1 已经提交。").arg(r.returnNumber);
+        return SaveResult::refused(QStringLiteral("退货单 %1 已经提交。").arg(r.returnNumber));
     const ReturnTotals totals = returnTotals(c, r.returnNumber, r.billNumber);
     if (totals.lines == 0)
-        return QStringLiteral("退货列表中没有商品。");
+        return SaveResult::refused(QStringLiteral("退货列表中没有商品。"));
     // What the bill kept bounds the refund: without its sale there is nothing to pay back from.
     if (db::scalar(c, QStringLiteral("SELECT EXISTS (SELECT 1 FROM lsxsd WHERE id = :id)"),
                    {{QStringLiteral("id"), r.billNumber}})
             .toInt() == 0)
-        return QStringLiteral("该笔单号没有查到对应的销售商品。");
+        return SaveResult::refused(QStringLiteral("该笔单号没有查到对应的销售商品。"));
     const QVariant warehouse = db::scalar(c, QStringLiteral("SELECT id FROM ckxx WHERE ckmc = :ckmc ORDER BY id"),
                                           {{QStringLiteral("ckmc"), r.warehouse}});
     if (warehouse.isNull())
-        return QStringLiteral("仓库“%1”不存在，请重新选择。").arg(r.warehouse);
+        return SaveResult::refused(QStringLiteral("仓库“%1”不存在，请重新选择。").arg(r.warehouse));
     const qint64 ck = warehouse.toLongLong();
     const QVector<Line> lines = readLines(c, r.returnNumber);
     const stock::Figures figures{0, 0, -totals.quantity, -totals.amount, -totals.cost, -totals.profit};
@@ -328,7 +331,8 @@ std::optional<QString> submitReturn(db::Connection &c, const ReturnSubmit &r)
         steps.run(return_steps::account(), [&] { stock::moveAccountBalance(c, cash); });
     }
     t.commit();
-    return std::nullopt;
+    return SaveResult::saved();
+    });
 }
 
 } // namespace till

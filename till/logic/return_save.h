@@ -1,6 +1,7 @@
 #pragma once
+#include "common/save_result.h"
+
 #include <QString>
-#include <optional>
 
 namespace db
 {
@@ -42,22 +43,16 @@ struct ReturnPick {
     QString cashier;
 };
 
-struct PickResult {
-    // The text to show when the pick is refused (nothing written).
-    std::optional<QString> refusal;
-    // The number the line was written under: the window's, or, when the first pick finds that
-    // number taken meanwhile, a new one.
-    QString returnNumber;
-};
-
 // Writes one return line (posthsp: dj, dzl, xssl and zje of the sale line, sl the quantity,
 // zhje = dj × sl × dzl to the cent) and raises spxx.kc by the quantity, in one transaction.
 // Refused when the quantity is below zero or more than what can still be taken back of that
 // goods item from the bill: what the bill sold of it, less what submitted returns of the bill
 // (posthd.bz) and the picks of this return already took, and never more than the line sold.
-// `firstPick` lets the number be drawn anew when another document holds it. Throws
-// db::StepError (return_steps::pick()) on a failure, which leaves nothing behind.
-PickResult pickReturnLine(db::Connection &c, const ReturnPick &pick, bool firstPick);
+// `firstPick` lets the number be drawn anew when another document holds it. Saved with the
+// number the line was written under: the window's, or, when the first pick finds that number
+// taken meanwhile, a new one. Refused with the text to show (nothing written); a failure is
+// Failed with return_steps::pick() and leaves nothing behind.
+shop::SaveResult pickReturnLine(db::Connection &c, const ReturnPick &pick, bool firstPick);
 
 // The return's figures over its posthsp lines.
 struct ReturnTotals {
@@ -98,9 +93,9 @@ struct ReturnSubmit {
 // (recomputed, sales figures lowered by the lines' worth, as the sale raised them by its
 // lines' total), posthd (yfje = −amount, sfje = −refund), the log, the statistics rows
 // (tempspbd xt, tempxsph "xt" negative), the day totals and the refund out of the cash account
-// (xjyh "前台退货", yhzh; no row when nothing is left to pay back). Returns the text to show
-// when refused before anything is written (no lines, already submitted, the sale no longer
-// there, unknown warehouse). A failing step throws db::StepError with its text.
-std::optional<QString> submitReturn(db::Connection &c, const ReturnSubmit &r);
+// (xjyh "前台退货", yhzh; no row when nothing is left to pay back). Refused with the text to
+// show before anything is written (no lines, already submitted, the sale no longer there,
+// unknown warehouse); a failing step is Failed with its text, and leaves nothing behind.
+shop::SaveResult submitReturn(db::Connection &c, const ReturnSubmit &r);
 
 } // namespace till

@@ -14,7 +14,7 @@
 namespace members {
 
 Refused::Refused(const QString &text, const QString &field, const QString &caption, bool errorBox)
-    : std::runtime_error(text.toStdString()), m_text(text), m_field(field), m_caption(caption), m_errorBox(errorBox)
+    : shop::SaveRefusal(text), m_field(field), m_caption(caption), m_errorBox(errorBox)
 {
 }
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "common/gift_redemption.h"
+#include "common/save_result.h"
 
 namespace db {
 class Connection;
@@ -18,19 +19,20 @@ class Query;
 // nothing behind.
 namespace members {
 
-// A save refused for a reason the user can correct. `field` names the control to focus
-// (the object name in the dialog), `caption` the box caption; error boxes where `errorBox`.
-class Refused : public std::runtime_error {
+// A save refused for a reason the user can correct: a shop::SaveRefusal (a save runner turns it
+// into a Refused result with its text) that also says how the member windows show it. `field`
+// names the control to focus (the object name in the dialog), `caption` the box caption;
+// error boxes where `errorBox`.
+class Refused : public shop::SaveRefusal {
 public:
     explicit Refused(const QString &text, const QString &field = {}, const QString &caption = QStringLiteral("提示"),
                      bool errorBox = false);
-    QString text() const { return m_text; }
+    QString text() const { return message(); }
     QString field() const { return m_field; }
     QString caption() const { return m_caption; }
     bool errorBox() const { return m_errorBox; }
 
 private:
-    QString m_text;
     QString m_field;
     QString m_caption;
     bool m_errorBox;

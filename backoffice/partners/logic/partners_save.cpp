@@ -119,9 +119,9 @@ Saved saveEmployee(db::Connection &c, qint64 id, const Employee &e)
     db::Transaction t(c);
     const QString ygmc = e.ygmc.trimmed();
     if (ygmc.isEmpty())
-        return {QStringLiteral("员工名称不能为空，请重新填写。"), Saved::Name};
+        return Saved::refused(QStringLiteral("员工名称不能为空，请重新填写。"), Saved::Name);
     if (nameTaken(c, QStringLiteral("ygxx"), QStringLiteral("ygmc"), ygmc, id))
-        return {QStringLiteral("已存在相同的员工名称，请重新填写。"), Saved::Name};
+        return Saved::refused(QStringLiteral("已存在相同的员工名称，请重新填写。"), Saved::Name);
 
     Saved out;
     out.id = writeRow(c, QStringLiteral("ygxx"), id,
@@ -163,9 +163,9 @@ Saved saveWarehouse(db::Connection &c, qint64 id, const Warehouse &w)
     db::Transaction t(c);
     const QString ckmc = w.ckmc.trimmed();
     if (ckmc.isEmpty())
-        return {QStringLiteral("仓库名称不能为空，请重新填写。"), Saved::Name};
+        return Saved::refused(QStringLiteral("仓库名称不能为空，请重新填写。"), Saved::Name);
     if (nameTaken(c, QStringLiteral("ckxx"), QStringLiteral("ckmc"), ckmc, id))
-        return {QStringLiteral("已存在相同的仓库名称，请重新填写。"), Saved::Name};
+        return Saved::refused(QStringLiteral("已存在相同的仓库名称，请重新填写。"), Saved::Name);
 
     const QString resetText = QStringLiteral("Error Code: 0x126070");
     const QString saveText = QStringLiteral("Error Code: 0x126093");
@@ -207,14 +207,14 @@ Saved saveSupplier(db::Connection &c, qint64 id, const Supplier &s)
     db::Transaction t(c);
     const QString ghsmc = s.ghsmc.trimmed();
     if (ghsmc.isEmpty())
-        return {QStringLiteral("请输入供货商名称。"), Saved::Name};
+        return Saved::refused(QStringLiteral("请输入供货商名称。"), Saved::Name);
     const std::optional<double> lwje = balance(s.lwje);
     if (!lwje)
-        return {shop::notANumberText(QStringLiteral("期初应付")), Saved::Balance};
+        return Saved::refused(shop::notANumberText(QStringLiteral("期初应付")), Saved::Balance);
     if (id >= 0 && isSeedSupplier(c, id) && ghsmc != seedSupplierName())
-        return {QStringLiteral("“%1”是系统保留的供货商，不能改名。").arg(seedSupplierName()), Saved::Name};
+        return Saved::refused(QStringLiteral("“%1”是系统保留的供货商，不能改名。").arg(seedSupplierName()), Saved::Name);
     if (nameTaken(c, QStringLiteral("ghsxx"), QStringLiteral("ghsmc"), ghsmc, id))
-        return {QStringLiteral("已存在相同的供货商名称，请重新填写。"), Saved::Name};
+        return Saved::refused(QStringLiteral("已存在相同的供货商名称，请重新填写。"), Saved::Name);
 
     if (s.mrghs)
         db::exec(c, QStringLiteral("UPDATE ghsxx SET mrghs = 0 WHERE mrghs = 1"));
@@ -282,17 +282,17 @@ Saved saveCustomerRow(db::Connection &c, qint64 id, const Customer &k, FlagRule 
     db::Transaction t(c);
     const QString khmc = k.khmc.trimmed();
     if (khmc.isEmpty())
-        return {QStringLiteral("客户名称不能为空，请重新填写。"), Saved::Name};
+        return Saved::refused(QStringLiteral("客户名称不能为空，请重新填写。"), Saved::Name);
     const std::optional<double> lwje = balance(k.lwje);
     if (!lwje)
-        return {shop::notANumberText(QStringLiteral("期初应收")), Saved::Balance};
+        return Saved::refused(shop::notANumberText(QStringLiteral("期初应收")), Saved::Balance);
     if (id >= 0 && isSeedCustomer(c, id) && khmc != seedCustomerName())
-        return {QStringLiteral("“%1”是系统保留的客户，不能改名。").arg(seedCustomerName()), Saved::Name};
+        return Saved::refused(QStringLiteral("“%1”是系统保留的客户，不能改名。").arg(seedCustomerName()), Saved::Name);
     db::Steps steps;
     bool taken = false;
     steps.run(texts.nameCheck, [&] { taken = nameTaken(c, QStringLiteral("khxx"), QStringLiteral("khmc"), khmc, id); });
     if (taken)
-        return {QStringLiteral("客户名称已存在，请重新填写。"), Saved::Name};
+        return Saved::refused(QStringLiteral("客户名称已存在，请重新填写。"), Saved::Name);
 
     const bool writeFlag = rule == FlagRule::FromValue || k.mrkh;
     if (k.mrkh)

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/save_result.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -21,14 +23,14 @@ class Query;
 namespace partners
 {
 
-// What a save did: saved (refusal empty) or refused with the text to show, and which box
-// the window should put the focus on.
+// What a save did: saved, or refused with the text to show and the box the window should put
+// the focus on (result.field, a Field), and the row it saved.
 struct Saved {
     enum Field { None, Name, Balance };
-    QString refusal;
-    Field field = None;
+    shop::SaveResult result;
     qint64 id = -1; // the saved row
-    bool ok() const { return refusal.isEmpty(); }
+    bool ok() const { return result.ok(); }
+    static Saved refused(const QString &text, Field field) { return {shop::SaveResult::refused(text, field)}; }
 };
 
 // What a delete did. Usage and seed rows are checked again inside the delete, so a

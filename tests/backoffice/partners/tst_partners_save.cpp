@@ -131,9 +131,9 @@ class TestMasterdataSave : public QObject
         Employee e;
         e.ygmc = name;
         const Saved s = saveEmployee(shop.db(), modifyOther ? ann : -1, e);
-        QCOMPARE(s.refusal, refusal);
+        QCOMPARE(s.result.message, refusal);
         if (!refusal.isEmpty()) {
-            QCOMPARE(s.field, Saved::Name);
+            QCOMPARE(s.result.fieldAs<Saved::Field>(), Saved::Name);
             QCOMPARE(shop.dump(QStringLiteral("ygxx")), before);
         } else {
             QCOMPARE(shop.value(QStringLiteral("SELECT ygmc FROM ygxx WHERE id = :id"), {{QStringLiteral("id"), s.id}})
@@ -240,10 +240,10 @@ class TestMasterdataSave : public QObject
         const qint64 a = warehouse(shop, QStringLiteral("Main"));
         Warehouse w;
         w.ckmc = QStringLiteral("MAIN");
-        QCOMPARE(saveWarehouse(shop.db(), -1, w).refusal, QStringLiteral("已存在相同的仓库名称，请重新填写。"));
+        QCOMPARE(saveWarehouse(shop.db(), -1, w).result.message, QStringLiteral("已存在相同的仓库名称，请重新填写。"));
         QVERIFY(saveWarehouse(shop.db(), a, w).ok()); // its own name in another case
         w.ckmc.clear();
-        QCOMPARE(saveWarehouse(shop.db(), a, w).refusal, QStringLiteral("仓库名称不能为空，请重新填写。"));
+        QCOMPARE(saveWarehouse(shop.db(), a, w).result.message, QStringLiteral("仓库名称不能为空，请重新填写。"));
     }
 
     // A failure after the flag reset leaves the flags as they were.
@@ -372,8 +372,8 @@ class TestMasterdataSave : public QObject
             QCOMPARE(v.typeId(), int(QMetaType::Double));
             QCOMPARE(v.toDouble(), stored);
         } else {
-            QCOMPARE(r.refusal, shop::notANumberText(QStringLiteral("期初应付")));
-            QCOMPARE(r.field, Saved::Balance);
+            QCOMPARE(r.result.message, shop::notANumberText(QStringLiteral("期初应付")));
+            QCOMPARE(r.result.fieldAs<Saved::Field>(), Saved::Balance);
             QCOMPARE(shop.dump(QStringLiteral("ghsxx")), before);
         }
     }
@@ -422,7 +422,7 @@ class TestMasterdataSave : public QObject
         s.lwje = shop::moneyText(lwje);
         if (std::abs(shown.toDouble()) >= shop::MoneyBound) {
             const QStringList before = shop.dump(QStringLiteral("ghsxx"));
-            QCOMPARE(saveSupplier(shop.db(), id, s).refusal, shop::notANumberText(QStringLiteral("期初应付")));
+            QCOMPARE(saveSupplier(shop.db(), id, s).result.message, shop::notANumberText(QStringLiteral("期初应付")));
             QCOMPARE(shop.dump(QStringLiteral("ghsxx")), before);
             return;
         }
@@ -440,9 +440,9 @@ class TestMasterdataSave : public QObject
         const Saved a = saveSupplier(shop.db(), -1, s);
         QVERIFY(a.ok());
         s.ghsmc = QStringLiteral("ACME");
-        QCOMPARE(saveSupplier(shop.db(), -1, s).refusal, QStringLiteral("已存在相同的供货商名称，请重新填写。"));
+        QCOMPARE(saveSupplier(shop.db(), -1, s).result.message, QStringLiteral("已存在相同的供货商名称，请重新填写。"));
         s.ghsmc.clear();
-        QCOMPARE(saveSupplier(shop.db(), -1, s).refusal, QStringLiteral("请输入供货商名称。"));
+        QCOMPARE(saveSupplier(shop.db(), -1, s).result.message, QStringLiteral("请输入供货商名称。"));
         QCOMPARE(shop.count(QStringLiteral("ghsxx"), QStringLiteral("ghsmc = 'Acme'")), 1);
 
         // A rename recomputes the short code.
@@ -595,7 +595,7 @@ class TestMasterdataSave : public QObject
         const Saved s = path == 0   ? saveCustomer(shop.db(), -1, k)
                         : path == 1 ? addCustomerFromPicker(shop.db(), k)
                                     : modifyCustomerFromPicker(shop.db(), other, k);
-        QCOMPARE(s.refusal, refusal);
+        QCOMPARE(s.result.message, refusal);
         if (!refusal.isEmpty())
             QCOMPARE(shop.dump(QStringLiteral("khxx")), before);
     }
@@ -608,8 +608,8 @@ class TestMasterdataSave : public QObject
         k.khmc = QStringLiteral("客户甲");
         k.lwje = QStringLiteral("abc");
         for (const Saved &s : {saveCustomer(shop.db(), -1, k), addCustomerFromPicker(shop.db(), k)}) {
-            QCOMPARE(s.refusal, shop::notANumberText(QStringLiteral("期初应收")));
-            QCOMPARE(s.field, Saved::Balance);
+            QCOMPARE(s.result.message, shop::notANumberText(QStringLiteral("期初应收")));
+            QCOMPARE(s.result.fieldAs<Saved::Field>(), Saved::Balance);
         }
         QCOMPARE(shop.dump(QStringLiteral("khxx")), before);
     }
@@ -774,9 +774,9 @@ class TestMasterdataSave : public QObject
             s = saveCustomer(shop.db(), -1, k);
         }
         }
-        QCOMPARE(s.refusal, refusal);
+        QCOMPARE(s.result.message, refusal);
         if (!refusal.isEmpty()) {
-            QCOMPARE(s.field, Saved::Name);
+            QCOMPARE(s.result.fieldAs<Saved::Field>(), Saved::Name);
             QCOMPARE(shop.dump(tables[kind]), before);
         } else {
             const auto row =

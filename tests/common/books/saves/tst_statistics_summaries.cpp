@@ -27,10 +27,10 @@ struct Fixture : ReturnFixture {
     void tillCheckout(const QString &bill)
     {
         db::Connection &c = shop.db();
-        QCOMPARE(till::writeLine(c, {bill, QStringLiteral("G1"), 6, QStringLiteral("2"), 1, Cashier}), std::nullopt);
-        QCOMPARE(till::writeLine(c, {bill, QStringLiteral("G2"), 3, QStringLiteral("1"), 0.9, Cashier}), std::nullopt);
-        QCOMPARE(till::saveCheckout(c, {bill, Cashier, QStringLiteral("小李"), QStringLiteral("主仓库"), {}, 20, 5.3, {}}),
-                 std::nullopt);
+        QCOMPARE(till::writeLine(c, {bill, QStringLiteral("G1"), 6, QStringLiteral("2"), 1, Cashier}).message, QString());
+        QCOMPARE(till::writeLine(c, {bill, QStringLiteral("G2"), 3, QStringLiteral("1"), 0.9, Cashier}).message, QString());
+        QCOMPARE(till::saveCheckout(c, {bill, Cashier, QStringLiteral("小李"), QStringLiteral("主仓库"), {}, 20, 5.3, {}}).message,
+                 QString());
     }
 
     // One G1 of the till bill taken back at the till.
@@ -40,9 +40,9 @@ struct Fixture : ReturnFixture {
         const qint64 line =
             shop.value(QStringLiteral("SELECT min(id) FROM posxssp WHERE xsid = :b AND spid = 'G1'"), {{"b", bill}})
                 .toLongLong();
-        QCOMPARE(till::pickReturnLine(c, {number, bill, line, 1, Cashier}, true).refusal, std::nullopt);
-        QCOMPARE(till::submitReturn(c, {number, bill, Cashier, QStringLiteral("小李"), QStringLiteral("主仓库"), {}}),
-                 std::nullopt);
+        QCOMPARE(till::pickReturnLine(c, {number, bill, line, 1, Cashier}, true).message, QString());
+        QCOMPARE(till::submitReturn(c, {number, bill, Cashier, QStringLiteral("小李"), QStringLiteral("主仓库"), {}}).message,
+                 QString());
     }
 
     void remove(const QString &number)
