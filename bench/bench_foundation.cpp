@@ -249,7 +249,6 @@ void sourceYear(benchmark::State &state, bench::Shop &shop, const char *lines, c
 
 } // namespace
 
-BENCH_PAIR(YearOfReturnsByGoodsDigest, milli) { sourceYear(state, shop, "xsthsp", "xsthd", true); }
 BENCH_PAIR(YearOfReturnsByGoodsPlain, milli) { sourceYear(state, shop, "xsthsp", "xsthd", false); }
 BENCH_PAIR(YearOfWholesaleByGoodsDigest, milli) { sourceYear(state, shop, "pfxssp", "pfxsd", true); }
 BENCH_PAIR(YearOfWholesaleByGoodsPlain, milli) { sourceYear(state, shop, "pfxssp", "pfxsd", false); }

@@ -24,7 +24,12 @@ struct DatedLines {
 };
 
 const DatedLines Sources[] = {
-    {"posxssp", "posxsd"}, {"lsxssp", "lsxsd"}, {"pfxssp", "pfxsd"}, {"xsthsp", "xsthd"}, {"tempxsph", nullptr}};
+    {"posxssp", "posxsd"}, {"lsxssp", "lsxsd"}, {"pfxssp", "pfxsd"}, {"tempxsph", nullptr}};
+
+// Sources digested once and read plain now (a year of customer returns reads in well under a
+// millisecond without blocks): a shop that still holds their blocks, keys, fingerprint or
+// triggers has them dropped at upgrade.
+const DatedLines Retired[] = {{"xsthsp", "xsthd"}};
 
 QList<digest::DigestSource> digestSources()
 {
@@ -198,6 +203,9 @@ bool salesDigestSourcesCurrent(db::Connection &connection)
     for (const DatedLines &s : Sources)
         if (stored.value(QString::fromLatin1(s.lines)) != fingerprintOf(s))
             return false;
+    for (const DatedLines &s : Retired)
+        if (stored.contains(QString::fromLatin1(s.lines)))
+            return false;
     return true;
 }
 
@@ -207,27 +215,44 @@ void recordSalesDigestSources(db::Connection &connection)
         storeFingerprint(connection, s);
 }
 
+namespace
+{
+
+// Drops what the digest holds of a source: its blocks, keys and triggers.
+void dropSource(db::Connection &connection, const DatedLines &s)
+{
+    const QString lines = QString::fromLatin1(s.lines);
+    for (const char *table : {"sales_digest_blocks", "sales_digest_keys"})
+        db::Query(connection, QStringLiteral("DELETE FROM %1 WHERE ly = :ly").arg(QLatin1String(table)))
+            .bind(QStringLiteral("ly"), lines)
+            .exec();
+    // The names are those of the fixed lists of sources above, never a value from outside.
+    for (const char *table : {s.lines, s.documents}) {
+        if (!table)
+            continue;
+        for (const char *event : {"insert", "delete", "update"})
+            connection.execScript(QStringLiteral("DROP TRIGGER IF EXISTS sales_digest_%1_%2")
+                                      .arg(QLatin1String(table), QLatin1String(event)));
+    }
+}
+
+} // namespace
+
 void renewSalesDigestSources(db::Connection &connection)
 {
     const QHash<QString, QString> stored = storedFingerprints(connection);
     for (const DatedLines &s : Sources) {
-        const QString lines = QString::fromLatin1(s.lines);
-        if (stored.value(lines) == fingerprintOf(s))
+        if (stored.value(QString::fromLatin1(s.lines)) == fingerprintOf(s))
             continue;
-        for (const char *table : {"sales_digest_blocks", "sales_digest_keys"})
-            db::Query(connection, QStringLiteral("DELETE FROM %1 WHERE ly = :ly").arg(QLatin1String(table)))
-                .bind(QStringLiteral("ly"), lines)
-                .exec();
-        // The names are those of the fixed list of sources above, never a value from outside.
-        for (const char *table : {s.lines, s.documents}) {
-            if (!table)
-                continue;
-            for (const char *event : {"insert", "delete", "update"})
-                connection.execScript(QStringLiteral("DROP TRIGGER IF EXISTS sales_digest_%1_%2")
-                                          .arg(QLatin1String(table), QLatin1String(event)));
-        }
+        dropSource(connection, s);
         connection.execScript(triggersOf(s));
         storeFingerprint(connection, s);
+    }
+    for (const DatedLines &s : Retired) {
+        dropSource(connection, s);
+        db::Query(connection, QStringLiteral("DELETE FROM sales_digest_sources WHERE ly = :ly"))
+            .bind(QStringLiteral("ly"), QString::fromLatin1(s.lines))
+            .exec();
     }
 }
 

@@ -15,9 +15,9 @@ class Connection;
 //   posxssp   the till's bill lines (date posxsd.xsrq, with the time);
 //   lsxssp    retail sale lines, the till's "XS" copies included (lsxsd.xsrq);
 //   pfxssp    wholesale sale lines (pfxsd.xsrq);
-//   xsthsp    customer return lines (xsthd.xsrq);
 //   tempxsph  the statistics' sale lines (bz 'xs', date kdrq), grouped by goods item and name,
 //             without price (djsl and lrsl are 0).
+// Customer return lines (xsthsp) were digested once; they are few and read plain now.
 // The schema's triggers drop a day's block whenever its lines or documents change, whichever
 // program writes; refreshSalesDigest() packs the days that have none.
 namespace shop

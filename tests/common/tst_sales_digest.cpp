@@ -447,6 +447,41 @@ private slots:
         QCOMPARE(m_shop->dump(QStringLiteral("sales_digest_blocks")), all);
     }
 
+    // A source that is read plain now (the customer returns) loses what an older build kept of it
+    // (blocks, keys, fingerprint, triggers) at the next upgrade; the other sources keep theirs.
+    void aRetiredSourceIsDroppedOnUpgrade()
+    {
+        shop::refreshSalesDigest(m_shop->db(), QDate(2027, 1, 1));
+        const QStringList kept = m_shop->dump(QStringLiteral("sales_digest_blocks"));
+        const QStringList keys = m_shop->dump(QStringLiteral("sales_digest_keys"));
+        // As an older build left it.
+        m_shop->exec(QStringLiteral("INSERT INTO sales_digest_sources (ly, fingerprint, stamp) "
+                                    "VALUES ('xsthsp', 'older', 'x')"));
+        m_shop->exec(QStringLiteral("INSERT INTO sales_digest_blocks (ly, rq, hs, sj) VALUES ('xsthsp', '2026-03-01', 1, x'00')"));
+        m_shop->exec(QStringLiteral("INSERT INTO sales_digest_keys (ly, id, spid, spmc) VALUES ('xsthsp', 0, 'A', NULL)"));
+        for (const char *table : {"xsthsp", "xsthd"})
+            m_shop->exec(QStringLiteral("CREATE TRIGGER sales_digest_%1_insert AFTER INSERT ON %1 BEGIN SELECT 1; END")
+                             .arg(QLatin1String(table)));
+        QVERIFY(!shop::salesDigestSourcesCurrent(m_shop->db()));
+
+        QVERIFY(shop::upgradeShopDatabase(m_shop->db()).isEmpty());
+        QVERIFY(shop::salesDigestSourcesCurrent(m_shop->db()));
+        QCOMPARE(m_shop->count(QStringLiteral("sales_digest_sources"), QStringLiteral("ly = 'xsthsp'")), 0);
+        QCOMPARE(m_shop->dump(QStringLiteral("sales_digest_blocks")), kept);
+        QCOMPARE(m_shop->dump(QStringLiteral("sales_digest_keys")), keys);
+        QCOMPARE(m_shop->value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' "
+                                              "AND (name LIKE 'sales!_digest!_xsth%' ESCAPE '!')"))
+                     .toInt(),
+                 0);
+        // A new shop has no trigger of it either.
+        testing::TestShop fresh;
+        QCOMPARE(fresh.value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' "
+                                            "AND (name LIKE 'sales!_digest!_xsth%' ESCAPE '!')"))
+                     .toInt(),
+                 0);
+        compareAll("after the retired source was dropped");
+    }
+
     // A seeded sequence of random edits of lines and documents (the ways the programs write
     // them, and some they do not), with packings between: after each step line_totals() and
     // line_rows() give what the lines themselves give.
@@ -602,7 +637,7 @@ private slots:
         QCOMPARE(m_shop->dump(QStringLiteral("sales_digest_keys")), keysBefore);
         QCOMPARE(m_shop->value(QStringLiteral("SELECT count(DISTINCT stamp) FROM sales_digest_sources "
                                               "WHERE length(stamp) = 32")).toInt(),
-                 5); // every source of the shop, not only those compared here
+                 4); // every source of the shop, not only those compared here
         compareAll("a version 13 shop upgraded");
 
         // As version 9 left it: the lines, no digest.
@@ -620,7 +655,7 @@ private slots:
         QCOMPARE(m_shop->count(QStringLiteral("sales_digest_blocks")), 0);
         QCOMPARE(m_shop->value(QStringLiteral("SELECT count(DISTINCT stamp) FROM sales_digest_sources "
                                               "WHERE length(stamp) = 32")).toInt(),
-                 5);
+                 4);
         compareAll("a version 9 shop upgraded");
         compareLines("a version 9 shop upgraded");
         QCOMPARE(shop::refreshSalesDigest(m_shop->db(), QDate(2027, 1, 1)), 3 * 6);

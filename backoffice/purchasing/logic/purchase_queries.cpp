@@ -205,14 +205,16 @@ Statement accountSummary(const QDate &from, const QDate &to, const QString &supp
             "IFNULL(j.sf, 0) AS sfje, IFNULL(j.wf, 0) AS wfje FROM ghsxx "
             "LEFT JOIN (SELECT jhd.ghs AS ghs, total(jhd.yfje) AS yf, total(jhd.sfje) AS sf, total(%1) AS wf "
             "FROM jhd WHERE jhd.jhrq BETWEEN :D1 AND :D2 GROUP BY jhd.ghs) j ON j.ghs = ghsxx.id "
-            // The lines of the period are summed per goods item first (line_totals(), see
-            // common/sales_digest/sales_digest.h) and those sums meet their goods' suppliers: the sale lines of
-            // a year touch most goods, met going through the goods one by one; the returns touch
-            // few, each of their goods items looked up in the index that holds its supplier.
+            // The sale lines of the period are summed per goods item first (line_totals(), see
+            // common/sales_digest/sales_digest.h) and those sums meet their goods' suppliers, going
+            // through the goods one by one (a year's sales touch most goods); the returns are few,
+            // read from their documents by date, each goods item looked up in the index that holds
+            // its supplier.
             "LEFT JOIN (SELECT spxx.zhghs AS ghs, total(g.zje) AS spxs FROM spxx "
             "CROSS JOIN line_totals('lsxssp', :D1, :D2, spxx.id) g GROUP BY spxx.zhghs) s ON s.ghs = ghsxx.id "
-            "LEFT JOIN (SELECT spxx.zhghs AS ghs, -total(g.zje) AS th FROM line_totals('xsthsp', :D1, :D2) g "
-            "INNER JOIN spxx INDEXED BY idx_spxx_cost ON spxx.id = g.spid GROUP BY spxx.zhghs) t ON t.ghs = ghsxx.id "
+            "LEFT JOIN (SELECT spxx.zhghs AS ghs, -total(l.zje) AS th FROM xsthd "
+            "INNER JOIN xsthsp l ON l.xsid = xsthd.id INNER JOIN spxx INDEXED BY idx_spxx_cost ON spxx.id = l.spid "
+            "WHERE xsthd.xsrq >= :D1 AND xsthd.xsrq < date(:D2, '+1 day') GROUP BY spxx.zhghs) t ON t.ghs = ghsxx.id "
             "WHERE (j.ghs IS NOT NULL OR s.ghs IS NOT NULL OR t.ghs IS NOT NULL)")
             .arg(QString::fromUtf8(ReceiptDebt));
     if (!supplierName.isEmpty()) {
