@@ -9,8 +9,8 @@
 #include "platform/db/rowsmodel.h"
 #include "platform/grid/datagrid.h"
 #include "platform/ui/msg.h"
-#include "tests/support/boxes.h"
-#include "tests/support/widgets.h"
+#include "tests/support/ui/boxes.h"
+#include "tests/support/ui/widgets.h"
 
 #include <QAbstractButton>
 #include <QAction>

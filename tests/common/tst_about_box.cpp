@@ -3,7 +3,7 @@
 #include "platform/sys/shell.h"
 #include "platform/ui/modal.h"
 #include "tests/support/testshop.h"
-#include "tests/support/widgets.h"
+#include "tests/support/ui/widgets.h"
 
 #include <QLabel>
 #include <QPushButton>

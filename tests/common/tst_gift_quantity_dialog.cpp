@@ -2,7 +2,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/modal.h"
 #include "tests/support/testshop.h"
-#include "tests/support/widgets.h"
+#include "tests/support/ui/widgets.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 #include "platform/sys/macaddress.h"
 #include "platform/sys/settings.h"
 #include "platform/sys/shell.h"
-#include "tests/support/httpsserver.h"
+#include "tests/support/ui/httpsserver.h"
 #include "tests/support/testshop.h"
 
 #include <QBuffer>

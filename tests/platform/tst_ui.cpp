@@ -28,7 +28,7 @@
 #include <QValueAxis>
 #include <QtTest>
 
-#include "tests/support/boxes.h"
+#include "tests/support/ui/boxes.h"
 
 Q_DECLARE_METATYPE(ui::Buttons)
 Q_DECLARE_METATYPE(ui::Answer)

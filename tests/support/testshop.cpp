@@ -1,12 +1,11 @@
 #include "tests/support/testshop.h"
-#include "tests/support/boxes.h"
+#include "tests/support/ui/boxes.h"
 #include "common/pinyin.h"
 #include "common/schema.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/settings.h"
-#include "platform/ui/modal.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,20 +27,24 @@ TestShop::TestShop() : m_key("7e3c1a9f5b2d8e4c6a0f1b3d5e7c9a2b4d6f8e0a1c3b5d7f9e
     }
     m_conn = std::make_unique<db::Connection>(databasePath(), m_key);
     QDir::setCurrent(m_dir.path());
-    ui::setMessageHook([this](QMessageBox &box, const ui::Shown &s) {
-        shown.append(s);
-        pressAnswer(box, s, answer);
-    });
+    if (testShopHooks().install)
+        testShopHooks().install(*this);
 }
 
 TestShop::~TestShop()
 {
-    ui::setMessageHook({});
-    ui::setModalHook({});
+    if (testShopHooks().remove)
+        testShopHooks().remove();
     m_conn.reset();
     QDir::setCurrent(m_oldCwd);
     sys::Settings::setPath({});
     sys::Clock::set({});
+}
+
+TestShopHooks &testShopHooks()
+{
+    static TestShopHooks hooks;
+    return hooks;
 }
 
 QString TestShop::databasePath() const { return QDir(m_dir.path()).filePath(QStringLiteral("data/data.mdb")); }

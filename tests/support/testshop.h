@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -80,6 +81,14 @@ private:
     QByteArray m_key;
     std::unique_ptr<db::Connection> m_conn;
 };
+
+// What a shop does with the boxes and windows shown while it lives: set by the window tests'
+// support (tests/support/ui/window_hooks.cpp), which logic tests do not link.
+struct TestShopHooks {
+    std::function<void(TestShop &)> install;
+    std::function<void()> remove;
+};
+TestShopHooks &testShopHooks();
 
 // Fills the new, empty database of `c` as the first schema did (version 1: number columns
 // without checks, tmp.idate not unique), with the rows a new database holds: a shop made by

@@ -6,7 +6,7 @@
 #include "platform/db/error.h"
 #include "platform/ui/modal.h"
 #include "tests/support/testshop.h"
-#include "tests/support/widgets.h"
+#include "tests/support/ui/widgets.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 #include "platform/db/rowsmodel.h"
 #include "platform/grid/datagrid.h"
 #include "tests/support/testshop.h"
-#include "tests/support/widgets.h"
+#include "tests/support/ui/widgets.h"
 
 #include <QCheckBox>
 #include <QHeaderView>

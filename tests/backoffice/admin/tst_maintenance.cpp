@@ -13,10 +13,10 @@
 #include "platform/grid/datagrid.h"
 #include "platform/sys/settings.h"
 #include "platform/ui/modal.h"
-#include "tests/support/boxes.h"
+#include "tests/support/ui/boxes.h"
 #include "tests/support/files.h"
 #include "tests/support/testshop.h"
-#include "tests/support/widgets.h"
+#include "tests/support/ui/widgets.h"
 #include "tools/makedb/demo.h"
 
 #include <QAction>

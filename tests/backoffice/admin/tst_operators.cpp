@@ -9,7 +9,7 @@
 #include "platform/grid/datagrid.h"
 #include "platform/ui/modal.h"
 #include "tests/support/testshop.h"
-#include "tests/support/widgets.h"
+#include "tests/support/ui/widgets.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

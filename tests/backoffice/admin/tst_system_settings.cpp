@@ -2,7 +2,7 @@
 #include "backoffice/core/logic/data_module.h"
 #include "common/numbers.h"
 #include "tests/support/testshop.h"
-#include "tests/support/widgets.h"
+#include "tests/support/ui/widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>

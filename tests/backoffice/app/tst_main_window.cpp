@@ -12,9 +12,9 @@
 #include "platform/sys/settings.h"
 #include "platform/sys/shell.h"
 #include "platform/ui/modal.h"
-#include "tests/support/httpsserver.h"
+#include "tests/support/ui/httpsserver.h"
 #include "tests/support/testshop.h"
-#include "tests/support/widgets.h"
+#include "tests/support/ui/widgets.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -14,7 +14,7 @@
 #include "platform/grid/gridexport.h"
 #include "platform/ui/modal.h"
 #include "tests/support/testshop.h"
-#include "tests/support/widgets.h"
+#include "tests/support/ui/widgets.h"
 
 #include <QAction>
 #include <QComboBox>

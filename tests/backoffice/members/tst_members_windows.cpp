@@ -15,7 +15,7 @@
 #include "platform/grid/gridprint.h"
 #include "platform/ui/modal.h"
 #include "tests/backoffice/members/members_fixture.h"
-#include "tests/support/widgets.h"
+#include "tests/support/ui/widgets.h"
 
 #include <QAbstractProxyModel>
 #include <QCheckBox>

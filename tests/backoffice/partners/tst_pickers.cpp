@@ -16,7 +16,7 @@
 #include "platform/sys/settings.h"
 #include "platform/ui/modal.h"
 #include "tests/support/testshop.h"
-#include "tests/support/widgets.h"
+#include "tests/support/ui/widgets.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -11,7 +11,7 @@
 #include "platform/grid/datagrid.h"
 #include "platform/ui/modal.h"
 #include "tests/backoffice/purchasing/window_script.h"
-#include "tests/support/widgets.h"
+#include "tests/support/ui/widgets.h"
 
 #include <QAction>
 #include <QApplication>

@@ -10,7 +10,7 @@
 #include "platform/grid/gridprint.h"
 #include "platform/ui/modal.h"
 #include "tests/backoffice/purchasing/window_script.h"
-#include "tests/support/widgets.h"
+#include "tests/support/ui/widgets.h"
 
 #include <QComboBox>
 #include <QDateEdit>

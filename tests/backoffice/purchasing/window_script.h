@@ -4,7 +4,7 @@
 #include "platform/db/rowsmodel.h"
 #include "platform/grid/datagrid.h"
 #include "platform/ui/modal.h"
-#include "tests/support/widgets.h"
+#include "tests/support/ui/widgets.h"
 
 #include <QDialog>
 #include <QHash>

@@ -9,8 +9,8 @@
 #include "platform/grid/datagrid.h"
 #include "platform/ui/modal.h"
 #include "tests/backoffice/sales/sale_fixture.h"
-#include "tests/support/boxes.h"
-#include "tests/support/widgets.h"
+#include "tests/support/ui/boxes.h"
+#include "tests/support/ui/widgets.h"
 
 #include <QApplication>
 #include <QCheckBox>

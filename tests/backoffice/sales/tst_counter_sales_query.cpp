@@ -1,9 +1,9 @@
 #include "backoffice/core/logic/data_module.h"
 #include "backoffice/sales/logic/counter_sales_query.h"
 #include "backoffice/sales/counter_sales_query_window.h"
-#include "sales_fixture.h"
+#include "tests/backoffice/sales/sales_fixture.h"
 #include "platform/db/query.h"
-#include "tests/support/widgets.h"
+#include "tests/support/ui/widgets.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -5,7 +5,7 @@
 #include "backoffice/sales/logic/counter_sales_query.h"
 #include "backoffice/sales/logic/sales_query.h"
 #include "common/sales_digest/sales_digest.h"
-#include "sales_fixture.h"
+#include "tests/backoffice/sales/sales_fixture.h"
 
 #include <QtTest>
 #include <functional>

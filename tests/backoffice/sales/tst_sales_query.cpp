@@ -6,8 +6,8 @@
 #include "platform/db/rowsmodel.h"
 #include "platform/grid/gridprint.h"
 #include "platform/ui/modal.h"
-#include "sales_fixture.h"
-#include "tests/support/widgets.h"
+#include "tests/backoffice/sales/sales_fixture.h"
+#include "tests/support/ui/widgets.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -8,7 +8,7 @@
 #include "platform/ui/modal.h"
 #include "tests/backoffice/purchasing/window_script.h"
 #include "tests/support/testshop.h"
-#include "tests/support/widgets.h"
+#include "tests/support/ui/widgets.h"
 
 #include <QApplication>
 #include <QHash>

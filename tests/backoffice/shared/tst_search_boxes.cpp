@@ -17,7 +17,7 @@
 #include "common/session.h"
 #include "platform/grid/datagrid.h"
 #include "tests/support/testshop.h"
-#include "tests/support/widgets.h"
+#include "tests/support/ui/widgets.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "tests/support/httpsserver.h"
+#include "tests/support/ui/httpsserver.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "tests/support/boxes.h"
+#include "tests/support/ui/boxes.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
