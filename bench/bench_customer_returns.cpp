@@ -113,7 +113,7 @@ BENCH_PAIR(CustomerLineReturn10Lines, milli)
         e.operatorName = BenchOperator;
         addTenLines(c, goods, e.number, lines::Direction::StockIn, QString());
         state.ResumeTiming();
-        const sales::SaleSaved result = sales::saveLineReturn(c, e);
+        const shop::SaveResult result = sales::saveLineReturn(c, e);
         if (!result.ok()) {
             state.SkipWithError(result.message.toUtf8().constData());
             break;
@@ -150,13 +150,13 @@ BENCH_PAIR(CustomerSaleDeletion10Lines, milli)
         e.shortfall = stock::Shortfall::Debt;
         e.operatorName = BenchOperator;
         addTenLines(c, goods, e.number, lines::Direction::StockOut, QStringLiteral("LS"));
-        const sales::SaleSaved sale = sales::saveSale(c, e);
+        const shop::SaveResult sale = sales::saveSale(c, e);
         if (!sale.ok()) {
             state.SkipWithError(sale.message.toUtf8().constData());
             break;
         }
         state.ResumeTiming();
-        const sales::AccountResult result = sales::deleteCustomerDocument(c, sale.number, BenchOperator);
+        const shop::SaveResult result = sales::deleteCustomerDocument(c, sale.number, BenchOperator);
         if (!result.ok()) {
             state.SkipWithError(result.message.toUtf8().constData());
             break;

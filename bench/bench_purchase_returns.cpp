@@ -64,7 +64,7 @@ BENCH_PAIR(PurchaseReturnSave10Lines, [](benchmark::internal::Benchmark *b) { b-
         entry.operatorName = kOperator;
         state.ResumeTiming();
 
-        const purchasing::ReturnSaved saved = purchasing::saveLineReturn(c, entry);
+        const shop::SaveResult saved = purchasing::saveLineReturn(c, entry);
 
         state.PauseTiming();
         if (!saved.ok())

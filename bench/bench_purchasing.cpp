@@ -87,7 +87,7 @@ BENCH_PAIR(ReceiptSave10Lines, milli)
         entry.operatorName = kOperator;
         state.ResumeTiming();
 
-        const purchasing::ReceiptSaved saved = purchasing::saveReceipt(c, entry);
+        const shop::SaveResult saved = purchasing::saveReceipt(c, entry);
 
         state.PauseTiming();
         if (!saved.ok())

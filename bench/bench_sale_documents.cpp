@@ -96,7 +96,7 @@ BENCH_PAIR(RetailSaleSave10Lines, milli)
         }
         e.received = shop::moneyText(total); // paid in full
         state.ResumeTiming();
-        const sales::SaleSaved result = sales::saveSale(c, e);
+        const shop::SaveResult result = sales::saveSale(c, e);
         if (!result.ok()) {
             state.SkipWithError(result.message.toUtf8().constData());
             break;

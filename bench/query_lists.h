@@ -4,6 +4,7 @@
 // sums over every row of the list, as the list works them out).
 #include "backoffice/shared/logic/statement.h"
 #include "bench/harness.h"
+#include "platform/db/query.h"
 
 #include <QDate>
 #include <QDateTime>
