@@ -92,8 +92,9 @@ lists::Statement transferView(TransferView view, const QDate &from, const QDate 
                 QStringLiteral(" INNER JOIN dbsp ON dbsp.dbid = kcdbd.id) INNER JOIN spxx ON dbsp.spid = spxx.id "
                                "WHERE kcdbd.dbrq BETWEEN :D1 AND :D2");
         addConditions(s, filter);
-        s.sql += QStringLiteral(" GROUP BY dbsp.spid, spxx.spmc, spxx.dw, spxx.ggxh, spxx.ys, spxx.sccs, spxx.bz, "
-                                "ckxx.ckmc, ckxx_1.ckmc, ygxx.ygmc ORDER BY dbsp.spid");
+        s.sql +=
+            QStringLiteral(" GROUP BY dbsp.spid, spxx.spmc, spxx.dw, spxx.ggxh, spxx.ys, spxx.sccs, spxx.bz, "
+                           "ckxx.ckmc, ckxx_1.ckmc, ygxx.ygmc ORDER BY dbsp.spid, ckxx.ckmc, ckxx_1.ckmc, ygxx.ygmc");
         break;
     case TransferView::Detail:
         s.sql = QStringLiteral("SELECT kcdbd.dbrq, dbsp.dbid, dbsp.spid, spxx.spmc, dbsp.sl, ckxx.ckmc AS dcck, "

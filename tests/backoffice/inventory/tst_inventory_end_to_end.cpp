@@ -9,7 +9,9 @@
 #include "backoffice/core/logic/data_module.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 
 using testing::child;
 
@@ -48,6 +50,7 @@ class tst_InventoryEndToEnd : public QObject
     Q_OBJECT
   private slots:
     void transfer();
+    void splitAndBundle();
 };
 
 // 库存调拨: 东仓 to 西仓; A picked twice (4, then 2 more) in the picker, saved with 确定; then a
@@ -112,6 +115,82 @@ void tst_InventoryEndToEnd::transfer()
              QStringLiteral("%1|4|12 / %2|6|18").arg(t.east).arg(t.west));
     QCOMPARE(t.shop.value(QStringLiteral("SELECT nr FROM rz ORDER BY rowid DESC LIMIT 1")).toString(),
              QStringLiteral("增加调拨单%1,共1种商品").arg(saved));
+}
+
+// 拆分捆绑: 2 of A split in 东仓 into B × 4 (picked from the component picker, its quantity
+// typed), saved with 保存; then on the bundle page 1 of B bundled into 1 of A, saved; a third
+// component line left unsaved and the window closed with Esc, its question answered 确定.
+void tst_InventoryEndToEnd::splitAndBundle()
+{
+    Inventory t;
+    t.shop.setStock(QStringLiteral("B"), t.east, 0, 0);
+    t.boxes.press = {{QStringLiteral("数据尚未保存，确定退出并删除吗？"), QStringLiteral("确定")}};
+    QString split, bundle;
+    bool closed = false;
+    QString quantity = QStringLiteral("4");
+    t.windows.on[QStringLiteral("Form96")] = [&](QDialog *picker) {
+        QCOMPARE(child<QLabel>(picker, "lbl2")->text(), QStringLiteral("东仓"));
+        // The main goods is not offered.
+        QCOMPARE(testing::listed(picker, "dbgrdh1", {"id"}), QStringList{QStringLiteral("B")});
+        clerk::doubleClick(picker, "dbgrdh1", QStringLiteral("id"), QStringLiteral("B"));
+        picker->reject();
+    };
+    t.windows.on[QStringLiteral("Form97")] = [&](QDialog *q) {
+        clerk::type(q, "edt1", quantity);
+        clerk::click(q, "btn1");
+    };
+    t.windows.on[QStringLiteral("Form15")] = [&](QDialog *w) {
+        // Split: the main goods chosen from the panel.
+        split = child<QLabel>(w, "lbl3")->text();
+        QVERIFY(split.startsWith(QStringLiteral("CF")));
+        clerk::choose(w, "cbb1", QStringLiteral("东仓"));
+        clerk::choose(w, "cbb3", QStringLiteral("张三"));
+        clerk::click(w, "btn1");
+        clerk::doubleClick(w, "dbgrdh1", QStringLiteral("id"), QStringLiteral("A"));
+        QCOMPARE(child<QLineEdit>(w, "edt1")->text(), QStringLiteral("A"));
+        QCOMPARE(child<QLabel>(w, "lbl26")->text(), QStringLiteral("3"));
+        clerk::type(w, "edt2", QStringLiteral("2"));
+        clerk::click(w, "btn5");
+        QCOMPARE(testing::listed(w, "dbgrdh2", {"spid", "sl", "zje"}), QStringList{QStringLiteral("B|4|16")});
+        clerk::click(w, "btn3");
+        QCOMPARE(testing::listed(w, "dbgrdh2", {"spid"}), QStringList());
+        QVERIFY(child<QLabel>(w, "lbl3")->text() != split);
+
+        // Bundle: B × 1 into 1 of A.
+        child<QTabWidget>(w, "pgc1")->setCurrentIndex(1);
+        bundle = child<QLabel>(w, "lbl4")->text();
+        clerk::choose(w, "cbb2", QStringLiteral("东仓"));
+        clerk::choose(w, "cbb4", QStringLiteral("张三"));
+        clerk::type(w, "edt3", QStringLiteral("A"));
+        clerk::type(w, "edt4", QStringLiteral("1"));
+        clerk::type(w, "edt6", QStringLiteral("礼盒"));
+        quantity = QStringLiteral("1");
+        clerk::click(w, "btn9");
+        clerk::click(w, "btn13");
+        QCOMPARE(testing::listed(w, "dbgrdh3", {"spid"}), QStringList());
+
+        // An unsaved line, then Esc: the question, 确定 deletes it.
+        clerk::click(w, "btn9");
+        QCOMPARE(t.shop.count(QStringLiteral("tmp")), 1);
+        clerk::press(w, Qt::Key_Escape);
+        closed = !w->isVisible();
+    };
+    t.desk->click("btn28");
+    QVERIFY(closed);
+    QCOMPARE(t.boxes.texts().last(), QStringLiteral("数据尚未保存，确定退出并删除吗？"));
+    QCOMPARE(t.shop.count(QStringLiteral("tmp")), 0);
+    QCOMPARE(t.rows(QStringLiteral("SELECT id, spid, cbj, sl FROM cfd")), QStringLiteral("%1|A|3|2").arg(split));
+    QCOMPARE(t.rows(QStringLiteral("SELECT cfid, spid, dj, sl, zje FROM cfsp")),
+             QStringLiteral("%1|B|4|4|16").arg(split));
+    QCOMPARE(t.rows(QStringLiteral("SELECT id, spid, cbj, sl, bz FROM kbd")),
+             QStringLiteral("%1|A|3|1|礼盒").arg(bundle));
+    QCOMPARE(t.rows(QStringLiteral("SELECT kbid, spid, sl FROM kbsp")), QStringLiteral("%1|B|1").arg(bundle));
+    // A: 10 − 2 + 1; B: 4 − 1, in 东仓 and in total.
+    QCOMPARE(t.rows(QStringLiteral("SELECT spid, ck, sl FROM kc WHERE ck = :ck ORDER BY spid"), {{"ck", t.east}}),
+             QStringLiteral("A|%1|9 / B|%1|3").arg(t.east));
+    QCOMPARE(t.rows(QStringLiteral("SELECT id, kc FROM spxx WHERE id IN ('A', 'B') ORDER BY id")),
+             QStringLiteral("A|9 / B|3"));
+    QCOMPARE(t.rows(QStringLiteral("SELECT ck, sl, zje FROM kcjs")), QStringLiteral("%1|12|27").arg(t.east));
 }
 
 QTEST_MAIN(tst_InventoryEndToEnd)
