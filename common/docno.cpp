@@ -15,9 +15,11 @@
 #include <QVector>
 #include <limits>
 
-namespace shop {
+namespace shop
+{
 
-namespace {
+namespace
+{
 
 // Numbers given so far, per database file and prefix. A whole set (not only the last) so
 // that a fixed or slow clock never brings back a number that was given and not yet saved.
@@ -65,8 +67,12 @@ void requireWriteTransaction(db::Connection &c)
         throw db::Error(QStringLiteral("单号和明细行号只能在保存它们的写事务中取得。"));
 }
 
-// The checks of a number of `prefix`: the table of every kind of that prefix, `table` too.
-QVector<Check> documentChecks(const QString &prefix, const QString &table, const QString &keyColumn)
+enum class LineTables { Checked, Skipped };
+
+// The checks of a number of `prefix`: the table of every kind of that prefix, `table` too, and
+// the tables that hold lines of those kinds before their document is saved unless skipped.
+QVector<Check> documentChecks(const QString &prefix, const QString &table, const QString &keyColumn,
+                              LineTables lineTables = LineTables::Checked)
 {
     QVector<Check> checks;
     const auto add = [&](const QString &t, const QString &k) {
@@ -82,7 +88,7 @@ QVector<Check> documentChecks(const QString &prefix, const QString &table, const
     for (const DocumentKind &kind : AllKinds)
         if (prefix.compare(QLatin1String(kind.prefix), Qt::CaseInsensitive) == 0) {
             add(QLatin1String(kind.table), QLatin1String(kind.keyColumn));
-            if (kind.lineTable)
+            if (kind.lineTable && lineTables == LineTables::Checked)
                 add(QLatin1String(kind.lineTable), QLatin1String(kind.lineColumn));
         }
     return checks;
@@ -203,7 +209,7 @@ QString keepOrDrawDocumentNumber(db::Connection &c, const DocumentKind &kind, co
         if (preview.startsWith(prefix, Qt::CaseInsensitive)) {
             bool taken = false;
             for (const Check &check :
-                 documentChecks(prefix, QLatin1String(kind.table), QLatin1String(kind.keyColumn)))
+                 documentChecks(prefix, QLatin1String(kind.table), QLatin1String(kind.keyColumn), LineTables::Skipped))
                 taken = taken || existsIn(c, check, preview);
             if (!taken)
                 return preview;

@@ -1,11 +1,13 @@
 #pragma once
 #include <QString>
 
-namespace db {
+namespace db
+{
 class Connection;
 }
 
-namespace shop {
+namespace shop
+{
 
 // A kind of document: its number prefix, the date-time pattern that follows the prefix
 // (see formatDateTime) and the table and column whose key the number is.
@@ -21,7 +23,8 @@ struct DocumentKind {
 };
 
 // Every kind of document number the programs draw.
-namespace documents {
+namespace documents
+{
 inline constexpr DocumentKind PurchaseReceipt{"CJ", "yyyymmddhhnnss", "jhd", "id"};
 inline constexpr DocumentKind PurchaseReturn{"CT", "yymmddhhnnssz", "thd", "id"};
 inline constexpr DocumentKind SupplierPayment{"GF", "yymmddhhnnssz", "ghsfk", "id"};
@@ -37,9 +40,10 @@ inline constexpr DocumentKind CounterReturn{"XT", "yymmddhhnnz", "posthd", "id",
 inline constexpr DocumentKind CashIn{"RK", "yymmddhhnnssz", "crk", "id"};
 inline constexpr DocumentKind CashOut{"CK", "yymmddhhnnssz", "crk", "id"};
 // Inventory: a transfer draws a number with one pattern when its window opens and with
-// another after each save.
-inline constexpr DocumentKind TransferOnOpen{"DB", "yymmddhhnns", "kcdbd", "id"};
-inline constexpr DocumentKind TransferAfterSave{"DB", "yymmddhhnnssz", "kcdbd", "id"};
+// another after each save. Its lines (dbsp) are written under the shown number as they are
+// entered.
+inline constexpr DocumentKind TransferOnOpen{"DB", "yymmddhhnns", "kcdbd", "id", "dbsp", "dbid"};
+inline constexpr DocumentKind TransferAfterSave{"DB", "yymmddhhnnssz", "kcdbd", "id", "dbsp", "dbid"};
 inline constexpr DocumentKind Loss{"BS", "yyyymmddhhnnss", "bsd", "id"};
 inline constexpr DocumentKind Overflow{"BY", "yyyymmddhhnnss", "byd", "id"};
 inline constexpr DocumentKind Split{"CF", "yyyymmddhhnnss", "cfd", "id"};
@@ -53,12 +57,28 @@ inline constexpr DocumentKind LoanSale{"LS", "yymdhns", "lsxsd", "id"};
 
 // Every kind above: a number is checked against the tables of every kind of its prefix.
 inline constexpr DocumentKind AllKinds[] = {
-    documents::PurchaseReceipt, documents::PurchaseReturn, documents::SupplierPayment, documents::RetailSale,
-    documents::WholesaleSale,   documents::RetailReturn,   documents::WholesaleReturn, documents::CustomerReceipt,
-    documents::GiftRedemption,  documents::CounterBill,    documents::CounterReturn,   documents::CashIn,
-    documents::CashOut,         documents::TransferOnOpen, documents::TransferAfterSave, documents::Loss,
-    documents::Overflow,        documents::Split,          documents::Bundle,          documents::Loan,
-    documents::LoanReturn,      documents::LoanSale,
+    documents::PurchaseReceipt,
+    documents::PurchaseReturn,
+    documents::SupplierPayment,
+    documents::RetailSale,
+    documents::WholesaleSale,
+    documents::RetailReturn,
+    documents::WholesaleReturn,
+    documents::CustomerReceipt,
+    documents::GiftRedemption,
+    documents::CounterBill,
+    documents::CounterReturn,
+    documents::CashIn,
+    documents::CashOut,
+    documents::TransferOnOpen,
+    documents::TransferAfterSave,
+    documents::Loss,
+    documents::Overflow,
+    documents::Split,
+    documents::Bundle,
+    documents::Loan,
+    documents::LoanReturn,
+    documents::LoanSale,
 };
 
 // Document numbers and line keys are drawn inside the write transaction that inserts them
@@ -102,7 +122,8 @@ int candidatesOfLastDraw();
 
 // The number a save keeps: `preview` when it is not empty and no saved document of its prefix
 // holds it, else a newly drawn one; the hold on `preview` goes either way. The working lines of
-// the window (tmp.dh) and the hold may carry the preview: they are the save's own. Inside the
+// the window (tmp.dh, or the kind's lineTable) and the hold may carry the preview: they are the
+// save's own. Inside the
 // save's write transaction only.
 QString keepOrDrawDocumentNumber(db::Connection &c, const DocumentKind &kind, const QString &preview);
 

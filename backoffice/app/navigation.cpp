@@ -7,6 +7,8 @@
 #include "backoffice/core/logic/rights.h"
 #include "backoffice/goods/goods_window.h"
 #include "backoffice/goods/price_adjustment_window.h"
+#include "backoffice/inventory/split_bundle_window.h"
+#include "backoffice/inventory/transfer_window.h"
 #include "backoffice/members/members_window.h"
 #include "backoffice/partners/customers_window.h"
 #include "backoffice/partners/employees_window.h"
@@ -102,6 +104,8 @@ const QHash<QString, Factory> &openers()
         {QStringLiteral("btn18"), window<PurchaseQueryWindow>},
         {QStringLiteral("btn19"), window<StockQueryWindow>},
         {QStringLiteral("btn25"), window<StockQueryWindow>},
+        {QStringLiteral("btn27"), window<TransferWindow>},
+        {QStringLiteral("btn28"), window<SplitBundleWindow>},
         {QStringLiteral("btn33"), titled<SupplierAccountsWindow>(QStringLiteral("供应商统计"))},
         {QStringLiteral("btn20"), window<RetailSaleWindow>},
         {QStringLiteral("btn21"), window<WholesaleSaleWindow>},

@@ -108,10 +108,11 @@ void moveStock(db::Connection &c, qint64 ck, const QVector<StockChange> &changes
 {
     requireTransaction(c);
     db::Query row(
-        c, QStringLiteral("INSERT INTO kc (spid, ck, sl, cbj, xssl) VALUES (:spid, :ck, :sl, ifnull(:cbj, 0), :xssl) "
-                          "ON CONFLICT (spid, ck) DO UPDATE SET sl = ifnull(sl, 0) + excluded.sl, "
-                          "cbj = CASE WHEN :cbj IS NULL THEN cbj ELSE excluded.cbj END, "
-                          "xssl = ifnull(xssl, 0) + excluded.xssl"));
+        c, QStringLiteral(
+               "INSERT INTO kc (spid, ck, sl, cbj, xssl) VALUES (:spid, :ck, :sl, coalesce(:cbj, :newcbj, 0), :xssl) "
+               "ON CONFLICT (spid, ck) DO UPDATE SET sl = ifnull(sl, 0) + excluded.sl, "
+               "cbj = CASE WHEN :cbj IS NULL THEN cbj ELSE excluded.cbj END, "
+               "xssl = ifnull(xssl, 0) + excluded.xssl"));
     for (const StockChange &change : changes) {
         if (total == TotalStock::Moved) {
             if (!moveTotalStock(c, change.spid, change.quantity))
@@ -126,6 +127,10 @@ void moveStock(db::Connection &c, qint64 ck, const QVector<StockChange> &changes
             row.bindNumber(QStringLiteral("cbj"), money(*change.costPrice));
         else
             row.bind(QStringLiteral("cbj"), QVariant());
+        if (change.newRowCost)
+            row.bindNumber(QStringLiteral("newcbj"), money(*change.newRowCost));
+        else
+            row.bind(QStringLiteral("newcbj"), QVariant());
         row.bindNumber(QStringLiteral("xssl"), change.sold);
         row.exec();
     }
@@ -188,8 +193,7 @@ void addToLedger(db::Connection &c, const QDate &date, qint64 ck, const Figures 
     q.exec();
 }
 
-void moveLedger(db::Connection &c, const QDate &date, qint64 ck, double quantity, double value,
-                const Figures &figures)
+void moveLedger(db::Connection &c, const QDate &date, qint64 ck, double quantity, double value, const Figures &figures)
 {
     requireTransaction(c);
     const WarehouseTotals totals = warehouseTotals(c, ck);

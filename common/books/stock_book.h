@@ -42,6 +42,9 @@ struct StockChange {
     std::optional<double> costPrice;
     // Added to the row's quantity sold kc.xssl (a sale positive, its return negative).
     double sold = 0;
+    // The cost price of a row created here when `costPrice` gives none (a transfer's new row in
+    // the in-warehouse takes the out-warehouse's); an existing row keeps its own.
+    std::optional<double> newRowCost;
 };
 
 // Whether the goods' total stock spxx.kc moves with the warehouse's rows: the till's checkout
@@ -94,8 +97,7 @@ void addToLedger(db::Connection &c, const QDate &date, qint64 ck, const Figures 
 // at the amount returned): kcjs.sl by `quantity`, kcjs.zje by `value` (to the cent), and adds
 // `figures`. A row created here starts with the warehouse's stock now (the document's stock
 // rows already moved) and takes `figures` only.
-void moveLedger(db::Connection &c, const QDate &date, qint64 ck, double quantity, double value,
-                const Figures &figures);
+void moveLedger(db::Connection &c, const QDate &date, qint64 ck, double quantity, double value, const Figures &figures);
 
 // Adds `figures` to the totals row of the day `date` (tempyyfx), created when missing; with
 // an operator, the row's czy becomes that operator (purchases set it, sales leave it).
@@ -145,8 +147,8 @@ void writeStatisticsLines(db::Connection &c, const StatisticsDocument &document,
 // The columns of a row read by statisticsLineFrom besides spid, spmc, jm, dw and ggxh.
 struct StatisticsColumns {
     QString price = QStringLiteral("dj");
-    QString colour;  // the goods' colour; empty: the row has none
-    QString profit;  // the line's profit; empty: none (0)
+    QString colour; // the goods' colour; empty: the row has none
+    QString profit; // the line's profit; empty: none (0)
 };
 
 // A statistics line from a row of a document's lines read with its goods; quantity, amount and

@@ -1,10 +1,10 @@
 #include "backoffice/core/logic/working_lines.h"
 
+#include "common/books/stock_book.h"
 #include "common/docno.h"
 #include "common/log.h"
 #include "common/numbers.h"
 #include "common/running_program.h"
-#include "common/books/stock_book.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -235,6 +235,7 @@ std::optional<Direction> directionOfDocument(const QString &dh)
         {&WholesaleReturn, Direction::StockIn}, {&RetailSale, Direction::StockOut},
         {&WholesaleSale, Direction::StockOut},  {&PurchaseReturn, Direction::StockOut},
         {&Loss, Direction::Unreserved},         {&Overflow, Direction::Unreserved},
+        {&Split, Direction::Unreserved},        {&Bundle, Direction::Unreserved},
     };
     for (const auto &[kind, direction] : kinds)
         if (dh.startsWith(QLatin1String(kind->prefix), Qt::CaseInsensitive))

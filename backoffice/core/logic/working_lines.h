@@ -100,7 +100,8 @@ int discardLines(db::Connection &c, const QString &dh, Which which, Direction di
 
 // How the lines of the document numbered `dh` reserve, by the kind of document its number
 // begins with: purchase receipts (CJ) and customer returns (XT, PT) raise the stock, sales (LS,
-// PF) and purchase returns (CT) lower it, losses and overflows (BS, BY) move nothing. Empty for
+// PF) and purchase returns (CT) lower it, losses, overflows, splits and bundles (BS, BY, CF, KB)
+// move nothing. Empty for
 // a number of a kind that keeps no working lines.
 std::optional<Direction> directionOfDocument(const QString &dh);
 
