@@ -1,10 +1,10 @@
 #include "backoffice/core/logic/working_lines.h"
 
+#include "common/books/stock_book.h"
 #include "common/docno.h"
 #include "common/log.h"
 #include "common/numbers.h"
 #include "common/running_program.h"
-#include "common/books/stock_book.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -225,6 +225,16 @@ int discardLines(db::Connection &c, const QString &dh, Which which, Direction di
         t.commit();
     });
     return deleted;
+}
+
+int moveLines(db::Connection &c, const QString &from, const QString &to, const QString &kind)
+{
+    int moved = 0;
+    runPart(Part::Line, [&] {
+        moved = db::exec(c, QStringLiteral("UPDATE tmp SET dh = :to, bz = :bz WHERE dh = :from"),
+                         {{QStringLiteral("to"), to}, {QStringLiteral("bz"), kind}, {QStringLiteral("from"), from}});
+    });
+    return moved;
 }
 
 std::optional<Direction> directionOfDocument(const QString &dh)
