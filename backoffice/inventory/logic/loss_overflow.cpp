@@ -208,6 +208,32 @@ shop::SaveResult changeLineQuantity(db::Connection &c, LossKind kind, const QStr
         nullptr, QStringLiteral("错误号：0x940002"));
 }
 
+lists::Statement warehouseGoods(qint64 ck, const QString &text, bool alsoByCode)
+{
+    lists::Statement s{QStringLiteral("SELECT spxx.id, spxx.spmc, spxx.dw, spxx.ggxh, spxx.ys, kc.sl, ckxx.ckmc, "
+                                      "kc.id AS row_key FROM kc INNER JOIN spxx ON spxx.id = kc.spid "
+                                      "INNER JOIN ckxx ON kc.ck = ckxx.id WHERE kc.ck = :ck"),
+                       {{QStringLiteral("ck"), ck}}};
+    if (!text.isEmpty()) {
+        const QString like = QLatin1Char('%') + text + QLatin1Char('%');
+        s.sql += QStringLiteral(" AND (spxx.tm LIKE :tm OR spxx.jm LIKE :jm OR spxx.spmc LIKE :spmc");
+        s.params += {{QStringLiteral("tm"), like}, {QStringLiteral("jm"), like}, {QStringLiteral("spmc"), like}};
+        if (alsoByCode) {
+            s.sql += QStringLiteral(" OR spxx.id LIKE :id");
+            s.params.append({QStringLiteral("id"), like});
+        }
+        s.sql += QLatin1Char(')');
+    }
+    s.sql += QStringLiteral(" ORDER BY kc.id");
+    return s;
+}
+
+lists::Statement documentWorkingLines(const QString &number)
+{
+    return {QStringLiteral("SELECT spid, spmc, dw, ggxh, ys, sl, dh, idate FROM tmp WHERE dh = :dh ORDER BY rowid"),
+            {{QStringLiteral("dh"), number}}};
+}
+
 lists::Statement documentList(LossKind kind, const QDate &from, const QDate &to, const QString &warehouse,
                               const QString &handler)
 {

@@ -73,6 +73,13 @@ shop::SaveResult addLine(db::Connection &c, LossKind kind, const QString &number
 shop::SaveResult changeLineQuantity(db::Connection &c, LossKind kind, const QString &number, const QString &idate,
                                     const QString &quantity);
 
+// The goods that have a stock row in warehouse `ck` with that row's quantity (id, spmc, dw,
+// ggxh, ys, sl, ckmc); with a search text, those whose barcode, short code or name contains it
+// (and with `alsoByCode`, whose code does).
+lists::Statement warehouseGoods(qint64 ck, const QString &text = {}, bool alsoByCode = false);
+// The lines of document `number` (spid, spmc, dw, ggxh, ys, sl, dh, idate).
+lists::Statement documentWorkingLines(const QString &number);
+
 // ---- queries of the saved documents
 
 enum class QueryView { Documents, Lines, Details }; // 单据表, 汇总表, 明细表
