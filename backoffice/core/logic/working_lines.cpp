@@ -1,10 +1,10 @@
 #include "backoffice/core/logic/working_lines.h"
 
-#include "common/books/stock_book.h"
 #include "common/docno.h"
 #include "common/log.h"
 #include "common/numbers.h"
 #include "common/running_program.h"
+#include "common/books/stock_book.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
