@@ -278,9 +278,9 @@ lists::Statement documentLines(LossKind kind, const QString &id)
     return {forKind(kind, QStringLiteral("SELECT bssp.spid, spxx.spmc, lb.name, bssp.sl, spxx.jj, "
                                          "bssp.sl * spxx.jj AS zje, spxx.dw, spxx.ggxh, spxx.ys, bssp.bz "
                                          "FROM bssp INNER JOIN spxx ON bssp.spid = spxx.id "
-                                         "LEFT JOIN lb ON spxx.lbid = lb.id WHERE bssp.bsid = :bsid "
+                                         "LEFT JOIN lb ON spxx.lbid = lb.id WHERE bssp.bsid = :document "
                                          "ORDER BY bssp.rowid")),
-            {{QStringLiteral("bsid"), id}}};
+            {{QStringLiteral("document"), id}}};
 }
 
 lists::Statement documentHeader(LossKind kind, const QString &id)
