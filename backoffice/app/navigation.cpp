@@ -9,6 +9,8 @@
 #include "backoffice/goods/price_adjustment_window.h"
 #include "backoffice/inventory/split_bundle_window.h"
 #include "backoffice/inventory/transfer_window.h"
+#include "backoffice/inventory/loss_overflow_window.h"
+#include "backoffice/inventory/stocktaking_window.h"
 #include "backoffice/members/members_window.h"
 #include "backoffice/partners/customers_window.h"
 #include "backoffice/partners/employees_window.h"
@@ -114,6 +116,8 @@ const QHash<QString, Factory> &openers()
         {QStringLiteral("btn38"), window<CustomerAccountsWindow>},
         {QStringLiteral("btn24"), window<SalesQueryWindow>},
         {QStringLiteral("btn26"), window<CounterSalesQueryWindow>},
+        {QStringLiteral("btn29"), window<LossOverflowWindow>},
+        {QStringLiteral("btn30"), window<StocktakingWindow>},
     };
     return table;
 }

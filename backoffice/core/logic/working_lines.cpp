@@ -227,6 +227,16 @@ int discardLines(db::Connection &c, const QString &dh, Which which, Direction di
     return deleted;
 }
 
+int moveLines(db::Connection &c, const QString &from, const QString &to, const QString &kind)
+{
+    int moved = 0;
+    runPart(Part::Line, [&] {
+        moved = db::exec(c, QStringLiteral("UPDATE tmp SET dh = :to, bz = :bz WHERE dh = :from"),
+                         {{QStringLiteral("to"), to}, {QStringLiteral("bz"), kind}, {QStringLiteral("from"), from}});
+    });
+    return moved;
+}
+
 std::optional<Direction> directionOfDocument(const QString &dh)
 {
     using namespace shop::documents;

@@ -98,6 +98,12 @@ int confirmPending(db::Connection &c, const QString &dh, const QString &kind = {
 // them; with a kind, only lines of that kind. Returns how many lines went.
 int discardLines(db::Connection &c, const QString &dh, Which which, Direction direction, const QString &kind = {});
 
+// Moves every line of document `from` to document `to` as lines of kind `kind` (tmp.dh and
+// tmp.bz) in one statement: a window whose document changes its number and kind keeps its
+// lines. For documents whose lines reserve nothing (Direction::Unreserved), so no stock moves.
+// Returns how many lines moved.
+int moveLines(db::Connection &c, const QString &from, const QString &to, const QString &kind);
+
 // How the lines of the document numbered `dh` reserve, by the kind of document its number
 // begins with: purchase receipts (CJ) and customer returns (XT, PT) raise the stock, sales (LS,
 // PF) and purchase returns (CT) lower it, losses, overflows, splits and bundles (BS, BY, CF, KB)
