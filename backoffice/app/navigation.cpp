@@ -7,6 +7,8 @@
 #include "backoffice/core/logic/rights.h"
 #include "backoffice/goods/goods_window.h"
 #include "backoffice/goods/price_adjustment_window.h"
+#include "backoffice/inventory/stock_change_window.h"
+#include "backoffice/inventory/stock_level_window.h"
 #include "backoffice/members/members_window.h"
 #include "backoffice/partners/customers_window.h"
 #include "backoffice/partners/employees_window.h"
@@ -110,6 +112,9 @@ const QHash<QString, Factory> &openers()
         {QStringLiteral("btn38"), window<CustomerAccountsWindow>},
         {QStringLiteral("btn24"), window<SalesQueryWindow>},
         {QStringLiteral("btn26"), window<CounterSalesQueryWindow>},
+        {QStringLiteral("btn31"), window<StockChangeWindow>},
+        {QStringLiteral("btn37"), window<StockChangeWindow>},
+        {QStringLiteral("btn32"), window<StockLevelWindow>},
     };
     return table;
 }
