@@ -11,6 +11,8 @@
 #include "backoffice/inventory/transfer_window.h"
 #include "backoffice/inventory/loss_overflow_window.h"
 #include "backoffice/inventory/stocktaking_window.h"
+#include "backoffice/inventory/stock_change_window.h"
+#include "backoffice/inventory/stock_level_window.h"
 #include "backoffice/members/members_window.h"
 #include "backoffice/partners/customers_window.h"
 #include "backoffice/partners/employees_window.h"
@@ -118,6 +120,9 @@ const QHash<QString, Factory> &openers()
         {QStringLiteral("btn26"), window<CounterSalesQueryWindow>},
         {QStringLiteral("btn29"), window<LossOverflowWindow>},
         {QStringLiteral("btn30"), window<StocktakingWindow>},
+        {QStringLiteral("btn31"), window<StockChangeWindow>},
+        {QStringLiteral("btn37"), window<StockChangeWindow>},
+        {QStringLiteral("btn32"), window<StockLevelWindow>},
     };
     return table;
 }

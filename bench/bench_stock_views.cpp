@@ -1,0 +1,96 @@
+// The stock views on the demo shop: the stock change view's list (all, one warehouse, one
+// category, a search text), the movement ledger of the busiest goods item over the last year,
+// the stock level list and the lines of its first goods item, each as its first rows and its
+// footer; and a title sort of the whole stock list (every row fetched, then sorted).
+#include "backoffice/inventory/logic/stock_views.h"
+#include "bench/query_lists.h"
+#include "platform/db/query.h"
+#include "platform/db/rowsmodel.h"
+
+#include <QSortFilterProxyModel>
+
+namespace
+{
+
+using bench::Year;
+const auto list = bench::registerList;
+
+// A value the lists are asked for, read once from the shop (the same in both copies).
+QString sample(const char *sql)
+{
+    static QHash<QByteArray, QString> kept;
+    const QByteArray key(sql);
+    if (!kept.contains(key)) {
+        db::Query q(bench::shop(bench::Variant::Plain).connection(), QString::fromUtf8(sql));
+        q.open();
+        kept.insert(key, q.next() ? q.value(0).toString() : QString());
+    }
+    return kept.value(key);
+}
+
+QString busiestGoods()
+{
+    return sample("SELECT spid FROM lsxssp GROUP BY spid ORDER BY count(*) DESC LIMIT 1");
+}
+
+QString firstWarehouse()
+{
+    return sample("SELECT ckmc FROM ckxx ORDER BY id LIMIT 1");
+}
+
+qint64 someCategory()
+{
+    return sample("SELECT lbid FROM spxx WHERE rowid = (SELECT max(rowid) / 2 FROM spxx)").toLongLong();
+}
+
+const bool registered =
+    list("StockChangeAll", [](const Year &) { return inventory::stockChangeRows({}).statement; }, {"sl", "aima"}) &&
+    list("StockChangeWarehouse",
+         [](const Year &) {
+             return inventory::stockChangeRows({firstWarehouse(), -1, {}}).statement;
+         },
+         {"sl", "aima"}) &&
+    list("StockChangeCategory",
+         [](const Year &) {
+             return inventory::stockChangeRows({{}, someCategory(), {}}).statement;
+         },
+         {"sl", "aima"}) &&
+    list("StockChangeText",
+         [](const Year &) {
+             return inventory::stockChangeRows({{}, -1, QStringLiteral("12")}).statement;
+         },
+         {"sl", "aima"}) &&
+    list("GoodsLedgerBusiest",
+         [](const Year &y) {
+             return inventory::goodsLedger(busiestGoods(), y.from, y.to, {}, inventory::LedgerKind::All);
+         },
+         {"rks", "cks"}) &&
+    list("StockLevels", [](const Year &) { return inventory::stockLevels().statement; }, {}) &&
+    list("StockLevelLinesFirst",
+         [](const Year &y) {
+             return inventory::stockLevelLines(sample("SELECT id FROM spxx ORDER BY rowid LIMIT 1"), y.from, y.to);
+         },
+         {"rks", "cks"});
+
+} // namespace
+
+// A click on the title 库存数量: the whole stock list read and sorted by quantity.
+BENCH_PAIR(StockChangeTitleSort, bench::milli)
+{
+    const inventory::ListStatement all = inventory::stockChangeRows({});
+    for (auto _ : state) {
+        state.PauseTiming();
+        shop.change();
+        state.ResumeTiming();
+        db::Query q(shop.connection());
+        bench::open(q, all.statement);
+        db::RowsModel rows(&q);
+        QSortFilterProxyModel sorted;
+        sorted.setSortRole(Qt::EditRole);
+        sorted.setSourceModel(&rows);
+        while (rows.canFetchMore({}))
+            rows.fetchMore({});
+        sorted.sort(q.columnIndex(QStringLiteral("sl")), Qt::DescendingOrder);
+        benchmark::DoNotOptimize(sorted.rowCount());
+    }
+}
