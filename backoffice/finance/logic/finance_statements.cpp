@@ -36,9 +36,9 @@ QString money(double value)
     return shop::moneyText(value);
 }
 
-// The cost the sales booked when they were saved, less that of customer returns (whose rows
-// carry it negative), from the statistics summaries.
-const char *SalesCostSql = "SELECT total(cost) FROM statistics_summary WHERE kind IN ('xs', 'xt')";
+// The cost the sales booked when they were saved, less that of customer returns (which book it
+// negative), from the day totals: a later change of a cost price rewrites no past figure.
+const char *SalesCostSql = "SELECT total(xscb) FROM tempyyfx";
 const char *SalesIncomeSql = "SELECT (SELECT total(yfje) FROM lsxsd%1) + (SELECT total(yfje) FROM xsthd%1)";
 
 Bars typeBars(db::Connection &c, const QString &direction, const QString &first, double firstValue, int firstColour)
@@ -135,7 +135,7 @@ lists::Statement partnerDocuments(const QString &kind, const QString &name, cons
 {
     lists::Params params = range(from, to);
     params.append({QStringLiteral("name"), name});
-    if (kind == QLatin1String("供货商"))
+    if (kind == QStringLiteral("供货商"))
         return {QStringLiteral("SELECT d.jhrq AS rq, d.id AS id, '进货支付' AS zy, d.yfje AS yfje, d.sfje AS sfje, "
                                "d.czy AS czy, g.ygmc AS jbr, d.bz AS bz FROM jhd d LEFT JOIN ygxx g ON g.id = d.jbr "
                                "WHERE d.ghs IN (SELECT id FROM ghsxx WHERE ghsmc = :name) "
@@ -167,7 +167,7 @@ BusinessFigures businessFigures(db::Connection &c, const QDate &from, const QDat
     f.otherIncomeAll = number(c, yyfy, {{QStringLiteral("sc"), QStringLiteral("收入")}});
     f.otherExpense = -number(c, yyfy + inRange, expense);
     f.otherExpenseAll = -number(c, yyfy, {{QStringLiteral("sc"), QStringLiteral("费用")}});
-    f.salesCost = number(c, QString::fromUtf8(SalesCostSql) + QStringLiteral(" AND day BETWEEN :D1 AND :D2"), r);
+    f.salesCost = number(c, QString::fromUtf8(SalesCostSql) + QStringLiteral(" WHERE rq BETWEEN :D1 AND :D2"), r);
     f.salesCostAll = number(c, QString::fromUtf8(SalesCostSql));
     return f;
 }
@@ -186,7 +186,7 @@ QVector<StatementRow> businessRows(const BusinessFigures &f)
 std::optional<lists::Statement> businessDetail(const QString &row, const QDate &from, const QDate &to)
 {
     lists::Params params = range(from, to);
-    if (row == QLatin1String("   销售收入") || row == QLatin1String("   销售成本")) {
+    if (row == QStringLiteral("   销售收入") || row == QStringLiteral("   销售成本")) {
         const QString part = QStringLiteral(
             "SELECT substr(d.xsrq, 1, 10) AS rq, '%2' AS sm, total(d.yfje) AS je, g.ygmc AS ygmc, d.bz AS bz "
             "FROM %1 d LEFT JOIN ygxx g ON g.id = d.jbr WHERE d.xsrq BETWEEN :D1 AND :D2 "
@@ -197,9 +197,9 @@ std::optional<lists::Statement> businessDetail(const QString &row, const QDate &
             params};
     }
     QString direction;
-    if (row == QLatin1String("   其它收入"))
+    if (row == QStringLiteral("   其它收入"))
         direction = QStringLiteral("收入");
-    else if (row == QLatin1String("   其它费用"))
+    else if (row == QStringLiteral("   其它费用"))
         direction = QStringLiteral("费用");
     else
         return std::nullopt;
