@@ -5,6 +5,7 @@
 #include "backoffice/admin/system_settings_window.h"
 #include "backoffice/core/logic/data_module.h"
 #include "backoffice/core/logic/rights.h"
+#include "backoffice/finance/finance_window.h"
 #include "backoffice/goods/goods_window.h"
 #include "backoffice/goods/price_adjustment_window.h"
 #include "backoffice/members/members_window.h"
@@ -110,6 +111,7 @@ const QHash<QString, Factory> &openers()
         {QStringLiteral("btn38"), window<CustomerAccountsWindow>},
         {QStringLiteral("btn24"), window<SalesQueryWindow>},
         {QStringLiteral("btn26"), window<CounterSalesQueryWindow>},
+        {QStringLiteral("btn44"), window<FinanceWindow>},
     };
     return table;
 }
