@@ -5,6 +5,7 @@
 #include "backoffice/admin/system_settings_window.h"
 #include "backoffice/core/logic/data_module.h"
 #include "backoffice/core/logic/rights.h"
+#include "backoffice/finance/finance_window.h"
 #include "backoffice/goods/goods_window.h"
 #include "backoffice/goods/price_adjustment_window.h"
 #include "backoffice/inventory/split_bundle_window.h"
@@ -123,6 +124,7 @@ const QHash<QString, Factory> &openers()
         {QStringLiteral("btn31"), window<StockChangeWindow>},
         {QStringLiteral("btn37"), window<StockChangeWindow>},
         {QStringLiteral("btn32"), window<StockLevelWindow>},
+        {QStringLiteral("btn44"), window<FinanceWindow>},
     };
     return table;
 }

@@ -515,7 +515,7 @@ void tst_Makedb::demoShop_data()
         "AND abs(k.zje - (SELECT total(sl * cbj) FROM kc WHERE kc.ck = k.ck)) < 0.01 AND k.zje = round(k.zje, 2)");
     // money
     row("cash journal row per document, cash account its sum",
-        "SELECT (SELECT count(*) FROM xjyh) = (SELECT count(*) FROM lsxsd) + (SELECT count(*) FROM pfxsd) "
+        "SELECT (SELECT count(*) FROM xjyh WHERE zhid = 1) = (SELECT count(*) FROM lsxsd) + (SELECT count(*) FROM pfxsd) "
         "+ (SELECT count(*) FROM jhd) + (SELECT count(*) FROM ghsfk) + (SELECT count(*) FROM posthd) "
         "+ (SELECT count(*) FROM thd) "
         "+ (SELECT count(*) FROM xsthsp) + (SELECT count(*) FROM xsthd WHERE yfje <> sfje) "
@@ -526,7 +526,24 @@ void tst_Makedb::demoShop_data()
         "- (SELECT total(sfje) FROM pfxsd)) < 0.005 "
         "AND abs((SELECT total(je) FROM xjyh WHERE dlx IN ('采购进货', '付款单付款')) + (SELECT total(sfje) FROM jhd) "
         "+ (SELECT total(fkje) FROM ghsfk)) < 0.005 "
-        "AND abs((SELECT zje FROM yhzh WHERE id = 1) - (SELECT total(je) FROM xjyh)) < 0.005");
+        "AND abs((SELECT zje FROM yhzh WHERE id = 1) - (SELECT total(je) FROM xjyh WHERE zhid = 1)) < 0.005");
+    row("bank accounts: each balance its opening plus its journal",
+        "SELECT abs((SELECT zje FROM yhzh WHERE kmmc = '工商银行') - 50000 - (SELECT total(je) FROM xjyh WHERE zhid = "
+        "(SELECT id FROM yhzh WHERE kmmc = '工商银行'))) < 0.005 "
+        "AND abs((SELECT zje FROM yhzh WHERE kmmc = '建设银行') - 120000 - (SELECT total(je) FROM xjyh WHERE zhid = "
+        "(SELECT id FROM yhzh WHERE kmmc = '建设银行'))) < 0.005 "
+        "AND (SELECT count(*) FROM xjyh WHERE dlx = '现金银行付款') = (SELECT count(*) FROM xjyh WHERE dlx = '现金银行收款') "
+        "AND (SELECT count(*) FROM xjyh WHERE dlx = '现金银行收款') > 0");
+    row("income and expenses: one cash journal row each, every type listed",
+        "SELECT (SELECT count(*) FROM yyfy) > 0 "
+        "AND (SELECT count(*) FROM yyfy) = (SELECT count(*) FROM xjyh WHERE dlx IN ('收入收款', '费用付款')) "
+        "AND abs((SELECT total(je) FROM yyfy) - (SELECT total(je) FROM xjyh WHERE dlx IN ('收入收款', '费用付款'))) < 0.005 "
+        "AND (SELECT count(*) FROM yyfy WHERE lx NOT IN (SELECT lxmc FROM fylx)) = 0 "
+        "AND (SELECT count(*) FROM yyfy WHERE (sc = '收入') <> (je > 0)) = 0");
+    row("fixed assets: the total is the sum of their journal",
+        "SELECT (SELECT count(*) FROM zcmx WHERE lx = '期初资产') = 1 "
+        "AND abs((SELECT ljje FROM gdzc WHERE id = 1) - (SELECT total(je) FROM zcmx)) < 0.005 "
+        "AND (SELECT qcje FROM gdzc WHERE id = 1) = (SELECT je FROM zcmx WHERE lx = '期初资产')");
     row("cash journal rows name their account by id",
         "SELECT count(*) = 0 FROM xjyh x WHERE x.zhid IS NULL OR x.kmmc <> (SELECT kmmc FROM yhzh WHERE id = x.zhid)");
     row("statistics summaries equal the statistics lines",

@@ -90,6 +90,7 @@ void Demo::writeTotals()
     m_c.execScript(trigger);
     m_c.execScript(QStringLiteral("INSERT INTO spxx_text (spxx_text) VALUES ('rebuild')"));
     writeCounters();
+    writeFinance();
     totals.commit();
 }
 

@@ -212,6 +212,9 @@ class Demo
     void tillCash(int day, bool in);
     void takeReturns(int day);
 
+    // ---- demo_finance.cpp: bank accounts, income and expenses, transfers, fixed assets
+    void writeFinance();
+
     // ---- demo_totals.cpp: the figures the saves keep up to date
     void writeGoodsAndStock();
     void writeCounters();
