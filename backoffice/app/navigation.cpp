@@ -6,6 +6,7 @@
 #include "backoffice/core/logic/data_module.h"
 #include "backoffice/core/logic/rights.h"
 #include "backoffice/finance/finance_window.h"
+#include "backoffice/daily/loan_lists_window.h"
 #include "backoffice/goods/goods_window.h"
 #include "backoffice/goods/price_adjustment_window.h"
 #include "backoffice/inventory/split_bundle_window.h"
@@ -19,9 +20,9 @@
 #include "backoffice/partners/employees_window.h"
 #include "backoffice/partners/suppliers_window.h"
 #include "backoffice/partners/warehouses_window.h"
+#include "backoffice/purchasing/purchase_query_window.h"
 #include "backoffice/purchasing/purchase_receipt_window.h"
 #include "backoffice/purchasing/purchase_return_window.h"
-#include "backoffice/purchasing/purchase_query_window.h"
 #include "backoffice/purchasing/stock_query_window.h"
 #include "backoffice/purchasing/supplier_accounts_window.h"
 #include "backoffice/sales/counter_sales_query_window.h"
@@ -97,11 +98,16 @@ const QHash<QString, Factory> &openers()
         //              btn57 CustomersWindow, btn58 EmployeesWindow, btn59 PriceAdjustmentWindow, btn60
         //              MaintenanceWindow
         // toolbar:     btn8 DocumentQueryWindow, btn9 Form29
-        {QStringLiteral("btn51"), window<GoodsWindow>},           {QStringLiteral("btn52"), window<SuppliersWindow>},
-        {QStringLiteral("btn53"), window<OperatorsWindow>},       {QStringLiteral("btn54"), window<MembersWindow>},
-        {QStringLiteral("btn55"), window<SystemSettingsWindow>},  {QStringLiteral("btn56"), window<WarehousesWindow>},
-        {QStringLiteral("btn57"), window<CustomersWindow>},       {QStringLiteral("btn58"), window<EmployeesWindow>},
-        {QStringLiteral("btn59"), window<PriceAdjustmentWindow>}, {QStringLiteral("btn60"), window<MaintenanceWindow>},
+        {QStringLiteral("btn51"), window<GoodsWindow>},
+        {QStringLiteral("btn52"), window<SuppliersWindow>},
+        {QStringLiteral("btn53"), window<OperatorsWindow>},
+        {QStringLiteral("btn54"), window<MembersWindow>},
+        {QStringLiteral("btn55"), window<SystemSettingsWindow>},
+        {QStringLiteral("btn56"), window<WarehousesWindow>},
+        {QStringLiteral("btn57"), window<CustomersWindow>},
+        {QStringLiteral("btn58"), window<EmployeesWindow>},
+        {QStringLiteral("btn59"), window<PriceAdjustmentWindow>},
+        {QStringLiteral("btn60"), window<MaintenanceWindow>},
         {QStringLiteral("btn8"), window<DocumentQueryWindow>},
         {QStringLiteral("btn15"), window<PurchaseReceiptWindow>},
         {QStringLiteral("btn16"), tagged<PurchaseReturnWindow, PurchaseReturnWindow::Mode::LineReturn>},
@@ -125,6 +131,7 @@ const QHash<QString, Factory> &openers()
         {QStringLiteral("btn37"), window<StockChangeWindow>},
         {QStringLiteral("btn32"), window<StockLevelWindow>},
         {QStringLiteral("btn44"), window<FinanceWindow>},
+        {QStringLiteral("btn48"), window<LoanListsWindow>},
     };
     return table;
 }

@@ -347,9 +347,11 @@ void tst_Makedb::demoShop_data()
     // documents
     row("sale lines at the busy shop's rate",
         "SELECT count(*) BETWEEN 0.8 * 730 * 200 / 55.0 AND 1.25 * 730 * 200 / 55.0 FROM "
-        "(SELECT xsid FROM lsxssp UNION ALL SELECT xsid FROM pfxssp)");
+        "(SELECT xsid FROM lsxssp WHERE xsid NOT IN (SELECT id FROM lsxsd WHERE bid LIKE 'JH%') "
+        "UNION ALL SELECT xsid FROM pfxssp)");
     row("most sales at the till",
-        "SELECT (SELECT count(*) FROM posxsd) > 3 * (SELECT count(*) FROM lsxsd WHERE id LIKE 'LS%') "
+        "SELECT (SELECT count(*) FROM posxsd) > 3 * (SELECT count(*) FROM lsxsd WHERE id LIKE 'LS%' "
+        "AND ifnull(bid, '') NOT LIKE 'JH%') "
         "AND (SELECT count(*) FROM lsxsd WHERE id LIKE 'LS%') > 0");
     row("wholesale sales to trade customers at the wholesale price",
         "SELECT (SELECT count(*) FROM pfxsd) > 0 "
@@ -440,7 +442,8 @@ void tst_Makedb::demoShop_data()
         "- (SELECT total(l.sl) FROM pfxssp l JOIN pfxsd h ON h.id = l.xsid WHERE l.spid = kc.spid AND h.ck = kc.ck) "
         "+ (SELECT total(r.sl) FROM posthsp r WHERE r.spid = kc.spid AND kc.ck = (SELECT id FROM ckxx WHERE posck = 1)) "
         "+ (SELECT total(l.sl) FROM xsthsp l JOIN xsthd h ON h.id = l.xsid WHERE l.spid = kc.spid AND h.ck = kc.ck) "
-        "- (SELECT total(t.sl) FROM thsp t JOIN thd h ON h.id = t.thid WHERE t.spid = kc.spid AND h.ck = kc.ck))) "
+        "- (SELECT total(t.sl) FROM thsp t JOIN thd h ON h.id = t.thid WHERE t.spid = kc.spid AND h.ck = kc.ck) "
+        "- (SELECT total(j.sl) FROM jhgl j WHERE j.jh = 'j' AND j.spid = kc.spid AND j.ckid = kc.ck))) "
         "> 1e-9");
     row("no stock below zero", "SELECT count(*) = 0 FROM kc WHERE sl < 0");
     row("total stock is the sum of the warehouses",
@@ -556,7 +559,8 @@ void tst_Makedb::demoShop_data()
         "OR abs(s.amount - l.a) > 0.005 OR abs(s.cost - l.c) > 0.005 OR abs(s.profit - l.r) > 0.005 "
         "OR s.lines <> l.n");
     row("counters of customers, employees and suppliers",
-        "SELECT (SELECT total(pl) FROM khxx) = (SELECT count(*) FROM lsxsd WHERE id LIKE 'LS%') "
+        "SELECT (SELECT total(pl) FROM khxx) = (SELECT count(*) FROM lsxsd WHERE id LIKE 'LS%' "
+        "AND ifnull(bid, '') NOT LIKE 'JH%') "
         "+ (SELECT count(*) FROM pfxsd) "
         "AND (SELECT total(xss) FROM ygxx) = (SELECT count(*) FROM lsxsd WHERE id LIKE 'LS%') "
         "+ (SELECT count(*) FROM pfxsd) + (SELECT count(*) FROM xsthd) "
@@ -566,10 +570,21 @@ void tst_Makedb::demoShop_data()
     row("log row per document", "SELECT (SELECT count(*) FROM rz) = (SELECT count(*) FROM lsxsd) "
         "+ (SELECT count(*) FROM pfxsd) "
         "+ (SELECT count(*) FROM jhd) + (SELECT count(*) FROM ghsfk) + (SELECT count(*) FROM posthd) "
-        "+ (SELECT count(*) FROM thd) + (SELECT count(*) FROM xsthd) + (SELECT count(*) FROM khfk)");
+        "+ (SELECT count(*) FROM thd) + (SELECT count(*) FROM xsthd) + (SELECT count(*) FROM khfk) "
+        "+ (SELECT count(DISTINCT jhid) FROM jhgl WHERE jh = 'j') + (SELECT count(*) FROM jhgl WHERE jh = 'h' "
+        "AND dj IS NULL)");
     row("customer returns and receipt vouchers in the demo",
         "SELECT (SELECT count(*) FROM xsthd) > 0 AND (SELECT count(*) FROM khfk) > 0 "
         "AND (SELECT count(*) FROM xsthd h WHERE abs(h.yfje + (SELECT total(zje) FROM xsthsp WHERE xsid = h.id)) > 0.005) = 0");
+    row("a year of loans with returns and sales from them",
+        "SELECT (SELECT count(*) FROM jhgl WHERE jh = 'j') > 300 "
+        "AND (SELECT count(*) FROM jhgl WHERE jh = 'h' AND dj IS NULL) > 0 "
+        "AND (SELECT count(*) FROM jhgl WHERE jh = 'h' AND dj IS NOT NULL) = "
+        "(SELECT count(*) FROM lsxsd WHERE bid LIKE 'JH%') "
+        "AND (SELECT count(DISTINCT ckid) FROM jhgl) = 2 AND (SELECT count(DISTINCT khid) FROM jhgl) > 1 "
+        "AND (SELECT count(*) FROM jhgl WHERE jh = 'j' AND (sl < 0 OR rq IS NULL)) = 0 "
+        "AND (SELECT count(*) FROM lsxsd h WHERE bid LIKE 'JH%' AND (h.yfje <> h.sfje OR h.bz NOT LIKE '销售：借转销 %' "
+        "OR NOT EXISTS (SELECT 1 FROM jhgl j WHERE j.jhid = h.bid AND j.jh = 'j' AND j.ckid = h.ck))) = 0");
 }
 
 void tst_Makedb::demoShop()

@@ -122,6 +122,7 @@ void Demo::prepareStatements()
     insert("xsthd", "xsthd", {"id", "kh", "ck", "xsrq", "yfje", "sfje", "jbr", "bz", "czy"});
     insert("xsthsp", "xsthsp", {"xsid", "spid", "dj", "sl", "zje", "czy", "dzl", "zhje"});
     insert("khfk", "khfk", {"id", "kh", "fkrq", "fkfs", "fkje", "jbr", "bz", "czy"});
+    insert("jhgl", "jhgl", {"jhid", "jh", "khid", "rq", "spid", "dj", "sl", "ckid", "jbr", "czy", "bz"});
     side("rz", "rz", {"sj", "czy", "nr"});
     side("tempspbd.cg", "tempspbd", {"rq", "spid", "spmc", "cg", "czy"});
     side("tempspbd.xs", "tempspbd", {"rq", "spid", "spmc", "xs", "czy"});
@@ -144,6 +145,7 @@ void Demo::runDay(int day)
     restock(day);
     returnToSuppliers(day);
     tillCash(day, true);
+    lendGoods(day);
     sell(day);
     takeReturns(day);
     customerReturn(day);

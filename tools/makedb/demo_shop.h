@@ -15,6 +15,7 @@
 #include <QMap>
 #include <QPair>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -214,6 +215,18 @@ class Demo
 
     // ---- demo_finance.cpp: bank accounts, income and expenses, transfers, fixed assets
     void writeFinance();
+    // ---- demo_loans.cpp: goods lent to customers, given back or sold from the loan
+    struct LoanEvent {
+        int day;
+        enum Kind { Return, Sale } kind;
+        int store, goods, customer, employee;
+        double quantity;
+        QByteArray jhid, remark;
+    };
+    void lendGoods(int day);
+    void settleLoan(const LoanEvent &event);
+    // A loan, return or loan sale number of `day` that no other of them holds.
+    QByteArray freeLoanNumber(const char *prefix, int day, bool paddedDate);
 
     // ---- demo_totals.cpp: the figures the saves keep up to date
     void writeGoodsAndStock();
@@ -233,6 +246,10 @@ class Demo
     // The customer returns and receipt vouchers draw from their own stream, so the rest of the
     // business comes out as it did before they were added.
     QRandomGenerator m_customerRng;
+    // The loans draw from their own stream too.
+    QRandomGenerator m_loanRng{20260317};
+    QVector<LoanEvent> m_loanEvents;
+    QSet<QByteArray> m_loanNumbers;
 
     QDate m_today, m_first;
     int m_days = 0;
