@@ -5,6 +5,9 @@
 #include "backoffice/admin/system_settings_window.h"
 #include "backoffice/core/logic/data_module.h"
 #include "backoffice/core/logic/rights.h"
+#include "backoffice/daily/customer_overview_window.h"
+#include "backoffice/daily/gift_stock_window.h"
+#include "backoffice/daily/supplier_overview_window.h"
 #include "backoffice/goods/goods_window.h"
 #include "backoffice/goods/price_adjustment_window.h"
 #include "backoffice/members/members_window.h"
@@ -110,6 +113,9 @@ const QHash<QString, Factory> &openers()
         {QStringLiteral("btn38"), window<CustomerAccountsWindow>},
         {QStringLiteral("btn24"), window<SalesQueryWindow>},
         {QStringLiteral("btn26"), window<CounterSalesQueryWindow>},
+        {QStringLiteral("btn43"), window<SupplierOverviewWindow>},
+        {QStringLiteral("btn46"), window<GiftStockWindow>},
+        {QStringLiteral("btn47"), window<CustomerOverviewWindow>},
     };
     return table;
 }
