@@ -7,6 +7,9 @@
 #include "backoffice/core/logic/rights.h"
 #include "backoffice/finance/finance_window.h"
 #include "backoffice/daily/loan_lists_window.h"
+#include "backoffice/daily/customer_overview_window.h"
+#include "backoffice/daily/gift_stock_window.h"
+#include "backoffice/daily/supplier_overview_window.h"
 #include "backoffice/goods/goods_window.h"
 #include "backoffice/goods/price_adjustment_window.h"
 #include "backoffice/inventory/split_bundle_window.h"
@@ -132,6 +135,9 @@ const QHash<QString, Factory> &openers()
         {QStringLiteral("btn32"), window<StockLevelWindow>},
         {QStringLiteral("btn44"), window<FinanceWindow>},
         {QStringLiteral("btn48"), window<LoanListsWindow>},
+        {QStringLiteral("btn43"), window<SupplierOverviewWindow>},
+        {QStringLiteral("btn46"), window<GiftStockWindow>},
+        {QStringLiteral("btn47"), window<CustomerOverviewWindow>},
     };
     return table;
 }

@@ -6,13 +6,13 @@ namespace partners
 {
 
 // The supplier overview of daily management (Form30; SupplierPicker::Opener::SupplierOverview):
-// after the picker wrote the chosen supplier into its labels, the opener reloads its contact
-// list for the supplier named, through partners::openSupplierContacts.
+// after the picker wrote the chosen supplier into its labels, the opener keeps the supplier's id
+// (the one its remark, contacts and contracts are written for) and reloads its contact list.
 class SupplierContactsOpener
 {
   public:
     virtual ~SupplierContactsOpener() = default;
-    virtual void reopenSupplierContacts(const QString &supplierName) = 0;
+    virtual void reopenSupplierContacts(qint64 supplierId, const QString &supplierName) = 0;
 };
 
 // The customer accounts window (Form10; CustomerPicker::Opener::CustomerAccountsBalance):

@@ -126,7 +126,7 @@ void SupplierPicker::chooseCurrent()
             writeInto(opener, QStringLiteral("mmo1"), rows()->value(row, QStringLiteral("bz")).toString());
             if (rows()->rows() > 0) {
                 if (auto *overview = dynamic_cast<SupplierContactsOpener *>(opener))
-                    overview->reopenSupplierContacts(name);
+                    overview->reopenSupplierContacts(rows()->idAt(row), name);
             }
         }
     }

@@ -70,9 +70,10 @@ class StandInOpener : public QDialog, public partners::SupplierContactsOpener, p
                 out << QLatin1String(n);
         return out;
     }
-    void reopenSupplierContacts(const QString &ghsmc) override
+    void reopenSupplierContacts(qint64 id, const QString &ghsmc) override
     {
         contactsFor << ghsmc;
+        contactsForId << id;
         db::Query q(DataModule::instance()->connection());
         partners::openSupplierContacts(q, ghsmc);
         contacts.clear();
@@ -82,6 +83,7 @@ class StandInOpener : public QDialog, public partners::SupplierContactsOpener, p
     void setCustomerId(const QString &id) override { customerId = id; }
 
     QStringList contactsFor;
+    QVector<qint64> contactsForId;
     QStringList contacts;
     QString customerId = QStringLiteral("unset");
 };
@@ -236,6 +238,7 @@ class TestPickers : public QObject
         QCOMPARE(opener.text(QStringLiteral("mmo1")), QStringLiteral("乙备注"));
         QCOMPARE(opener.text(QStringLiteral("edt1")), QStringLiteral("旧"));
         QCOMPARE(opener.contactsFor, QStringList{QStringLiteral("供货商乙")});
+        QCOMPARE(opener.contactsForId, QVector<qint64>{m_b});
         QCOMPARE(opener.contacts, QStringList{QStringLiteral("询价")});
         QCOMPARE(dm.currentSupplierId, m_b);
     }
