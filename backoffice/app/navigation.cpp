@@ -5,6 +5,7 @@
 #include "backoffice/admin/system_settings_window.h"
 #include "backoffice/core/logic/data_module.h"
 #include "backoffice/core/logic/rights.h"
+#include "backoffice/daily/salesman_window.h"
 #include "backoffice/goods/goods_window.h"
 #include "backoffice/goods/price_adjustment_window.h"
 #include "backoffice/members/members_window.h"
@@ -12,9 +13,9 @@
 #include "backoffice/partners/employees_window.h"
 #include "backoffice/partners/suppliers_window.h"
 #include "backoffice/partners/warehouses_window.h"
+#include "backoffice/purchasing/purchase_query_window.h"
 #include "backoffice/purchasing/purchase_receipt_window.h"
 #include "backoffice/purchasing/purchase_return_window.h"
-#include "backoffice/purchasing/purchase_query_window.h"
 #include "backoffice/purchasing/stock_query_window.h"
 #include "backoffice/purchasing/supplier_accounts_window.h"
 #include "backoffice/sales/counter_sales_query_window.h"
@@ -23,6 +24,9 @@
 #include "backoffice/sales/retail_sale_window.h"
 #include "backoffice/sales/sales_query_window.h"
 #include "backoffice/sales/wholesale_sale_window.h"
+#include "backoffice/statistics/employee_purchase_statistics_window.h"
+#include "backoffice/statistics/goods_purchase_statistics_window.h"
+#include "backoffice/statistics/salesman_sales_statistics_window.h"
 #include "platform/db/error.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/msg.h"
@@ -90,11 +94,16 @@ const QHash<QString, Factory> &openers()
         //              btn57 CustomersWindow, btn58 EmployeesWindow, btn59 PriceAdjustmentWindow, btn60
         //              MaintenanceWindow
         // toolbar:     btn8 DocumentQueryWindow, btn9 Form29
-        {QStringLiteral("btn51"), window<GoodsWindow>},           {QStringLiteral("btn52"), window<SuppliersWindow>},
-        {QStringLiteral("btn53"), window<OperatorsWindow>},       {QStringLiteral("btn54"), window<MembersWindow>},
-        {QStringLiteral("btn55"), window<SystemSettingsWindow>},  {QStringLiteral("btn56"), window<WarehousesWindow>},
-        {QStringLiteral("btn57"), window<CustomersWindow>},       {QStringLiteral("btn58"), window<EmployeesWindow>},
-        {QStringLiteral("btn59"), window<PriceAdjustmentWindow>}, {QStringLiteral("btn60"), window<MaintenanceWindow>},
+        {QStringLiteral("btn51"), window<GoodsWindow>},
+        {QStringLiteral("btn52"), window<SuppliersWindow>},
+        {QStringLiteral("btn53"), window<OperatorsWindow>},
+        {QStringLiteral("btn54"), window<MembersWindow>},
+        {QStringLiteral("btn55"), window<SystemSettingsWindow>},
+        {QStringLiteral("btn56"), window<WarehousesWindow>},
+        {QStringLiteral("btn57"), window<CustomersWindow>},
+        {QStringLiteral("btn58"), window<EmployeesWindow>},
+        {QStringLiteral("btn59"), window<PriceAdjustmentWindow>},
+        {QStringLiteral("btn60"), window<MaintenanceWindow>},
         {QStringLiteral("btn8"), window<DocumentQueryWindow>},
         {QStringLiteral("btn15"), window<PurchaseReceiptWindow>},
         {QStringLiteral("btn16"), tagged<PurchaseReturnWindow, PurchaseReturnWindow::Mode::LineReturn>},
@@ -110,6 +119,10 @@ const QHash<QString, Factory> &openers()
         {QStringLiteral("btn38"), window<CustomerAccountsWindow>},
         {QStringLiteral("btn24"), window<SalesQueryWindow>},
         {QStringLiteral("btn26"), window<CounterSalesQueryWindow>},
+        {QStringLiteral("btn34"), window<GoodsPurchaseStatisticsWindow>},
+        {QStringLiteral("btn35"), window<EmployeePurchaseStatisticsWindow>},
+        {QStringLiteral("btn39"), window<SalesmanSalesStatisticsWindow>},
+        {QStringLiteral("btn45"), window<SalesmanWindow>},
     };
     return table;
 }
