@@ -553,6 +553,9 @@ void tst_Makedb::demoShop_data()
     row("customer returns and receipt vouchers in the demo",
         "SELECT (SELECT count(*) FROM xsthd) > 0 AND (SELECT count(*) FROM khfk) > 0 "
         "AND (SELECT count(*) FROM xsthd h WHERE abs(h.yfje + (SELECT total(zje) FROM xsthsp WHERE xsid = h.id)) > 0.005) = 0");
+    row("every employee handles purchases and sales",
+        "SELECT count(*) = 0 FROM ygxx WHERE NOT EXISTS (SELECT 1 FROM jhd WHERE jbr = ygxx.id) "
+        "OR NOT EXISTS (SELECT 1 FROM lsxsd WHERE jbr = ygxx.id) OR NOT EXISTS (SELECT 1 FROM pfxsd WHERE jbr = ygxx.id)");
 }
 
 void tst_Makedb::demoShop()
