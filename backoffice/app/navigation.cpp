@@ -10,6 +10,7 @@
 #include "backoffice/daily/customer_overview_window.h"
 #include "backoffice/daily/gift_stock_window.h"
 #include "backoffice/daily/supplier_overview_window.h"
+#include "backoffice/daily/salesman_window.h"
 #include "backoffice/goods/goods_window.h"
 #include "backoffice/goods/price_adjustment_window.h"
 #include "backoffice/inventory/split_bundle_window.h"
@@ -34,6 +35,9 @@
 #include "backoffice/sales/retail_sale_window.h"
 #include "backoffice/sales/sales_query_window.h"
 #include "backoffice/sales/wholesale_sale_window.h"
+#include "backoffice/statistics/employee_purchase_statistics_window.h"
+#include "backoffice/statistics/goods_purchase_statistics_window.h"
+#include "backoffice/statistics/salesman_sales_statistics_window.h"
 #include "platform/db/error.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/msg.h"
@@ -138,6 +142,10 @@ const QHash<QString, Factory> &openers()
         {QStringLiteral("btn43"), window<SupplierOverviewWindow>},
         {QStringLiteral("btn46"), window<GiftStockWindow>},
         {QStringLiteral("btn47"), window<CustomerOverviewWindow>},
+        {QStringLiteral("btn34"), window<GoodsPurchaseStatisticsWindow>},
+        {QStringLiteral("btn35"), window<EmployeePurchaseStatisticsWindow>},
+        {QStringLiteral("btn39"), window<SalesmanSalesStatisticsWindow>},
+        {QStringLiteral("btn45"), window<SalesmanWindow>},
     };
     return table;
 }

@@ -585,6 +585,9 @@ void tst_Makedb::demoShop_data()
         "AND (SELECT count(*) FROM jhgl WHERE jh = 'j' AND (sl < 0 OR rq IS NULL)) = 0 "
         "AND (SELECT count(*) FROM lsxsd h WHERE bid LIKE 'JH%' AND (h.yfje <> h.sfje OR h.bz NOT LIKE '销售：借转销 %' "
         "OR NOT EXISTS (SELECT 1 FROM jhgl j WHERE j.jhid = h.bid AND j.jh = 'j' AND j.ckid = h.ck))) = 0");
+    row("every employee handles purchases and sales",
+        "SELECT count(*) = 0 FROM ygxx WHERE NOT EXISTS (SELECT 1 FROM jhd WHERE jbr = ygxx.id) "
+        "OR NOT EXISTS (SELECT 1 FROM lsxsd WHERE jbr = ygxx.id) OR NOT EXISTS (SELECT 1 FROM pfxsd WHERE jbr = ygxx.id)");
 }
 
 void tst_Makedb::demoShop()
