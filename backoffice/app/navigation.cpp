@@ -23,6 +23,10 @@
 #include "backoffice/sales/retail_sale_window.h"
 #include "backoffice/sales/sales_query_window.h"
 #include "backoffice/sales/wholesale_sale_window.h"
+#include "backoffice/statistics/goods_sales_ranking_window.h"
+#include "backoffice/statistics/goods_sales_statistics_window.h"
+#include "backoffice/statistics/sales_analysis_window.h"
+#include "backoffice/statistics/stock_cost_statistics_window.h"
 #include "platform/db/error.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/msg.h"
@@ -110,6 +114,11 @@ const QHash<QString, Factory> &openers()
         {QStringLiteral("btn38"), window<CustomerAccountsWindow>},
         {QStringLiteral("btn24"), window<SalesQueryWindow>},
         {QStringLiteral("btn26"), window<CounterSalesQueryWindow>},
+        {QStringLiteral("btn36"), window<StockCostStatisticsWindow>},
+        {QStringLiteral("btn40"), window<GoodsSalesStatisticsWindow>},
+        {QStringLiteral("btn41"), window<GoodsSalesRankingWindow>},
+        {QStringLiteral("btn42"), window<SalesAnalysisWindow>},
+        {QStringLiteral("btn9"), window<SalesAnalysisWindow>},
     };
     return table;
 }
