@@ -38,6 +38,10 @@
 #include "backoffice/statistics/employee_purchase_statistics_window.h"
 #include "backoffice/statistics/goods_purchase_statistics_window.h"
 #include "backoffice/statistics/salesman_sales_statistics_window.h"
+#include "backoffice/statistics/goods_sales_ranking_window.h"
+#include "backoffice/statistics/goods_sales_statistics_window.h"
+#include "backoffice/statistics/sales_analysis_window.h"
+#include "backoffice/statistics/stock_cost_statistics_window.h"
 #include "platform/db/error.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/msg.h"
@@ -146,6 +150,11 @@ const QHash<QString, Factory> &openers()
         {QStringLiteral("btn35"), window<EmployeePurchaseStatisticsWindow>},
         {QStringLiteral("btn39"), window<SalesmanSalesStatisticsWindow>},
         {QStringLiteral("btn45"), window<SalesmanWindow>},
+        {QStringLiteral("btn36"), window<StockCostStatisticsWindow>},
+        {QStringLiteral("btn40"), window<GoodsSalesStatisticsWindow>},
+        {QStringLiteral("btn41"), window<GoodsSalesRankingWindow>},
+        {QStringLiteral("btn42"), window<SalesAnalysisWindow>},
+        {QStringLiteral("btn9"), window<SalesAnalysisWindow>},
     };
     return table;
 }

@@ -329,8 +329,9 @@ void tst_Makedb::demoShop_data()
         "SELECT count(*) = 200 FROM spxx s JOIN lb c ON c.id = s.lbid JOIN lb p ON p.id = c.parentid "
         "JOIN lb r ON r.id = p.parentid WHERE r.parentid IS NULL");
     row("several categories used", "SELECT count(DISTINCT lbid) >= 5 FROM spxx");
-    row("every goods item has a supplier",
+    row("every supplier a goods item names exists",
         "SELECT count(*) = 0 FROM spxx WHERE zhghs NOT IN (SELECT id FROM ghsxx WHERE ghsmc <> '普通供货商')");
+    row("a few goods without a supplier", "SELECT count(*) BETWEEN 1 AND 10 FROM spxx WHERE zhghs IS NULL");
     row("every goods item in the index of the goods texts, which new goods reach too",
         "SELECT (SELECT count(*) FROM spxx s WHERE s.rowid IN (SELECT rowid FROM spxx_text "
         "WHERE spxx_text MATCH '\"' || s.tm || '\" AND \"' || s.spmc || '\"')) = 200 "

@@ -12,12 +12,13 @@ void Demo::writeGoodsAndStock()
                   "scjj", "zhghs", "xspl", "cgpl"});
     for (int i = 0; i < m_goodsCount; ++i) {
         const GoodsItem &g = m_goods[i];
+        // One goods item in fifty names no supplier, as goods entered without one do.
+        const Value supplier = i % 50 == 49 ? Value(nullptr) : Value(m_suppliers[g.supplier].id);
         double total = 0;
         for (const Warehouse &w : std::as_const(m_stores))
             total += w.quantity[i];
         goods.add({g.id, g.category, g.name, g.barcode, g.initials, g.unit, g.model, "", g.purchase, g.retail,
-                   g.wholesale, 5.0, g.name.left(6) + "公司", "", total, 0.0, m_suppliers[g.supplier].id, g.sold,
-                   g.purchased});
+                   g.wholesale, 5.0, g.name.left(6) + "公司", "", total, 0.0, supplier, g.sold, g.purchased});
     }
     Insert stock(m_c, "kc", {"spid", "ck", "sl", "cbj", "xssl"});
     for (const Warehouse &w : std::as_const(m_stores))

@@ -1,0 +1,200 @@
+#include "backoffice/statistics/logic/goods_sales_statistics.h"
+#include "common/numbers.h"
+
+namespace statistics
+{
+
+namespace
+{
+
+QString dayText(const QDate &day)
+{
+    return day.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+lists::Params periodParams(const QDate &from, const QDate &to)
+{
+    return {{QStringLiteral("D1"), dayText(from)}, {QStringLiteral("D2"), dayText(to)}};
+}
+
+// profit / amount × 100, an amount of 0 counting 1; both are expressions (aggregates repeated,
+// since an alias in the same select list would not be seen).
+QString marginOf(const QString &profit, const QString &amount)
+{
+    return QStringLiteral("(%1) / (CASE WHEN (%2) = 0 THEN 1.0 ELSE (%2) END) * 100").arg(profit, amount);
+}
+
+// One part of the detail: the lines of one kind of document with their goods, supplier (outer
+// join: goods without one are listed), handler, warehouse and customer. A return's quantity,
+// amount and profit are negative.
+QString detailPart(const QString &header, const QString &lines, bool negative, const DetailFilter &filter)
+{
+    const QString sign = negative ? QStringLiteral("-") : QString();
+    const QString sl = sign + QStringLiteral("l.sl");
+    const QString zje = sign + QStringLiteral("l.zje");
+    const QString lr = QStringLiteral("%1(l.zje - l.sl * spxx.jj)").arg(sign);
+    QString sql =
+        QStringLiteral("SELECT h.id AS dh, h.xsrq AS rq, l.spid AS spid, spxx.spmc AS spmc, ghsxx.ghsmc AS ghsmc, "
+                       "spxx.dw AS dw, l.dj AS dj, %3 AS sl, %4 AS zje, %5 AS lr, %6 AS lrl, ygxx.ygmc AS ygmc, "
+                       "ckxx.ckmc AS ckmc, khxx.khmc AS khmc, spxx.ggxh AS ggxh, spxx.ys AS ys, spxx.sccs AS sccs "
+                       "FROM %1 h INNER JOIN %2 l ON h.id = l.xsid INNER JOIN spxx ON l.spid = spxx.id "
+                       "INNER JOIN ygxx ON h.jbr = ygxx.id INNER JOIN ckxx ON h.ck = ckxx.id "
+                       "INNER JOIN khxx ON h.kh = khxx.id LEFT JOIN ghsxx ON spxx.zhghs = ghsxx.id "
+                       "WHERE h.xsrq BETWEEN :D1 AND :D2")
+            .arg(header, lines, sl, zje, lr, marginOf(lr, zje));
+    if (!filter.customer.isEmpty())
+        sql += QStringLiteral(" AND khxx.khmc = :khmc");
+    if (!filter.warehouse.isEmpty())
+        sql += QStringLiteral(" AND ckxx.ckmc = :ckmc");
+    if (!filter.handler.isEmpty())
+        sql += QStringLiteral(" AND ygxx.ygmc = :ygmc");
+    return sql;
+}
+
+// The sale and return rows of tempxsph (neither purchase receipts nor purchase returns).
+const QString SaleRows = QStringLiteral("t.bz NOT IN ('cj', 'ct')");
+
+// The line columns of the supplier and customer lists, with the goods' columns from `goods`
+// ("spxx" or "t").
+QString lineColumns(const QString &goods)
+{
+    return QStringLiteral("t.djh AS djh, t.kdrq AS kdrq, t.spid AS spid, t.spmc AS spmc, t.dj AS dj, t.sl AS sl, "
+                          "t.zje AS zje, t.lr AS lr, %2 AS lrl, %1.dw AS dw, %1.ggxh AS ggxh, %1.ys AS ys, "
+                          "t.ck AS ck, t.jbr AS jbr, t.ywf AS ywf")
+        .arg(goods, marginOf(QStringLiteral("t.lr"), QStringLiteral("t.zje")));
+}
+
+} // namespace
+
+Statement salesDetail(const DetailFilter &filter)
+{
+    QStringList parts;
+    if (filter.kinds != DocumentKinds::Returns) {
+        parts << detailPart(QStringLiteral("lsxsd"), QStringLiteral("lsxssp"), false, filter)
+              << detailPart(QStringLiteral("pfxsd"), QStringLiteral("pfxssp"), false, filter);
+    }
+    if (filter.kinds != DocumentKinds::Sales)
+        parts << detailPart(QStringLiteral("xsthd"), QStringLiteral("xsthsp"), true, filter);
+    lists::Params params = periodParams(filter.from, filter.to);
+    if (!filter.customer.isEmpty())
+        params << qMakePair(QStringLiteral("khmc"), QVariant(filter.customer));
+    if (!filter.warehouse.isEmpty())
+        params << qMakePair(QStringLiteral("ckmc"), QVariant(filter.warehouse));
+    if (!filter.handler.isEmpty())
+        params << qMakePair(QStringLiteral("ygmc"), QVariant(filter.handler));
+    // Identical lines of one document each count: the parts are joined without removing any.
+    return {parts.join(QStringLiteral(" UNION ALL ")), params};
+}
+
+QString detailMargin(double profit, double amount)
+{
+    if (shop::roundHalfAway(profit, 2) == 0 || shop::roundHalfAway(amount, 2) == 0)
+        return QStringLiteral("0");
+    return shop::moneyText(shop::roundHalfAway(shop::roundHalfAway(profit / amount, 4) * 100, 2));
+}
+
+Statement salesSummary(const QDate &from, const QDate &to)
+{
+    // The period's sale lines summed per goods item and name by the digest; the goods' purchase
+    // price, maker and supplier from the index that holds them.
+    const QString lr = QStringLiteral("g.zje - spxx.jj * g.sl");
+    const QString from_ = QStringLiteral("FROM line_totals('tempxsph', :D1, :D2) g "
+                                         "INNER JOIN spxx INDEXED BY idx_spxx_cost ON spxx.id = g.spid ");
+    return {QStringLiteral("SELECT g.spid AS spid, g.spmc AS spmc, ghsxx.ghsmc AS ghsmc, g.sl AS sl, g.zje AS zje, "
+                           "%1 AS lr, %2 AS lrl, spxx.sccs AS sccs ")
+                    .arg(lr, marginOf(lr, QStringLiteral("g.zje"))) +
+                from_ + QStringLiteral("LEFT JOIN ghsxx ON spxx.zhghs = ghsxx.id"),
+            periodParams(from, to), QStringLiteral("SELECT g.zje AS zje, %1 AS lr ").arg(lr) + from_};
+}
+
+Statement salesByCategory(const QDate &from, const QDate &to)
+{
+    const QString lr = QStringLiteral("total(g.zje - spxx.jj * g.sl)");
+    return {QStringLiteral("SELECT lb.name AS name, total(g.sl) AS sl, total(g.zje) AS zje, %1 AS lr, %2 AS lrl "
+                           "FROM line_totals('tempxsph', :D1, :D2) g "
+                           "INNER JOIN spxx INDEXED BY idx_spxx_cost ON spxx.id = g.spid "
+                           "INNER JOIN lb ON spxx.lbid = lb.id GROUP BY lb.name")
+                .arg(lr, marginOf(lr, QStringLiteral("total(g.zje)"))),
+            periodParams(from, to)};
+}
+
+Statement salesBySupplier(const QDate &from, const QDate &to, const QString &category, const QString &supplier)
+{
+    // The sales and the purchases per supplier in one statement (no scratch rows another back
+    // office could mix into), grouped again per supplier.
+    QString where = QStringLiteral("t.kdrq BETWEEN :D1 AND :D2");
+    lists::Params params = periodParams(from, to);
+    QString joins = QStringLiteral("FROM tempxsph t INNER JOIN spxx ON t.spid = spxx.id "
+                                   "INNER JOIN ghsxx ON spxx.zhghs = ghsxx.id ");
+    if (!category.isEmpty()) {
+        joins += QStringLiteral("INNER JOIN lb ON spxx.lbid = lb.id ");
+        where += QStringLiteral(" AND lb.name = :lbid");
+        params << qMakePair(QStringLiteral("lbid"), QVariant(category));
+    }
+    if (!supplier.isEmpty()) {
+        where += QStringLiteral(" AND ghsxx.ghsmc = :ghsmc");
+        params << qMakePair(QStringLiteral("ghsmc"), QVariant(supplier));
+    }
+    const QString sales =
+        QStringLiteral("SELECT ghsxx.ghsmc AS ghs, NULL AS jhsl, NULL AS jhje, sum(t.sl) AS xssl, sum(t.zje) AS xsje, "
+                       "sum(t.lr) AS lr ") +
+        joins + QStringLiteral("WHERE ") + where + QStringLiteral(" AND t.bz NOT IN ('cj', 'ct') GROUP BY ghsxx.ghsmc");
+    const QString purchases =
+        QStringLiteral("SELECT ghsxx.ghsmc AS ghs, sum(t.sl) AS jhsl, sum(t.zje) AS jhje, NULL AS xssl, NULL AS xsje, "
+                       "NULL AS lr ") +
+        joins + QStringLiteral("WHERE ") + where + QStringLiteral(" AND t.bz NOT IN ('xs', 'xt') GROUP BY ghsxx.ghsmc");
+    const QString jhsl = QStringLiteral("sum(u.jhsl)");
+    const QString xsje = QStringLiteral("sum(u.xsje)");
+    return {QStringLiteral("SELECT u.ghs AS ghs, %1 AS jhsl, sum(u.jhje) AS jhje, sum(u.xssl) AS xssl, %2 AS xsje, "
+                           "%3 AS wcl, sum(u.lr) AS lr, %4 AS lrl FROM (")
+                    .arg(jhsl, xsje, marginOf(QStringLiteral("sum(u.xssl)"), jhsl),
+                         marginOf(QStringLiteral("sum(u.lr)"), xsje)) +
+                sales + QStringLiteral(" UNION ALL ") + purchases + QStringLiteral(") u GROUP BY u.ghs"),
+            params};
+}
+
+Statement supplierLines(const QString &supplier)
+{
+    return {QStringLiteral("SELECT ") + lineColumns(QStringLiteral("spxx")) +
+                QStringLiteral(" FROM tempxsph t INNER JOIN spxx ON t.spid = spxx.id "
+                               "INNER JOIN ghsxx ON spxx.zhghs = ghsxx.id WHERE ghsxx.ghsmc = :ghsmc AND ") +
+                SaleRows,
+            {{QStringLiteral("ghsmc"), supplier}}};
+}
+
+Statement salesByCustomer(const QDate &from, const QDate &to, const QString &category, const QString &customer)
+{
+    lists::Params params = periodParams(from, to);
+    QString where = QStringLiteral("t.kdrq BETWEEN :D1 AND :D2 AND ") + SaleRows;
+    if (!category.isEmpty()) {
+        where += QStringLiteral(" AND lb.name = :lbid");
+        params << qMakePair(QStringLiteral("lbid"), QVariant(category));
+    }
+    if (!customer.isEmpty()) {
+        where += QStringLiteral(" AND t.ywf = :ywf");
+        params << qMakePair(QStringLiteral("ywf"), QVariant(customer));
+    }
+    return {QStringLiteral("SELECT t.ywf AS ywf, sum(t.sl) AS sl, sum(t.zje) AS zje, sum(t.lr) AS lr, %1 AS lrl "
+                           "FROM tempxsph t INNER JOIN spxx ON t.spid = spxx.id INNER JOIN lb ON spxx.lbid = lb.id "
+                           "WHERE ")
+                    .arg(marginOf(QStringLiteral("sum(t.lr)"), QStringLiteral("sum(t.zje)"))) +
+                where + QStringLiteral(" GROUP BY t.ywf"),
+            params};
+}
+
+Statement customerLines(const QDate &from, const QDate &to, const QString &customer, const QString &category)
+{
+    lists::Params params = periodParams(from, to);
+    params << qMakePair(QStringLiteral("ywf"), QVariant(customer));
+    QString sql = QStringLiteral("SELECT ") + lineColumns(QStringLiteral("t")) +
+                  QStringLiteral(" FROM tempxsph t INNER JOIN spxx ON t.spid = spxx.id INNER JOIN lb ON spxx.lbid = "
+                                 "lb.id WHERE t.kdrq BETWEEN :D1 AND :D2 AND t.ywf = :ywf AND ") +
+                  SaleRows;
+    if (!category.isEmpty()) {
+        sql += QStringLiteral(" AND lb.name = :lbid");
+        params << qMakePair(QStringLiteral("lbid"), QVariant(category));
+    }
+    return {sql, params};
+}
+
+} // namespace statistics

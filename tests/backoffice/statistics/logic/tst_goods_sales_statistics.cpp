@@ -1,0 +1,367 @@
+// The statements of the goods sales statistics (Form27) and the goods sales ranking (Form28),
+// run on a small shop: each list compared with the rows it must give, per filter.
+#include "tests/support/testshop.h"
+
+#include "backoffice/statistics/logic/goods_sales_ranking.h"
+#include "backoffice/statistics/logic/goods_sales_statistics.h"
+
+#include <QtTest>
+
+using statistics::DocumentKinds;
+using testing::TestShop;
+
+namespace
+{
+
+const QDate March1(2026, 3, 1);
+const QDate March31(2026, 3, 31);
+
+QString rowsOf(TestShop &shop, const lists::Statement &s)
+{
+    return shop.joinedRows(s.sql, s.params);
+}
+
+// Goods X (purchase price 6, supplier 甲, category 饮料), Y (price 6, no supplier, category 饮料),
+// Z (price 6, supplier 乙, root category); warehouses 主仓 and W; customers 张三 and 李四;
+// handlers 王五 and 赵六.
+struct SalesShop {
+    TestShop shop;
+    qint64 main = shop.defaultWarehouse();
+    qint64 w = shop.addWarehouse(QStringLiteral("W"));
+    qint64 supplierA = shop.addSupplier(QStringLiteral("甲"));
+    qint64 supplierB = shop.addSupplier(QStringLiteral("乙"));
+    qint64 zhang = shop.addCustomer(QStringLiteral("张三"));
+    qint64 li = shop.addCustomer(QStringLiteral("李四"));
+    qint64 wang = shop.addEmployee(QStringLiteral("王五"));
+    qint64 zhao = shop.addEmployee(QStringLiteral("赵六"));
+    qint64 drinks = -1;
+    SalesShop()
+    {
+        shop.exec(QStringLiteral("INSERT INTO lb (name, parentid) VALUES ('饮料', :p)"),
+                  {{"p", shop.defaultCategory()}});
+        drinks = shop.value(QStringLiteral("SELECT id FROM lb WHERE name = '饮料'")).toLongLong();
+        shop.addGoods(QStringLiteral("X"), QStringLiteral("X"), 10, 6, drinks);
+        shop.addGoods(QStringLiteral("Y"), QStringLiteral("Y"), 10, 6, drinks);
+        shop.addGoods(QStringLiteral("Z"), QStringLiteral("Z"), 10, 6);
+        shop.exec(QStringLiteral("UPDATE spxx SET zhghs = :g WHERE id = 'X'"), {{"g", supplierA}});
+        shop.exec(QStringLiteral("UPDATE spxx SET zhghs = :g WHERE id = 'Z'"), {{"g", supplierB}});
+        shop.exec(QStringLiteral("UPDATE spxx SET sccs = '厂' WHERE id = 'X'"));
+    }
+    // A document of `header` ("lsxsd", "pfxsd", "xsthd") with its lines (goods, price,
+    // quantity; the amount price × quantity).
+    void document(const QString &header, const QString &id, const QString &date, qint64 ck, qint64 kh, qint64 jbr,
+                  const QVector<std::tuple<QString, double, double>> &lines)
+    {
+        shop.exec(QStringLiteral("INSERT INTO %1 (id, kh, ck, xsrq, yfje, sfje, jbr) VALUES (:id, :kh, :ck, :d, 0, 0, "
+                                 ":jbr)")
+                      .arg(header),
+                  {{"id", id}, {"kh", kh}, {"ck", ck}, {"d", date}, {"jbr", jbr}});
+        const QString table = header == QLatin1String("lsxsd")   ? QStringLiteral("lsxssp")
+                              : header == QLatin1String("pfxsd") ? QStringLiteral("pfxssp")
+                                                                 : QStringLiteral("xsthsp");
+        for (const auto &[spid, dj, sl] : lines)
+            shop.exec(
+                QStringLiteral("INSERT INTO %1 (xsid, spid, dj, sl, zje) VALUES (:x, :s, :dj, :sl, :zje)").arg(table),
+                {{"x", id}, {"s", spid}, {"dj", dj}, {"sl", sl}, {"zje", dj * sl}});
+    }
+    // A statistics row: kind, date, goods, quantity, amount, profit, warehouse name, customer.
+    void stat(const QString &bz, const QString &date, const QString &spid, double sl, double zje, double lr,
+              const QString &ck = QStringLiteral("主仓"), const QString &ywf = QStringLiteral("张三"))
+    {
+        shop.exec(QStringLiteral("INSERT INTO tempxsph (bz, djh, kdrq, spid, spmc, dw, dj, sl, zje, lr, jbr, ck, ywf) "
+                                 "VALUES (:bz, :djh, :d, :s, :s, '个', :dj, :sl, :zje, :lr, '王五', :ck, :ywf)"),
+                  {{"bz", bz},
+                   {"djh", bz + date},
+                   {"d", date},
+                   {"s", spid},
+                   {"dj", sl == 0 ? 0 : zje / sl},
+                   {"sl", sl},
+                   {"zje", zje},
+                   {"lr", lr},
+                   {"ck", ck},
+                   {"ywf", ywf}});
+    }
+};
+
+} // namespace
+
+class tst_GoodsSalesStatistics : public QObject
+{
+    Q_OBJECT
+
+  private Q_SLOTS:
+    void detailByKindsAndFilters_data();
+    void detailByKindsAndFilters();
+    void detailMargin_data();
+    void detailMargin();
+    void summaryAndCategory();
+    void supplierPage_data();
+    void supplierPage();
+    void supplierLinesOfEveryDate();
+    void customerPage_data();
+    void customerPage();
+    void ranking_data();
+    void ranking();
+};
+
+void tst_GoodsSalesStatistics::detailByKindsAndFilters_data()
+{
+    QTest::addColumn<int>("kinds");
+    QTest::addColumn<QString>("customer");
+    QTest::addColumn<QString>("warehouse");
+    QTest::addColumn<QString>("handler");
+    QTest::addColumn<QString>("rows");
+    // dh, spid, ghsmc, sl, zje, lr, lrl, ygmc, ckmc, khmc
+    const QString r1 = QStringLiteral("R1|X|甲|3|30|12|40|王五|主仓库|张三");
+    const QString r1b = QStringLiteral("R1|Y|-|2|20|8|40|王五|主仓库|张三");
+    const QString r1c = r1b; // the same line twice
+    const QString p1 = QStringLiteral("P1|Y|-|1|0|-6|-600|赵六|W|李四");
+    const QString t1 = QStringLiteral("T1|Y|-|-1|-10|-4|40|王五|W|张三");
+    QTest::newRow("所有单据") << int(DocumentKinds::All) << ""
+                              << ""
+                              << "" << QStringList{p1, r1, r1b, r1c, t1}.join(QStringLiteral(" / "));
+    QTest::newRow("销售单") << int(DocumentKinds::Sales) << ""
+                            << ""
+                            << "" << QStringList{p1, r1, r1b, r1c}.join(QStringLiteral(" / "));
+    QTest::newRow("退货单") << int(DocumentKinds::Returns) << ""
+                            << ""
+                            << "" << t1;
+    QTest::newRow("one customer") << int(DocumentKinds::All) << "李四"
+                                  << ""
+                                  << "" << p1;
+    QTest::newRow("one warehouse") << int(DocumentKinds::All) << ""
+                                   << "W"
+                                   << "" << QStringList{p1, t1}.join(QStringLiteral(" / "));
+    QTest::newRow("warehouse and handler") << int(DocumentKinds::All) << ""
+                                           << "W"
+                                           << "王五" << t1;
+    QTest::newRow("unknown customer") << int(DocumentKinds::All) << "无名"
+                                      << ""
+                                      << ""
+                                      << "";
+}
+
+void tst_GoodsSalesStatistics::detailByKindsAndFilters()
+{
+    QFETCH(int, kinds);
+    QFETCH(QString, customer);
+    QFETCH(QString, warehouse);
+    QFETCH(QString, handler);
+    QFETCH(QString, rows);
+    SalesShop s;
+    s.document(QStringLiteral("lsxsd"), QStringLiteral("R1"), QStringLiteral("2026-03-02"), s.main, s.zhang, s.wang,
+               {{QStringLiteral("X"), 10, 3}, {QStringLiteral("Y"), 10, 2}, {QStringLiteral("Y"), 10, 2}});
+    // A wholesale line given away, and a return, both of goods without a supplier.
+    s.document(QStringLiteral("pfxsd"), QStringLiteral("P1"), QStringLiteral("2026-03-31"), s.w, s.li, s.zhao,
+               {{QStringLiteral("Y"), 0, 1}});
+    s.document(QStringLiteral("xsthd"), QStringLiteral("T1"), QStringLiteral("2026-03-05"), s.w, s.zhang, s.wang,
+               {{QStringLiteral("Y"), 10, 1}});
+    s.document(QStringLiteral("lsxsd"), QStringLiteral("R0"), QStringLiteral("2026-02-28"), s.main, s.zhang, s.wang,
+               {{QStringLiteral("X"), 10, 9}});
+    statistics::DetailFilter f{March1, March31, DocumentKinds(kinds), customer, warehouse, handler};
+    const lists::Statement st = statistics::salesDetail(f);
+    QCOMPARE(s.shop.joinedRows(QStringLiteral("SELECT dh, spid, ghsmc, sl, zje, lr, round(lrl, 4), ygmc, ckmc, khmc "
+                                              "FROM (") +
+                                   st.sql + QStringLiteral(") ORDER BY dh, spid"),
+                               st.params),
+             rows);
+}
+
+void tst_GoodsSalesStatistics::detailMargin_data()
+{
+    QTest::addColumn<double>("profit");
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("30%") << 9.0 << 30.0 << "30";
+    QTest::newRow("four places") << 1.0 << 3.0 << "33.33";
+    QTest::newRow("no profit") << 0.0 << 30.0 << "0";
+    QTest::newRow("no amount") << 5.0 << 0.0 << "0";
+    QTest::newRow("below a cent") << 0.004 << 30.0 << "0";
+    QTest::newRow("loss") << -6.0 << 24.0 << "-25";
+}
+
+void tst_GoodsSalesStatistics::detailMargin()
+{
+    QFETCH(double, profit);
+    QFETCH(double, amount);
+    QFETCH(QString, text);
+    QCOMPARE(statistics::detailMargin(profit, amount), text);
+}
+
+void tst_GoodsSalesStatistics::summaryAndCategory()
+{
+    SalesShop s;
+    s.stat(QStringLiteral("xs"), QStringLiteral("2026-03-02"), QStringLiteral("X"), 3, 30, 0);
+    s.stat(QStringLiteral("xs"), QStringLiteral("2026-03-03"), QStringLiteral("X"), 2, 20, 0);
+    s.stat(QStringLiteral("XS"), QStringLiteral("2026-03-04"), QStringLiteral("Z"), 1, 10, 0);
+    // Not counted: a return, a purchase, a sale outside the period.
+    s.stat(QStringLiteral("xt"), QStringLiteral("2026-03-04"), QStringLiteral("X"), -1, -10, -4);
+    s.stat(QStringLiteral("cj"), QStringLiteral("2026-03-04"), QStringLiteral("X"), 10, 60, 0);
+    s.stat(QStringLiteral("xs"), QStringLiteral("2026-04-01"), QStringLiteral("X"), 7, 70, 0);
+    const lists::Statement summary = statistics::salesSummary(March1, March31);
+    QCOMPARE(s.shop.joinedRows(QStringLiteral("SELECT * FROM (") + summary.sql + QStringLiteral(") ORDER BY spid"),
+                               summary.params),
+             QStringLiteral("X|X|甲|5|50|20|40|厂 / Z|Z|乙|1|10|4|40|"));
+    const lists::Statement footer = lists::footerOf(summary, {QStringLiteral("zje"), QStringLiteral("lr")});
+    QCOMPARE(s.shop.joinedRows(footer.sql, footer.params), QStringLiteral("2|60|24"));
+    const lists::Statement category = statistics::salesByCategory(March1, March31);
+    QCOMPARE(
+        s.shop.joinedRows(QStringLiteral("SELECT * FROM (") + category.sql + QStringLiteral(") ORDER BY name = '饮料'"),
+                          category.params),
+        s.shop.joinedRows(QStringLiteral("SELECT name || '|1|10|4|40 / 饮料|5|50|20|40' FROM lb WHERE id = :r"),
+                          {{"r", s.shop.defaultCategory()}}));
+}
+
+void tst_GoodsSalesStatistics::supplierPage_data()
+{
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("supplier");
+    QTest::addColumn<QString>("rows");
+    // ghs, jhsl, jhje, xssl, xsje, wcl, lr, lrl
+    QTest::newRow("every supplier") << ""
+                                    << ""
+                                    << "乙|-|-|1|10|-|4|40 / 甲|10|60|4|40|40|16|40";
+    QTest::newRow("one supplier") << ""
+                                  << "乙"
+                                  << "乙|-|-|1|10|-|4|40";
+    QTest::newRow("one category") << "饮料"
+                                  << ""
+                                  << "甲|10|60|4|40|40|16|40";
+    QTest::newRow("nothing") << "饮料"
+                             << "乙"
+                             << "";
+}
+
+void tst_GoodsSalesStatistics::supplierPage()
+{
+    QFETCH(QString, category);
+    QFETCH(QString, supplier);
+    QFETCH(QString, rows);
+    SalesShop s;
+    s.stat(QStringLiteral("xs"), QStringLiteral("2026-03-02"), QStringLiteral("X"), 5, 50, 20);
+    s.stat(QStringLiteral("xt"), QStringLiteral("2026-03-03"), QStringLiteral("X"), -1, -10, -4);
+    s.stat(QStringLiteral("CJ"), QStringLiteral("2026-03-03"), QStringLiteral("X"), 12, 72, 0);
+    s.stat(QStringLiteral("ct"), QStringLiteral("2026-03-04"), QStringLiteral("X"), -2, -12, 0);
+    s.stat(QStringLiteral("xs"), QStringLiteral("2026-03-04"), QStringLiteral("Z"), 1, 10, 4);
+    // Goods without a supplier have no row on this page.
+    s.stat(QStringLiteral("xs"), QStringLiteral("2026-03-04"), QStringLiteral("Y"), 1, 10, 4);
+    s.stat(QStringLiteral("xs"), QStringLiteral("2026-02-04"), QStringLiteral("Z"), 1, 10, 4);
+    // Rows another back office left in the scratch table count for nothing.
+    s.shop.exec(QStringLiteral("INSERT INTO tj (ghs, xssl, xsje, lr, tag) VALUES ('甲', 100, 100, 100, 99)"));
+    const lists::Statement st = statistics::salesBySupplier(March1, March31, category, supplier);
+    QCOMPARE(s.shop.joinedRows(QStringLiteral("SELECT ghs, jhsl, jhje, xssl, xsje, round(wcl, 4), lr, round(lrl, 4) "
+                                              "FROM (") +
+                                   st.sql + QStringLiteral(") ORDER BY ghs"),
+                               st.params),
+             rows);
+    QCOMPARE(s.shop.count(QStringLiteral("tj")), 1);
+}
+
+void tst_GoodsSalesStatistics::supplierLinesOfEveryDate()
+{
+    SalesShop s;
+    s.stat(QStringLiteral("xs"), QStringLiteral("2025-03-02"), QStringLiteral("X"), 5, 50, 20);
+    s.stat(QStringLiteral("xt"), QStringLiteral("2026-03-03"), QStringLiteral("X"), -1, -10, -4);
+    s.stat(QStringLiteral("cj"), QStringLiteral("2026-03-03"), QStringLiteral("X"), 12, 72, 0);
+    s.stat(QStringLiteral("xs"), QStringLiteral("2026-03-04"), QStringLiteral("Z"), 1, 0, 4);
+    const lists::Statement a = statistics::supplierLines(QStringLiteral("甲"));
+    QCOMPARE(s.shop.joinedRows(QStringLiteral("SELECT kdrq, spid, sl, zje, lr, lrl, dw FROM (") + a.sql +
+                                   QStringLiteral(") ORDER BY kdrq"),
+                               a.params),
+             QStringLiteral("2025-03-02|X|5|50|20|40|个 / 2026-03-03|X|-1|-10|-4|40|个"));
+    const lists::Statement b = statistics::supplierLines(QStringLiteral("乙"));
+    QCOMPARE(s.shop.joinedRows(QStringLiteral("SELECT spid, lr, lrl FROM (") + b.sql + QStringLiteral(")"), b.params),
+             QStringLiteral("Z|4|400"));
+}
+
+void tst_GoodsSalesStatistics::customerPage_data()
+{
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("customer");
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QString>("linesOfZhang");
+    QTest::newRow("all") << ""
+                         << ""
+                         << "张三|4|40|16|40 / 李四|1|10|4|40"
+                         << "2026-03-02|X|5 / 2026-03-03|X|-1";
+    QTest::newRow("one customer") << ""
+                                  << "李四"
+                                  << "李四|1|10|4|40"
+                                  << "2026-03-02|X|5 / 2026-03-03|X|-1";
+    QTest::newRow("one category") << "饮料"
+                                  << ""
+                                  << "张三|4|40|16|40"
+                                  << "2026-03-02|X|5 / 2026-03-03|X|-1";
+}
+
+void tst_GoodsSalesStatistics::customerPage()
+{
+    QFETCH(QString, category);
+    QFETCH(QString, customer);
+    QFETCH(QString, rows);
+    QFETCH(QString, linesOfZhang);
+    SalesShop s;
+    s.stat(QStringLiteral("xs"), QStringLiteral("2026-03-02"), QStringLiteral("X"), 5, 50, 20);
+    s.stat(QStringLiteral("xt"), QStringLiteral("2026-03-03"), QStringLiteral("X"), -1, -10, -4);
+    s.stat(QStringLiteral("cj"), QStringLiteral("2026-03-03"), QStringLiteral("X"), 12, 72, 0, QStringLiteral("主仓"),
+           QStringLiteral("张三"));
+    s.stat(QStringLiteral("xs"), QStringLiteral("2026-03-04"), QStringLiteral("Z"), 1, 10, 4, QStringLiteral("主仓"),
+           QStringLiteral("李四"));
+    s.stat(QStringLiteral("xs"), QStringLiteral("2026-04-04"), QStringLiteral("X"), 1, 10, 4);
+    const lists::Statement st = statistics::salesByCustomer(March1, March31, category, customer);
+    QCOMPARE(
+        s.shop.joinedRows(QStringLiteral("SELECT * FROM (") + st.sql + QStringLiteral(") ORDER BY ywf"), st.params),
+        rows);
+    const lists::Statement lines = statistics::customerLines(March1, March31, QStringLiteral("张三"), category);
+    QCOMPARE(s.shop.joinedRows(QStringLiteral("SELECT kdrq, spid, sl FROM (") + lines.sql +
+                                   QStringLiteral(") ORDER BY kdrq"),
+                               lines.params),
+             linesOfZhang);
+}
+
+void tst_GoodsSalesStatistics::ranking_data()
+{
+    QTest::addColumn<QString>("warehouse");
+    QTest::addColumn<QString>("goods");
+    QTest::addColumn<QString>("rows");
+    // spid, ghsmc, sl, zje, lr, lrl, sccs
+    QTest::newRow("all") << ""
+                         << ""
+                         << "X|-|4|40|16|40|- / Y|-|1|100|6|6|- / Z|-|0|0|5|500|-";
+    QTest::newRow("one warehouse") << "W"
+                                   << ""
+                                   << "X|-|2|20|8|40|-";
+    QTest::newRow("one goods name") << ""
+                                    << "Y"
+                                    << "Y|-|1|100|6|6|-";
+    QTest::newRow("both") << "W"
+                          << "Y"
+                          << "";
+}
+
+void tst_GoodsSalesStatistics::ranking()
+{
+    QFETCH(QString, warehouse);
+    QFETCH(QString, goods);
+    QFETCH(QString, rows);
+    SalesShop s;
+    // No goods item names a supplier here.
+    s.shop.exec(QStringLiteral("UPDATE spxx SET zhghs = NULL, sccs = NULL"));
+    s.stat(QStringLiteral("xs"), QStringLiteral("2026-03-02"), QStringLiteral("X"), 3, 30, 12);
+    s.stat(QStringLiteral("xs"), QStringLiteral("2026-03-03"), QStringLiteral("X"), 2, 20, 8, QStringLiteral("W"));
+    s.stat(QStringLiteral("xt"), QStringLiteral("2026-03-04"), QStringLiteral("X"), -1, -10, -4);
+    s.stat(QStringLiteral("xs"), QStringLiteral("2026-03-04"), QStringLiteral("Y"), 1, 100, 6);
+    s.stat(QStringLiteral("xs"), QStringLiteral("2026-03-04"), QStringLiteral("Z"), 0, 0, 5);
+    // Bought only, or outside the period: not ranked.
+    s.stat(QStringLiteral("CJ"), QStringLiteral("2026-03-04"), QStringLiteral("X"), 50, 300, 0);
+    s.stat(QStringLiteral("ct"), QStringLiteral("2026-03-04"), QStringLiteral("X"), -5, -30, 0);
+    s.stat(QStringLiteral("xs"), QStringLiteral("2026-04-01"), QStringLiteral("Y"), 1, 100, 50);
+    const lists::Statement st = statistics::salesRanking(March1, March31, warehouse, goods);
+    QCOMPARE(s.shop.joinedRows(QStringLiteral("SELECT spid, ghsmc, sl, zje, lr, round(lrl, 4), sccs FROM (") + st.sql +
+                                   QStringLiteral(")"),
+                               st.params),
+             rows);
+}
+
+QTEST_GUILESS_MAIN(tst_GoodsSalesStatistics)
+#include "tst_goods_sales_statistics.moc"
