@@ -1,4 +1,5 @@
 #include "backoffice/inventory/stock_change_window.h"
+#include "backoffice/inventory/split_bundle_window.h"
 #include "backoffice/core/logic/data_module.h"
 #include "backoffice/goods/category_model.h"
 #include "backoffice/goods/category_popup.h"
@@ -167,8 +168,7 @@ QWidget *StockChangeWindow::buildStockPage()
     connect(print, &QPushButton::clicked, this, &StockChangeWindow::printStock);
     connect(purchasePlan, &QPushButton::clicked, this, [this] { openPlans(0); });
     connect(returnPlan, &QPushButton::clicked, this, [this] { openPlans(1); });
-    connect(split, &QPushButton::clicked, this,
-            [this] { ui::information(this, shop::notAvailableText(QStringLiteral("拆分捆绑"))); });
+    connect(split, &QPushButton::clicked, this, [this] { ui::showModal(new SplitBundleWindow(this)); });
     connect(close, &QPushButton::clicked, this, &QDialog::close);
     return page;
 }

@@ -277,8 +277,14 @@ void tst_StockViewWindows::plansAndSplit()
     click(&w, "btn3");
     click(&w, "btn4");
     QCOMPARE(captions, (QStringList{"进货计划", "退货计划"}));
+    // 拆分捆绑 opens the split and bundle window.
+    QStringList opened;
+    s.windows.on[QStringLiteral("Form15")] = [&](QDialog *d) {
+        opened << d->objectName();
+        d->reject();
+    };
     click(&w, "btn2");
-    QCOMPARE(s.shop.lastMessage(), shop::notAvailableText(QStringLiteral("拆分捆绑")));
+    QCOMPARE(opened, QStringList{QStringLiteral("Form15")});
     StockLevelWindow l;
     l.show();
     click(&l, "btn3");
