@@ -3,9 +3,10 @@
 // the stock level list and the lines of its first goods item, each as its first rows and its
 // footer; and a title sort of the whole stock list (every row fetched, then sorted).
 #include "backoffice/inventory/logic/stock_views.h"
-#include "bench/query_lists.h"
 #include "platform/db/query.h"
 #include "platform/db/rowsmodel.h"
+
+#include "bench/query_lists.h"
 
 #include <QSortFilterProxyModel>
 
