@@ -2,8 +2,9 @@
 // (its first rows and its footer), the income and expense summary by type, each statement page
 // (partner list, business statement, balance sheet of the last month) and each chart.
 #include "backoffice/finance/logic/finance_statements.h"
-#include "bench/query_lists.h"
 #include "platform/db/query.h"
+
+#include "bench/query_lists.h"
 
 namespace
 {
