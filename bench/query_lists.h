@@ -9,6 +9,11 @@
 #include <QDateTime>
 #include <functional>
 
+namespace db
+{
+class Query;
+}
+
 namespace bench
 {
 

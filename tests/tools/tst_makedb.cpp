@@ -555,7 +555,8 @@ void tst_Makedb::demoShop_data()
         "AND (SELECT count(*) FROM xsthd h WHERE abs(h.yfje + (SELECT total(zje) FROM xsthsp WHERE xsid = h.id)) > 0.005) = 0");
     row("every employee handles purchases and sales",
         "SELECT count(*) = 0 FROM ygxx WHERE NOT EXISTS (SELECT 1 FROM jhd WHERE jbr = ygxx.id) "
-        "OR NOT EXISTS (SELECT 1 FROM lsxsd WHERE jbr = ygxx.id) OR NOT EXISTS (SELECT 1 FROM pfxsd WHERE jbr = ygxx.id)");
+        "OR NOT EXISTS (SELECT 1 FROM lsxsd WHERE jbr = ygxx.id) "
+        "OR NOT EXISTS (SELECT 1 FROM pfxsd WHERE jbr = ygxx.id)");
 }
 
 void tst_Makedb::demoShop()
