@@ -17,10 +17,10 @@ using bench::Year;
 // The employee who handled the most retail sales: id and name.
 std::pair<qint64, QString> busiestSalesman(bench::Shop &shop)
 {
-    const db::Rows rows = db::readAll(shop.connection(),
-                                      QStringLiteral("SELECT ygxx.id AS id, ygxx.ygmc AS ygmc FROM ygxx "
-                                                     "ORDER BY (SELECT count(*) FROM lsxsd WHERE jbr = ygxx.id) DESC "
-                                                     "LIMIT 1"));
+    const db::Rows rows =
+        db::readAll(shop.connection(), QStringLiteral("SELECT ygxx.id AS id, ygxx.ygmc AS ygmc FROM ygxx "
+                                                      "ORDER BY (SELECT count(*) FROM lsxsd WHERE jbr = ygxx.id) DESC "
+                                                      "LIMIT 1"));
     if (rows.isEmpty())
         return {-1, QString()};
     return {rows.first().integer(QStringLiteral("id")), rows.first().text(QStringLiteral("ygmc"))};
@@ -117,7 +117,9 @@ const bool registered =
                         },
                         {"yfje", "sfje"}) &&
     bench::registerList("SalesmanSalesDocuments",
-                        [](const Year &y) { return statistics::salesmanDocuments({y.from, y.to, {}, {}, {}, {}}); },
+                        [](const Year &y) {
+                            return statistics::salesmanDocuments({y.from, y.to, {}, {}, {}, {}});
+                        },
                         {"yfje", "sfje", "ml"}) &&
     bench::registerPair("SalesmanPerformance", performance, milliOnce) &&
     bench::registerPair("SalesmanOverviewTotals", overviewTotals, milliOnce) &&

@@ -10,6 +10,11 @@
 #include <QDateTime>
 #include <functional>
 
+namespace db
+{
+class Query;
+}
+
 namespace bench
 {
 

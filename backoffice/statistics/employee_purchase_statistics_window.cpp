@@ -5,9 +5,7 @@
 #include "backoffice/statistics/logic/purchase_statistics.h"
 #include "backoffice/statistics/statistics_controls.h"
 #include "platform/db/error.h"
-#include "platform/sys/clock.h"
 #include "platform/ui/form_parts.h"
-#include "platform/ui/modal.h"
 #include "platform/ui/msg.h"
 
 #include <QComboBox>
@@ -42,11 +40,8 @@ EmployeePurchaseStatisticsWindow::EmployeePurchaseStatisticsWindow(QWidget *pare
     m_close = ui::form::pictureButton(group, "btn7", QStyle::SP_DialogCloseButton, QStringLiteral("返回主界面"));
 
     auto *fields = new QGridLayout(group);
-    auto *supplier = new QHBoxLayout;
-    supplier->addWidget(m_supplier, 1);
-    supplier->addWidget(m_pick);
     fields->addWidget(new QLabel(QStringLiteral("供货商："), group), 0, 0);
-    fields->addLayout(supplier, 0, 1);
+    fields->addLayout(statistics::boxWithPicker(m_supplier, m_pick), 0, 1);
     fields->addWidget(new QLabel(QStringLiteral("仓库："), group), 0, 2);
     fields->addWidget(m_warehouse, 0, 3);
     fields->addWidget(new QLabel(QStringLiteral("员工："), group), 0, 4);
@@ -54,11 +49,7 @@ EmployeePurchaseStatisticsWindow::EmployeePurchaseStatisticsWindow(QWidget *pare
     fields->addWidget(new QLabel(QStringLiteral("单据类型："), group), 0, 6);
     fields->addWidget(m_kind, 0, 7);
     fields->addWidget(new QLabel(QStringLiteral("采购时间："), group), 1, 0);
-    auto *period = new QHBoxLayout;
-    period->addWidget(m_from);
-    period->addWidget(new QLabel(QStringLiteral("至"), group));
-    period->addWidget(m_to);
-    fields->addLayout(period, 1, 1);
+    fields->addLayout(statistics::periodRow(group, m_from, m_to), 1, 1);
     fields->addWidget(m_search, 1, 3);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_print);
@@ -110,9 +101,7 @@ void EmployeePurchaseStatisticsWindow::showEvent(QShowEvent *event)
 
 void EmployeePurchaseStatisticsWindow::prepareFirstShow()
 {
-    const QDate today = sys::Clock::today();
-    m_from->setDate(lists::monthStart(today));
-    m_to->setDate(today);
+    statistics::startAtThisMonth(m_from, m_to);
     try {
         lists::fillNames(m_warehouse, QStringLiteral("所有仓库"), QStringLiteral("SELECT ckmc FROM ckxx"));
         lists::fillNames(m_employee, QStringLiteral("所有员工"), QStringLiteral("SELECT ygmc FROM ygxx"));
@@ -123,10 +112,7 @@ void EmployeePurchaseStatisticsWindow::prepareFirstShow()
 
 void EmployeePurchaseStatisticsWindow::pickSupplier()
 {
-    auto *picker = new SupplierPicker(this);
-    picker->setOpener(SupplierPicker::Opener::EmployeePurchaseStatistics);
-    ui::showModal(picker);
-    m_supplier->setCursorPosition(m_supplier->text().size());
+    statistics::pickSupplier(this, int(SupplierPicker::Opener::EmployeePurchaseStatistics), m_supplier);
 }
 
 void EmployeePurchaseStatisticsWindow::search()

@@ -8,9 +8,7 @@
 #include "common/search_text.h"
 #include "platform/db/error.h"
 #include "platform/grid/gridprint.h"
-#include "platform/sys/clock.h"
 #include "platform/ui/form_parts.h"
-#include "platform/ui/modal.h"
 #include "platform/ui/msg.h"
 
 #include <QComboBox>
@@ -46,11 +44,8 @@ GoodsPurchaseStatisticsWindow::GoodsPurchaseStatisticsWindow(QWidget *parent) : 
     m_close = ui::form::pictureButton(group, "btn7", QStyle::SP_DialogCloseButton, QStringLiteral("返回主界面"));
 
     auto *fields = new QGridLayout(group);
-    auto *supplier = new QHBoxLayout;
-    supplier->addWidget(m_supplier, 1);
-    supplier->addWidget(m_pick);
     fields->addWidget(new QLabel(QStringLiteral("供货商："), group), 0, 0);
-    fields->addLayout(supplier, 0, 1);
+    fields->addLayout(statistics::boxWithPicker(m_supplier, m_pick), 0, 1);
     fields->addWidget(new QLabel(QStringLiteral("经办人："), group), 0, 2);
     fields->addWidget(m_handler, 0, 3);
     fields->addWidget(new QLabel(QStringLiteral("仓  库："), group), 0, 4);
@@ -58,11 +53,7 @@ GoodsPurchaseStatisticsWindow::GoodsPurchaseStatisticsWindow(QWidget *parent) : 
     fields->addWidget(new QLabel(QStringLiteral("单据类型："), group), 0, 6);
     fields->addWidget(m_kind, 0, 7);
     fields->addWidget(new QLabel(QStringLiteral("业务时间："), group), 1, 0);
-    auto *period = new QHBoxLayout;
-    period->addWidget(m_from);
-    period->addWidget(new QLabel(QStringLiteral("至"), group));
-    period->addWidget(m_to);
-    fields->addLayout(period, 1, 1);
+    fields->addLayout(statistics::periodRow(group, m_from, m_to), 1, 1);
     fields->addWidget(new QLabel(QStringLiteral("商品名称或编号："), group), 1, 2);
     fields->addWidget(m_goods, 1, 3, 1, 3);
     fields->addWidget(m_search, 1, 6);
@@ -106,9 +97,7 @@ void GoodsPurchaseStatisticsWindow::showEvent(QShowEvent *event)
 
 void GoodsPurchaseStatisticsWindow::prepareFirstShow()
 {
-    const QDate today = sys::Clock::today();
-    m_from->setDate(lists::monthStart(today));
-    m_to->setDate(today);
+    statistics::startAtThisMonth(m_from, m_to);
     try {
         lists::fillNames(m_handler, QStringLiteral("所有员工"), QStringLiteral("SELECT ygmc FROM ygxx"));
         lists::fillNames(m_warehouse, QStringLiteral("所有仓库"), QStringLiteral("SELECT ckmc FROM ckxx"));
@@ -119,10 +108,7 @@ void GoodsPurchaseStatisticsWindow::prepareFirstShow()
 
 void GoodsPurchaseStatisticsWindow::pickSupplier()
 {
-    auto *picker = new SupplierPicker(this);
-    picker->setOpener(SupplierPicker::Opener::GoodsPurchaseStatistics);
-    ui::showModal(picker);
-    m_supplier->setCursorPosition(m_supplier->text().size());
+    statistics::pickSupplier(this, int(SupplierPicker::Opener::GoodsPurchaseStatistics), m_supplier);
 }
 
 void GoodsPurchaseStatisticsWindow::search()

@@ -8,7 +8,6 @@
 #include "platform/db/error.h"
 #include "platform/grid/gridprint.h"
 #include "platform/grid/title_bands.h"
-#include "platform/sys/clock.h"
 #include "platform/ui/form_parts.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/msg.h"
@@ -72,11 +71,8 @@ QWidget *SalesmanSalesStatisticsWindow::buildDocumentPage()
 
     auto *fields = new QGridLayout(panel);
     fields->setContentsMargins(0, 0, 0, 0);
-    auto *customer = new QHBoxLayout;
-    customer->addWidget(m_customer, 1);
-    customer->addWidget(m_pick);
     fields->addWidget(new QLabel(QStringLiteral("客户名称："), panel), 0, 0);
-    fields->addLayout(customer, 0, 1);
+    fields->addLayout(statistics::boxWithPicker(m_customer, m_pick), 0, 1);
     fields->addWidget(new QLabel(QStringLiteral("仓库："), panel), 0, 2);
     fields->addWidget(m_warehouse, 0, 3);
     fields->addWidget(new QLabel(QStringLiteral("业务员："), panel), 0, 4);
@@ -84,11 +80,7 @@ QWidget *SalesmanSalesStatisticsWindow::buildDocumentPage()
     fields->addWidget(new QLabel(QStringLiteral("单据类型："), panel), 0, 6);
     fields->addWidget(m_kind, 0, 7);
     fields->addWidget(new QLabel(QStringLiteral("查询时间："), panel), 1, 0);
-    auto *period = new QHBoxLayout;
-    period->addWidget(m_from);
-    period->addWidget(new QLabel(QStringLiteral("至"), panel));
-    period->addWidget(m_to);
-    fields->addLayout(period, 1, 1);
+    fields->addLayout(statistics::periodRow(panel, m_from, m_to), 1, 1);
     fields->addWidget(m_landscape, 1, 3);
     fields->addWidget(m_search, 1, 5);
     auto *buttons = new QHBoxLayout;
@@ -210,9 +202,7 @@ void SalesmanSalesStatisticsWindow::showEvent(QShowEvent *event)
 
 void SalesmanSalesStatisticsWindow::prepareFirstShow()
 {
-    const QDate today = sys::Clock::today();
-    m_from->setDate(lists::monthStart(today));
-    m_to->setDate(today);
+    statistics::startAtThisMonth(m_from, m_to);
     try {
         lists::fillNames(m_warehouse, QStringLiteral("所有仓库"), QStringLiteral("SELECT ckmc FROM ckxx"));
         lists::fillNames(m_salesman, QStringLiteral("所有员工"), QStringLiteral("SELECT ygmc FROM ygxx"));
@@ -226,9 +216,7 @@ void SalesmanSalesStatisticsWindow::enterPage(int page)
     if (page != 1)
         return;
     // Every entry into the page starts again from this month and the first salesman.
-    const QDate today = sys::Clock::today();
-    m_performanceFrom->setDate(lists::monthStart(today));
-    m_performanceTo->setDate(today);
+    statistics::startAtThisMonth(m_performanceFrom, m_performanceTo);
     try {
         statistics::fillNamesOnly(m_performanceSalesman, QStringLiteral("SELECT ygmc FROM ygxx"));
     } catch (const db::Error &e) {

@@ -1,10 +1,17 @@
 #include "backoffice/statistics/statistics_controls.h"
-#include "backoffice/core/logic/data_module.h"
-#include "platform/db/query.h"
+#include "backoffice/partners/supplier_picker.h"
+#include "backoffice/shared/query_controls.h"
 #include "platform/grid/gridprint.h"
+#include "platform/sys/clock.h"
+#include "platform/ui/modal.h"
 
 #include <QComboBox>
 #include <QDate>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 
 namespace statistics
 {
@@ -19,14 +26,42 @@ QComboBox *nameList(QWidget *parent, const char *name)
 
 void fillNamesOnly(QComboBox *box, const QString &sql)
 {
-    QStringList names;
-    db::Query q(DataModule::instance()->connection(), sql);
-    q.open();
-    while (q.next())
-        names << q.value(q.at(), 0).toString();
-    box->clear();
-    box->addItems(names);
-    box->setCurrentIndex(names.isEmpty() ? -1 : 0);
+    // The shared filler puts an "all" entry first: here it is taken out again.
+    lists::fillNames(box, QString(), sql);
+    box->removeItem(0);
+    box->setCurrentIndex(box->count() > 0 ? 0 : -1);
+}
+
+QHBoxLayout *boxWithPicker(QLineEdit *box, QPushButton *pick)
+{
+    auto *row = new QHBoxLayout;
+    row->addWidget(box, 1);
+    row->addWidget(pick);
+    return row;
+}
+
+QHBoxLayout *periodRow(QWidget *parent, QDateEdit *from, QDateEdit *to)
+{
+    auto *row = new QHBoxLayout;
+    row->addWidget(from);
+    row->addWidget(new QLabel(QStringLiteral("至"), parent));
+    row->addWidget(to);
+    return row;
+}
+
+void startAtThisMonth(QDateEdit *from, QDateEdit *to)
+{
+    const QDate today = sys::Clock::today();
+    from->setDate(lists::monthStart(today));
+    to->setDate(today);
+}
+
+void pickSupplier(QWidget *parent, int opener, QLineEdit *box)
+{
+    auto *picker = new SupplierPicker(parent);
+    picker->setOpener(SupplierPicker::Opener(opener));
+    ui::showModal(picker);
+    box->setCursorPosition(box->text().size());
 }
 
 QString periodText(const QDate &from, const QDate &to)

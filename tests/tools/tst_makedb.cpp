@@ -588,7 +588,8 @@ void tst_Makedb::demoShop_data()
         "OR NOT EXISTS (SELECT 1 FROM jhgl j WHERE j.jhid = h.bid AND j.jh = 'j' AND j.ckid = h.ck))) = 0");
     row("every employee handles purchases and sales",
         "SELECT count(*) = 0 FROM ygxx WHERE NOT EXISTS (SELECT 1 FROM jhd WHERE jbr = ygxx.id) "
-        "OR NOT EXISTS (SELECT 1 FROM lsxsd WHERE jbr = ygxx.id) OR NOT EXISTS (SELECT 1 FROM pfxsd WHERE jbr = ygxx.id)");
+        "OR NOT EXISTS (SELECT 1 FROM lsxsd WHERE jbr = ygxx.id) "
+        "OR NOT EXISTS (SELECT 1 FROM pfxsd WHERE jbr = ygxx.id)");
 }
 
 void tst_Makedb::demoShop()

@@ -28,21 +28,7 @@ struct Overview {
 
     Overview()
     {
-        // 张三: receipt 1000/600, return −200/−200, voucher 300, sale 500/450, receipt voucher 50,
-        // customer return −100/−100, a wholesale sale; 李四 a front-counter bill.
-        f.purchase("jhd", "jhrq", "CJ1", f.s1, f.w1, "2025-01-05", 1000, 600, f.zhang);
-        f.purchaseLine("jhsp", "jhid", "CJ1", "A001", 10, 100);
-        f.purchase("thd", "thrq", "CT1", f.s1, f.w1, "2026-03-06", -200, -200, f.zhang);
-        f.purchaseLine("thsp", "thid", "CT1", "A001", 10, 20);
-        f.supplierVoucher("GF1", f.s2, "2026-03-08", 300, f.zhang);
-        f.sale("lsxsd", "LS1", f.c1, f.w1, "2026-03-05", 500, 450, f.zhang);
-        f.saleLine("lsxssp", "LS1", "B002", 5, 100);
-        f.customerReceipt("KF1", f.c1, "2026-03-09", 50, f.zhang);
-        f.sale("xsthd", "XT1", f.c1, f.w2, "2026-03-10", -100, -100, f.zhang);
-        f.saleLine("xsthsp", "XT1", "B002", 5, 20);
-        f.sale("pfxsd", "PF1", f.c2, f.w2, "2026-03-07", 900, 900, f.zhang);
-        f.sale("lsxsd", "XS1", f.c2, f.w1, "2026-03-05", 10, 10, f.li);
-        f.saleLine("lsxssp", "XS1", "A001", 10, 1);
+        f.addSalesmanDocuments();
         desk.click("btn5"); // 日常管理
     }
 
@@ -120,7 +106,7 @@ class TestSalesmanWindow : public QObject
             clerk::doubleClick(w, "dbgrdh3", QStringLiteral("ygmc"), QStringLiteral("李四"));
             QVERIFY(!child<QWidget>(w, "pnl1")->isVisible());
             QCOMPARE(child<QLabel>(w, "lbl10")->text(), QStringLiteral("李四"));
-            QCOMPARE(child<QLabel>(w, "lbl16")->text(), QStringLiteral("10元"));
+            QCOMPARE(child<QLabel>(w, "lbl16")->text(), QStringLiteral("5元"));
             clerk::clickRow(w, "dbgrdh1", QStringLiteral("djh"), QStringLiteral("XS1"));
             QCOMPARE(testing::listed(w, "dbgrdh2", {"spid", "sl", "zje"}), QStringList{"A001|1|10"});
 

@@ -75,6 +75,29 @@ struct Shop {
                   {{"id", id}, {"kh", kh}, {"rq", day}, {"je", amount}, {"jbr", jbr}});
     }
 
+    // Salesman 张三's documents of every date: receipt 1000/600, return −200/−200, voucher 300,
+    // sale 500/450, receipt voucher 50, customer return −100/−100, and a wholesale sale; front
+    // counter bill XS1 and wholesale return PT1 belong to 李四.
+    void addSalesmanDocuments()
+    {
+        purchase("jhd", "jhrq", "CJ1", s1, w1, "2025-01-05", 1000, 600, zhang);
+        purchaseLine("jhsp", "jhid", "CJ1", "A001", 10, 100);
+        purchase("thd", "thrq", "CT1", s1, w1, "2026-03-06", -200, -200, zhang);
+        purchaseLine("thsp", "thid", "CT1", "A001", 10, 20);
+        supplierVoucher("GF1", s2, "2026-03-08", 300, zhang);
+        sale("lsxsd", "LS1", c1, w1, "2026-03-05", 500, 450, zhang);
+        saleLine("lsxssp", "LS1", "B002", 5, 100);
+        customerReceipt("KF1", c1, "2026-03-09", 50, zhang);
+        sale("xsthd", "XT1", c1, w2, "2026-03-10", -100, -100, zhang);
+        saleLine("xsthsp", "XT1", "B002", 5, 20);
+        sale("pfxsd", "PF1", c2, w2, "2026-03-07", 900, 900, zhang);
+        saleLine("pfxssp", "PF1", "A001", 10, 90);
+        sale("lsxsd", "XS1", c2, w1, "2026-03-05", 10, 10, li);
+        saleLine("lsxssp", "XS1", "A001", 10, 1);
+        sale("xsthd", "PT1", c2, w1, "2026-03-05", -5, -5, li);
+        saleLine("xsthsp", "PT1", "B002", 5, 1);
+    }
+
     // Purchases of March: CJ1 (甲, 一号库, 张三) 10 × 笔记本 = 100; its return CT1 2 × 笔记本 = 20;
     // CJ2 (乙, 二号库, 李四) two identical lines 5 × 钢笔 = 15; the voucher GF1 (乙, 张三) 50. Left out
     // everywhere: CJ3 of February and CJ4 whose handler is gone.
@@ -112,5 +135,12 @@ struct Shop {
         saleLine("lsxssp", "LS3", "A001", 10, 3);
     }
 };
+
+// The rows of a statement ordered by `order`, as "a|b|…" lines joined by " / ".
+inline QString rowsOf(testing::TestShop &shop, const QString &sql, const testing::Params &params,
+                      const QString &columns, const QString &order)
+{
+    return shop.joinedRows(QStringLiteral("SELECT %1 FROM (%2) ORDER BY %3").arg(columns, sql, order), params);
+}
 
 } // namespace statisticstest

@@ -7,34 +7,6 @@ using namespace daily;
 using namespace statisticstest;
 using testing::TestShop;
 
-namespace
-{
-
-// Salesman 张三's documents of every date: receipt 1000/600, return −200/−200, voucher 300,
-// sale 500/450, receipt voucher 50, customer return −100/−100, and a wholesale sale; front
-// counter bill XS1 and wholesale return PT1 belong to 李四.
-void addSalesmanDocuments(Shop &f)
-{
-    f.purchase("jhd", "jhrq", "CJ1", f.s1, f.w1, "2025-01-05", 1000, 600, f.zhang);
-    f.purchaseLine("jhsp", "jhid", "CJ1", "A001", 10, 100);
-    f.purchase("thd", "thrq", "CT1", f.s1, f.w1, "2026-03-06", -200, -200, f.zhang);
-    f.purchaseLine("thsp", "thid", "CT1", "A001", 10, 20);
-    f.supplierVoucher("GF1", f.s2, "2026-03-08", 300, f.zhang);
-    f.sale("lsxsd", "LS1", f.c1, f.w1, "2026-03-05", 500, 450, f.zhang);
-    f.saleLine("lsxssp", "LS1", "B002", 5, 100);
-    f.customerReceipt("KF1", f.c1, "2026-03-09", 50, f.zhang);
-    f.sale("xsthd", "XT1", f.c1, f.w2, "2026-03-10", -100, -100, f.zhang);
-    f.saleLine("xsthsp", "XT1", "B002", 5, 20);
-    f.sale("pfxsd", "PF1", f.c2, f.w2, "2026-03-07", 900, 900, f.zhang);
-    f.saleLine("pfxssp", "PF1", "A001", 10, 90);
-    f.sale("lsxsd", "XS1", f.c2, f.w1, "2026-03-05", 10, 10, f.li);
-    f.saleLine("lsxssp", "XS1", "A001", 10, 1);
-    f.sale("xsthd", "PT1", f.c2, f.w1, "2026-03-05", -5, -5, f.li);
-    f.saleLine("xsthsp", "PT1", "B002", 5, 1);
-}
-
-} // namespace
-
 class TestSalesmanOverview : public QObject
 {
     Q_OBJECT
@@ -44,7 +16,7 @@ class TestSalesmanOverview : public QObject
     {
         TestShop shop;
         Shop f(shop);
-        addSalesmanDocuments(f);
+        f.addSalesmanDocuments();
         const SalesmanTotals t = salesmanTotals(shop.db(), f.zhang);
         QCOMPARE(amountText(t.purchases), QStringLiteral("800元"));
         QCOMPARE(amountText(t.paidByUs), QStringLiteral("700元"));
@@ -59,7 +31,7 @@ class TestSalesmanOverview : public QObject
     {
         TestShop shop;
         Shop f(shop);
-        addSalesmanDocuments(f);
+        f.addSalesmanDocuments();
         const Statement s = salesmanDocuments(f.zhang);
         QCOMPARE(shop.joinedRows(QStringLiteral("SELECT * FROM (%1) ORDER BY djh").arg(s.sql), s.params),
                  QStringLiteral("CJ1|甲供货商|一号库|1000|600|采购进货 / CT1|甲供货商|一号库|-200|-200|采购退货 / "
@@ -103,7 +75,7 @@ class TestSalesmanOverview : public QObject
         QFETCH(QString, lines);
         TestShop shop;
         Shop f(shop);
-        addSalesmanDocuments(f);
+        f.addSalesmanDocuments();
         const Statement s = salesmanDocumentLines(djlx, number);
         if (lines.isEmpty()) {
             QVERIFY(s.sql.isEmpty());

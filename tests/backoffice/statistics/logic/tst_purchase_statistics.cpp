@@ -11,10 +11,9 @@ using testing::TestShop;
 namespace
 {
 
-// The rows of a statement ordered by their number, as "a|b|…" lines joined by " / ".
 QString rowsOf(TestShop &shop, const Statement &s, const QString &columns, const QString &order)
 {
-    return shop.joinedRows(QStringLiteral("SELECT %1 FROM (%2) ORDER BY %3").arg(columns, s.sql, order), s.params);
+    return statisticstest::rowsOf(shop, s.sql, s.params, columns, order);
 }
 
 // The footer of a list as the grids read it: "rows|Σ a|Σ b".

@@ -12,7 +12,7 @@ namespace
 
 QString rowsOf(TestShop &shop, const Statement &s, const QString &columns, const QString &order)
 {
-    return shop.joinedRows(QStringLiteral("SELECT %1 FROM (%2) ORDER BY %3").arg(columns, s.sql, order), s.params);
+    return statisticstest::rowsOf(shop, s.sql, s.params, columns, order);
 }
 
 } // namespace
