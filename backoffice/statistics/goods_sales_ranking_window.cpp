@@ -27,11 +27,6 @@ using grid::Footer;
 namespace
 {
 const QString AllWarehouses = QStringLiteral("所有仓库");
-
-QString shortDate(const QDate &day)
-{
-    return day.toString(QStringLiteral("yyyy-MM-dd"));
-}
 } // namespace
 
 GoodsSalesRankingWindow::GoodsSalesRankingWindow(QWidget *parent) : QDialog(parent)
@@ -138,7 +133,8 @@ void GoodsSalesRankingWindow::rank()
         const statistics::ChartPoints points =
             statistics::chartPoints(st, QStringLiteral("spmc"), QStringLiteral("zje"));
         ui::showBars(m_chart, points.labels, points.values,
-                     QStringLiteral("%1 至 %2 总销售额").arg(shortDate(m_from->date()), shortDate(m_to->date())));
+                     QStringLiteral("%1 至 %2 总销售额")
+                         .arg(statistics::dayText(m_from->date()), statistics::dayText(m_to->date())));
     } catch (const db::Error &) {
         ui::error(this, QStringLiteral("Error Code: 0x280001"));
     }
@@ -149,7 +145,8 @@ void GoodsSalesRankingWindow::print()
     const bool chart = m_pages->currentIndex() == 1;
     grid::PrintJob job = chart ? grid::PrintJob{} : grid::GridPrint::jobFor(m_ranking->grid());
     job.title = QStringLiteral("商品销售利润排行表");
-    job.dateText = QStringLiteral("日期范围:%1 至 %2").arg(shortDate(m_from->date()), shortDate(m_to->date()));
+    job.dateText =
+        QStringLiteral("日期范围:%1 至 %2").arg(statistics::dayText(m_from->date()), statistics::dayText(m_to->date()));
     job.rightText = QStringLiteral("报表日期:") + grid::GridPrint::today();
     if (chart)
         grid::GridPrint::previewChart(this, m_chart, job);

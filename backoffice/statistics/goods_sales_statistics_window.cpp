@@ -42,21 +42,6 @@ const QString AllCustomers = QStringLiteral("全部客户");
 
 enum SalesPage { DetailPage, SummaryPage, CategoryPage, ChartPage };
 
-QString shortDate(const QDate &day)
-{
-    return day.toString(QStringLiteral("yyyy-MM-dd"));
-}
-
-QWidget *page(const char *name, QWidget *content)
-{
-    auto *w = new QWidget;
-    w->setObjectName(QLatin1String(name));
-    auto *layout = new QVBoxLayout(w);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(content);
-    return w;
-}
-
 // The columns of the supplier's and the customer's line lists.
 QVector<lists::ResultColumn> lineColumns(const char *countText)
 {
@@ -189,10 +174,10 @@ QWidget *GoodsSalesStatisticsWindow::buildSalesPage()
                                          {"lr", "利润", nullptr, Footer::Sum},
                                          {"lrl", "毛利率(%)", "0.##"}});
     m_chart = statistics::chartView(w, "cht1", QString());
-    m_salesPages->addTab(page("ts4", m_detail->grid()), QStringLiteral("商品销售明细表"));
-    m_salesPages->addTab(page("ts5", m_summary->grid()), QStringLiteral("销售商品汇总表"));
-    m_salesPages->addTab(page("ts6", m_categories->grid()), QStringLiteral("销售商品分类统计表"));
-    m_salesPages->addTab(page("ts7", m_chart), QStringLiteral("分类销售额图表显示"));
+    m_salesPages->addTab(statistics::pageOf("ts4", m_detail->grid()), QStringLiteral("商品销售明细表"));
+    m_salesPages->addTab(statistics::pageOf("ts5", m_summary->grid()), QStringLiteral("销售商品汇总表"));
+    m_salesPages->addTab(statistics::pageOf("ts6", m_categories->grid()), QStringLiteral("销售商品分类统计表"));
+    m_salesPages->addTab(statistics::pageOf("ts7", m_chart), QStringLiteral("分类销售额图表显示"));
 
     auto *layout = new QVBoxLayout(w);
     layout->addLayout(filters);
@@ -416,7 +401,8 @@ void GoodsSalesStatisticsWindow::showSummary()
 
 void GoodsSalesStatisticsWindow::showCategories()
 {
-    const QString title = QStringLiteral("分类销售图 %1 至 %2").arg(shortDate(m_from->date()), shortDate(m_to->date()));
+    const QString title = QStringLiteral("分类销售图 %1 至 %2")
+                              .arg(statistics::dayText(m_from->date()), statistics::dayText(m_to->date()));
     ui::showBars(m_chart, {}, {}, title);
     try {
         const lists::Statement st = statistics::salesByCategory(m_from->date(), m_to->date());
@@ -490,7 +476,8 @@ void GoodsSalesStatisticsWindow::printList(lists::QueryGrid *list, const QString
 {
     grid::PrintJob job = grid::GridPrint::jobFor(list->grid());
     job.title = title;
-    job.dateText = QStringLiteral("日期范围:%1 至 %2").arg(shortDate(from->date()), shortDate(to->date()));
+    job.dateText =
+        QStringLiteral("日期范围:%1 至 %2").arg(statistics::dayText(from->date()), statistics::dayText(to->date()));
     job.rightText = QStringLiteral("报表日期:") + grid::GridPrint::today();
     job.landscape = landscape;
     grid::GridPrint::preview(this, job);
@@ -512,7 +499,8 @@ void GoodsSalesStatisticsWindow::printSales()
     default: {
         grid::PrintJob job;
         job.title = QStringLiteral("分类销售额图表");
-        job.dateText = QStringLiteral("日期范围:%1 至 %2").arg(shortDate(m_from->date()), shortDate(m_to->date()));
+        job.dateText = QStringLiteral("日期范围:%1 至 %2")
+                           .arg(statistics::dayText(m_from->date()), statistics::dayText(m_to->date()));
         job.rightText = QStringLiteral("报表日期:") + grid::GridPrint::today();
         job.landscape = landscape;
         grid::GridPrint::previewChart(this, m_chart, job);

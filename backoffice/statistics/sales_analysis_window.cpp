@@ -78,11 +78,6 @@ const QVector<FigureGroup> &figureGroups()
     return groups;
 }
 
-QString shortDate(const QDate &day)
-{
-    return day.toString(QStringLiteral("yyyy-MM-dd"));
-}
-
 // A page control whose pages are switched by a check box, without tabs.
 QTabWidget *tablessPages(QWidget *parent, const char *name)
 {
@@ -90,16 +85,6 @@ QTabWidget *tablessPages(QWidget *parent, const char *name)
     pages->setObjectName(QLatin1String(name));
     pages->tabBar()->hide();
     return pages;
-}
-
-QWidget *page(const char *name, QWidget *content)
-{
-    auto *w = new QWidget;
-    w->setObjectName(QLatin1String(name));
-    auto *layout = new QVBoxLayout(w);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(content);
-    return w;
 }
 
 } // namespace
@@ -175,12 +160,13 @@ QWidget *SalesAnalysisWindow::buildComposite()
     layout->addWidget(group, 1);
 
     connect(analyseButton, &QPushButton::clicked, this, [this] {
-        m_period->setText(QStringLiteral("统计时间：%1 至 %2").arg(shortDate(m_from->date()), shortDate(m_to->date())));
+        m_period->setText(QStringLiteral("统计时间：%1 至 %2")
+                              .arg(statistics::dayText(m_from->date()), statistics::dayText(m_to->date())));
         this->analyse(m_from->date(), m_to->date());
     });
     connect(todayButton, &QPushButton::clicked, this, [this] {
         const QDate day = sys::Clock::today();
-        m_period->setText(QStringLiteral("统计时间：%1 至 %1").arg(shortDate(day)));
+        m_period->setText(QStringLiteral("统计时间：%1 至 %1").arg(statistics::dayText(day)));
         this->analyse(day, day);
     });
     connect(close, &QPushButton::clicked, this, &QDialog::close);
@@ -217,9 +203,9 @@ QWidget *SalesAnalysisWindow::buildDaily()
                                    {"xscb", "销售成本", "0.##", Footer::Sum},
                                    {"xslr", "销售利润", "0.##", Footer::Sum},
                                    {"lrl", "毛利率(%)", "0.##"}});
-    m_dayPages->addTab(page("ts4", m_days->grid()), QString());
+    m_dayPages->addTab(statistics::pageOf("ts4", m_days->grid()), QString());
     m_dayLine = statistics::chartView(w, "cht1", DayChartTitle);
-    m_dayPages->addTab(page("ts5", m_dayLine), QString());
+    m_dayPages->addTab(statistics::pageOf("ts5", m_dayLine), QString());
     auto *layout = new QVBoxLayout(w);
     layout->addLayout(filters);
     layout->addWidget(m_dayPages, 1);
@@ -269,9 +255,9 @@ QWidget *SalesAnalysisWindow::buildMonthly()
                                      {"xscb", "销售成本", "0.##", Footer::Sum},
                                      {"xslr", "销售利润", "0.##", Footer::Sum},
                                      {"lrl", "毛利率(%)", "0.##"}});
-    m_monthPages->addTab(page("ts6", m_months->grid()), QString());
+    m_monthPages->addTab(statistics::pageOf("ts6", m_months->grid()), QString());
     m_monthLine = statistics::chartView(w, "cht2", QStringLiteral("每月分析 － 销售金额"));
-    m_monthPages->addTab(page("ts7", m_monthLine), QString());
+    m_monthPages->addTab(statistics::pageOf("ts7", m_monthLine), QString());
     auto *layout = new QVBoxLayout(w);
     layout->addLayout(filters);
     layout->addWidget(m_monthPages, 1);
@@ -371,7 +357,8 @@ void SalesAnalysisWindow::printDaily()
     const bool chart = m_dayPages->currentIndex() == 1;
     grid::PrintJob job = chart ? grid::PrintJob{} : grid::GridPrint::jobFor(m_days->grid());
     job.title = QStringLiteral("按日销售营业分析");
-    job.dateText = QStringLiteral("统计时间:%1 至 %2").arg(shortDate(m_dayFrom->date()), shortDate(m_dayTo->date()));
+    job.dateText = QStringLiteral("统计时间:%1 至 %2")
+                       .arg(statistics::dayText(m_dayFrom->date()), statistics::dayText(m_dayTo->date()));
     job.rightText = QStringLiteral("报表时间:") + grid::GridPrint::today();
     job.landscape = true;
     if (chart)

@@ -4,6 +4,7 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QVBoxLayout>
 
 namespace statistics
 {
@@ -25,6 +26,21 @@ QSpinBox *yearSpin(QWidget *parent, const char *name)
     box->setObjectName(QLatin1String(name));
     box->setRange(1, 9999);
     return box;
+}
+
+QString dayText(const QDate &day)
+{
+    return day.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QWidget *pageOf(const char *name, QWidget *content)
+{
+    auto *w = new QWidget;
+    w->setObjectName(QLatin1String(name));
+    auto *layout = new QVBoxLayout(w);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
+    return w;
 }
 
 QChartView *chartView(QWidget *parent, const char *name, const QString &title)

@@ -1,6 +1,7 @@
 #pragma once
 #include "backoffice/shared/logic/statement.h"
 
+#include <QDate>
 #include <QSpinBox>
 #include <QStringList>
 #include <QVector>
@@ -25,6 +26,12 @@ class MonthSpin : public QSpinBox
 
 // A year box (at most four digits).
 QSpinBox *yearSpin(QWidget *parent, const char *name);
+
+// A day as the statistics' headers and chart titles write it ("yyyy-mm-dd").
+QString dayText(const QDate &day);
+
+// A page of a page control named `name`, holding `content` alone.
+QWidget *pageOf(const char *name, QWidget *content);
 
 // A chart view named `name` with its first title.
 QChartView *chartView(QWidget *parent, const char *name, const QString &title);

@@ -19,6 +19,7 @@
 #include <QLineSeries>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTreeView>
 
 using testing::child;
 
@@ -128,6 +129,7 @@ class tst_SalesStatisticsEndToEnd : public QObject
     void goodsSalesStatistics();
     void goodsSalesRanking();
     void salesAnalysis();
+    void categoryTree();
 };
 
 // 库存成本统计: the months 2026-04 to 2026-04 searched for every warehouse and for W2; the chart
@@ -287,6 +289,48 @@ void tst_SalesStatisticsEndToEnd::salesAnalysis()
     s.desk->click("btn42");
     QCOMPARE(s.windows.opened, QStringList{QStringLiteral("Form29")});
     QVERIFY(s.boxes.shown.isEmpty());
+}
+
+// The category tree of 按供货商统计: read-only; a double click on a category without children
+// takes its name, on the root "全部类别", on one with children and a parent nothing.
+void tst_SalesStatisticsEndToEnd::categoryTree()
+{
+    Statistics s;
+    const qint64 root = s.shop.defaultCategory();
+    s.shop.exec(QStringLiteral("INSERT INTO lb (name, parentid) VALUES ('食品', :p)"), {{"p", root}});
+    const qint64 food = s.shop.value(QStringLiteral("SELECT id FROM lb WHERE name = '食品'")).toLongLong();
+    s.shop.exec(QStringLiteral("INSERT INTO lb (name, parentid) VALUES ('饼干', :p)"), {{"p", food}});
+    s.windows.on[QStringLiteral("Form27")] = [&](QDialog *w) {
+        child<QTabWidget>(w, "pgc1")->setCurrentIndex(1);
+        auto *box = child<QLineEdit>(w, "edt2");
+        QCOMPARE(box->text(), QStringLiteral("全部类别"));
+        // The tree shown over the window once the box is clicked.
+        QTreeView *tree = nullptr;
+        auto pick = [&](const QString &name) {
+            QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+            tree = nullptr;
+            for (QTreeView *t : w->findChildren<QTreeView *>(QStringLiteral("DBTV1")))
+                if (t->isVisible() && t->parentWidget()->objectName() == QLatin1String("pnl3"))
+                    tree = t;
+            QVERIFY(tree);
+            QCOMPARE(tree->editTriggers(), QAbstractItemView::NoEditTriggers);
+            tree->expandAll();
+            const QModelIndexList found =
+                tree->model()->match(tree->model()->index(0, 0), Qt::DisplayRole, name, 1, Qt::MatchRecursive);
+            QCOMPARE(found.size(), 1);
+            tree->setCurrentIndex(found.first());
+            emit tree->doubleClicked(found.first());
+        };
+        pick(QStringLiteral("饼干"));
+        QCOMPARE(box->text(), QStringLiteral("饼干"));
+        pick(QStringLiteral("食品"));
+        QCOMPARE(box->text(), QStringLiteral("饼干"));
+        QVERIFY(tree->isVisible());
+        pick(s.shop.value(QStringLiteral("SELECT name FROM lb WHERE id = :r"), {{"r", root}}).toString());
+        QCOMPARE(box->text(), QStringLiteral("全部类别"));
+        w->close();
+    };
+    s.desk->click("btn40");
 }
 
 QTEST_MAIN(tst_SalesStatisticsEndToEnd)

@@ -1,0 +1,71 @@
+// The sales and stock statistics on the demo shop over its last year of business: the stock
+// cost per month (库存成本统计), each page of the goods sales statistics (商品销售统计), the goods
+// sales ranking (商品销售排行) and the day and month views of the sales business analysis
+// (销售营业分析), each list with its first rows and its footer; the composite analysis of the
+// year, read whole.
+#include "backoffice/statistics/logic/goods_sales_ranking.h"
+#include "backoffice/statistics/logic/goods_sales_statistics.h"
+#include "backoffice/statistics/logic/sales_analysis.h"
+#include "backoffice/statistics/logic/stock_cost_statistics.h"
+#include "bench/query_lists.h"
+#include "platform/db/query.h"
+
+namespace
+{
+
+using bench::Year;
+
+QString monthOf(const QDate &day)
+{
+    return day.toString(QStringLiteral("yyyy-MM"));
+}
+
+// Every figure of the composite page over the year.
+void composite(benchmark::State &state, bench::Shop &shop)
+{
+    const Year y = bench::lastYear(shop);
+    int figures = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        shop.change();
+        state.ResumeTiming();
+        figures = 0;
+        statistics::compositeAnalysis(shop.connection(), y.from, y.to,
+                                      [&](const char *, const QString &) { ++figures; });
+    }
+    state.counters["figures"] = figures;
+}
+
+const bool registered =
+    bench::registerList("StockCostByMonth",
+                        [](const Year &y) { return statistics::stockCost(monthOf(y.from), monthOf(y.to), QString()); },
+                        {"cgsl", "cgje", "xssl", "xsje"}) &&
+    bench::registerList("GoodsSalesDetail",
+                        [](const Year &y) {
+                            return statistics::salesDetail(statistics::DetailFilter{y.from, y.to});
+                        },
+                        {"sl", "zje", "lr"}) &&
+    bench::registerList("GoodsSalesSummary", [](const Year &y) { return statistics::salesSummary(y.from, y.to); },
+                        {"zje", "lr"}) &&
+    bench::registerList("GoodsSalesByCategory", [](const Year &y) { return statistics::salesByCategory(y.from, y.to); },
+                        {"sl", "zje", "lr"}) &&
+    bench::registerList("GoodsSalesBySupplier",
+                        [](const Year &y) { return statistics::salesBySupplier(y.from, y.to, QString(), QString()); },
+                        {"jhsl", "jhje", "xssl", "xsje", "lr"}) &&
+    bench::registerList("GoodsSalesByCustomer",
+                        [](const Year &y) { return statistics::salesByCustomer(y.from, y.to, QString(), QString()); },
+                        {"sl", "zje", "lr"}) &&
+    bench::registerList("GoodsSalesRanking",
+                        [](const Year &y) { return statistics::salesRanking(y.from, y.to, QString(), QString()); },
+                        {"sl", "zje", "lr"}) &&
+    bench::registerList("SalesAnalysisDaily", [](const Year &y) { return statistics::dailyAnalysis(y.from, y.to); },
+                        {"cgsl", "cgje", "xssl", "xsje", "xscb", "xslr"}) &&
+    bench::registerList("SalesAnalysisMonthly",
+                        [](const Year &y) { return statistics::monthlyAnalysis(monthOf(y.from), monthOf(y.to)); },
+                        {"cgsl", "cgje", "xssl", "xsje", "xscb", "xslr"}) &&
+    bench::registerPair("SalesAnalysisComposite", composite, [](benchmark::internal::Benchmark *b) {
+        bench::milli(b);
+        b->Iterations(3);
+    });
+
+} // namespace
