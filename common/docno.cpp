@@ -199,7 +199,8 @@ int candidatesOfLastDraw()
     return t_candidates;
 }
 
-QString keepOrDrawDocumentNumber(db::Connection &c, const DocumentKind &kind, const QString &preview)
+QString keepOrDrawDocumentNumber(db::Connection &c, const DocumentKind &kind, const QString &preview,
+                                 LineTableRows lineRows)
 {
     requireWriteTransaction(c);
     const QString prefix = QLatin1String(kind.prefix);
@@ -209,7 +210,8 @@ QString keepOrDrawDocumentNumber(db::Connection &c, const DocumentKind &kind, co
         if (preview.startsWith(prefix, Qt::CaseInsensitive)) {
             bool taken = false;
             for (const Check &check :
-                 documentChecks(prefix, QLatin1String(kind.table), QLatin1String(kind.keyColumn), LineTables::Skipped))
+                 documentChecks(prefix, QLatin1String(kind.table), QLatin1String(kind.keyColumn),
+                                lineRows == LineTableRows::Own ? LineTables::Skipped : LineTables::Checked))
                 taken = taken || existsIn(c, check, preview);
             if (!taken)
                 return preview;

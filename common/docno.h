@@ -120,12 +120,18 @@ QString previewDocumentNumber(db::Connection &c, const DocumentKind &kind);
 // measurements of the search).
 int candidatesOfLastDraw();
 
+// Whose are the rows of a kind's lineTable that carry the preview a save keeps: another
+// document's (a number they hold is drawn anew, as the till's return does at its first pick), or
+// the save's own (a transfer's lines stand in dbsp under the number its window shows).
+enum class LineTableRows { Others, Own };
+
 // The number a save keeps: `preview` when it is not empty and no saved document of its prefix
 // holds it, else a newly drawn one; the hold on `preview` goes either way. The working lines of
-// the window (tmp.dh, or the kind's lineTable) and the hold may carry the preview: they are the
-// save's own. Inside the
-// save's write transaction only.
-QString keepOrDrawDocumentNumber(db::Connection &c, const DocumentKind &kind, const QString &preview);
+// the window (tmp.dh) and the hold may carry the preview: they are the save's own, as are the
+// rows of the kind's lineTable with LineTableRows::Own. Inside the save's write transaction
+// only.
+QString keepOrDrawDocumentNumber(db::Connection &c, const DocumentKind &kind, const QString &preview,
+                                 LineTableRows lineRows = LineTableRows::Others);
 
 // What a window tells the user after a save that could not keep the number it showed (another
 // program saved a document under it meanwhile); empty when the save kept it.

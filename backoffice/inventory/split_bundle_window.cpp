@@ -2,6 +2,7 @@
 
 #include "backoffice/core/logic/data_module.h"
 #include "backoffice/core/logic/working_lines.h"
+#include "backoffice/inventory/choice_boxes.h"
 #include "backoffice/inventory/component_dialogs.h"
 #include "backoffice/inventory/logic/split_bundle_queries.h"
 #include "backoffice/shared/query_controls.h"
@@ -41,28 +42,6 @@ namespace
 db::Connection &connection()
 {
     return DataModule::instance()->connection();
-}
-
-QComboBox *listBox(QWidget *parent, const char *name)
-{
-    auto *box = new QComboBox(parent);
-    box->setObjectName(QLatin1String(name));
-    return box;
-}
-
-void fillChoices(QComboBox *box, const QString &sql)
-{
-    box->clear();
-    for (const db::Row &row : db::readAll(connection(), sql))
-        box->addItem(row.text(QStringLiteral("name")), row.integer(QStringLiteral("id")));
-    box->setCurrentIndex(box->count() > 0 ? 0 : -1);
-}
-
-inventory::Choice choiceOf(const QComboBox *box)
-{
-    if (box->currentIndex() < 0)
-        return {};
-    return {box->currentData().toLongLong(), box->currentText()};
 }
 
 // The names that differ between the split page and the bundle page.
@@ -209,7 +188,7 @@ QWidget *SplitBundleWindow::buildPage(Page &page, int index)
     big.setBold(true);
     title->setFont(big);
     page.number = ui::form::label(w, n.number);
-    page.warehouse = listBox(w, n.warehouse);
+    page.warehouse = inventory::choiceBox(w, n.warehouse);
     page.date = lists::dateEdit(w, n.date);
     page.mainGoods = ui::form::edit(w, n.mainGoods);
     QPushButton *panelButton = ui::form::pickerButton(w, n.panelButton);
@@ -263,7 +242,7 @@ QWidget *SplitBundleWindow::buildPage(Page &page, int index)
     linesLayout->addWidget(page.lines->grid(), 1);
     linesLayout->addLayout(ui::form::buttonRow({add, change, remove}, {print}));
 
-    page.handler = listBox(w, n.handler);
+    page.handler = inventory::choiceBox(w, n.handler);
     page.remark = ui::form::edit(w, n.remark);
     QPushButton *save = ui::form::button(w, n.save, QStringLiteral("保存"));
     QPushButton *quit = ui::form::button(w, n.quit, QStringLiteral("退出"));
@@ -312,7 +291,7 @@ QWidget *SplitBundleWindow::buildQueryPage()
     w->setObjectName(QStringLiteral("ts3"));
     QPushButton *close = ui::form::pictureButton(w, "btn16", QStyle::SP_DialogCloseButton, QStringLiteral("关闭"));
     ui::form::pictureButton(w, "btn15", QStyle::SP_FileIcon, QString());
-    m_kind = listBox(w, "cbb5");
+    m_kind = inventory::choiceBox(w, "cbb5");
     m_kind->addItems({QStringLiteral("商品捆绑"), QStringLiteral("商品拆分")});
     m_periodLabel = ui::form::label(w, "lbl50");
     m_from = lists::dateEdit(w, "dtp3");
@@ -383,13 +362,13 @@ void SplitBundleWindow::showEvent(QShowEvent *event)
     }
     try {
         for (Page *page : {&m_split, &m_bundle})
-            fillChoices(page->warehouse, QStringLiteral("SELECT id, ckmc AS name FROM ckxx ORDER BY id"));
+            inventory::fillChoices(page->warehouse, QStringLiteral("SELECT id, ckmc AS name FROM ckxx ORDER BY id"));
     } catch (const db::Error &) {
         ui::information(this, QStringLiteral("Error Code: 0x150001"));
     }
     try {
         for (Page *page : {&m_split, &m_bundle})
-            fillChoices(page->handler, QStringLiteral("SELECT id, ygmc AS name FROM ygxx ORDER BY id"));
+            inventory::fillChoices(page->handler, QStringLiteral("SELECT id, ygmc AS name FROM ygxx ORDER BY id"));
         m_lastHandler = m_split.handler->currentData().toLongLong();
     } catch (const db::Error &) {
         ui::information(this, QStringLiteral("Error Code: 0x150003"));
@@ -403,7 +382,7 @@ SplitBundleWindow::Page &SplitBundleWindow::currentPage()
 
 ComponentContext SplitBundleWindow::context(Page &page)
 {
-    const inventory::Choice warehouse = choiceOf(page.warehouse);
+    const inventory::Choice warehouse = inventory::choiceOf(page.warehouse);
     return {page.kind,
             page.number->text(),
             warehouse.id.value_or(0),
@@ -437,7 +416,7 @@ void SplitBundleWindow::listMainGoods(const QString &search, bool byName)
 {
     try {
         m_panelGoods->load(
-            inventory::mainGoodsChoices(choiceOf(currentPage().warehouse).id.value_or(0), search, byName));
+            inventory::mainGoodsChoices(inventory::choiceOf(currentPage().warehouse).id.value_or(0), search, byName));
     } catch (const db::Error &) {
         ui::information(this, search.isEmpty() || byName ? QStringLiteral("Error Code: 0x150004")
                                                          : QStringLiteral("Error Code: 0x150002"));
@@ -527,11 +506,11 @@ void SplitBundleWindow::save(Page &page)
     inventory::ConversionEntry entry;
     entry.kind = page.kind;
     entry.number = page.number->text();
-    entry.warehouse = choiceOf(page.warehouse);
+    entry.warehouse = inventory::choiceOf(page.warehouse);
     entry.date = page.date->date();
     entry.mainGoods = page.mainGoods->text();
     entry.quantity = page.quantity->text();
-    entry.handler = choiceOf(page.handler);
+    entry.handler = inventory::choiceOf(page.handler);
     entry.remark = page.remark->text();
     entry.operatorName = shop::currentOperator();
     const inventory::SaveResult result = inventory::saveConversion(connection(), entry);

@@ -1,6 +1,7 @@
 #include "backoffice/inventory/transfer_window.h"
 
 #include "backoffice/core/logic/data_module.h"
+#include "backoffice/inventory/choice_boxes.h"
 #include "backoffice/inventory/logic/transfer_save.h"
 #include "backoffice/inventory/transfer_dialogs.h"
 #include "backoffice/shared/query_controls.h"
@@ -40,29 +41,6 @@ db::Connection &connection()
     return DataModule::instance()->connection();
 }
 
-QComboBox *listBox(QWidget *parent, const char *name)
-{
-    auto *box = new QComboBox(parent);
-    box->setObjectName(QLatin1String(name));
-    return box;
-}
-
-// Fills a list with the names of a two-column statement (id, name), each keeping its id.
-void fillChoices(QComboBox *box, const QString &sql)
-{
-    box->clear();
-    for (const db::Row &row : db::readAll(connection(), sql))
-        box->addItem(row.text(QStringLiteral("name")), row.integer(QStringLiteral("id")));
-}
-
-inventory::Choice choiceOf(const QComboBox *box)
-{
-    if (box->currentIndex() < 0)
-        return {};
-    const QVariant id = box->currentData();
-    return {id.isValid() ? std::optional<qint64>(id.toLongLong()) : std::nullopt, box->currentText()};
-}
-
 } // namespace
 
 TransferWindow::TransferWindow(QWidget *parent) : QDialog(parent)
@@ -83,11 +61,11 @@ TransferWindow::TransferWindow(QWidget *parent) : QDialog(parent)
     title->setFont(big);
     title->setAlignment(Qt::AlignCenter);
     m_number = ui::form::label(entry, "lbl8");
-    m_out = listBox(entry, "cbb1");
-    m_in = listBox(entry, "cbb2");
+    m_out = inventory::choiceBox(entry, "cbb1");
+    m_in = inventory::choiceBox(entry, "cbb2");
     m_date = lists::dateEdit(entry, "dtp1");
     m_date->setReadOnly(true);
-    m_handler = listBox(entry, "cbb3");
+    m_handler = inventory::choiceBox(entry, "cbb3");
     m_remark = ui::form::edit(entry, "edt1");
     QPushButton *addButton = ui::form::button(entry, "Button1", QStringLiteral("添加商品"));
     QPushButton *changeButton = ui::form::button(entry, "Button5", QStringLiteral("修改数量"));
@@ -278,17 +256,18 @@ void TransferWindow::showEvent(QShowEvent *event)
 
 void TransferWindow::fillLists()
 {
-    fillChoices(m_out, QStringLiteral("SELECT id, ckmc AS name FROM ckxx ORDER BY id"));
-    fillChoices(m_in, QStringLiteral("SELECT id, ckmc AS name FROM ckxx ORDER BY id"));
+    inventory::fillChoices(m_out, QStringLiteral("SELECT id, ckmc AS name FROM ckxx ORDER BY id"));
+    inventory::fillChoices(m_in, QStringLiteral("SELECT id, ckmc AS name FROM ckxx ORDER BY id"));
     // No warehouse is chosen at first.
     m_out->setCurrentIndex(-1);
     m_in->setCurrentIndex(-1);
-    fillChoices(m_handler, QStringLiteral("SELECT id, ygmc AS name FROM ygxx WHERE ygmc IS NOT NULL ORDER BY id"));
+    inventory::fillChoices(m_handler,
+                           QStringLiteral("SELECT id, ygmc AS name FROM ygxx WHERE ygmc IS NOT NULL ORDER BY id"));
 }
 
 TransferContext TransferWindow::context()
 {
-    const inventory::Choice out = choiceOf(m_out);
+    const inventory::Choice out = inventory::choiceOf(m_out);
     return {m_number->text(), out.id.value_or(0), out.name, shop::currentOperator(), [this] { reloadLines(); }};
 }
 
@@ -337,9 +316,9 @@ void TransferWindow::save()
 {
     inventory::TransferEntry entry;
     entry.number = m_number->text();
-    entry.out = choiceOf(m_out);
-    entry.in = choiceOf(m_in);
-    entry.handler = choiceOf(m_handler);
+    entry.out = inventory::choiceOf(m_out);
+    entry.in = inventory::choiceOf(m_in);
+    entry.handler = inventory::choiceOf(m_handler);
     entry.remark = m_remark->text();
     entry.operatorName = shop::currentOperator();
     const inventory::SaveResult result = inventory::saveTransfer(connection(), entry);

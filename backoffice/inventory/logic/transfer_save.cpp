@@ -68,7 +68,8 @@ SaveResult saveTransfer(db::Connection &c, const TransferEntry &entry)
                                     byNumber(entry.number));
                 if (lines.isEmpty())
                     return;
-                number = shop::keepOrDrawDocumentNumber(c, shop::documents::TransferAfterSave, entry.number);
+                number = shop::keepOrDrawDocumentNumber(c, shop::documents::TransferAfterSave, entry.number,
+                                                        shop::LineTableRows::Own);
                 if (number != entry.number)
                     db::exec(c, QStringLiteral("UPDATE dbsp SET dbid = :kept WHERE dbid = :dbid"),
                              {{QStringLiteral("kept"), number}, {QStringLiteral("dbid"), entry.number}});

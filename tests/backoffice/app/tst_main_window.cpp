@@ -351,12 +351,16 @@ class TestMainWindow : public QObject
         MainWindow w(QStringLiteral("02"), QStringLiteral("张三"));
         w.show();
         child<QPushButton>(&w, "btn3")->click();
+        QStringList opened;
+        ui::setModalHook([&](QDialog *d) { opened << d->objectName(); });
         QTest::mouseClick(w.findChild<QPushButton *>("btn27"), Qt::LeftButton);
         setRights(shop, QStringLiteral("02"), {{QStringLiteral("kcgl"), QStringLiteral("100000")}});
         QTest::mouseClick(w.findChild<QPushButton *>("btn27"), Qt::LeftButton);
-        QCOMPARE(shop.shown.size(), 2);
+        ui::setModalHook({});
+        QCOMPARE(shop.shown.size(), 1);
         QCOMPARE(shop.shown[0].text, rights::refusalText(QStringLiteral("库存调拨")));
-        QCOMPARE(shop.shown[1].text, nav::notAvailableText(QStringLiteral("库存调拨")));
+        // The right given after the first click opens the transfer window.
+        QCOMPARE(opened, QStringList{QStringLiteral("Form14")});
     }
 
     void exitQuestion_data()
