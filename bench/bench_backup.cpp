@@ -11,9 +11,8 @@
 #include <chrono>
 #include <thread>
 
-BENCH_PAIR(BackupBesideAWriter, [](benchmark::internal::Benchmark *b) {
-    b->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-})
+BENCH_PAIR(BackupBesideAWriter,
+           [](benchmark::internal::Benchmark *b) { b->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime(); })
 {
     if (shop.variant == bench::Variant::Plain) {
         state.SkipWithError("a backup copies the encrypted shop only");
@@ -29,7 +28,8 @@ BENCH_PAIR(BackupBesideAWriter, [](benchmark::internal::Benchmark *b) {
             ++commits;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        db::exec(*c, QStringLiteral("DELETE FROM rz WHERE czy = '收银' AND nr = '结账' AND sj = '2026-03-15 10:00:00'"));
+        db::exec(*c,
+                 QStringLiteral("DELETE FROM rz WHERE czy = '收银' AND nr = '结账' AND sj = '2026-03-15 10:00:00'"));
     });
     for (auto _ : state) {
         QFile::remove(target);

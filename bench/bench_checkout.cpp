@@ -4,8 +4,8 @@
 // sold on a day before the demo's first; what each one wrote is taken out again outside the
 // timing, so the kept shop stays as the demo made it.
 #include "bench/harness.h"
-#include "common/docno.h"
 #include "common/books/stock_book.h"
+#include "common/docno.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/sys/clock.h"

@@ -72,7 +72,10 @@ const QDateTime BenchTime(QDate(2000, 1, 1), QTime(12, 0));
 // The clock of the n-th saving: a second later each time, as at a real counter. Numbers and line
 // keys are drawn from the clock, and a program never hands one out twice: with a clock that
 // stood still every draw would step over all the keys given before it.
-void setBenchClock(int n) { sys::Clock::set(BenchTime.addSecs(n)); }
+void setBenchClock(int n)
+{
+    sys::Clock::set(BenchTime.addSecs(n));
+}
 const QString BenchOperator = QStringLiteral("bench");
 
 // The rows of the bench day that the saves and deletions left: ledger, day totals, movements, log.

@@ -11,8 +11,14 @@
 namespace
 {
 
-void micro(benchmark::internal::Benchmark *b) { b->Unit(benchmark::kMicrosecond); }
-void milli(benchmark::internal::Benchmark *b) { b->Unit(benchmark::kMillisecond); }
+void micro(benchmark::internal::Benchmark *b)
+{
+    b->Unit(benchmark::kMicrosecond);
+}
+void milli(benchmark::internal::Benchmark *b)
+{
+    b->Unit(benchmark::kMillisecond);
+}
 // A figure near a second, measured as the lists' footers are: the mean of three runs, the
 // first of them the connection's first (it reads the digest's keys and decrypts the pages then).
 void threeRuns(benchmark::internal::Benchmark *b)
@@ -150,15 +156,17 @@ BENCH_PAIR(Insert10LineDocumentDurable, milli)
                      QStringLiteral("INSERT INTO lsxssp (xsid, spid, dj, sl, zje, czy, dzl, zhje) "
                                     "VALUES (:id, :spid, 10, 1, 10, 'bench', 1, 10)"),
                      {{"id", id}, {"spid", spid}});
-            db::exec(c,
-                     QStringLiteral("INSERT INTO tempxsph (bz, djh, kdrq, spid, spmc, sl, zje, lr) "
-                                    "SELECT 'xs', :id, '2026-03-15', id, spmc, 1, 10, sj - jj FROM spxx WHERE id = :spid"),
-                     {{"id", id}, {"spid", spid}});
+            db::exec(
+                c,
+                QStringLiteral("INSERT INTO tempxsph (bz, djh, kdrq, spid, spmc, sl, zje, lr) "
+                               "SELECT 'xs', :id, '2026-03-15', id, spmc, 1, 10, sj - jj FROM spxx WHERE id = :spid"),
+                {{"id", id}, {"spid", spid}});
         }
-        db::exec(c,
-                 QStringLiteral("INSERT INTO xjyh (rq, did, dlx, je, jbr, gkmc, ckmc, kmmc, bz) "
-                                "VALUES ('2026-03-15', :id, '商品销售', 100, 'bench', '普通客户', '主仓库', '现金', '')"),
-                 {{"id", id}});
+        db::exec(
+            c,
+            QStringLiteral("INSERT INTO xjyh (rq, did, dlx, je, jbr, gkmc, ckmc, kmmc, bz) "
+                           "VALUES ('2026-03-15', :id, '商品销售', 100, 'bench', '普通客户', '主仓库', '现金', '')"),
+            {{"id", id}});
         t.commit();
         state.PauseTiming();
         db::Transaction undo(c);
@@ -177,10 +185,10 @@ BENCH_PAIR(Insert1000LinesInOneTransaction, milli)
     for (auto _ : state) {
         const QString dh = QStringLiteral("BENCH%1").arg(++round);
         db::Transaction t(c);
-        db::Query ins(c, QStringLiteral(
-                             "INSERT INTO tmp (dh, idate, tag, bz, spid, spmc, jm, dw, sl, jj, sj, cbj, zje, rq, czy) "
-                             "SELECT :dh, :idate, 1, '', id, spmc, jm, dw, :sl, jj, sj, jj, sj * :sl, '2026-03-15', "
-                             "'bench' FROM spxx WHERE id = :id"));
+        db::Query ins(
+            c, QStringLiteral("INSERT INTO tmp (dh, idate, tag, bz, spid, spmc, jm, dw, sl, jj, sj, cbj, zje, rq, czy) "
+                              "SELECT :dh, :idate, 1, '', id, spmc, jm, dw, :sl, jj, sj, jj, sj * :sl, '2026-03-15', "
+                              "'bench' FROM spxx WHERE id = :id"));
         for (int i = 0; i < 1000; ++i) {
             ins.bind(QStringLiteral("dh"), dh)
                 .bind(QStringLiteral("idate"), QString::number(i))
@@ -204,11 +212,10 @@ BENCH_PAIR(YearOfSalesByGoods, threeRuns)
 {
     db::Connection &c = shop.connection();
     const QDate last = QDate::fromString(shop.lastDay(), QStringLiteral("yyyy-MM-dd"));
-    db::Query q(c, QStringLiteral(
-                       "SELECT t.spid, t.spmc, g.ghsmc, t.sl, t.zje, t.zje - s.jj * t.sl AS lr, "
-                       "(t.zje - s.jj * t.sl) / CASE WHEN t.zje = 0 THEN 1 ELSE t.zje END * 100 AS lrl "
-                       "FROM spxx s CROSS JOIN line_totals('tempxsph', :d1, :d2, s.id) t "
-                       "LEFT JOIN ghsxx g ON g.id = s.zhghs"));
+    db::Query q(c, QStringLiteral("SELECT t.spid, t.spmc, g.ghsmc, t.sl, t.zje, t.zje - s.jj * t.sl AS lr, "
+                                  "(t.zje - s.jj * t.sl) / CASE WHEN t.zje = 0 THEN 1 ELSE t.zje END * 100 AS lrl "
+                                  "FROM spxx s CROSS JOIN line_totals('tempxsph', :d1, :d2, s.id) t "
+                                  "LEFT JOIN ghsxx g ON g.id = s.zhghs"));
     q.bind(QStringLiteral("d1"), last.addDays(-364)).bind(QStringLiteral("d2"), last);
     state.counters["goods"] = readAfterEachChange(state, shop, q);
     // Counted from the digest: counting the lines themselves would read their table's index
@@ -231,7 +238,8 @@ void sourceYear(benchmark::State &state, bench::Shop &shop, const char *lines, c
     db::Connection &c = shop.connection();
     const QDate last = QDate::fromString(shop.lastDay(), QStringLiteral("yyyy-MM-dd"));
     const QString sql =
-        digest ? QStringLiteral("SELECT spid, n, sl, zje, djsl, lrsl FROM line_totals('%1', :d1, :d2)").arg(QLatin1String(lines))
+        digest ? QStringLiteral("SELECT spid, n, sl, zje, djsl, lrsl FROM line_totals('%1', :d1, :d2)")
+                     .arg(QLatin1String(lines))
                : QStringLiteral("SELECT l.spid, count(*), sum(l.sl), sum(l.zje), "
                                 "total(CASE WHEN l.dj IS NOT NULL AND l.sl IS NOT NULL THEN l.dj * l.sl END), "
                                 "total(CASE WHEN l.dj IS NOT NULL AND l.sl IS NOT NULL THEN l.sl END) "
@@ -239,16 +247,27 @@ void sourceYear(benchmark::State &state, bench::Shop &shop, const char *lines, c
                                 "GROUP BY l.spid")
                      .arg(QLatin1String(lines), QLatin1String(documents));
     db::Query q(c, sql);
-    q.bind(QStringLiteral("d1"), last.addDays(-364)).bind(QStringLiteral("d2"), last.toString(Qt::ISODate) + QStringLiteral(" 23:59:59"));
+    q.bind(QStringLiteral("d1"), last.addDays(-364))
+        .bind(QStringLiteral("d2"), last.toString(Qt::ISODate) + QStringLiteral(" 23:59:59"));
     state.counters["goods"] = readAfterEachChange(state, shop, q);
     state.counters["documents"] =
-        db::scalar(c, QStringLiteral("SELECT count(*) FROM %1 WHERE xsrq BETWEEN :d1 AND :d2").arg(QLatin1String(documents)),
-                   {{"d1", last.addDays(-364)}, {"d2", last.toString(Qt::ISODate) + QStringLiteral(" 23:59:59")}})
+        db::scalar(
+            c, QStringLiteral("SELECT count(*) FROM %1 WHERE xsrq BETWEEN :d1 AND :d2").arg(QLatin1String(documents)),
+            {{"d1", last.addDays(-364)}, {"d2", last.toString(Qt::ISODate) + QStringLiteral(" 23:59:59")}})
             .toDouble();
 }
 
 } // namespace
 
-BENCH_PAIR(YearOfReturnsByGoodsPlain, milli) { sourceYear(state, shop, "xsthsp", "xsthd", false); }
-BENCH_PAIR(YearOfWholesaleByGoodsDigest, milli) { sourceYear(state, shop, "pfxssp", "pfxsd", true); }
-BENCH_PAIR(YearOfWholesaleByGoodsPlain, milli) { sourceYear(state, shop, "pfxssp", "pfxsd", false); }
+BENCH_PAIR(YearOfReturnsByGoodsPlain, milli)
+{
+    sourceYear(state, shop, "xsthsp", "xsthd", false);
+}
+BENCH_PAIR(YearOfWholesaleByGoodsDigest, milli)
+{
+    sourceYear(state, shop, "pfxssp", "pfxsd", true);
+}
+BENCH_PAIR(YearOfWholesaleByGoodsPlain, milli)
+{
+    sourceYear(state, shop, "pfxssp", "pfxsd", false);
+}

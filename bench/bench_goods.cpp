@@ -3,8 +3,8 @@
 // program holds with the window open.
 #include "backoffice/core/logic/data_module.h"
 #include "backoffice/goods/category_model.h"
-#include "backoffice/goods/logic/goods_save.h"
 #include "backoffice/goods/goods_window.h"
+#include "backoffice/goods/logic/goods_save.h"
 #include "bench/harness.h"
 #include "platform/db/query.h"
 #include "platform/db/rowsmodel.h"
@@ -20,7 +20,10 @@
 namespace
 {
 
-void milli(benchmark::internal::Benchmark *b) { b->Unit(benchmark::kMillisecond); }
+void milli(benchmark::internal::Benchmark *b)
+{
+    b->Unit(benchmark::kMillisecond);
+}
 
 // Lets the window lay itself out and paint its first rows.
 void showRows(QWidget *w)
@@ -58,13 +61,16 @@ void clickCategory(QTreeView *tree, const QModelIndex &index)
 qint64 leafCategory(db::Connection &c)
 {
     return db::scalar(c, QStringLiteral("SELECT id FROM lb WHERE id NOT IN (SELECT parentid FROM lb "
-                                                       "WHERE parentid IS NOT NULL) ORDER BY id DESC LIMIT 1"))
+                                        "WHERE parentid IS NOT NULL) ORDER BY id DESC LIMIT 1"))
         .toLongLong();
 }
 
 } // namespace
 
-BENCH_PAIR(OpenGoodsWindow, [](benchmark::internal::Benchmark *b) { milli(b); b->Iterations(10); })
+BENCH_PAIR(OpenGoodsWindow, [](benchmark::internal::Benchmark *b) {
+    milli(b);
+    b->Iterations(10);
+})
 {
     DataModule dm(&shop.connection());
     for (auto _ : state) {
@@ -125,11 +131,26 @@ void search(benchmark::State &state, bench::Shop &shop, const QString &text)
 
 } // namespace
 
-BENCH_PAIR(WindowSearchNameFragment, milli) { search(state, shop, QStringLiteral("矿泉水")); }
-BENCH_PAIR(WindowSearchNameFragmentRare, milli) { search(state, shop, QStringLiteral("金龙湿巾礼盒")); }
-BENCH_PAIR(WindowSearchNameNone, milli) { search(state, shop, QStringLiteral("没有这种商品")); }
-BENCH_PAIR(WindowSearchShortCode, milli) { search(state, shop, QStringLiteral("hxkqs")); }
-BENCH_PAIR(WindowSearchShortCodeNone, milli) { search(state, shop, QStringLiteral("QQQQ")); }
+BENCH_PAIR(WindowSearchNameFragment, milli)
+{
+    search(state, shop, QStringLiteral("矿泉水"));
+}
+BENCH_PAIR(WindowSearchNameFragmentRare, milli)
+{
+    search(state, shop, QStringLiteral("金龙湿巾礼盒"));
+}
+BENCH_PAIR(WindowSearchNameNone, milli)
+{
+    search(state, shop, QStringLiteral("没有这种商品"));
+}
+BENCH_PAIR(WindowSearchShortCode, milli)
+{
+    search(state, shop, QStringLiteral("hxkqs"));
+}
+BENCH_PAIR(WindowSearchShortCodeNone, milli)
+{
+    search(state, shop, QStringLiteral("QQQQ"));
+}
 
 // The goods count of the status bar, which follows a pause in typing.
 BENCH_PAIR(SearchCount, milli)
@@ -140,7 +161,10 @@ BENCH_PAIR(SearchCount, milli)
 
 // The program's memory with the goods window open and scrolled a few pages down, and before
 // the window was opened.
-BENCH_PAIR(ResidentWithWindowOpen, [](benchmark::internal::Benchmark *b) { milli(b); b->Iterations(1); })
+BENCH_PAIR(ResidentWithWindowOpen, [](benchmark::internal::Benchmark *b) {
+    milli(b);
+    b->Iterations(1);
+})
 {
     DataModule dm(&shop.connection());
     const double before = bench::residentMegabytes();

@@ -39,8 +39,7 @@ class Document : public sales::SaleLinesOpener
 
 db::RowsModel *goodsRows(QWidget &picker)
 {
-    return qobject_cast<db::RowsModel *>(
-        picker.findChild<grid::DataGrid *>(QStringLiteral("dbgrdh1"))->model());
+    return qobject_cast<db::RowsModel *>(picker.findChild<grid::DataGrid *>(QStringLiteral("dbgrdh1"))->model());
 }
 
 void showRows(QWidget *w)
@@ -56,9 +55,11 @@ void showRows(QWidget *w)
 BENCH_PAIR(RetailSaleSave10Lines, milli)
 {
     db::Connection &c = shop.connection();
-    const db::Rows goods = db::readAll(c, QStringLiteral("SELECT id, spmc, jm, dw, ggxh, sccs, sj FROM spxx ORDER BY id "
-                                                         "LIMIT 10 OFFSET (SELECT count(*) / 2 FROM spxx)"));
-    const db::Row customer = db::readAll(c, QStringLiteral("SELECT id, khmc FROM khxx ORDER BY mrkh DESC, id LIMIT 1")).first();
+    const db::Rows goods =
+        db::readAll(c, QStringLiteral("SELECT id, spmc, jm, dw, ggxh, sccs, sj FROM spxx ORDER BY id "
+                                      "LIMIT 10 OFFSET (SELECT count(*) / 2 FROM spxx)"));
+    const db::Row customer =
+        db::readAll(c, QStringLiteral("SELECT id, khmc FROM khxx ORDER BY mrkh DESC, id LIMIT 1")).first();
     const QString warehouse =
         db::scalar(c, QStringLiteral("SELECT ckmc FROM ckxx ORDER BY mrck DESC, id LIMIT 1")).toString();
     const QString handler = db::scalar(c, QStringLiteral("SELECT ygmc FROM ygxx ORDER BY id LIMIT 1")).toString();
@@ -149,6 +150,15 @@ void pickerSearch(benchmark::State &state, bench::Shop &shop, const QString &tex
 
 } // namespace
 
-BENCH_PAIR(PickerSearchNameFragment, milli) { pickerSearch(state, shop, QStringLiteral("矿泉水")); }
-BENCH_PAIR(PickerSearchNameFragmentRare, milli) { pickerSearch(state, shop, QStringLiteral("金龙湿巾礼盒")); }
-BENCH_PAIR(PickerSearchNameNone, milli) { pickerSearch(state, shop, QStringLiteral("没有这种商品")); }
+BENCH_PAIR(PickerSearchNameFragment, milli)
+{
+    pickerSearch(state, shop, QStringLiteral("矿泉水"));
+}
+BENCH_PAIR(PickerSearchNameFragmentRare, milli)
+{
+    pickerSearch(state, shop, QStringLiteral("金龙湿巾礼盒"));
+}
+BENCH_PAIR(PickerSearchNameNone, milli)
+{
+    pickerSearch(state, shop, QStringLiteral("没有这种商品"));
+}

@@ -61,21 +61,23 @@ BENCH_PAIR(SummaryYearByCustomer, [](benchmark::internal::Benchmark *b) { b->Uni
 // What the statistics step of a save of ten lines costs now that it keeps the summaries: the
 // ten tempxsph rows and the summary row they add to, on the demo's last day (an existing
 // summary row), rolled back outside the timing.
-BENCH_PAIR(StatisticsTenLinesWithSummary, [](benchmark::internal::Benchmark *b) {
-    b->Unit(benchmark::kMillisecond)->Iterations(200);
-})
+BENCH_PAIR(StatisticsTenLinesWithSummary,
+           [](benchmark::internal::Benchmark *b) { b->Unit(benchmark::kMillisecond)->Iterations(200); })
 {
     db::Connection &c = shop.connection();
     const QDate last = QDate::fromString(shop.lastDay(), QStringLiteral("yyyy-MM-dd"));
     const db::Rows key = db::readAll(
-        c, QStringLiteral("SELECT kind, handler, warehouse, partner FROM statistics_summary WHERE day = :d AND "
-                          "kind = 'xs' LIMIT 1"),
+        c,
+        QStringLiteral("SELECT kind, handler, warehouse, partner FROM statistics_summary WHERE day = :d AND "
+                       "kind = 'xs' LIMIT 1"),
         {{QStringLiteral("d"), last}});
     if (key.isEmpty()) {
         state.SkipWithError("no sales on the last day");
         return;
     }
-    const stock::StatisticsDocument document{QStringLiteral("xs"), QStringLiteral("BENCH1"), last,
+    const stock::StatisticsDocument document{QStringLiteral("xs"),
+                                             QStringLiteral("BENCH1"),
+                                             last,
                                              key.first().text(QStringLiteral("handler")),
                                              key.first().text(QStringLiteral("warehouse")),
                                              key.first().text(QStringLiteral("partner"))};

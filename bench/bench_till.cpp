@@ -150,4 +150,3 @@ BENCH_PAIR(TillEnterToLineShown, [](benchmark::internal::Benchmark *b) { b->Unit
             state.SkipWithError("no line was written");
     }
 }
-

@@ -141,16 +141,16 @@ struct Shops {
         QDir(folder).removeRecursively();
         QElapsedTimer timer;
         timer.start();
-        std::fprintf(stderr, "Making the demo shop of %d goods and %d years in %s\n", goods, years,
-                     qPrintable(folder));
+        std::fprintf(stderr, "Making the demo shop of %d goods and %d years in %s\n", goods, years, qPrintable(folder));
         int shown = -1;
-        const shop::CreateShopResult made = shop::createDemoShop(
-            folder, QDir(folder).filePath(QStringLiteral("shop.ini")), goods, years,
-            [&](int percent, const QString &stage) {
-                if (percent / 10 != shown / 10)
-                    std::fprintf(stderr, "  %3d%%  %6.1f s  %s\n", percent, timer.elapsed() / 1000.0, qPrintable(stage));
-                shown = percent;
-            });
+        const shop::CreateShopResult made =
+            shop::createDemoShop(folder, QDir(folder).filePath(QStringLiteral("shop.ini")), goods, years,
+                                 [&](int percent, const QString &stage) {
+                                     if (percent / 10 != shown / 10)
+                                         std::fprintf(stderr, "  %3d%%  %6.1f s  %s\n", percent,
+                                                      timer.elapsed() / 1000.0, qPrintable(stage));
+                                     shown = percent;
+                                 });
         if (!made.ok)
             qFatal("demo shop: %s", qPrintable(made.error));
         std::fprintf(stderr, "  made in %.1f s\n", timer.elapsed() / 1000.0);
@@ -168,7 +168,10 @@ Shops &shops()
     return all;
 }
 
-const char *variantName(Variant v) { return v == Variant::Encrypted ? "encrypted" : "plain"; }
+const char *variantName(Variant v)
+{
+    return v == Variant::Encrypted ? "encrypted" : "plain";
+}
 
 // The console report, then a table of each figure on both shops and their ratio.
 class PairReporter : public benchmark::ConsoleReporter
@@ -203,10 +206,14 @@ class PairReporter : public benchmark::ConsoleReporter
         std::printf("\n%-42s %14s %14s %8s\n", "figure", "encrypted", "plain", "ratio");
         for (const QString &name : std::as_const(m_order)) {
             const Figure &f = m_figures[name];
-            const QString encrypted = f.encrypted < 0 ? QStringLiteral("-") : QStringLiteral("%1 %2").arg(f.encrypted, 0, 'f', 3).arg(QLatin1String(f.unit));
-            const QString plain = f.plain < 0 ? QStringLiteral("-") : QStringLiteral("%1 %2").arg(f.plain, 0, 'f', 3).arg(QLatin1String(f.unit));
-            const QString ratio = f.encrypted > 0 && f.plain > 0 ? QString::number(f.encrypted / f.plain, 'f', 2)
-                                                                 : QStringLiteral("-");
+            const QString encrypted =
+                f.encrypted < 0 ? QStringLiteral("-")
+                                : QStringLiteral("%1 %2").arg(f.encrypted, 0, 'f', 3).arg(QLatin1String(f.unit));
+            const QString plain = f.plain < 0
+                                      ? QStringLiteral("-")
+                                      : QStringLiteral("%1 %2").arg(f.plain, 0, 'f', 3).arg(QLatin1String(f.unit));
+            const QString ratio =
+                f.encrypted > 0 && f.plain > 0 ? QString::number(f.encrypted / f.plain, 'f', 2) : QStringLiteral("-");
             std::printf("%-42s %14s %14s %8s\n", qPrintable(name), qPrintable(encrypted), qPrintable(plain),
                         qPrintable(ratio));
         }
@@ -235,8 +242,14 @@ double statusMegabytes(const char *field)
 
 } // namespace
 
-double residentMegabytes() { return statusMegabytes("VmRSS:"); }
-double peakResidentMegabytes() { return statusMegabytes("VmHWM:"); }
+double residentMegabytes()
+{
+    return statusMegabytes("VmRSS:");
+}
+double peakResidentMegabytes()
+{
+    return statusMegabytes("VmHWM:");
+}
 
 db::Connection &Shop::connection()
 {
@@ -245,11 +258,20 @@ db::Connection &Shop::connection()
     return *m_connection;
 }
 
-std::unique_ptr<db::Connection> Shop::open() const { return std::make_unique<db::Connection>(database, cipher); }
+std::unique_ptr<db::Connection> Shop::open() const
+{
+    return std::make_unique<db::Connection>(database, cipher);
+}
 
-QString Shop::lastDay() { return db::scalar(connection(), QStringLiteral("SELECT max(xsrq) FROM lsxsd")).toString(); }
+QString Shop::lastDay()
+{
+    return db::scalar(connection(), QStringLiteral("SELECT max(xsrq) FROM lsxsd")).toString();
+}
 
-Shop &shop(Variant variant) { return variant == Variant::Encrypted ? shops().encrypted : shops().plain; }
+Shop &shop(Variant variant)
+{
+    return variant == Variant::Encrypted ? shops().encrypted : shops().plain;
+}
 
 bool registerPair(const char *name, const Run &run, const Configure &configure)
 {

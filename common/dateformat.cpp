@@ -5,11 +5,16 @@
 #include <QTimeZone>
 #include <algorithm>
 
-namespace shop {
+namespace shop
+{
 
-namespace {
+namespace
+{
 
-QString twoDigits(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
+QString twoDigits(int v)
+{
+    return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
+}
 
 // Length of the run of `c` starting at `i`.
 qsizetype runLength(const QString &s, qsizetype i, QChar c)
@@ -145,10 +150,18 @@ QString formatDateTime(const QDateTime &t, const QString &pattern)
         case 's': {
             int v = 0;
             switch (c.unicode()) {
-            case 'm': v = date.month(); break;
-            case 'h': v = time.hour(); break;
-            case 'n': v = time.minute(); break;
-            default: v = time.second(); break;
+            case 'm':
+                v = date.month();
+                break;
+            case 'h':
+                v = time.hour();
+                break;
+            case 'n':
+                v = time.minute();
+                break;
+            default:
+                v = time.second();
+                break;
             }
             // Runs longer than two are read as pairs: "mmm" is "mm" then "m".
             if (run >= 2) {

@@ -3,7 +3,8 @@
 
 class QDateTime;
 
-namespace shop {
+namespace shop
+{
 
 // Formats a local time with the pattern letters used for document numbers, log rows and
 // dates throughout the suite (they are not Qt's: "mm" is the month and "nn" the minute):

@@ -2,7 +2,8 @@
 
 #include <QDate>
 
-namespace shop {
+namespace shop
+{
 
 static QString dayText(const QDate &day)
 {
@@ -12,8 +13,14 @@ static QString dayText(const QDate &day)
         .arg(day.day(), 2, 10, QLatin1Char('0'));
 }
 
-QString dayStart(const QDate &day) { return dayText(day) + QStringLiteral(" 00:00:00"); }
+QString dayStart(const QDate &day)
+{
+    return dayText(day) + QStringLiteral(" 00:00:00");
+}
 
-QString dayEnd(const QDate &day) { return dayText(day) + QStringLiteral(" 23:59:59"); }
+QString dayEnd(const QDate &day)
+{
+    return dayText(day) + QStringLiteral(" 23:59:59");
+}
 
 } // namespace shop

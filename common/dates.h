@@ -3,7 +3,8 @@
 
 class QDate;
 
-namespace shop {
+namespace shop
+{
 
 // Bounds for comparing a date-time text column ("yyyy-mm-dd hh:nn:ss") with a range of days,
 // so that the range holds the whole of its last day: col >= dayStart(from) AND col <= dayEnd(to).

@@ -1,24 +1,37 @@
 #include "common/errors.h"
 #include "platform/sys/settings.h"
 
-namespace shop {
+namespace shop
+{
 
 QString errorPrefix(ErrorPrefix prefix)
 {
     switch (prefix) {
-    case ErrorPrefix::English: return QStringLiteral("Error Code: ");
-    case ErrorPrefix::EnglishNoColon: return QStringLiteral("Error Code ");
-    case ErrorPrefix::FullWidth: return QStringLiteral("错误号：");
-    case ErrorPrefix::ColonBlank: return QStringLiteral("错误号: ");
-    case ErrorPrefix::Colon: return QStringLiteral("错误号:");
-    case ErrorPrefix::CodeColonBlank: return QStringLiteral("错误码: ");
+    case ErrorPrefix::English:
+        return QStringLiteral("Error Code: ");
+    case ErrorPrefix::EnglishNoColon:
+        return QStringLiteral("Error Code ");
+    case ErrorPrefix::FullWidth:
+        return QStringLiteral("错误号：");
+    case ErrorPrefix::ColonBlank:
+        return QStringLiteral("错误号: ");
+    case ErrorPrefix::Colon:
+        return QStringLiteral("错误号:");
+    case ErrorPrefix::CodeColonBlank:
+        return QStringLiteral("错误码: ");
     }
     return {};
 }
 
-QString errorCode(ErrorPrefix prefix, const QString &code) { return errorPrefix(prefix) + QStringLiteral("0x") + code; }
+QString errorCode(ErrorPrefix prefix, const QString &code)
+{
+    return errorPrefix(prefix) + QStringLiteral("0x") + code;
+}
 
-QString supportAddress() { return sys::Settings::value(sys::Settings::SupportAddress); }
+QString supportAddress()
+{
+    return sys::Settings::value(sys::Settings::SupportAddress);
+}
 
 QString withSupport(const QString &head, const char *breaks, const QString &request, const QString &tail)
 {

@@ -1,7 +1,8 @@
 #pragma once
 #include <QString>
 
-namespace shop {
+namespace shop
+{
 
 // The prefixes that stand before "0x" and a step's code in the error texts.
 enum class ErrorPrefix {

@@ -1,6 +1,7 @@
 #include "common/gift_list_host.h"
 
-namespace shop {
+namespace shop
+{
 
 QString giftNumberText(double value)
 {

@@ -3,7 +3,8 @@
 #include <QVector>
 #include <optional>
 
-namespace shop {
+namespace shop
+{
 
 // A gift as the gift query of a redemption window shows it (zpid, zpmc, zpjf, zpssl).
 struct GiftInfo {
@@ -26,8 +27,9 @@ struct GiftLine {
 // What the gift quantity dialog needs of the window that opens it: the current gift of its gift
 // query in, a line appended to or changed in its chosen-gift list out. Both programs' redemption
 // windows implement it.
-class GiftListHost {
-public:
+class GiftListHost
+{
+  public:
     virtual ~GiftListHost() = default;
     // The current row of the gift query; nullopt when the query has no row.
     virtual std::optional<GiftInfo> currentGift() const = 0;

@@ -67,8 +67,7 @@ CreateShopResult createShop(const QString &dir, const QString &iniPath, const Sh
             file.close();
         QFile::setPermissions(result.settingsPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         sys::Settings::setValue(sys::Settings::DatabasePassword, key);
-        if (!QFileInfo(result.settingsPath).isFile()
-            || sys::Settings::value(sys::Settings::DatabasePassword) != key) {
+        if (!QFileInfo(result.settingsPath).isFile() || sys::Settings::value(sys::Settings::DatabasePassword) != key) {
             result.error = QStringLiteral("无法写入设置文件：%1").arg(result.settingsPath);
             return result;
         }

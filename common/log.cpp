@@ -4,9 +4,13 @@
 #include "platform/db/query.h"
 #include "platform/sys/clock.h"
 
-namespace shop {
+namespace shop
+{
 
-void writeLog(db::Connection &c, const QString &text) { writeLog(c, text, currentOperator()); }
+void writeLog(db::Connection &c, const QString &text)
+{
+    writeLog(c, text, currentOperator());
+}
 
 void writeLog(db::Connection &c, const QString &text, const QString &operatorName)
 {

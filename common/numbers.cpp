@@ -3,9 +3,11 @@
 #include <QVariant>
 #include <cmath>
 
-namespace shop {
+namespace shop
+{
 
-namespace {
+namespace
+{
 
 // Sign, then digits with at most one '.', and at least one digit. ASCII digits only.
 bool isPlainNumber(const QString &s, bool allowPoint)
@@ -85,7 +87,8 @@ QString notANumberText(const QString &fieldLabel)
     return QStringLiteral("“") + fieldLabel + QStringLiteral("”必须是数字，请重新输入。");
 }
 
-namespace {
+namespace
+{
 
 enum class Halves { AwayFromZero, ToEven };
 

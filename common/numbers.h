@@ -4,7 +4,8 @@
 
 class QVariant;
 
-namespace shop {
+namespace shop
+{
 
 // Numbers typed into text boxes, parsed here before any statement runs (the database would
 // store a text that is not a number as text). Leading and trailing blanks are ignored; the

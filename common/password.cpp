@@ -13,9 +13,11 @@
 
 #include <cstring>
 
-namespace shop {
+namespace shop
+{
 
-namespace {
+namespace
+{
 
 const QString Mark = QStringLiteral("pbkdf2$sha256$");
 constexpr int SaltLength = 16;
@@ -107,9 +109,15 @@ QString encode(int iterations, const QByteArray &salt, const QByteArray &hash)
 
 } // namespace
 
-QString enteredPassword(const QString &typed) { return typed.trimmed(); }
+QString enteredPassword(const QString &typed)
+{
+    return typed.trimmed();
+}
 
-bool isHashedPassword(const QString &stored) { return stored.startsWith(Mark); }
+bool isHashedPassword(const QString &stored)
+{
+    return stored.startsWith(Mark);
+}
 
 QString HashPassword(const QString &plain)
 {
@@ -131,8 +139,10 @@ PasswordCheck CheckPassword(const QString &entered, const QString &stored)
         const int iterations = parts.at(0).toInt(&ok);
         if (!ok || iterations < 1 || iterations > MaxPasswordIterations)
             return {};
-        const auto salt = QByteArray::fromBase64Encoding(parts.at(1).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-        const auto hash = QByteArray::fromBase64Encoding(parts.at(2).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        const auto salt =
+            QByteArray::fromBase64Encoding(parts.at(1).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        const auto hash =
+            QByteArray::fromBase64Encoding(parts.at(2).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         if (!salt || !hash || salt.decoded.isEmpty() || hash.decoded.size() != HashLength)
             return {};
         if (!sameBytes(derive(password, salt.decoded, iterations), hash.decoded))

@@ -1,7 +1,8 @@
 #pragma once
 #include <QString>
 
-namespace shop {
+namespace shop
+{
 
 // Work factor of new hashes. Stored hashes with fewer iterations are still accepted and are
 // replaced at the next successful check; more than MaxPasswordIterations are refused at once.

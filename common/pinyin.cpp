@@ -6,9 +6,11 @@
 #include <cerrno>
 #include <iconv.h>
 
-namespace shop {
+namespace shop
+{
 
-namespace {
+namespace
+{
 
 // Zone/position ranges (zone × 100 + position) of the first-level GB2312 characters, which
 // are ordered by pinyin, per initial A to Z. I, U and V hold nothing.
@@ -24,8 +26,9 @@ constexpr std::array<Range, 26> PinyinInitialRanges{{
 }};
 
 // A UTF-8 to GBK converter for the length of one call.
-class GbkEncoder {
-public:
+class GbkEncoder
+{
+  public:
     GbkEncoder() : m_cd(iconv_open("GBK", "UTF-8")) {}
     ~GbkEncoder()
     {
@@ -53,7 +56,7 @@ public:
         return QByteArray(out, int(outPtr - out));
     }
 
-private:
+  private:
     iconv_t m_cd;
 };
 

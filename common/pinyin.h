@@ -1,7 +1,8 @@
 #pragma once
 #include <QString>
 
-namespace shop {
+namespace shop
+{
 
 // The short code (jm) of a name: the upper-case initial of the pinyin of each first-level
 // GB2312 character (笔记本 → BJB). Each character is encoded as GBK, whatever the system's

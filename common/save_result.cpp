@@ -24,8 +24,7 @@ SaveResult runSave(const std::function<SaveResult()> &body, const db::Steps *ste
     }
 }
 
-SaveResult runWrite(const std::function<void()> &body, const db::Steps *steps,
-                    const std::optional<QString> &unstepped)
+SaveResult runWrite(const std::function<void()> &body, const db::Steps *steps, const std::optional<QString> &unstepped)
 {
     return runSave(
         [&body] {

@@ -42,8 +42,9 @@ struct SaveResult {
 
 // Thrown by a save's body to refuse from inside its transaction (which then rolls back); the
 // runner turns it into a Refused result.
-class SaveRefusal : public std::runtime_error {
-public:
+class SaveRefusal : public std::runtime_error
+{
+  public:
     template <typename Field = int>
     explicit SaveRefusal(const QString &message, Field field = Field{})
         : std::runtime_error(message.toStdString()), m_message(message), m_field(static_cast<int>(field))
@@ -52,7 +53,7 @@ public:
     QString message() const { return m_message; }
     int field() const { return m_field; }
 
-private:
+  private:
     QString m_message;
     int m_field;
 };

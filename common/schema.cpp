@@ -11,9 +11,13 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-static void initSchemaResources() { Q_INIT_RESOURCE(schema); }
+static void initSchemaResources()
+{
+    Q_INIT_RESOURCE(schema);
+}
 
-namespace shop {
+namespace shop
+{
 
 int schemaVersion()
 {
@@ -55,8 +59,10 @@ bool isShopDatabase(db::Connection &connection)
 bool hasShopTables(db::Connection &connection)
 {
     try {
-        const int tables = db::scalar(connection, QStringLiteral(
-            "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('spxx','kc','czy','qx','rz','xtcs')")).toInt();
+        const int tables =
+            db::scalar(connection, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
+                                                  "('spxx','kc','czy','qx','rz','xtcs')"))
+                .toInt();
         return tables == 6;
     } catch (const db::Error &) {
         return false;
@@ -65,10 +71,11 @@ bool hasShopTables(db::Connection &connection)
 
 // ---- upgrades
 
-namespace {
+namespace
+{
 
 struct TableDefinition {
-    QString create;     // CREATE TABLE name (...)
+    QString create;      // CREATE TABLE name (...)
     QStringList indexes; // CREATE [UNIQUE] INDEX ... ON name (...)
 };
 
@@ -162,8 +169,9 @@ QStringList upgradeToVersion2(db::Connection &c)
         }
         // The rows keep their rowids (lists are ordered by them), also where no column holds it.
         const bool rowidColumn =
-            db::scalar(c, QStringLiteral("SELECT count(*) = 1 AND max(pk = 1 AND upper(type) = 'INTEGER') "
-                                         "FROM pragma_table_info(:t) WHERE pk > 0"),
+            db::scalar(c,
+                       QStringLiteral("SELECT count(*) = 1 AND max(pk = 1 AND upper(type) = 'INTEGER') "
+                                      "FROM pragma_table_info(:t) WHERE pk > 0"),
                        {{QStringLiteral("t"), name}})
                 .toInt() != 0;
         QStringList columns;
@@ -172,8 +180,8 @@ QStringList upgradeToVersion2(db::Connection &c)
         for (const QString &column : old)
             columns << quoted(column);
         const QString list = columns.join(QStringLiteral(", "));
-        const QVariant counter =
-            db::scalar(c, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = :t"), {{QStringLiteral("t"), name}});
+        const QVariant counter = db::scalar(c, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = :t"),
+                                            {{QStringLiteral("t"), name}});
         const qint64 rows = db::scalar(c, QStringLiteral("SELECT count(*) FROM %1").arg(quoted(name))).toLongLong();
         c.execScript(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(quoted(staging), list, quoted(name)));
         if (db::scalar(c, QStringLiteral("SELECT count(*) FROM %1").arg(quoted(staging))).toLongLong() != rows)
@@ -183,7 +191,8 @@ QStringList upgradeToVersion2(db::Connection &c)
         for (const QString &index : it.value().indexes)
             c.execScript(index);
         // The counter as it was (the copy made one even for a table without rows).
-        if (db::scalar(c, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'sqlite_sequence'")).toInt()) {
+        if (db::scalar(c, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'sqlite_sequence'"))
+                .toInt()) {
             db::exec(c, QStringLiteral("DELETE FROM sqlite_sequence WHERE name = :t"), {{QStringLiteral("t"), name}});
             if (counter.isValid() && !counter.isNull())
                 db::exec(c, QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (:t, :seq)"),
@@ -260,11 +269,17 @@ void coverSalesListsByDate(db::Connection &c)
 
 // Version 7: the retail sales' date index also holds the customer, so the customers' account
 // summary over a period reads the index alone.
-void coverRetailCustomersByDate(db::Connection &c) { remakeIndexes(c, {QStringLiteral("idx_lsxsd_xsrq")}); }
+void coverRetailCustomersByDate(db::Connection &c)
+{
+    remakeIndexes(c, {QStringLiteral("idx_lsxsd_xsrq")});
+}
 
 // Version 8: the till bills are indexed by cashier and time with their amounts, for the takings
 // per cashier.
-void indexBillsByCashier(db::Connection &c) { remakeIndexes(c, {QStringLiteral("idx_posxsd_czy")}); }
+void indexBillsByCashier(db::Connection &c)
+{
+    remakeIndexes(c, {QStringLiteral("idx_posxsd_czy")});
+}
 
 // Makes the named table as the schema script defines it now, unless the shop has it.
 void makeTable(db::Connection &c, const QString &name)
@@ -277,14 +292,18 @@ void makeTable(db::Connection &c, const QString &name)
 }
 
 // Version 9: the document numbers windows show are held (dhyl) until their save.
-void holdShownNumbers(db::Connection &c) { makeTable(c, QStringLiteral("dhyl")); }
+void holdShownNumbers(db::Connection &c)
+{
+    makeTable(c, QStringLiteral("dhyl"));
+}
 
 // Version 10: the sales lines digest (xsrhz, xsrhzj) with its triggers, its blocks packed later
 // (refreshSalesDigest; until then the lines are read as before), and the goods index that its
 // sums meet the goods through.
 void digestSalesLines(db::Connection &c)
 {
-    if (columnsOf(c, QStringLiteral("xsrhz")).isEmpty() && columnsOf(c, QStringLiteral("sales_digest_blocks")).isEmpty())
+    if (columnsOf(c, QStringLiteral("xsrhz")).isEmpty() &&
+        columnsOf(c, QStringLiteral("sales_digest_blocks")).isEmpty())
         c.execScript(salesDigestScript());
     remakeIndexes(c, {QStringLiteral("idx_spxx_cost")});
 }
@@ -346,27 +365,14 @@ void summariseStatistics(db::Connection &c)
 // type (income and expenses); the goods' cost index also holds maker and category.
 void indexMovementsHandlersAndAccounts(db::Connection &c)
 {
-    remakeIndexes(c, {
-         QStringLiteral("idx_spxx_cost"),
-         QStringLiteral("idx_jhd_jbr"),
-         QStringLiteral("idx_thd_jbr"),
-         QStringLiteral("idx_thsp_spid"),
-         QStringLiteral("idx_ghsfk_jbr"),
-         QStringLiteral("idx_lsxsd_jbr"),
-         QStringLiteral("idx_pfxsd_jbr"),
-         QStringLiteral("idx_pfxssp_spid"),
-         QStringLiteral("idx_xsthd_jbr"),
-         QStringLiteral("idx_xsthsp_spid"),
-         QStringLiteral("idx_khfk_jbr"),
-         QStringLiteral("idx_dbsp_spid"),
-         QStringLiteral("idx_cfd_spid"),
-         QStringLiteral("idx_cfsp_spid"),
-         QStringLiteral("idx_kbd_spid"),
-         QStringLiteral("idx_kbsp_spid"),
-         QStringLiteral("idx_bssp_spid"),
-         QStringLiteral("idx_bysp_spid"),
-         QStringLiteral("idx_xjyh_kmmc"),
-         QStringLiteral("idx_yyfy_lx")});
+    remakeIndexes(
+        c, {QStringLiteral("idx_spxx_cost"),   QStringLiteral("idx_jhd_jbr"),     QStringLiteral("idx_thd_jbr"),
+            QStringLiteral("idx_thsp_spid"),   QStringLiteral("idx_ghsfk_jbr"),   QStringLiteral("idx_lsxsd_jbr"),
+            QStringLiteral("idx_pfxsd_jbr"),   QStringLiteral("idx_pfxssp_spid"), QStringLiteral("idx_xsthd_jbr"),
+            QStringLiteral("idx_xsthsp_spid"), QStringLiteral("idx_khfk_jbr"),    QStringLiteral("idx_dbsp_spid"),
+            QStringLiteral("idx_cfd_spid"),    QStringLiteral("idx_cfsp_spid"),   QStringLiteral("idx_kbd_spid"),
+            QStringLiteral("idx_kbsp_spid"),   QStringLiteral("idx_bssp_spid"),   QStringLiteral("idx_bysp_spid"),
+            QStringLiteral("idx_xjyh_kmmc"),   QStringLiteral("idx_yyfy_lx")});
 }
 
 // Version 15: each sales digest source gets a stamp (sales_digest_sources.stamp), the name

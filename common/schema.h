@@ -1,11 +1,13 @@
 #pragma once
 #include <QStringList>
 
-namespace db {
+namespace db
+{
 class Connection;
 }
 
-namespace shop {
+namespace shop
+{
 
 // Version of the schema this build writes and expects (PRAGMA user_version).
 int schemaVersion();

@@ -1,6 +1,7 @@
 #include "common/search_text.h"
 
-namespace shop {
+namespace shop
+{
 
 QString likePattern(const QString &typed)
 {

@@ -2,7 +2,8 @@
 #include <QString>
 
 // Typed search text on its way into a LIKE condition.
-namespace shop {
+namespace shop
+{
 
 // The longest search text a search box takes; the boxes refuse more (setMaxLength), so a
 // pasted text never reaches the engine's limit on LIKE patterns.

@@ -1,8 +1,10 @@
 #include "common/session.h"
 
-namespace shop {
+namespace shop
+{
 
-namespace {
+namespace
+{
 struct Session {
     QString text;
     QString id;
@@ -15,9 +17,15 @@ Session &session()
 }
 } // namespace
 
-void setOperatorText(const QString &statusText) { session().text = statusText; }
+void setOperatorText(const QString &statusText)
+{
+    session().text = statusText;
+}
 
-QString operatorText() { return session().text; }
+QString operatorText()
+{
+    return session().text;
+}
 
 QString currentOperator()
 {
@@ -26,8 +34,14 @@ QString currentOperator()
     return name;
 }
 
-void setOperatorId(const QString &id) { session().id = id; }
+void setOperatorId(const QString &id)
+{
+    session().id = id;
+}
 
-QString operatorId() { return session().id; }
+QString operatorId()
+{
+    return session().id;
+}
 
 } // namespace shop

@@ -1,7 +1,8 @@
 #pragma once
 #include <QString>
 
-namespace shop {
+namespace shop
+{
 
 // The logged-in operator of this program.
 //

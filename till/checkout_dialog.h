@@ -43,17 +43,17 @@ class CheckoutDialog : public QDialog, public CheckoutAmounts
     double m_amountDue;
     double m_changeAmount = 0; // what edt2 shows: the save takes this, never the box's text
     QString m_roundingNote;    // the note of the rounding in force, until the amount paid is typed
-    QLabel *m_dueLabel;      // lbl1
-    QLabel *m_due;           // lbl5
-    QLabel *m_paidLabel;     // lbl2
-    QLineEdit *m_paid;       // edt1
-    QLabel *m_changeLabel;   // lbl3
-    QLineEdit *m_change;     // edt2
-    QLabel *m_noteLabel;     // lbl4
-    QLineEdit *m_note;       // edt3
-    QPushButton *m_roundOff; // btn1
-    QPushButton *m_confirm;  // btn2
-    QPushButton *m_leave;    // btn3
+    QLabel *m_dueLabel;        // lbl1
+    QLabel *m_due;             // lbl5
+    QLabel *m_paidLabel;       // lbl2
+    QLineEdit *m_paid;         // edt1
+    QLabel *m_changeLabel;     // lbl3
+    QLineEdit *m_change;       // edt2
+    QLabel *m_noteLabel;       // lbl4
+    QLineEdit *m_note;         // edt3
+    QPushButton *m_roundOff;   // btn1
+    QPushButton *m_confirm;    // btn2
+    QPushButton *m_leave;      // btn3
 };
 
 } // namespace till

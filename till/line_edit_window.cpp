@@ -3,8 +3,8 @@
 #include "platform/ui/keypreview.h"
 #include "platform/ui/msg.h"
 #include "platform/ui/numedit.h"
-#include "till/logic/bill_save.h"
 #include "till/data_module.h"
+#include "till/logic/bill_save.h"
 #include "till/logic/member_check.h"
 
 #include <QFrame>

@@ -2,8 +2,8 @@
 #include "platform/db/error.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/msg.h"
-#include "till/logic/bill.h"
 #include "till/data_module.h"
+#include "till/logic/bill.h"
 #include "till/logic/operator_check.h"
 
 #include <QCloseEvent>

@@ -6,15 +6,15 @@
 #include "platform/db/rowsmodel.h"
 #include "platform/grid/datagrid.h"
 #include "platform/grid/numbered_rows.h"
+#include "platform/ui/form_parts.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/msg.h"
 #include "platform/ui/numedit.h"
-#include "till/logic/bill.h"
 #include "till/data_module.h"
-#include "platform/ui/form_parts.h"
 #include "till/form_parts.h"
-#include "till/plain_message.h"
+#include "till/logic/bill.h"
 #include "till/logic/return_save.h"
+#include "till/plain_message.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -300,9 +300,9 @@ void ReturnWindow::submit()
         return;
     if (!ui::askOkCancel(this, QStringLiteral("本次合计退货金额为 %1 元 ，确认退货吗？").arg(m_totalAmount->text())))
         return;
-    const shop::SaveResult result = submitReturn(connection(), {m_number->text(), m_billNumber, m_bill.cashierName(),
-                                                                m_bill.employee(), m_bill.warehouse(),
-                                                                m_bill.member().number});
+    const shop::SaveResult result =
+        submitReturn(connection(), {m_number->text(), m_billNumber, m_bill.cashierName(), m_bill.employee(),
+                                    m_bill.warehouse(), m_bill.member().number});
     if (result.status == shop::SaveResult::Status::Refused) {
         plainMessage(this, result.message);
         return;
@@ -327,7 +327,8 @@ ReturnQuantityWindow::ReturnQuantityWindow(ReturnWindow &returns, const ReturnWi
     form->setContentsMargins(28, 22, 28, 22);
     form->setVerticalSpacing(12);
     form->addRow(ui::form::label(this, "lbl2", QStringLiteral("退货品名： ") + line.spmc));
-    form->addRow(ui::form::label(this, "lbl3", QStringLiteral("销售数量： %1 %2").arg(quantityText(line.sold), line.dw)));
+    form->addRow(
+        ui::form::label(this, "lbl3", QStringLiteral("销售数量： %1 %2").arg(quantityText(line.sold), line.dw)));
     form->addRow(ui::form::label(this, "lbl1", QStringLiteral("退货数量：")), m_quantity);
     setFixedSize(sizeHint().expandedTo(QSize(300, 140)));
     m_quantity->setFocus();

@@ -1,7 +1,7 @@
 #include "till/sale_window.h"
-#include "common/ui/about_box.h"
 #include "common/errors.h"
 #include "common/numbers.h"
+#include "common/ui/about_box.h"
 #include "common/ui/webinfo.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
@@ -12,24 +12,24 @@
 #include "platform/sys/settings.h"
 #include "platform/sys/shell.h"
 #include "platform/sys/single_instance.h"
+#include "platform/ui/form_parts.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/msg.h"
-#include "till/logic/bill_save.h"
 #include "till/checkout_dialog.h"
-#include "till/logic/checkout_save.h"
-#include "till/form_parts.h"
 #include "till/data_module.h"
-#include "platform/ui/form_parts.h"
+#include "till/form_parts.h"
 #include "till/gift_window.h"
-#include "till/logic/goods_lookup.h"
 #include "till/line_edit_window.h"
 #include "till/lock_window.h"
+#include "till/logic/bill_save.h"
+#include "till/logic/checkout_save.h"
+#include "till/logic/goods_lookup.h"
+#include "till/logic/return_save.h"
 #include "till/login_window.h"
+#include "till/member_window.h"
 #include "till/password_window.h"
 #include "till/printer_settings_window.h"
-#include "till/member_window.h"
-#include "till/logic/return_save.h"
 #include "till/shift_change_window.h"
 #include "till/suspended_bills_window.h"
 
@@ -160,12 +160,14 @@ SaleWindow::SaleWindow(QWidget *parent) : QWidget(parent)
     m_memberPoints = ui::form::label(top, "lbl21");
     m_memberDiscount = ui::form::label(top, "lbl22");
     int column = 0;
-    for (QWidget *w :
-         {static_cast<QWidget *>(ui::form::label(top, "lbl1", QStringLiteral("单号："))), static_cast<QWidget *>(m_number),
-          static_cast<QWidget *>(ui::form::label(top, "lbl3", QStringLiteral("收银员："))), static_cast<QWidget *>(m_cashier),
-          static_cast<QWidget *>(ui::form::label(top, "lbl5", QStringLiteral("经办人："))), static_cast<QWidget *>(m_employees),
-          static_cast<QWidget *>(ui::form::label(top, "lbl6", QStringLiteral("选择仓库："))),
-          static_cast<QWidget *>(m_warehouses)})
+    for (QWidget *w : {static_cast<QWidget *>(ui::form::label(top, "lbl1", QStringLiteral("单号："))),
+                       static_cast<QWidget *>(m_number),
+                       static_cast<QWidget *>(ui::form::label(top, "lbl3", QStringLiteral("收银员："))),
+                       static_cast<QWidget *>(m_cashier),
+                       static_cast<QWidget *>(ui::form::label(top, "lbl5", QStringLiteral("经办人："))),
+                       static_cast<QWidget *>(m_employees),
+                       static_cast<QWidget *>(ui::form::label(top, "lbl6", QStringLiteral("选择仓库："))),
+                       static_cast<QWidget *>(m_warehouses)})
         topLayout->addWidget(w, 0, column++);
     topLayout->setColumnStretch(column++, 1);
     topLayout->addWidget(ui::form::label(top, "lbl11", QStringLiteral("打拆率：")), 0, column++);
@@ -267,8 +269,8 @@ SaleWindow::SaleWindow(QWidget *parent) : QWidget(parent)
     bottomLayout->addWidget(m_total, 0, 6);
     bottomLayout->addWidget(m_banner, 0, 7, 2, 1);
     bottomLayout->addWidget(
-        ui::form::label(bottom, "lbl23", QStringLiteral("支持商品条码、拼音简拼、商品名称、商品编码等多类型查找。")), 1, 0,
-        1, 2);
+        ui::form::label(bottom, "lbl23", QStringLiteral("支持商品条码、拼音简拼、商品名称、商品编码等多类型查找。")), 1,
+        0, 1, 2);
     bottomLayout->addWidget(m_beepCheck, 1, 2, 1, 2);
     bottomLayout->addWidget(ui::form::label(bottom, "lbl24", QStringLiteral("1为不打折\r\n0.9为9折")), 1, 5, 1, 2);
 

@@ -3,12 +3,12 @@
 #include "platform/db/query.h"
 #include "platform/db/rowsmodel.h"
 #include "platform/grid/datagrid.h"
+#include "platform/ui/form_parts.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/msg.h"
+#include "till/data_module.h"
 #include "till/logic/bill.h"
 #include "till/logic/bill_save.h"
-#include "till/data_module.h"
-#include "platform/ui/form_parts.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -1,12 +1,12 @@
 #include "backoffice/admin/document_query_window.h"
 #include "backoffice/admin/logic/document_query.h"
 #include "backoffice/core/logic/data_module.h"
-#include "platform/ui/form_parts.h"
 #include "common/search_text.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/db/rowsmodel.h"
 #include "platform/grid/datagrid.h"
+#include "platform/ui/form_parts.h"
 #include "platform/ui/msg.h"
 
 #include <QCheckBox>

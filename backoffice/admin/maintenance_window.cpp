@@ -1,7 +1,6 @@
 #include "backoffice/admin/maintenance_window.h"
 #include "backoffice/core/logic/data_module.h"
 #include "backoffice/core/logic/rights.h"
-#include "platform/ui/form_parts.h"
 #include "common/errors.h"
 #include "common/password.h"
 #include "common/search_text.h"
@@ -12,6 +11,7 @@
 #include "platform/grid/datagrid.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/settings.h"
+#include "platform/ui/form_parts.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/msg.h"
 

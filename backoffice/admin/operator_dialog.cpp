@@ -1,9 +1,9 @@
 #include "backoffice/admin/operator_dialog.h"
 #include "backoffice/core/logic/data_module.h"
 #include "backoffice/core/logic/rights.h"
-#include "platform/ui/form_parts.h"
 #include "common/password.h"
 #include "platform/db/error.h"
+#include "platform/ui/form_parts.h"
 #include "platform/ui/msg.h"
 
 #include <QCheckBox>

@@ -1,10 +1,10 @@
 #include "backoffice/admin/system_settings_window.h"
 #include "backoffice/admin/logic/system_settings_save.h"
 #include "backoffice/core/logic/data_module.h"
-#include "platform/ui/form_parts.h"
 #include "common/errors.h"
 #include "common/numbers.h"
 #include "platform/db/error.h"
+#include "platform/ui/form_parts.h"
 #include "platform/ui/msg.h"
 
 #include <QCheckBox>

@@ -5,7 +5,8 @@
 class QWidget;
 
 // The one place that knows which window each main-window button opens.
-namespace nav {
+namespace nav
+{
 
 // Checks the right of the operator `operatorId` (the main window's) for the button
 // (rights::allowed) and opens its window modally over the main window; refuses with a hint

@@ -6,7 +6,10 @@
 
 #include <QApplication>
 
-BackOfficeStart::Style::Style(QApplication &app) { ui::applyStyle(app); }
+BackOfficeStart::Style::Style(QApplication &app)
+{
+    ui::applyStyle(app);
+}
 
 BackOfficeStart::BackOfficeStart(QApplication &app) : m_style(app)
 {

@@ -1,7 +1,7 @@
 #include "backoffice/goods/colour_list.h"
 #include "backoffice/core/logic/data_module.h"
-#include "backoffice/partners/new_name_dialog.h"
 #include "backoffice/partners/logic/partners_save.h"
+#include "backoffice/partners/new_name_dialog.h"
 
 #include <QPushButton>
 

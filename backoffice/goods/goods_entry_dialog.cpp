@@ -3,10 +3,10 @@
 #include "backoffice/core/logic/data_module.h"
 #include "backoffice/goods/category_model.h"
 #include "backoffice/goods/logic/goods_save.h"
-#include "platform/ui/form_parts.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/ui/enterastab.h"
+#include "platform/ui/form_parts.h"
 #include "platform/ui/msg.h"
 #include "platform/ui/numedit.h"
 

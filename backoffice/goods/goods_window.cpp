@@ -8,7 +8,6 @@
 #include "backoffice/goods/new_category_dialog.h"
 #include "backoffice/goods/outcome_report.h"
 #include "backoffice/goods/short_code_dialog.h"
-#include "platform/ui/form_parts.h"
 #include "common/numbers.h"
 #include "common/search_text.h"
 #include "platform/db/error.h"
@@ -16,6 +15,7 @@
 #include "platform/db/rowsmodel.h"
 #include "platform/grid/datagrid.h"
 #include "platform/grid/gridexport.h"
+#include "platform/ui/form_parts.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/msg.h"
 
@@ -309,7 +309,8 @@ bool GoodsWindow::runGoods(goods::GoodsList list, const QString &sql, const QVec
 
 void GoodsWindow::onSearchEdited()
 {
-    if (runGoods(goods::GoodsList::Search, goods::searchGoodsSql(), {{QStringLiteral("pattern"), shop::likePattern(m_search->text())}})) {
+    if (runGoods(goods::GoodsList::Search, goods::searchGoodsSql(),
+                 {{QStringLiteral("pattern"), shop::likePattern(m_search->text())}})) {
         // The count follows once typing pauses, after the first rows are shown.
         m_countedText = m_search->text();
         m_countTimer->start();
@@ -348,7 +349,8 @@ void GoodsWindow::showCategoryGoods()
     if (goods::CategoryModel::isMainRoot(index))
         runGoods(goods::GoodsList::All, goods::allGoodsSql(), {});
     else
-        runGoods(goods::GoodsList::Category, goods::categoryGoodsSql(), {{QStringLiteral("lbid"), m_categories->idOf(index)}});
+        runGoods(goods::GoodsList::Category, goods::categoryGoodsSql(),
+                 {{QStringLiteral("lbid"), m_categories->idOf(index)}});
 }
 
 void GoodsWindow::showGoodsSummary()

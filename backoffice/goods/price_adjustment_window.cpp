@@ -245,8 +245,9 @@ QString PriceAdjustmentWindow::currentGoodsId() const
     return row < 0 ? QString() : m_goodsRows->rawValue(row, QStringLiteral("id")).toString();
 }
 
-bool PriceAdjustmentWindow::runGoods(goods::GoodsList list, const QString &sql, const QVector<QPair<QString, QVariant>> &params,
-                                     const QString &countSql, const QString &errorCode)
+bool PriceAdjustmentWindow::runGoods(goods::GoodsList list, const QString &sql,
+                                     const QVector<QPair<QString, QVariant>> &params, const QString &countSql,
+                                     const QString &errorCode)
 {
     try {
         m_goodsQuery->setSql(sql);
@@ -291,9 +292,11 @@ void PriceAdjustmentWindow::showCategoryGoods()
     if (!index.isValid())
         return;
     if (goods::CategoryModel::isMainRoot(index))
-        runGoods(goods::GoodsList::All, goods::allGoodsSql(kAll), {}, kCountAll, QStringLiteral("Error Code: 0x430103"));
+        runGoods(goods::GoodsList::All, goods::allGoodsSql(kAll), {}, kCountAll,
+                 QStringLiteral("Error Code: 0x430103"));
     else
-        runGoods(goods::GoodsList::Category, goods::categoryGoodsSql(kAll), {{QStringLiteral("lbid"), m_categories->idOf(index)}},
+        runGoods(goods::GoodsList::Category, goods::categoryGoodsSql(kAll),
+                 {{QStringLiteral("lbid"), m_categories->idOf(index)}},
                  QStringLiteral("SELECT count(*) FROM (") + goods::categoryGoodsSql(QStringLiteral("id")) +
                      QLatin1Char(')'),
                  QStringLiteral("Error Code: 0x43089"));
@@ -301,8 +304,9 @@ void PriceAdjustmentWindow::showCategoryGoods()
 
 void PriceAdjustmentWindow::searchGoods()
 {
-    runGoods(goods::GoodsList::Search, goods::searchGoodsSql(kAll), {{QStringLiteral("pattern"), shop::likePattern(m_search->text())}},
-             goods::searchCountSql(), QStringLiteral("Error Code: 0x45062"));
+    runGoods(goods::GoodsList::Search, goods::searchGoodsSql(kAll),
+             {{QStringLiteral("pattern"), shop::likePattern(m_search->text())}}, goods::searchCountSql(),
+             QStringLiteral("Error Code: 0x45062"));
 }
 
 void PriceAdjustmentWindow::showPriceViewOfCurrent()

@@ -54,8 +54,8 @@ class PriceAdjustmentWindow : public QDialog, public goods::PriceListsOpener
     void connectControls();
     QString currentGoodsId() const;
     // Runs a goods list; `countSql` counts its rows for the footer.
-    bool runGoods(goods::GoodsList list, const QString &sql, const QVector<QPair<QString, QVariant>> &params, const QString &countSql,
-                  const QString &errorCode);
+    bool runGoods(goods::GoodsList list, const QString &sql, const QVector<QPair<QString, QVariant>> &params,
+                  const QString &countSql, const QString &errorCode);
     void showGoodsCount();
     void showPriceView(const QString &goodsId);
 

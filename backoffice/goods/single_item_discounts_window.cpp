@@ -5,9 +5,9 @@
 #include "backoffice/goods/outcome_report.h"
 #include "backoffice/goods/price_openers.h"
 #include "backoffice/goods/single_item_rate_dialog.h"
-#include "platform/ui/form_parts.h"
 #include "common/numbers.h"
 #include "platform/db/error.h"
+#include "platform/ui/form_parts.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/msg.h"
 

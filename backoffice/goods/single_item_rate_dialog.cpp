@@ -4,8 +4,8 @@
 #include "backoffice/goods/logic/goods_save.h"
 #include "backoffice/goods/outcome_report.h"
 #include "backoffice/goods/price_openers.h"
-#include "platform/ui/form_parts.h"
 #include "common/numbers.h"
+#include "platform/ui/form_parts.h"
 #include "platform/ui/numedit.h"
 
 #include <QCheckBox>
@@ -98,7 +98,7 @@ void SingleItemRateDialog::rateFromPrice()
 void SingleItemRateDialog::saveAndClose()
 {
     const shop::SaveResult done = goods::saveSingleDiscount(DataModule::instance()->connection(), m_goodsId, m_levelId,
-                                                          m_rate->text(), m_price->text());
+                                                            m_rate->text(), m_price->text());
     if (goods::reportIfFailed(this, done))
         return;
     emit saved(m_rate->text(), m_price->text());

@@ -2,27 +2,27 @@
 #include "backoffice/core/logic/data_module.h"
 #include "backoffice/members/logic/members_save.h"
 #include "backoffice/members/members_ui.h"
-#include "platform/ui/form_parts.h"
 #include "common/docno.h"
-#include "common/ui/gift_quantity_dialog.h"
 #include "common/gift_redemption.h"
 #include "common/numbers.h"
 #include "common/search_text.h"
 #include "common/session.h"
+#include "common/ui/gift_quantity_dialog.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/db/rowsmodel.h"
 #include "platform/grid/datagrid.h"
 #include "platform/grid/numbered_rows.h"
 #include "platform/sys/clock.h"
+#include "platform/ui/form_parts.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/msg.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -31,8 +31,6 @@
 #include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
-
 
 GiftRedemptionWindow::GiftRedemptionWindow(QWidget *parent) : QDialog(parent)
 {
@@ -67,7 +65,7 @@ GiftRedemptionWindow::GiftRedemptionWindow(QWidget *parent) : QDialog(parent)
     m_giftSearch = ui::form::edit(this, "edt2");
     m_giftSearch->setMaxLength(shop::MaxSearchLength);
     m_giftSearchButton = members::pictureButton(this, QStringLiteral("btn4"), QStyle::SP_FileDialogContentsView,
-                                  QStringLiteral("查询赠品"));
+                                                QStringLiteral("查询赠品"));
     auto *search = new QHBoxLayout;
     search->addWidget(new QLabel(QStringLiteral("赠品查询："), this));
     search->addWidget(m_giftSearch, 1);
@@ -254,9 +252,15 @@ std::optional<double> GiftRedemptionWindow::giftStock(const QString &zpid) const
     }
 }
 
-QVector<shop::GiftLine> GiftRedemptionWindow::giftLines() const { return shop::giftItems(m_chosenGifts); }
+QVector<shop::GiftLine> GiftRedemptionWindow::giftLines() const
+{
+    return shop::giftItems(m_chosenGifts);
+}
 
-int GiftRedemptionWindow::selectedGiftLine() const { return shop::selectedGiftItem(m_chosenGifts); }
+int GiftRedemptionWindow::selectedGiftLine() const
+{
+    return shop::selectedGiftItem(m_chosenGifts);
+}
 
 void GiftRedemptionWindow::appendGiftLine(const shop::GiftLine &line)
 {
@@ -329,8 +333,7 @@ void GiftRedemptionWindow::redeem()
     redemption.operatorName = shop::currentOperator();
     redemption.date = sys::Clock::today();
     members::RedeemResult result;
-    if (!members::attempt(this,
-                          [&] { result = members::redeem(DataModule::instance()->connection(), redemption); }))
+    if (!members::attempt(this, [&] { result = members::redeem(DataModule::instance()->connection(), redemption); }))
         return;
     if (!ordinary)
         m_memberPoints->setText(shop::giftNumberText(result.pointsLeft));

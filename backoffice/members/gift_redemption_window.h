@@ -12,19 +12,22 @@ class QMenu;
 class QPushButton;
 class QTreeWidget;
 
-namespace db {
+namespace db
+{
 class Query;
 class RowsModel;
 } // namespace db
-namespace grid {
+namespace grid
+{
 class DataGrid;
 }
 
 // The gift redemption window "赠品兑换" (F_zpdh) of the back office: a member (or an ordinary
 // customer) exchanges points for gifts.
-class GiftRedemptionWindow : public QDialog, public shop::GiftListHost {
+class GiftRedemptionWindow : public QDialog, public shop::GiftListHost
+{
     Q_OBJECT
-public:
+  public:
     explicit GiftRedemptionWindow(QWidget *parent = nullptr);
     ~GiftRedemptionWindow() override;
 
@@ -39,10 +42,10 @@ public:
     void appendGiftLine(const shop::GiftLine &line) override;
     void changeGiftLine(int row, const shop::GiftLine &line) override;
 
-protected:
+  protected:
     void showEvent(QShowEvent *event) override;
 
-private:
+  private:
     // Enter in the member entry.
     void lookUpEnteredMember();
     // Enter in the gift search, or its button: gifts whose number or name holds the text.

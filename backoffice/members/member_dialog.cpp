@@ -1,11 +1,11 @@
 #include "backoffice/members/member_dialog.h"
 #include "backoffice/core/logic/data_module.h"
-#include "platform/ui/form_parts.h"
 #include "backoffice/members/logic/members_save.h"
 #include "backoffice/members/members_ui.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/sys/clock.h"
+#include "platform/ui/form_parts.h"
 #include "platform/ui/msg.h"
 
 #include <QCheckBox>
@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
-
 
 MemberDialog::MemberDialog(Mode mode, QWidget *parent) : QDialog(parent), m_mode(mode)
 {
@@ -121,7 +120,10 @@ void MemberDialog::showMember(const members::MemberForm &member)
             edit->setDate(date);
 }
 
-void MemberDialog::enableExpiryDate() { m_expiryDate->setEnabled(m_hasExpiryDate->isChecked()); }
+void MemberDialog::enableExpiryDate()
+{
+    m_expiryDate->setEnabled(m_hasExpiryDate->isChecked());
+}
 
 void MemberDialog::save()
 {

@@ -8,15 +8,17 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 
-namespace members {
+namespace members
+{
 struct MemberForm;
 }
 
 // The member dialog (Form121): "新增会员信息" adds a member, "修改会员信息" changes the member
 // the opener put in with showMember().
-class MemberDialog : public QDialog {
+class MemberDialog : public QDialog
+{
     Q_OBJECT
-public:
+  public:
     enum class Mode { Add = 0, Modify = 1 };
 
     explicit MemberDialog(Mode mode, QWidget *parent = nullptr);
@@ -25,11 +27,11 @@ public:
     // Fills the fields with a stored member; dates that are not valid keep the dialog's own.
     void showMember(const members::MemberForm &member);
 
-Q_SIGNALS:
+  Q_SIGNALS:
     // After a save: the opener refreshes its member list.
     void saved();
 
-private:
+  private:
     void enableExpiryDate();
     void save();
 

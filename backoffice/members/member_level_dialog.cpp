@@ -1,8 +1,8 @@
 #include "backoffice/members/member_level_dialog.h"
 #include "backoffice/core/logic/data_module.h"
-#include "platform/ui/form_parts.h"
 #include "backoffice/members/logic/members_save.h"
 #include "backoffice/members/members_ui.h"
+#include "platform/ui/form_parts.h"
 #include "platform/ui/msg.h"
 #include "platform/ui/numedit.h"
 
@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
-
 
 MemberLevelDialog::MemberLevelDialog(Mode mode, QWidget *parent) : QDialog(parent), m_mode(mode)
 {

@@ -6,15 +6,17 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace members {
+namespace members
+{
 struct LevelForm;
 }
 
 // The level dialog (Form123): "新增会员级别" adds a level, "修改会员级别" changes the level the
 // opener put in with showLevel().
-class MemberLevelDialog : public QDialog {
+class MemberLevelDialog : public QDialog
+{
     Q_OBJECT
-public:
+  public:
     enum class Mode { Add = 0, Modify = 1 };
 
     explicit MemberLevelDialog(Mode mode, QWidget *parent = nullptr);
@@ -22,10 +24,10 @@ public:
     Mode mode() const { return m_mode; }
     void showLevel(const members::LevelForm &level);
 
-Q_SIGNALS:
+  Q_SIGNALS:
     void saved();
 
-private:
+  private:
     void save();
 
     const Mode m_mode;

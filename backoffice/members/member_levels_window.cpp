@@ -1,7 +1,7 @@
 #include "backoffice/members/member_levels_window.h"
 #include "backoffice/core/logic/data_module.h"
-#include "backoffice/members/member_level_dialog.h"
 #include "backoffice/members/logic/members_save.h"
+#include "backoffice/members/member_level_dialog.h"
 #include "backoffice/members/members_ui.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"

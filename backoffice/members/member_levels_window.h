@@ -6,22 +6,25 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace db {
+namespace db
+{
 class Query;
 class RowsModel;
 } // namespace db
-namespace grid {
+namespace grid
+{
 class DataGrid;
 }
 
 // The member level list "会员级别设置" (Form122).
-class MemberLevelsWindow : public QDialog {
+class MemberLevelsWindow : public QDialog
+{
     Q_OBJECT
-public:
+  public:
     explicit MemberLevelsWindow(QWidget *parent = nullptr);
     ~MemberLevelsWindow() override;
 
-private:
+  private:
     // The level list: refresh and stay on the same level.
     void refreshLevels();
     QVariant currentLevelValue(const QString &column) const;

@@ -1,16 +1,17 @@
 #include "backoffice/members/members_ui.h"
 #include "backoffice/members/logic/members_save.h"
-#include "platform/db/error.h"
 #include "backoffice/shared/save_report.h"
 #include "common/save_result.h"
+#include "platform/db/error.h"
 #include "platform/ui/msg.h"
 
 #include <QPushButton>
-#include <optional>
 #include <QStyle>
 #include <QWidget>
+#include <optional>
 
-namespace members {
+namespace members
+{
 
 void showRefused(QWidget *window, const Refused &refused)
 {

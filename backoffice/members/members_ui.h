@@ -5,7 +5,8 @@
 class QWidget;
 class QPushButton;
 
-namespace members {
+namespace members
+{
 
 class Refused;
 

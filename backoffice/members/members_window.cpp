@@ -1,9 +1,9 @@
 #include "backoffice/members/members_window.h"
 #include "backoffice/core/logic/data_module.h"
 #include "backoffice/members/gift_redemption_window.h"
+#include "backoffice/members/logic/members_save.h"
 #include "backoffice/members/member_dialog.h"
 #include "backoffice/members/member_levels_window.h"
-#include "backoffice/members/logic/members_save.h"
 #include "backoffice/members/members_ui.h"
 #include "backoffice/members/points_rule_dialog.h"
 #include "backoffice/members/top_up_dialog.h"
@@ -30,11 +30,13 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 
 // Shows the yes/no columns of a list as "是" / "否".
-class FlagColumns : public QIdentityProxyModel {
-public:
+class FlagColumns : public QIdentityProxyModel
+{
+  public:
     FlagColumns(db::RowsModel *source, const QStringList &flags, QObject *parent)
         : QIdentityProxyModel(parent), m_rows(source), m_flags(flags)
     {
@@ -55,12 +57,15 @@ public:
         return QIdentityProxyModel::data(index, role);
     }
 
-private:
+  private:
     db::RowsModel *m_rows;
     QStringList m_flags;
 };
 
-QString errorText(const char *code) { return QStringLiteral("Error Code: ") + QLatin1String(code); }
+QString errorText(const char *code)
+{
+    return QStringLiteral("Error Code: ") + QLatin1String(code);
+}
 
 void setupGrid(grid::DataGrid *g)
 {
@@ -188,11 +193,11 @@ MembersWindow::MembersWindow(QWidget *parent) : QDialog(parent)
                                     QStringLiteral("ye"),   QStringLiteral("cs"),   QStringLiteral("zt"),
                                     QStringLiteral("sj"),   QStringLiteral("qx"),   QStringLiteral("jrrq"),
                                     QStringLiteral("dqrq"), QStringLiteral("dh"),   QStringLiteral("bz")};
-    const QStringList memberTitles{QStringLiteral("会员编号"), QStringLiteral("会员名称"), QStringLiteral("会员级别"),
-                                   QStringLiteral("会员积分"), QStringLiteral("帐户金额"), QStringLiteral("消费总额"),
-                                   QStringLiteral("积分余额"), QStringLiteral("消费次数"), QStringLiteral("会员状态"),
+    const QStringList memberTitles{QStringLiteral("会员编号"),   QStringLiteral("会员名称"), QStringLiteral("会员级别"),
+                                   QStringLiteral("会员积分"),   QStringLiteral("帐户金额"), QStringLiteral("消费总额"),
+                                   QStringLiteral("积分余额"),   QStringLiteral("消费次数"), QStringLiteral("会员状态"),
                                    QStringLiteral("按积分升级"), QStringLiteral("使用期限"), QStringLiteral("加入日期"),
-                                   QStringLiteral("到期日期"), QStringLiteral("联系电话"), QStringLiteral("备注")};
+                                   QStringLiteral("到期日期"),   QStringLiteral("联系电话"), QStringLiteral("备注")};
     m_members->setVisibleColumns(memberColumns);
     for (int i = 0; i < memberColumns.size(); ++i)
         m_members->setTitle(memberColumns[i], memberTitles[i]);
@@ -246,7 +251,10 @@ void MembersWindow::loadMembers(bool search)
         m_memberGrid->setCurrentRow(m_members->rowCount() > 0 ? 0 : -1);
 }
 
-void MembersWindow::searchMembers() { loadMembers(true); }
+void MembersWindow::searchMembers()
+{
+    loadMembers(true);
+}
 
 void MembersWindow::refreshMembers()
 {
@@ -267,7 +275,10 @@ QVariant MembersWindow::currentMemberValue(const QString &column) const
     return m_members->rawValue(row, column);
 }
 
-QString MembersWindow::currentMemberId() const { return currentMemberValue(QStringLiteral("id")).toString(); }
+QString MembersWindow::currentMemberId() const
+{
+    return currentMemberValue(QStringLiteral("id")).toString();
+}
 
 void MembersWindow::showHistory()
 {

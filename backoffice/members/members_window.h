@@ -9,23 +9,26 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 
-namespace db {
+namespace db
+{
 class Query;
 class RowsModel;
 } // namespace db
-namespace grid {
+namespace grid
+{
 class DataGrid;
 }
 
 // The member management window "会员管理" (Form41): members with their history, and the ways
 // into the levels, the points rule, the top-up and the gift redemption.
-class MembersWindow : public QDialog {
+class MembersWindow : public QDialog
+{
     Q_OBJECT
-public:
+  public:
     explicit MembersWindow(QWidget *parent = nullptr);
     ~MembersWindow() override;
 
-private:
+  private:
     // The member list, all members or those whose number or name holds the search text.
     void loadMembers(bool search);
     void searchMembers();

@@ -2,8 +2,8 @@
 #include "backoffice/core/logic/data_module.h"
 #include "backoffice/members/logic/members_save.h"
 #include "backoffice/members/members_ui.h"
-#include "platform/ui/form_parts.h"
 #include "common/numbers.h"
+#include "platform/ui/form_parts.h"
 #include "platform/ui/msg.h"
 #include "platform/ui/numedit.h"
 
@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
 
 PointsRuleDialog::PointsRuleDialog(QWidget *parent) : QDialog(parent)
 {
@@ -50,8 +49,8 @@ void PointsRuleDialog::save()
 {
     const QString amount = m_amountPerPoint->text();
     const bool carryOver = m_carryOver->isChecked();
-    if (!members::attempt(
-            this, [&] { members::savePointsRule(DataModule::instance()->connection(), amount, carryOver); }))
+    if (!members::attempt(this,
+                          [&] { members::savePointsRule(DataModule::instance()->connection(), amount, carryOver); }))
         return;
     accept();
 }

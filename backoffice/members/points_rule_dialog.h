@@ -6,20 +6,22 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace members {
+namespace members
+{
 struct PointsRule;
 }
 
 // The points rule dialog "积分设置" (Form124): the spending that earns one point, and whether
 // the rest carries over. The opener shows the stored rule with showRule().
-class PointsRuleDialog : public QDialog {
+class PointsRuleDialog : public QDialog
+{
     Q_OBJECT
-public:
+  public:
     explicit PointsRuleDialog(QWidget *parent = nullptr);
 
     void showRule(const members::PointsRule &rule);
 
-private:
+  private:
     void save();
 
     QLabel *m_amountLabel;

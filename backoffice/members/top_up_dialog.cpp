@@ -1,11 +1,11 @@
 #include "backoffice/members/top_up_dialog.h"
 #include "backoffice/core/logic/data_module.h"
-#include "platform/ui/form_parts.h"
 #include "backoffice/members/logic/members_save.h"
 #include "backoffice/members/members_ui.h"
 #include "common/numbers.h"
 #include "common/session.h"
 #include "platform/sys/clock.h"
+#include "platform/ui/form_parts.h"
 #include "platform/ui/msg.h"
 #include "platform/ui/numedit.h"
 
@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
 
 TopUpDialog::TopUpDialog(QWidget *parent) : QDialog(parent)
 {

@@ -8,18 +8,19 @@ class QPushButton;
 
 // The top-up dialog "会员续费" (Form125): adds money to the stored value of the member the
 // opener shows with showMember().
-class TopUpDialog : public QDialog {
+class TopUpDialog : public QDialog
+{
     Q_OBJECT
-public:
+  public:
     explicit TopUpDialog(QWidget *parent = nullptr);
 
     // The member's number, name and balance as the opener's list shows them.
     void showMember(const QString &id, const QString &name, const QString &balance);
 
-Q_SIGNALS:
+  Q_SIGNALS:
     void saved();
 
-private:
+  private:
     void save();
 
     QGroupBox *m_memberBox;

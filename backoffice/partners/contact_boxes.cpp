@@ -1,6 +1,6 @@
 #include "backoffice/partners/contact_boxes.h"
-#include "platform/ui/form_parts.h"
 #include "platform/ui/enterastab.h"
+#include "platform/ui/form_parts.h"
 #include "platform/ui/numedit.h"
 
 #include <QCheckBox>

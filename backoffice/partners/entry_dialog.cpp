@@ -1,8 +1,8 @@
 #include "backoffice/partners/entry_dialog.h"
 #include "backoffice/core/logic/data_module.h"
 #include "backoffice/shared/list_model.h"
-#include "platform/db/error.h"
 #include "backoffice/shared/save_report.h"
+#include "platform/db/error.h"
 #include "platform/ui/msg.h"
 
 namespace partners

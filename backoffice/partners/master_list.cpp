@@ -1,10 +1,10 @@
 #include "backoffice/partners/master_list.h"
 #include "backoffice/core/logic/data_module.h"
-#include "platform/ui/form_parts.h"
 #include "common/search_text.h"
 #include "platform/db/error.h"
 #include "platform/grid/datagrid.h"
 #include "platform/grid/gridprint.h"
+#include "platform/ui/form_parts.h"
 #include "platform/ui/msg.h"
 
 #include <QFrame>
@@ -30,10 +30,12 @@ MasterList::MasterList(const MasterListSetup &setup, QWidget *parent) : QDialog(
     m_topPanel = new QFrame(this);
     m_topPanel->setObjectName(QStringLiteral("pnl1"));
     m_addButton = ui::form::pictureButton(m_topPanel, "btn6", QStyle::SP_FileDialogNewFolder, QStringLiteral("增加"));
-    m_modifyButton = ui::form::pictureButton(m_topPanel, "btn5", QStyle::SP_FileDialogDetailedView, QStringLiteral("修改"));
+    m_modifyButton =
+        ui::form::pictureButton(m_topPanel, "btn5", QStyle::SP_FileDialogDetailedView, QStringLiteral("修改"));
     m_deleteButton = ui::form::pictureButton(m_topPanel, "btn4", QStyle::SP_TrashIcon, QStringLiteral("删除"));
     m_showAllButton = ui::form::pictureButton(m_topPanel, "btn3", QStyle::SP_BrowserReload, QStringLiteral("显示全部"));
-    m_printButton = ui::form::pictureButton(m_topPanel, "btn2", QStyle::SP_FileDialogContentsView, QStringLiteral("打印"));
+    m_printButton =
+        ui::form::pictureButton(m_topPanel, "btn2", QStyle::SP_FileDialogContentsView, QStringLiteral("打印"));
     m_closeButton = ui::form::pictureButton(m_topPanel, "btn1", QStyle::SP_DialogCloseButton, QStringLiteral("关闭"));
     m_searchLabel = ui::form::label(m_topPanel, "lbl1", setup.searchLabel);
     m_search = ui::form::edit(m_topPanel, "edt1");

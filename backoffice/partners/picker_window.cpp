@@ -1,8 +1,8 @@
 #include "backoffice/partners/picker_window.h"
 #include "backoffice/core/logic/data_module.h"
-#include "platform/ui/form_parts.h"
 #include "common/search_text.h"
 #include "platform/grid/datagrid.h"
+#include "platform/ui/form_parts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

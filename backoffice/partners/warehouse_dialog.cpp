@@ -1,6 +1,6 @@
 #include "backoffice/partners/warehouse_dialog.h"
-#include "platform/ui/form_parts.h"
 #include "platform/ui/enterastab.h"
+#include "platform/ui/form_parts.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -2,10 +2,10 @@
 
 #include "backoffice/core/logic/data_module.h"
 #include "backoffice/core/logic/working_lines.h"
-#include "platform/ui/form_parts.h"
 #include "common/errors.h"
 #include "common/numbers.h"
 #include "platform/db/error.h"
+#include "platform/ui/form_parts.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/msg.h"
 #include "platform/ui/numedit.h"

@@ -6,12 +6,12 @@
 #include "backoffice/goods/logic/goods_save.h"
 #include "backoffice/goods/unit_list.h"
 #include "backoffice/purchasing/new_goods_quantity_dialog.h"
-#include "platform/ui/form_parts.h"
 #include "common/errors.h"
 #include "common/pinyin.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/ui/enterastab.h"
+#include "platform/ui/form_parts.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/msg.h"
@@ -251,8 +251,8 @@ void NewGoodsWindow::save()
     const shop::SaveResult added = goods::addGoods(c, entry);
     if (!added.ok()) {
         ui::information(this, added.failed() ? shop::withSupport(QStringLiteral("错误号：0x0690A"), shop::LfCrLfCr,
-                                                                QStringLiteral("请重试或将错误号发送至 "))
-                                            : added.message);
+                                                                 QStringLiteral("请重试或将错误号发送至 "))
+                                             : added.message);
         return;
     }
     const NewGoodsQuantityDialog::Goods goods{entry.id.trimmed(),

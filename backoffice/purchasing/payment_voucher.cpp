@@ -3,7 +3,6 @@
 #include "backoffice/partners/payment_method_list.h"
 #include "backoffice/purchasing/logic/purchase_queries.h"
 #include "backoffice/purchasing/logic/supplier_account_save.h"
-#include "platform/ui/form_parts.h"
 #include "backoffice/shared/query_controls.h"
 #include "common/docno.h"
 #include "common/numbers.h"
@@ -11,6 +10,7 @@
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/sys/clock.h"
+#include "platform/ui/form_parts.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/msg.h"
 #include "platform/ui/numedit.h"
@@ -68,8 +68,8 @@ PaymentVoucher::PaymentVoucher(Mode mode, qint64 supplier, const QString &suppli
     m_account = typedList(this, "cbb2");
     m_modeText =
         ui::form::label(this, "lbl11",
-                    QStringLiteral("支付方式：") +
-                        (mode == Mode::Prepayment ? QStringLiteral("我方预付款") : QStringLiteral("我方支付欠款")));
+                        QStringLiteral("支付方式：") +
+                            (mode == Mode::Prepayment ? QStringLiteral("我方预付款") : QStringLiteral("我方支付欠款")));
     m_remark = ui::form::edit(this, "edt2");
     m_ok = ui::form::button(this, "btn1", QStringLiteral("确定"));
     m_quit = ui::form::button(this, "btn2", QStringLiteral("退出"));

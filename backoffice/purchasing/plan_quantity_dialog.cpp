@@ -1,9 +1,9 @@
 #include "backoffice/purchasing/plan_quantity_dialog.h"
 #include "backoffice/core/logic/data_module.h"
-#include "backoffice/purchasing/plan_opener.h"
 #include "backoffice/purchasing/logic/plans.h"
-#include "platform/ui/form_parts.h"
+#include "backoffice/purchasing/plan_opener.h"
 #include "platform/db/error.h"
+#include "platform/ui/form_parts.h"
 #include "platform/ui/msg.h"
 #include "platform/ui/numedit.h"
 

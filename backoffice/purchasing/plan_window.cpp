@@ -1,14 +1,14 @@
 #include "backoffice/purchasing/plan_window.h"
 #include "backoffice/core/logic/data_module.h"
-#include "backoffice/purchasing/plan_quantity_dialog.h"
-#include "backoffice/purchasing/plan_search_window.h"
 #include "backoffice/purchasing/logic/plans.h"
 #include "backoffice/purchasing/logic/purchase_queries.h"
-#include "platform/ui/form_parts.h"
+#include "backoffice/purchasing/plan_quantity_dialog.h"
+#include "backoffice/purchasing/plan_search_window.h"
 #include "backoffice/shared/query_grid.h"
 #include "common/numbers.h"
 #include "platform/db/error.h"
 #include "platform/grid/gridprint.h"
+#include "platform/ui/form_parts.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/msg.h"
 
@@ -62,7 +62,8 @@ QWidget *PlanWindow::buildPage(Page page)
                                {"btn10", "btn9", "btn8", "btn11", "btn7", "btn6"}};
     const char *const *n = names[purchase ? 0 : 1];
     QPushButton *add = ui::form::pictureButton(tab, n[0], QStyle::SP_FileDialogNewFolder, QStringLiteral("添加"));
-    QPushButton *change = ui::form::pictureButton(tab, n[1], QStyle::SP_FileDialogDetailedView, QStringLiteral("修改数量"));
+    QPushButton *change =
+        ui::form::pictureButton(tab, n[1], QStyle::SP_FileDialogDetailedView, QStringLiteral("修改数量"));
     QPushButton *remove = ui::form::pictureButton(tab, n[2], QStyle::SP_TrashIcon, QStringLiteral("删除"));
     QPushButton *clear = ui::form::pictureButton(tab, n[3], QStyle::SP_DialogResetButton, QStringLiteral("清空"));
     QPushButton *print = ui::form::pictureButton(tab, n[4], QStyle::SP_FileIcon, QStringLiteral("打印"));

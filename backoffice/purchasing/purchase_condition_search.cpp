@@ -1,10 +1,10 @@
 #include "backoffice/purchasing/purchase_condition_search.h"
 #include "backoffice/partners/supplier_picker.h"
-#include "platform/ui/form_parts.h"
 #include "backoffice/shared/query_controls.h"
 #include "common/errors.h"
 #include "platform/db/error.h"
 #include "platform/sys/clock.h"
+#include "platform/ui/form_parts.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/msg.h"
 

@@ -1,13 +1,13 @@
 #include "backoffice/purchasing/purchase_query_window.h"
 #include "backoffice/partners/supplier_picker.h"
 #include "backoffice/purchasing/supplier_accounts_window.h"
-#include "platform/ui/form_parts.h"
 #include "backoffice/shared/document_columns.h"
 #include "backoffice/shared/query_controls.h"
 #include "backoffice/shared/query_grid.h"
 #include "platform/db/error.h"
 #include "platform/grid/gridprint.h"
 #include "platform/sys/clock.h"
+#include "platform/ui/form_parts.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/msg.h"
 
@@ -37,8 +37,18 @@ PurchaseQueryWindow::PurchaseQueryWindow(QWidget *parent) : QDialog(parent)
     for (QPushButton *b : {condition, print, close})
         row->addWidget(b);
     row->addSpacing(8);
-    lists::PeriodBarNames names{"lbl6", QStringLiteral("日期从："), "dtp3", "lbl7", QStringLiteral("至："), "dtp4", "lbl8",
-                                QStringLiteral("按供货商名称查询："), "edt2", "btn8", "Button1", QStringLiteral("查找")};
+    lists::PeriodBarNames names{"lbl6",
+                                QStringLiteral("日期从："),
+                                "dtp3",
+                                "lbl7",
+                                QStringLiteral("至："),
+                                "dtp4",
+                                "lbl8",
+                                QStringLiteral("按供货商名称查询："),
+                                "edt2",
+                                "btn8",
+                                "Button1",
+                                QStringLiteral("查找")};
     names.pickTip = QStringLiteral("选择供货商");
     const lists::PeriodBar bar = lists::periodBar(panel, row, names);
     m_from = bar.from;
@@ -47,8 +57,7 @@ PurchaseQueryWindow::PurchaseQueryWindow(QWidget *parent) : QDialog(parent)
     QPushButton *pick = bar.pick;
     QPushButton *search = bar.search;
 
-    m_receipts = new QueryGrid(this, "dbgrdh1",
-                               lists::purchaseDocumentColumns("单号"));
+    m_receipts = new QueryGrid(this, "dbgrdh1", lists::purchaseDocumentColumns("单号"));
     m_receipts->grid()->setSortable(true);
     m_lines = new QueryGrid(this, "dbgrdh2",
                             {{"id", "商品编号"},

@@ -5,9 +5,8 @@
 #include "backoffice/partners/supplier_picker.h"
 #include "backoffice/purchasing/logic/purchase_return_save.h"
 #include "backoffice/purchasing/receipt_list_window.h"
-#include "platform/ui/form_parts.h"
-#include "backoffice/shared/line_editor.h"
 #include "backoffice/shared/document_columns.h"
+#include "backoffice/shared/line_editor.h"
 #include "backoffice/shared/query_controls.h"
 #include "backoffice/shared/query_grid.h"
 #include "common/docno.h"
@@ -20,6 +19,7 @@
 #include "platform/grid/datagrid.h"
 #include "platform/grid/gridprint.h"
 #include "platform/sys/clock.h"
+#include "platform/ui/form_parts.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/msg.h"
 

@@ -5,13 +5,13 @@
 #include "backoffice/goods/category_model.h"
 #include "backoffice/goods/logic/goods_save.h"
 #include "backoffice/purchasing/receipt_line_dialog.h"
-#include "platform/ui/form_parts.h"
 #include "backoffice/shared/line_editor.h"
 #include "common/search_text.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/db/rowsmodel.h"
 #include "platform/grid/datagrid.h"
+#include "platform/ui/form_parts.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/msg.h"
@@ -151,8 +151,8 @@ void ReceiptGoodsPicker::buildUi()
 
     auto *left = new QGroupBox(QStringLiteral("查询商品列表"), this);
     left->setObjectName(QStringLiteral("grp1"));
-    QLabel *hintLabel =
-        ui::form::label(left, "lbl2", QStringLiteral("商品查询支持商品编号、商品名称、拼音简码、条码、规格等方式查询。"));
+    QLabel *hintLabel = ui::form::label(
+        left, "lbl2", QStringLiteral("商品查询支持商品编号、商品名称、拼音简码、条码、规格等方式查询。"));
     hintLabel->setWordWrap(true);
     m_search = ui::form::edit(left, "edt1");
     m_search->setMaxLength(shop::MaxSearchLength);

@@ -2,7 +2,6 @@
 
 #include "backoffice/core/logic/data_module.h"
 #include "backoffice/core/logic/working_lines.h"
-#include "platform/ui/form_parts.h"
 #include "common/errors.h"
 #include "common/numbers.h"
 #include "platform/db/error.h"
@@ -10,6 +9,7 @@
 #include "platform/db/rowsmodel.h"
 #include "platform/grid/datagrid.h"
 #include "platform/ui/enterastab.h"
+#include "platform/ui/form_parts.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/msg.h"
 #include "platform/ui/numedit.h"

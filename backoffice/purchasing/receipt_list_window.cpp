@@ -1,7 +1,6 @@
 #include "backoffice/purchasing/receipt_list_window.h"
 
 #include "backoffice/core/logic/data_module.h"
-#include "platform/ui/form_parts.h"
 #include "backoffice/shared/document_columns.h"
 #include "backoffice/shared/query_controls.h"
 #include "backoffice/shared/query_grid.h"
@@ -10,6 +9,7 @@
 #include "platform/grid/datagrid.h"
 #include "platform/grid/gridprint.h"
 #include "platform/sys/clock.h"
+#include "platform/ui/form_parts.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/msg.h"
 
@@ -56,7 +56,8 @@ ReceiptListWindow::ReceiptListWindow(QWidget *parent) : QDialog(parent)
 
     auto *panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("pnl1"));
-    m_searchButton = ui::form::pictureButton(panel, "btn3", QStyle::SP_FileDialogContentsView, QStringLiteral("条件搜索"));
+    m_searchButton =
+        ui::form::pictureButton(panel, "btn3", QStyle::SP_FileDialogContentsView, QStringLiteral("条件搜索"));
     m_printButton = ui::form::pictureButton(panel, "btn1", QStyle::SP_FileIcon, QStringLiteral("打印"));
     m_chooseButton = ui::form::pictureButton(panel, "btn2", QStyle::SP_DialogApplyButton, QStringLiteral("整单退货"));
     m_closeButton = ui::form::pictureButton(panel, "btn5", QStyle::SP_DialogCloseButton, QStringLiteral("关闭"));
@@ -76,10 +77,8 @@ ReceiptListWindow::ReceiptListWindow(QWidget *parent) : QDialog(parent)
     m_from->setDate(lists::monthStart(sys::Clock::today()));
     m_to->setDate(sys::Clock::today());
 
-    m_receipts = new lists::QueryGrid(this, "dbgrdh1",
-                                      lists::purchaseDocumentColumns("单据号"));
-    m_lines = new lists::QueryGrid(this, "dbgrdh2",
-                                   lists::documentLineColumns());
+    m_receipts = new lists::QueryGrid(this, "dbgrdh1", lists::purchaseDocumentColumns("单据号"));
+    m_lines = new lists::QueryGrid(this, "dbgrdh2", lists::documentLineColumns());
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(panel);

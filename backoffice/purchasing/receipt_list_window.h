@@ -2,8 +2,8 @@
 #include <QDialog>
 #include <optional>
 
-#include "backoffice/purchasing/purchase_condition_search.h"
 #include "backoffice/purchasing/logic/returned_receipt.h"
+#include "backoffice/purchasing/purchase_condition_search.h"
 
 class QDateEdit;
 class QLineEdit;

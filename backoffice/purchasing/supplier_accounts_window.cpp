@@ -2,12 +2,11 @@
 #include "backoffice/core/logic/data_module.h"
 #include "backoffice/core/logic/rights.h"
 #include "backoffice/partners/supplier_picker.h"
-#include "backoffice/purchasing/payment_voucher.h"
-#include "backoffice/purchasing/purchase_return_window.h"
 #include "backoffice/purchasing/logic/returned_receipt.h"
 #include "backoffice/purchasing/logic/supplier_account_save.h"
+#include "backoffice/purchasing/payment_voucher.h"
+#include "backoffice/purchasing/purchase_return_window.h"
 #include "backoffice/purchasing/supplier_goods_filter.h"
-#include "platform/ui/form_parts.h"
 #include "backoffice/shared/document_columns.h"
 #include "backoffice/shared/query_controls.h"
 #include "backoffice/shared/query_grid.h"
@@ -20,6 +19,7 @@
 #include "platform/grid/gridprint.h"
 #include "platform/grid/title_bands.h"
 #include "platform/sys/clock.h"
+#include "platform/ui/form_parts.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/msg.h"
 
@@ -92,8 +92,9 @@ QString dayText(const QDateEdit *edit)
 lists::PeriodBarNames supplierBar(const QString &periodText, const char *from, const char *to, const char *supplier,
                                   const char *pick, const char *search, const QString &searchText)
 {
-    lists::PeriodBarNames names{nullptr,  periodText,  from,   nullptr, QStringLiteral("至："), to,
-                                nullptr,  QStringLiteral("供货商名称："), supplier, pick, search, searchText};
+    lists::PeriodBarNames names{
+        nullptr,  periodText, from,   nullptr,   QStringLiteral("至："), to, nullptr, QStringLiteral("供货商名称："),
+        supplier, pick,       search, searchText};
     names.pickPicture = QStyle::SP_FileDialogContentsView;
     names.pickTip = QStringLiteral("选择供货商");
     return names;
@@ -132,18 +133,21 @@ void SupplierAccountsWindow::buildDocumentPage()
     QPushButton *all = ui::form::pictureButton(page, "btn2", QStyle::SP_FileDialogListView, QStringLiteral("查看单据"));
     QPushButton *remove = ui::form::pictureButton(page, "btn3", QStyle::SP_TrashIcon, QStringLiteral("删除单据"));
     QPushButton *giveBack = ui::form::pictureButton(page, "btn5", QStyle::SP_ArrowBack, QStringLiteral("整单退货"));
-    m_filterButton = ui::form::pictureButton(page, "btn4", QStyle::SP_FileDialogDetailedView, QStringLiteral("单据过滤"));
+    m_filterButton =
+        ui::form::pictureButton(page, "btn4", QStyle::SP_FileDialogDetailedView, QStringLiteral("单据过滤"));
     QPushButton *print = ui::form::pictureButton(page, "btn6", QStyle::SP_FileIcon, QStringLiteral("打印单据"));
     QPushButton *exportLines =
         ui::form::pictureButton(page, "btn19", QStyle::SP_DialogSaveButton, QStringLiteral("导出选定单号单据详情"));
-    QPushButton *close = ui::form::pictureButton(page, "btn7", QStyle::SP_DialogCloseButton, QStringLiteral("返回主界面"));
+    QPushButton *close =
+        ui::form::pictureButton(page, "btn7", QStyle::SP_DialogCloseButton, QStringLiteral("返回主界面"));
 
     auto *tools = new QHBoxLayout;
     for (QPushButton *b : {pay, all, remove, giveBack, m_filterButton, print, exportLines, close})
         tools->addWidget(b);
     tools->addSpacing(8);
-    const lists::PeriodBar bar = lists::periodBar(page, tools, supplierBar(QStringLiteral("往来时间："), "dtp1", "dtp2",
-                                                                          "edt1", "btn8", "btn9", QStringLiteral("查询")));
+    const lists::PeriodBar bar = lists::periodBar(
+        page, tools,
+        supplierBar(QStringLiteral("往来时间："), "dtp1", "dtp2", "edt1", "btn8", "btn9", QStringLiteral("查询")));
     m_from = bar.from;
     m_to = bar.to;
     m_supplier = bar.box;
@@ -151,13 +155,11 @@ void SupplierAccountsWindow::buildDocumentPage()
     QPushButton *search = bar.search;
 
     auto *group = new QGroupBox(QStringLiteral("往来帐务"), page);
-    m_documents = new QueryGrid(group, "dbgrdh1",
-                                lists::accountStatementColumns(lists::AccountSide::Supplier));
+    m_documents = new QueryGrid(group, "dbgrdh1", lists::accountStatementColumns(lists::AccountSide::Supplier));
     m_documents->grid()->setSortable(true);
     // The lists come in date order: the date title starts marked ascending.
     m_documents->grid()->markSortedBy(m_documents->columnOf(QStringLiteral("rq")), Qt::AscendingOrder);
-    m_lines = new QueryGrid(group, "dbgrdh2",
-                            lists::documentLineColumns());
+    m_lines = new QueryGrid(group, "dbgrdh2", lists::documentLineColumns());
     m_filterText = ui::form::label(group, "lbl5", QString());
     auto *linesTitle = new QHBoxLayout;
     linesTitle->addWidget(new QLabel(QStringLiteral("单据详情："), group));
@@ -219,10 +221,10 @@ SupplierAccountsWindow::addReportPage(const ReportNames &names, const QString &c
     auto *page = new QWidget(m_pages);
     page->setObjectName(QLatin1String(names.page));
     auto *row = new QHBoxLayout;
-    const lists::PeriodBar bar = lists::periodBar(page, row,
-                                                  supplierBar(QStringLiteral("查询时间："), names.from, names.to,
-                                                              names.supplier, names.pick, names.search,
-                                                              QStringLiteral("查找")));
+    const lists::PeriodBar bar =
+        lists::periodBar(page, row,
+                         supplierBar(QStringLiteral("查询时间："), names.from, names.to, names.supplier, names.pick,
+                                     names.search, QStringLiteral("查找")));
     ReportPage r{bar.from, bar.to, bar.box, nullptr, nullptr};
     QPushButton *pick = bar.pick;
     QPushButton *find = bar.search;
@@ -329,9 +331,9 @@ void SupplierAccountsWindow::buildSummaryPage()
     m_summarySupplier = r.supplier;
     m_summary = r.grid;
     // The two-level titles: a band over the sales columns and one over the account columns.
-    auto *bands = new grid::TitleBands(m_summary->grid(),
-                                       {{1, 3, QStringLiteral("供货商商品销售情况")}, {4, 7, QStringLiteral("供货商帐务情况")}},
-                                       m_summary->grid()->parentWidget());
+    auto *bands = new grid::TitleBands(
+        m_summary->grid(), {{1, 3, QStringLiteral("供货商商品销售情况")}, {4, 7, QStringLiteral("供货商帐务情况")}},
+        m_summary->grid()->parentWidget());
     if (auto *layout = qobject_cast<QVBoxLayout *>(m_summary->grid()->parentWidget()->layout())) {
         layout->setSpacing(0);
         layout->insertWidget(1, bands);
@@ -540,8 +542,8 @@ void SupplierAccountsWindow::deleteCurrentDocument()
     db::Connection &c = DataModule::instance()->connection();
     const QString operatorName = shop::currentOperator();
     const shop::SaveResult deleted = receipt ? purchasing::deleteReceipt(c, number, operatorName)
-                                             : ret   ? purchasing::deleteReturn(c, number, operatorName)
-                                                     : purchasing::deletePayment(c, number);
+                                     : ret   ? purchasing::deleteReturn(c, number, operatorName)
+                                             : purchasing::deletePayment(c, number);
     if (!deleted.ok()) {
         ui::information(this, deleted.message);
         // Deleted meanwhile by another window: the list shows what is there now.

@@ -1,6 +1,6 @@
 #include "backoffice/purchasing/supplier_goods_filter.h"
-#include "platform/ui/form_parts.h"
 #include "common/search_text.h"
+#include "platform/ui/form_parts.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

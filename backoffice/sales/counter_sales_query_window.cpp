@@ -1,10 +1,10 @@
 #include "backoffice/sales/counter_sales_query_window.h"
 #include "backoffice/sales/logic/counter_sales_query.h"
-#include "platform/ui/form_parts.h"
 #include "backoffice/shared/query_controls.h"
 #include "backoffice/shared/query_grid.h"
 #include "platform/db/error.h"
 #include "platform/sys/clock.h"
+#include "platform/ui/form_parts.h"
 #include "platform/ui/msg.h"
 
 #include <QComboBox>
@@ -43,8 +43,18 @@ QString filterName(const QComboBox *box)
 lists::PeriodBarNames barNames(const char *fromDate, const char *fromTime, const char *toDate, const char *toTime,
                                const char *search)
 {
-    lists::PeriodBarNames names{nullptr, QStringLiteral("查询时间："), fromDate, nullptr, QStringLiteral("至"),
-                                toDate,  nullptr, QString(), nullptr, nullptr, search, QStringLiteral("查询")};
+    lists::PeriodBarNames names{nullptr,
+                                QStringLiteral("查询时间："),
+                                fromDate,
+                                nullptr,
+                                QStringLiteral("至"),
+                                toDate,
+                                nullptr,
+                                QString(),
+                                nullptr,
+                                nullptr,
+                                search,
+                                QStringLiteral("查询")};
     names.fromTime = fromTime;
     names.toTime = toTime;
     return names;
@@ -131,7 +141,7 @@ CounterSalesQueryWindow::CounterSalesQueryWindow(QWidget *parent) : QDialog(pare
 }
 
 lists::PeriodBar CounterSalesQueryWindow::addBar(QWidget *page, QHBoxLayout *row, const lists::PeriodBarNames &names,
-                                                Search search)
+                                                 Search search)
 {
     const lists::PeriodBar bar = lists::periodBar(page, row, names);
     connect(bar.search, &QPushButton::clicked, this, search);
@@ -242,10 +252,9 @@ void CounterSalesQueryWindow::buildMemberPage()
                                        {"mc", "会员名称"}});
     QHBoxLayout *row = pageLayout(
         page, {m_memberSales->grid(), new QLabel(QStringLiteral("详情："), page), m_memberSaleLines->grid()});
-    const lists::PeriodBar bar =
-        addBar(page, row,
-               barNames("dtp13", "dtp14", "dtp15", "dtp16", QStringLiteral("会员名称或编号："), "edt3", "Button3"),
-               &CounterSalesQueryWindow::searchMemberSales);
+    const lists::PeriodBar bar = addBar(
+        page, row, barNames("dtp13", "dtp14", "dtp15", "dtp16", QStringLiteral("会员名称或编号："), "edt3", "Button3"),
+        &CounterSalesQueryWindow::searchMemberSales);
     m_memberPeriod = {bar.from, bar.fromTime, bar.to, bar.toTime};
     m_memberSearch = bar.box;
     connect(m_memberSales->grid()->view(), &QTableView::clicked, this, &CounterSalesQueryWindow::showMemberSaleLines);

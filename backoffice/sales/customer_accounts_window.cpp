@@ -2,12 +2,11 @@
 #include "backoffice/core/logic/data_module.h"
 #include "backoffice/core/logic/rights.h"
 #include "backoffice/partners/customer_picker.h"
-#include "backoffice/sales/logic/customer_account_save.h"
-#include "backoffice/sales/logic/customer_accounts.h"
 #include "backoffice/sales/customer_return_window.h"
 #include "backoffice/sales/goods_filter_dialog.h"
+#include "backoffice/sales/logic/customer_account_save.h"
+#include "backoffice/sales/logic/customer_accounts.h"
 #include "backoffice/sales/receipt_voucher_dialog.h"
-#include "platform/ui/form_parts.h"
 #include "backoffice/shared/document_columns.h"
 #include "backoffice/shared/query_controls.h"
 #include "backoffice/shared/query_grid.h"
@@ -17,6 +16,7 @@
 #include "platform/grid/gridprint.h"
 #include "platform/grid/title_bands.h"
 #include "platform/sys/clock.h"
+#include "platform/ui/form_parts.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/msg.h"
 
@@ -77,11 +77,14 @@ QWidget *CustomerAccountsWindow::buildDocumentsTab()
     auto *buttons = new QWidget(tab);
     buttons->setObjectName(QStringLiteral("pnl1"));
     auto *voucher = ui::form::pictureButton(buttons, "btn1", QStyle::SP_DialogApplyButton, QStringLiteral("我方付款"));
-    auto *view = ui::form::pictureButton(buttons, "btn2", QStyle::SP_FileDialogContentsView, QStringLiteral("查看单据"));
+    auto *view =
+        ui::form::pictureButton(buttons, "btn2", QStyle::SP_FileDialogContentsView, QStringLiteral("查看单据"));
     auto *remove = ui::form::pictureButton(buttons, "btn3", QStyle::SP_TrashIcon, QStringLiteral("删除单据"));
     auto *wholeReturn = ui::form::pictureButton(buttons, "btn5", QStyle::SP_ArrowBack, QStringLiteral("整单退货"));
-    m_filterButton = ui::form::pictureButton(buttons, "btn4", QStyle::SP_FileDialogListView, QStringLiteral("单据过滤"));
-    auto *print = ui::form::pictureButton(buttons, "btn6", QStyle::SP_FileDialogDetailedView, QStringLiteral("打印单据"));
+    m_filterButton =
+        ui::form::pictureButton(buttons, "btn4", QStyle::SP_FileDialogListView, QStringLiteral("单据过滤"));
+    auto *print =
+        ui::form::pictureButton(buttons, "btn6", QStyle::SP_FileDialogDetailedView, QStringLiteral("打印单据"));
     auto *close = ui::form::pictureButton(buttons, "btn7", QStyle::SP_DialogCloseButton, QStringLiteral("返回主界面"));
     auto *buttonRow = panelRow(buttons);
     for (QPushButton *w : {voucher, view, remove, wholeReturn, m_filterButton, print, close})
@@ -102,8 +105,7 @@ QWidget *CustomerAccountsWindow::buildDocumentsTab()
 
     auto *group = new QGroupBox(QStringLiteral("往来帐务"), tab);
     group->setObjectName(QStringLiteral("grp1"));
-    m_documents = new QueryGrid(group, "dbgrdh1",
-                                lists::accountStatementColumns(lists::AccountSide::Customer));
+    m_documents = new QueryGrid(group, "dbgrdh1", lists::accountStatementColumns(lists::AccountSide::Customer));
     m_documents->grid()->setSortable(true);
     // The lists come in date order: the date title starts marked ascending.
     m_documents->grid()->markSortedBy(m_documents->columnOf(QStringLiteral("xsrq")), Qt::AscendingOrder);
@@ -111,8 +113,7 @@ QWidget *CustomerAccountsWindow::buildDocumentsTab()
     m_linesTitle = ui::form::label(group, "lbl4", QStringLiteral("单据详情："));
     m_linesTitle->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     m_listTitle = ui::form::label(group, "lbl5", QString());
-    m_documentLines = new QueryGrid(group, "dbgrdh2",
-                                    lists::documentLineColumns());
+    m_documentLines = new QueryGrid(group, "dbgrdh2", lists::documentLineColumns());
     auto *titles = new QHBoxLayout;
     titles->addWidget(m_linesTitle);
     titles->addStretch(1);

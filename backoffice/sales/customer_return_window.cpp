@@ -4,11 +4,10 @@
 #include "backoffice/partners/customer_picker.h"
 #include "backoffice/sales/logic/customer_accounts.h"
 #include "backoffice/sales/logic/customer_return_save.h"
-#include "backoffice/sales/return_condition_search.h"
 #include "backoffice/sales/logic/sales_query.h"
-#include "platform/ui/form_parts.h"
-#include "backoffice/shared/line_editor.h"
+#include "backoffice/sales/return_condition_search.h"
 #include "backoffice/shared/document_columns.h"
+#include "backoffice/shared/line_editor.h"
 #include "backoffice/shared/query_controls.h"
 #include "backoffice/shared/query_grid.h"
 #include "common/docno.h"
@@ -20,6 +19,7 @@
 #include "platform/grid/datagrid.h"
 #include "platform/grid/gridprint.h"
 #include "platform/sys/clock.h"
+#include "platform/ui/form_parts.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/msg.h"
 #include "platform/ui/numedit.h"
@@ -233,8 +233,7 @@ QWidget *CustomerReturnWindow::buildQueryTab()
     QPushButton *pick = bar.pick;
     QPushButton *search = bar.search;
 
-    m_returns = new QueryGrid(tab, "dbgrdh2",
-                              lists::returnDocumentColumns("xsrq", "khmc", "客户名称"));
+    m_returns = new QueryGrid(tab, "dbgrdh2", lists::returnDocumentColumns("xsrq", "khmc", "客户名称"));
     m_returns->grid()->setSortable(true);
     // The returns come in date order: the date title starts marked ascending.
     m_returns->grid()->markSortedBy(m_returns->columnOf(QStringLiteral("xsrq")), Qt::AscendingOrder);

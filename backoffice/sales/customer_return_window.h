@@ -1,6 +1,6 @@
 #pragma once
-#include "backoffice/sales/return_condition_search.h"
 #include "backoffice/sales/logic/sale_document.h"
+#include "backoffice/sales/return_condition_search.h"
 #include "backoffice/shared/return_goods_search.h"
 
 #include <QDate>

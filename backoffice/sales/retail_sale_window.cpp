@@ -46,9 +46,9 @@ RetailSaleWindow::RetailSaleWindow(QWidget *parent)
     m_choice->hide();
 
     connect(m_saveButton, &QPushButton::clicked, this, &RetailSaleWindow::save);
-    ui::installFunctionKeys(this, {{Qt::Key_F2, [this] { addGoods(); }},
-                                   {Qt::Key_F5, [this] { save(); }},
-                                   {Qt::Key_F4, [this] { reject(); }}});
+    ui::installFunctionKeys(
+        this,
+        {{Qt::Key_F2, [this] { addGoods(); }}, {Qt::Key_F5, [this] { save(); }}, {Qt::Key_F4, [this] { reject(); }}});
 }
 
 stock::Shortfall RetailSaleWindow::choice() const
@@ -74,7 +74,8 @@ void RetailSaleWindow::save()
     sales::SaleEntry e = entry();
     sales::Parties parties;
     try {
-        if (const std::optional<sales::Refusal> r = sales::resolveParties(DataModule::instance()->connection(), e, parties)) {
+        if (const std::optional<sales::Refusal> r =
+                sales::resolveParties(DataModule::instance()->connection(), e, parties)) {
             refuse(*r);
             return;
         }

@@ -2,11 +2,11 @@
 #include "backoffice/core/logic/data_module.h"
 #include "backoffice/partners/customer_picker.h"
 #include "backoffice/sales/logic/customer_accounts.h"
-#include "platform/ui/form_parts.h"
 #include "backoffice/shared/query_controls.h"
 #include "backoffice/shared/query_grid.h"
 #include "platform/db/error.h"
 #include "platform/sys/clock.h"
+#include "platform/ui/form_parts.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/msg.h"
 

@@ -2,7 +2,6 @@
 #include "backoffice/core/logic/data_module.h"
 #include "backoffice/core/logic/working_lines.h"
 #include "backoffice/sales/logic/sales_goods.h"
-#include "platform/ui/form_parts.h"
 #include "backoffice/shared/query_grid.h"
 #include "common/errors.h"
 #include "common/numbers.h"
@@ -10,6 +9,7 @@
 #include "platform/db/error.h"
 #include "platform/db/rowsmodel.h"
 #include "platform/ui/enterastab.h"
+#include "platform/ui/form_parts.h"
 #include "platform/ui/msg.h"
 #include "platform/ui/numedit.h"
 
@@ -171,9 +171,9 @@ void SaleQuantityDialog::confirm()
     try {
         lines::addLine(DataModule::instance()->connection(), line, lines::Direction::StockOut);
     } catch (const lines::LineError &e) {
-        ui::error(this, shop::errorCode(shop::ErrorPrefix::FullWidth,
-                                        e.part() == lines::LineError::Part::Reservation ? QStringLiteral("780002")
-                                                                                         : QStringLiteral("780001")));
+        ui::error(this, shop::errorCode(shop::ErrorPrefix::FullWidth, e.part() == lines::LineError::Part::Reservation
+                                                                          ? QStringLiteral("780002")
+                                                                          : QStringLiteral("780001")));
         return;
     } catch (const db::Error &) {
         ui::error(this, shop::errorCode(shop::ErrorPrefix::FullWidth, QStringLiteral("780001")));

@@ -44,17 +44,17 @@ class SaleQuantityDialog : public QDialog
     Opener m_opener = Opener::RetailSale;
     bool m_shown = false;
 
-    QLabel *m_id;        // lbl2
-    QLabel *m_name;      // lbl13
-    QLabel *m_model;     // lbl4
-    QLabel *m_maker;     // lbl6
-    QLabel *m_stock;     // lbl8
-    QLabel *m_colour;    // lbl15
-    QLabel *m_unit;      // lbl14
-    QLabel *m_remark;    // lbl16
-    QLineEdit *m_price;  // edt1
-    QLineEdit *m_quantity; // edt2
-    QPushButton *m_okButton;   // btn1
-    QPushButton *m_exitButton; // btn2
+    QLabel *m_id;                // lbl2
+    QLabel *m_name;              // lbl13
+    QLabel *m_model;             // lbl4
+    QLabel *m_maker;             // lbl6
+    QLabel *m_stock;             // lbl8
+    QLabel *m_colour;            // lbl15
+    QLabel *m_unit;              // lbl14
+    QLabel *m_remark;            // lbl16
+    QLineEdit *m_price;          // edt1
+    QLineEdit *m_quantity;       // edt2
+    QPushButton *m_okButton;     // btn1
+    QPushButton *m_exitButton;   // btn2
     lists::QueryGrid *m_history; // dbgrdh1
 };

@@ -4,7 +4,6 @@
 #include "backoffice/partners/customer_picker.h"
 #include "backoffice/sales/logic/sales_goods.h"
 #include "backoffice/sales/sales_goods_picker.h"
-#include "platform/ui/form_parts.h"
 #include "backoffice/shared/line_editor.h"
 #include "backoffice/shared/query_grid.h"
 #include "common/docno.h"
@@ -15,6 +14,7 @@
 #include "platform/db/query.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/settings.h"
+#include "platform/ui/form_parts.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/msg.h"
 #include "platform/ui/numedit.h"
@@ -328,7 +328,7 @@ void SaleWindow::pickCustomer()
 {
     auto *picker = new CustomerPicker(this);
     picker->setOpener(m_kind == sales::SaleKind::Retail ? CustomerPicker::Opener::RetailSale
-                                                         : CustomerPicker::Opener::WholesaleSale);
+                                                        : CustomerPicker::Opener::WholesaleSale);
     if (ui::showModal(picker) == QDialog::Accepted && DataModule::instance()->currentCustomerId >= 0)
         m_customerId = DataModule::instance()->currentCustomerId;
     m_customer->setCursorPosition(m_customer->text().size());
@@ -371,8 +371,8 @@ void SaleWindow::deleteLine()
     if (!hasLines() || row < 0)
         return;
     const QString name = m_lines->value(row, QStringLiteral("spmc")).toString();
-    if (ui::message(this, ui::Icon::Information, QStringLiteral("提示"), m_texts.deleteQuestion.arg(name), ui::Buttons::OkCancel) !=
-        ui::Answer::Ok)
+    if (ui::message(this, ui::Icon::Information, QStringLiteral("提示"), m_texts.deleteQuestion.arg(name),
+                    ui::Buttons::OkCancel) != ui::Answer::Ok)
         return;
     try {
         lines::deleteLine(connection(), documentNumber(), m_lines->value(row, QStringLiteral("idate")).toString(),

@@ -1,10 +1,10 @@
 #include "backoffice/sales/sales_condition_search.h"
 #include "backoffice/partners/customer_picker.h"
 #include "backoffice/sales/logic/sales_query.h"
-#include "platform/ui/form_parts.h"
 #include "backoffice/shared/query_controls.h"
 #include "platform/db/error.h"
 #include "platform/sys/clock.h"
+#include "platform/ui/form_parts.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/msg.h"
 

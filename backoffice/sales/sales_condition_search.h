@@ -1,6 +1,6 @@
 #pragma once
-#include "backoffice/shared/query_controls.h"
 #include "backoffice/shared/logic/statement.h"
+#include "backoffice/shared/query_controls.h"
 
 #include <QDialog>
 

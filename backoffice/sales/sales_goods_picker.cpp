@@ -2,15 +2,15 @@
 #include "backoffice/core/logic/data_module.h"
 #include "backoffice/core/logic/working_lines.h"
 #include "backoffice/goods/category_model.h"
-#include "backoffice/sales/sale_quantity_dialog.h"
 #include "backoffice/sales/logic/sales_goods.h"
-#include "platform/ui/form_parts.h"
+#include "backoffice/sales/sale_quantity_dialog.h"
 #include "backoffice/shared/line_editor.h"
 #include "backoffice/shared/query_grid.h"
 #include "common/errors.h"
 #include "common/search_text.h"
 #include "platform/db/error.h"
 #include "platform/grid/datagrid.h"
+#include "platform/ui/form_parts.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/msg.h"
@@ -125,8 +125,8 @@ SalesGoodsPicker::SalesGoodsPicker(sales::SaleLinesOpener *document, QWidget *pa
     searchRow->addWidget(m_warehouseOnly);
     auto *groupLayout = new QVBoxLayout(searchGroup);
     groupLayout->addLayout(searchRow);
-    groupLayout->addWidget(new QLabel(QStringLiteral("商品查询支持商品编号、商品名称、拼音简码、条码等方式查询。"),
-                                      searchGroup));
+    groupLayout->addWidget(
+        new QLabel(QStringLiteral("商品查询支持商品编号、商品名称、拼音简码、条码等方式查询。"), searchGroup));
     groupLayout->addWidget(m_pages, 1);
 
     m_picked = new QueryGrid(this, "dbgrdh2",

@@ -67,18 +67,18 @@ class SalesGoodsPicker : public QDialog
     Opener m_opener = Opener::RetailSale;
     bool m_shown = false;
 
-    QLineEdit *m_search;             // edt1
-    QCheckBox *m_popularFirst;       // chk2
-    QCheckBox *m_warehouseOnly;      // chk1
-    QTabWidget *m_pages;             // pgc1
-    lists::QueryGrid *m_goods;       // dbgrdh1 (uniqry1)
-    QTreeView *m_categoryTree;       // DBTV1 (uniqry3)
+    QLineEdit *m_search;        // edt1
+    QCheckBox *m_popularFirst;  // chk2
+    QCheckBox *m_warehouseOnly; // chk1
+    QTabWidget *m_pages;        // pgc1
+    lists::QueryGrid *m_goods;  // dbgrdh1 (uniqry1)
+    QTreeView *m_categoryTree;  // DBTV1 (uniqry3)
     goods::CategoryModel *m_categories;
     lists::QueryGrid *m_categoryGoods; // dbgrdh3 (uniqry4)
     lists::QueryGrid *m_purchases;     // dbgrdh4 (uniqry5)
     lists::QueryGrid *m_picked;        // dbgrdh2 (uniqry2)
-    QPushButton *m_editButton;       // btn1
-    QPushButton *m_deleteButton;     // btn2
-    QPushButton *m_confirmButton;    // btn3
-    QPushButton *m_cancelButton;     // btn4
+    QPushButton *m_editButton;         // btn1
+    QPushButton *m_deleteButton;       // btn2
+    QPushButton *m_confirmButton;      // btn3
+    QPushButton *m_cancelButton;       // btn4
 };

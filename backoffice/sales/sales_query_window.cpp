@@ -1,12 +1,12 @@
 #include "backoffice/sales/sales_query_window.h"
 #include "backoffice/core/logic/data_module.h"
 #include "backoffice/sales/logic/sales_query.h"
-#include "platform/ui/form_parts.h"
 #include "backoffice/shared/query_controls.h"
 #include "backoffice/shared/query_grid.h"
 #include "platform/db/error.h"
 #include "platform/grid/gridprint.h"
 #include "platform/sys/clock.h"
+#include "platform/ui/form_parts.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/msg.h"
 
@@ -61,8 +61,17 @@ QWidget *SalesQueryWindow::buildTopPanel()
         row->addWidget(w);
     row->addSpacing(8);
     m_mode = new QButtonGroup(this);
-    lists::PeriodBarNames names{nullptr, QStringLiteral("查询日期从："), "dtp1", nullptr, QStringLiteral("至"), "dtp2",
-                                nullptr, QStringLiteral("按客户或单据号查询："), "edt1", nullptr, "btn1",
+    lists::PeriodBarNames names{nullptr,
+                                QStringLiteral("查询日期从："),
+                                "dtp1",
+                                nullptr,
+                                QStringLiteral("至"),
+                                "dtp2",
+                                nullptr,
+                                QStringLiteral("按客户或单据号查询："),
+                                "edt1",
+                                nullptr,
+                                "btn1",
                                 QStringLiteral("查询")};
     names.searchAfterDates = true;
     names.extras = [this](QWidget *parent, QHBoxLayout *bar) {

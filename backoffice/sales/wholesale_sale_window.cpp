@@ -1,10 +1,10 @@
 #include "backoffice/sales/wholesale_sale_window.h"
 #include "backoffice/core/logic/data_module.h"
-#include "platform/ui/form_parts.h"
 #include "backoffice/shared/query_grid.h"
 #include "platform/db/error.h"
 #include "platform/grid/datagrid.h"
 #include "platform/grid/gridprint.h"
+#include "platform/ui/form_parts.h"
 #include "platform/ui/msg.h"
 #include "platform/ui/numedit.h"
 
@@ -81,7 +81,8 @@ void WholesaleSaleWindow::save()
     const sales::SaleEntry e = entry();
     sales::Parties parties;
     try {
-        if (const std::optional<sales::Refusal> r = sales::resolveParties(DataModule::instance()->connection(), e, parties)) {
+        if (const std::optional<sales::Refusal> r =
+                sales::resolveParties(DataModule::instance()->connection(), e, parties)) {
             refuse(*r);
             return;
         }

@@ -15,6 +15,6 @@ class WholesaleSaleWindow : public SaleWindow
     void afterSave() override;
     void printDocument();
 
-    QPushButton *m_printButton;  // btn5
-    QCheckBox *m_printFirst;     // chk2
+    QPushButton *m_printButton; // btn5
+    QCheckBox *m_printFirst;    // chk2
 };

@@ -1,10 +1,10 @@
 #include "backoffice/shared/line_editor.h"
 
 #include "backoffice/core/logic/data_module.h"
-#include "platform/ui/form_parts.h"
 #include "common/errors.h"
 #include "common/numbers.h"
 #include "platform/ui/enterastab.h"
+#include "platform/ui/form_parts.h"
 #include "platform/ui/msg.h"
 
 #include <QGridLayout>

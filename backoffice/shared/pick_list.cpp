@@ -1,8 +1,8 @@
 #include "backoffice/shared/pick_list.h"
 #include "backoffice/core/logic/data_module.h"
-#include "platform/ui/form_parts.h"
 #include "platform/db/error.h"
 #include "platform/grid/datagrid.h"
+#include "platform/ui/form_parts.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -3,8 +3,8 @@
 #include "backoffice/core/logic/data_module.h"
 #include "platform/db/query.h"
 
-#include "platform/ui/form_parts.h"
 #include "platform/sys/clock.h"
+#include "platform/ui/form_parts.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -64,8 +64,9 @@ PeriodBar periodBar(QWidget *parent, QHBoxLayout *row, const PeriodBarNames &nam
         row->addWidget(bar.box, 1);
     }
     if (names.pick) {
-        bar.pick = names.pickPicture >= 0 ? ui::form::pictureButton(parent, names.pick, names.pickPicture, names.pickTip)
-                                          : ui::form::pickerButton(parent, names.pick);
+        bar.pick = names.pickPicture >= 0
+                       ? ui::form::pictureButton(parent, names.pick, names.pickPicture, names.pickTip)
+                       : ui::form::pickerButton(parent, names.pick);
         if (!names.pickTip.isEmpty())
             bar.pick->setToolTip(names.pickTip);
         row->addWidget(bar.pick);

@@ -53,8 +53,8 @@ struct PeriodBarNames {
     QString toText; // "至" or "至："
     const char *to;
     const char *boxLabel;
-    QString boxText; // what the box searches ("按单号或供货商搜索：")
-    const char *box; // nullptr: no search box
+    QString boxText;  // what the box searches ("按单号或供货商搜索：")
+    const char *box;  // nullptr: no search box
     const char *pick; // nullptr: no picker
     const char *search;
     QString searchText = QStringLiteral("搜索");
@@ -68,8 +68,8 @@ struct PeriodBarNames {
 struct PeriodBar {
     QDateEdit *from;
     QDateEdit *to;
-    QLineEdit *box;     // nullptr without a search box
-    QPushButton *pick;  // nullptr without a picker
+    QLineEdit *box;    // nullptr without a search box
+    QPushButton *pick; // nullptr without a picker
     QPushButton *search;
     QTimeEdit *fromTime = nullptr;
     QTimeEdit *toTime = nullptr;

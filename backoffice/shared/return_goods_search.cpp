@@ -2,7 +2,6 @@
 
 #include "backoffice/core/logic/data_module.h"
 #include "backoffice/core/logic/working_lines.h"
-#include "platform/ui/form_parts.h"
 #include "backoffice/shared/logic/goods_list.h"
 #include "backoffice/shared/query_grid.h"
 #include "backoffice/shared/return_quantity_dialog.h"
@@ -13,6 +12,7 @@
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/grid/datagrid.h"
+#include "platform/ui/form_parts.h"
 #include "platform/ui/keypreview.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/msg.h"

@@ -1,9 +1,9 @@
 #include "backoffice/shared/return_quantity_dialog.h"
 
-#include "platform/ui/form_parts.h"
 #include "common/numbers.h"
 #include "common/session.h"
 #include "platform/db/rowsmodel.h"
+#include "platform/ui/form_parts.h"
 #include "platform/ui/msg.h"
 #include "platform/ui/numedit.h"
 

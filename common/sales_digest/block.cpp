@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-namespace digest {
+namespace digest
+{
 
 unsigned putValue(std::string &out, double v)
 {
@@ -17,7 +18,8 @@ unsigned putValue(std::string &out, double v)
     return 2;
 }
 
-namespace {
+namespace
+{
 
 // Reads the line at `p` (before `end`) into `line`; returns where the next one starts, or
 // nullptr when the block ends short or holds a kind it does not know.
@@ -55,7 +57,6 @@ const unsigned char *readLine(const unsigned char *p, const unsigned char *end, 
     }
     return p;
 }
-
 
 } // namespace
 

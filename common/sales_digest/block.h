@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-namespace digest {
+namespace digest
+{
 
 // ---- the block: "LD4", the key part count, the line count (uint32), then per line the number
 // of its key (uint32), a byte of kinds (two bits for each of quantity, amount and price: 0 NULL,
@@ -16,10 +17,16 @@ namespace digest {
 constexpr char Magic[3] = {'L', 'D', '4'};
 constexpr size_t HeaderSize = 4 + sizeof(uint32_t);
 
-template <typename T> inline void put(std::string &out, T value) { out.append(reinterpret_cast<const char *>(&value), sizeof value); }
+template <typename T> inline void put(std::string &out, T value)
+{
+    out.append(reinterpret_cast<const char *>(&value), sizeof value);
+}
 
 // The block format (its magic), part of what a source's stored fingerprint covers.
-inline QByteArray blockFormat() { return QByteArray(Magic, sizeof Magic); }
+inline QByteArray blockFormat()
+{
+    return QByteArray(Magic, sizeof Magic);
+}
 
 // Appends a value as the block keeps it; returns its kind.
 unsigned putValue(std::string &out, double v);

@@ -3,7 +3,8 @@
 #include <map>
 #include <mutex>
 
-namespace digest {
+namespace digest
+{
 
 std::string encodedRow(sqlite3_stmt *s, int firstColumn, int parts)
 {
@@ -25,7 +26,10 @@ std::string encodedKey(const KeySet &set, uint32_t id)
     return out;
 }
 
-QByteArray keyColumns(int parts) { return parts > 1 ? "spid, spmc" : "spid"; }
+QByteArray keyColumns(int parts)
+{
+    return parts > 1 ? "spid, spmc" : "spid";
+}
 
 // Whether `keys` holds what the keys table holds (*current) and, when not, whether the table
 // only has numbers after the last one read (*extends): else it no longer holds what was read
@@ -35,7 +39,8 @@ int checkKeys(sqlite3 *db, const Source &source, const Keys &keys, bool *current
 {
     const QByteArray columns = keyColumns(source.keyParts);
     Statement highest;
-    int rc = highest.prepare(db, "SELECT id, " + columns + " FROM " + config().keys + " WHERE ly = ?1 ORDER BY id DESC LIMIT 1");
+    int rc = highest.prepare(db, "SELECT id, " + columns + " FROM " + config().keys +
+                                     " WHERE ly = ?1 ORDER BY id DESC LIMIT 1");
     if (rc != SQLITE_OK)
         return rc;
     sqlite3_bind_text(highest.s, 1, source.name.constData(), int(source.name.size()), SQLITE_STATIC);
@@ -51,7 +56,8 @@ int checkKeys(sqlite3 *db, const Source &source, const Keys &keys, bool *current
         return SQLITE_OK;
     // The last key read must still be there as read.
     Statement same;
-    if ((rc = same.prepare(db, "SELECT " + columns + " FROM " + config().keys + " WHERE ly = ?1 AND id = ?2")) != SQLITE_OK)
+    if ((rc = same.prepare(db, "SELECT " + columns + " FROM " + config().keys + " WHERE ly = ?1 AND id = ?2")) !=
+        SQLITE_OK)
         return rc;
     sqlite3_bind_text(same.s, 1, source.name.constData(), int(source.name.size()), SQLITE_STATIC);
     sqlite3_bind_int64(same.s, 2, keys.last);
@@ -112,7 +118,8 @@ int stampOf(sqlite3 *db, const Source &source, std::string &stamp)
     sqlite3_bind_text(read.s, 1, source.name.constData(), int(source.name.size()), SQLITE_STATIC);
     const int rc = sqlite3_step(read.s);
     if (rc == SQLITE_ROW && sqlite3_column_type(read.s, 0) != SQLITE_NULL)
-        stamp.assign(reinterpret_cast<const char *>(sqlite3_column_text(read.s, 0)), size_t(sqlite3_column_bytes(read.s, 0)));
+        stamp.assign(reinterpret_cast<const char *>(sqlite3_column_text(read.s, 0)),
+                     size_t(sqlite3_column_bytes(read.s, 0)));
     return rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 

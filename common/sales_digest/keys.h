@@ -8,7 +8,8 @@
 // The keys the blocks name by number: a source's goods items (or goods items and names) as the
 // keys table numbers them, read into a set a connection keeps, shared by the program's
 // connections to the same file.
-namespace digest {
+namespace digest
+{
 // A key part: NULL, or its text.
 struct KeyPart {
     const char *text = nullptr; // nullptr: NULL
@@ -26,7 +27,10 @@ inline void appendKey(std::string &out, const KeyPart *parts, int count)
     }
 }
 
-inline char folded(char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; }
+inline char folded(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
+}
 
 // The hash of a key as NOCASE sees it (ASCII letters folded): FNV-1a over each part's length
 // and folded bytes, mixed by MurmurHash3's finalizer (FNV's low bits follow only the low bits
@@ -58,11 +62,11 @@ inline KeyPart keyPartOf(sqlite3_stmt *s, int column)
     return {text ? text : "", sqlite3_column_bytes(s, column)};
 }
 
-
 // Keys numbered from 0, found by their NOCASE text: an open-addressing table over the
 // numbers, the keys' texts (as first met) in one buffer. A number may stay unused.
-class KeySet {
-public:
+class KeySet
+{
+  public:
     static constexpr uint32_t Unused = std::numeric_limits<uint32_t>::max();
 
     explicit KeySet(int parts) : m_parts(parts), m_table(1 << 10, 0) {}
@@ -176,7 +180,7 @@ public:
         return order;
     }
 
-private:
+  private:
     bool sameKey(uint32_t id, const KeyPart *parts) const
     {
         const char *at = m_text.data() + m_offset[id];
@@ -219,7 +223,6 @@ private:
     std::string m_text;
 };
 
-
 // ---- the keys table: per source (ly) every key with its number (id), so that blocks name a
 // key by its number. Numbers are given in order and never change; a key's row keeps the text
 // it was first met with.
@@ -228,9 +231,9 @@ private:
 struct Keys {
     explicit Keys(int parts, std::string stampRead = {}) : set(parts), stamp(std::move(stampRead)) {}
     KeySet set;
-    std::string stamp;       // the stamp of the keys' history they were read under (empty: none)
-    sqlite3_int64 last = -1; // the highest number read
-    std::string lastText;    // its key parts, as read
+    std::string stamp;           // the stamp of the keys' history they were read under (empty: none)
+    sqlite3_int64 last = -1;     // the highest number read
+    std::string lastText;        // its key parts, as read
     std::vector<uint32_t> order; // the used numbers in the order of their keys
 };
 

@@ -6,9 +6,11 @@
 
 #include <QDate>
 
-namespace digest {
+namespace digest
+{
 
-namespace {
+namespace
+{
 
 // Packs the lines of [day, next) into a block, numbering the keys not yet numbered (written
 // to the keys table). Runs under the write lock.
@@ -102,7 +104,8 @@ int refreshLineDigest(db::Connection &connection, const QString &sourceName, con
     Statement present;
     check(db, present.prepare(db, "SELECT rowid FROM " + config().blocks + " WHERE ly = ?1 AND rq = ?2"));
     Statement store;
-    check(db, store.prepare(db, "INSERT OR REPLACE INTO " + config().blocks + " (ly, rq, hs, sj) VALUES (?1, ?2, ?3, ?4)"));
+    check(db,
+          store.prepare(db, "INSERT OR REPLACE INTO " + config().blocks + " (ly, rq, hs, sj) VALUES (?1, ?2, ?3, ?4)"));
     int packed = 0;
     std::string from = "0000-01-01";
     for (;;) {
@@ -162,6 +165,5 @@ int refreshLineDigest(db::Connection &connection, const QString &sourceName, con
     }
     return packed;
 }
-
 
 } // namespace digest

@@ -3,11 +3,13 @@
 #include <QString>
 #include <functional>
 
-namespace db {
+namespace db
+{
 class Connection;
 }
 
-namespace digest {
+namespace digest
+{
 
 // Reads the keys of every lines table as `connection` sees them into what the program's
 // connections to the same file share, so that the first statement that reads a period finds

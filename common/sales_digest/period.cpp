@@ -1,8 +1,10 @@
 #include "common/sales_digest/period.h"
 
-namespace digest {
+namespace digest
+{
 
-namespace {
+namespace
+{
 
 // Adds the lines of [lo, hi) (or [lo, hi] by the statement) read from the lines themselves.
 template <typename Out>
@@ -32,12 +34,14 @@ int addLines(sqlite3 *db, Statement &statement, const QByteArray &sql, const std
 
 } // namespace
 
-template <typename Out> int gather(sqlite3 *db, const Source &source, const std::string &d1, const std::string &d2, Out &out)
+template <typename Out>
+int gather(sqlite3 *db, const Source &source, const std::string &d1, const std::string &d2, Out &out)
 {
     if (compareNoCase(d1, d2) > 0)
         return SQLITE_OK;
     Statement blocks;
-    int rc = blocks.prepare(db, "SELECT rq, sj FROM " + config().blocks + " WHERE ly = ?1 AND rq >= ?2 AND rq <= ?3 ORDER BY rq");
+    int rc = blocks.prepare(db, "SELECT rq, sj FROM " + config().blocks +
+                                    " WHERE ly = ?1 AND rq >= ?2 AND rq <= ?3 ORDER BY rq");
     if (rc != SQLITE_OK)
         return rc;
     sqlite3_bind_text(blocks.s, 1, source.name.constData(), int(source.name.size()), SQLITE_STATIC);

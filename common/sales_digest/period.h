@@ -7,7 +7,8 @@
 
 // A period's lines gathered from the blocks of its whole days and from the lines of the rest:
 // per key their totals (line_totals()) or the lines themselves (line_rows()).
-namespace digest {
+namespace digest
+{
 
 // The totals of a key's lines. Summed plainly: a key has a handful of lines a day; the sums
 // over keys are the engine's own (compensated) total().
@@ -34,7 +35,6 @@ struct Totals {
         }
     }
 };
-
 
 // after them the keys met only in lines read from the lines table.
 struct PeriodKeys {
@@ -113,7 +113,8 @@ struct PeriodTotals : PeriodKeys {
     // `buffer`: room for the totals, left by an earlier period (its pages stay mapped: a year
     // of a busy shop's goods is some 25 MB, which the system would otherwise map and clear
     // afresh at every period).
-    PeriodTotals(std::shared_ptr<const Keys> k, std::vector<Both> buffer) : PeriodKeys(std::move(k)), totals(std::move(buffer))
+    PeriodTotals(std::shared_ptr<const Keys> k, std::vector<Both> buffer)
+        : PeriodKeys(std::move(k)), totals(std::move(buffer))
     {
         totals.assign(keys.set.size(), Both{});
     }
@@ -207,7 +208,7 @@ struct PeriodTotals : PeriodKeys {
 
     std::vector<Both> totals; // by key index
 
-private:
+  private:
     std::vector<Line> m_block; // the lines of the block being added
     mutable bool m_ordered = false;
     mutable std::vector<uint32_t> m_rows;
@@ -221,7 +222,8 @@ struct PeriodLines : PeriodKeys {
     static constexpr uint32_t None = std::numeric_limits<uint32_t>::max();
 
     // `buffer`: room for the lines, left by an earlier period (its pages stay mapped).
-    PeriodLines(std::shared_ptr<const Keys> k, std::vector<Line> buffer) : PeriodKeys(std::move(k)), lines(std::move(buffer))
+    PeriodLines(std::shared_ptr<const Keys> k, std::vector<Line> buffer)
+        : PeriodKeys(std::move(k)), lines(std::move(buffer))
     {
         lines.clear();
     }
@@ -252,9 +254,9 @@ struct PeriodLines : PeriodKeys {
     std::vector<uint32_t> next;  // per line the key's next line, or None
 };
 
-
 // Gathers the source's lines of [d1, d2] into `out` (a PeriodTotals or a PeriodLines): whole
 // days inside the period from their blocks, the rest from the lines. SQLITE_OK or an error.
-template <typename Out> int gather(sqlite3 *db, const Source &source, const std::string &d1, const std::string &d2, Out &out);
+template <typename Out>
+int gather(sqlite3 *db, const Source &source, const std::string &d1, const std::string &d2, Out &out);
 
 } // namespace digest

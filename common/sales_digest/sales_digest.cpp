@@ -23,8 +23,7 @@ struct DatedLines {
     const char *documents; // nullptr: the lines carry their date (tempxsph)
 };
 
-const DatedLines Sources[] = {
-    {"posxssp", "posxsd"}, {"lsxssp", "lsxsd"}, {"pfxssp", "pfxsd"}, {"tempxsph", nullptr}};
+const DatedLines Sources[] = {{"posxssp", "posxsd"}, {"lsxssp", "lsxsd"}, {"pfxssp", "pfxsd"}, {"tempxsph", nullptr}};
 
 // Sources digested once and read plain now (a year of customer returns reads in well under a
 // millisecond without blocks): a shop that still holds their blocks, keys, fingerprint or
@@ -157,34 +156,33 @@ void storeFingerprint(db::Connection &connection, const DatedLines &s)
 QString salesDigestTablesScript()
 {
     (void)installed;
-    return QStringLiteral(
-        "-- The sales lines digest: per lines table (ly) and day (rq, yyyy-MM-dd) the day's lines\n"
-        "-- packed (sj, hs lines), read by line_totals(). A block holds the lines whose date d has\n"
-        "-- rq <= d < the next day; the triggers drop it when any of them changes.\n"
-        "CREATE TABLE IF NOT EXISTS sales_digest_blocks (\n"
-        "    ly TEXT COLLATE NOCASE NOT NULL,\n"
-        "    rq TEXT COLLATE NOCASE NOT NULL,\n"
-        "    hs INTEGER NOT NULL,\n"
-        "    sj BLOB NOT NULL,\n"
-        "    PRIMARY KEY (ly, rq)\n"
-        ");\n\n"
-        "-- The keys the blocks name by number (id, given in order per lines table, never changed).\n"
-        "CREATE TABLE IF NOT EXISTS sales_digest_keys (\n"
-        "    ly TEXT COLLATE NOCASE NOT NULL,\n"
-        "    id INTEGER NOT NULL,\n"
-        "    spid TEXT COLLATE NOCASE,\n"
-        "    spmc TEXT COLLATE NOCASE,\n"
-        "    PRIMARY KEY (ly, id)\n"
-        ");\n\n"
-        "-- What each source's blocks were packed under (see docs/sales-digest.md): a source whose\n"
-        "-- definition changed has its blocks and keys dropped and its triggers made again. The\n"
-        "-- stamp (random, written anew with the fingerprint) names the history of its keys: the\n"
-        "-- program's connections share the keys they read under it.\n"
-        "CREATE TABLE IF NOT EXISTS sales_digest_sources (\n"
-        "    ly TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,\n"
-        "    fingerprint TEXT COLLATE NOCASE NOT NULL,\n"
-        "    stamp TEXT COLLATE NOCASE\n"
-        ");\n\n");
+    return QStringLiteral("-- The sales lines digest: per lines table (ly) and day (rq, yyyy-MM-dd) the day's lines\n"
+                          "-- packed (sj, hs lines), read by line_totals(). A block holds the lines whose date d has\n"
+                          "-- rq <= d < the next day; the triggers drop it when any of them changes.\n"
+                          "CREATE TABLE IF NOT EXISTS sales_digest_blocks (\n"
+                          "    ly TEXT COLLATE NOCASE NOT NULL,\n"
+                          "    rq TEXT COLLATE NOCASE NOT NULL,\n"
+                          "    hs INTEGER NOT NULL,\n"
+                          "    sj BLOB NOT NULL,\n"
+                          "    PRIMARY KEY (ly, rq)\n"
+                          ");\n\n"
+                          "-- The keys the blocks name by number (id, given in order per lines table, never changed).\n"
+                          "CREATE TABLE IF NOT EXISTS sales_digest_keys (\n"
+                          "    ly TEXT COLLATE NOCASE NOT NULL,\n"
+                          "    id INTEGER NOT NULL,\n"
+                          "    spid TEXT COLLATE NOCASE,\n"
+                          "    spmc TEXT COLLATE NOCASE,\n"
+                          "    PRIMARY KEY (ly, id)\n"
+                          ");\n\n"
+                          "-- What each source's blocks were packed under (see docs/sales-digest.md): a source whose\n"
+                          "-- definition changed has its blocks and keys dropped and its triggers made again. The\n"
+                          "-- stamp (random, written anew with the fingerprint) names the history of its keys: the\n"
+                          "-- program's connections share the keys they read under it.\n"
+                          "CREATE TABLE IF NOT EXISTS sales_digest_sources (\n"
+                          "    ly TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,\n"
+                          "    fingerprint TEXT COLLATE NOCASE NOT NULL,\n"
+                          "    stamp TEXT COLLATE NOCASE\n"
+                          ");\n\n");
 }
 
 QString salesDigestTriggersScript()
@@ -195,7 +193,10 @@ QString salesDigestTriggersScript()
     return script;
 }
 
-QString salesDigestScript() { return salesDigestTablesScript() + salesDigestTriggersScript(); }
+QString salesDigestScript()
+{
+    return salesDigestTablesScript() + salesDigestTriggersScript();
+}
 
 bool salesDigestSourcesCurrent(db::Connection &connection)
 {

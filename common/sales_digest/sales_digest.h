@@ -48,7 +48,6 @@ void stampSalesDigestSources(db::Connection &connection);
 // the blocks name into what the program's connections to the file share (a report's first
 // period then finds them read); stops when keepGoing returns false. Returns the number of days
 // packed.
-int refreshSalesDigest(db::Connection &connection, const QDate &before,
-                       const std::function<bool()> &keepGoing = {});
+int refreshSalesDigest(db::Connection &connection, const QDate &before, const std::function<bool()> &keepGoing = {});
 
 } // namespace shop

@@ -3,7 +3,8 @@
 
 #include <QDate>
 
-namespace digest {
+namespace digest
+{
 
 Config &config()
 {
@@ -27,7 +28,6 @@ std::string nextDay(const std::string &day)
         return {};
     return d.addDays(1).toString(Qt::ISODate).toStdString();
 }
-
 
 void check(sqlite3 *db, int rc, int ok)
 {

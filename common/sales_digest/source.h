@@ -12,7 +12,8 @@
 // What the digest reads: its sources (the lines tables it packs) and the tables it keeps them
 // in, as the layer that knows the shop's columns installed them (see sql_functions.h), and the
 // small helpers every part of it shares.
-namespace digest {
+namespace digest
+{
 
 struct DigestSource {
     // The name line_totals() takes (the lines' table).
@@ -45,7 +46,6 @@ struct Config {
 // The tables and sources installed (see installLineDigest()).
 Config &config();
 
-
 // The source named `name`, or nullptr.
 const Source *findSource(std::string_view name);
 
@@ -62,7 +62,6 @@ inline int compareNoCase(const std::string &a, const std::string &b)
 {
     return compareFolded(a.data(), a.size(), b.data(), b.size());
 }
-
 
 // The day after `day` (yyyy-MM-dd), or empty when `day` is not a date so written.
 std::string nextDay(const std::string &day);
@@ -100,6 +99,9 @@ inline std::string_view viewOf(sqlite3_value *v)
     return text ? std::string_view(text, size_t(sqlite3_value_bytes(v))) : std::string_view();
 }
 
-inline std::string textOf(sqlite3_value *v) { return std::string(viewOf(v)); }
+inline std::string textOf(sqlite3_value *v)
+{
+    return std::string(viewOf(v));
+}
 
 } // namespace digest

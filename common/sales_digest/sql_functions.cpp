@@ -5,9 +5,11 @@
 #include <type_traits>
 #include <unordered_map>
 
-namespace digest {
+namespace digest
+{
 
-namespace {
+namespace
+{
 
 // ---- line_totals(source, d1, d2) and line_rows(source, d1, d2, key): eponymous table-valued
 // functions.
@@ -347,8 +349,17 @@ int cursorRowid(sqlite3_vtab_cursor *, sqlite3_int64 *id)
 const sqlite3_module TotalsModule = {
     /* iVersion */ 0,
     /* xCreate */ nullptr, // eponymous only
-    totalsConnect, totalsBestIndex, disconnect,
-    /* xDestroy */ nullptr, openCursor<TotalsCursor>, closeCursor<TotalsCursor>, totalsFilter, totalsNext, totalsEof, totalsColumn, cursorRowid,
+    totalsConnect,
+    totalsBestIndex,
+    disconnect,
+    /* xDestroy */ nullptr,
+    openCursor<TotalsCursor>,
+    closeCursor<TotalsCursor>,
+    totalsFilter,
+    totalsNext,
+    totalsEof,
+    totalsColumn,
+    cursorRowid,
 };
 
 // line_rows(): the lines of the period of one key (one goods item; NOCASE), as a list reads
@@ -365,8 +376,9 @@ struct RowsCursor {
 
 int rowsConnect(sqlite3 *db, void *, int, const char *const *, sqlite3_vtab **out, char **)
 {
-    return declare(db, out, "CREATE TABLE x(spid TEXT COLLATE NOCASE, sl REAL, zje REAL, dj REAL, "
-                            "ly HIDDEN, d1 HIDDEN, d2 HIDDEN, k HIDDEN)");
+    return declare(db, out,
+                   "CREATE TABLE x(spid TEXT COLLATE NOCASE, sl REAL, zje REAL, dj REAL, "
+                   "ly HIDDEN, d1 HIDDEN, d2 HIDDEN, k HIDDEN)");
 }
 
 int rowsBestIndex(sqlite3_vtab *, sqlite3_index_info *info)
@@ -390,15 +402,13 @@ int rowsFilter(sqlite3_vtab_cursor *c, int, const char *, int argc, sqlite3_valu
         sqlite3_value_type(argv[3]) == SQLITE_NULL)
         return SQLITE_OK;
     PeriodCache<PeriodLines> &cache = table->lines;
-    const int rc =
-        keepPeriod(c, argv, cache, [&](const Source &source, const std::shared_ptr<const Keys> &keys) {
-            if (source.keyParts != 1) {
-                fail(c, SQLITE_ERROR,
-                     sqlite3_mprintf("line_rows: %s are grouped by two columns", source.name.constData()));
-                return std::shared_ptr<PeriodLines>();
-            }
-            return std::make_shared<PeriodLines>(keys, takeBuffer(cache));
-        });
+    const int rc = keepPeriod(c, argv, cache, [&](const Source &source, const std::shared_ptr<const Keys> &keys) {
+        if (source.keyParts != 1) {
+            fail(c, SQLITE_ERROR, sqlite3_mprintf("line_rows: %s are grouped by two columns", source.name.constData()));
+            return std::shared_ptr<PeriodLines>();
+        }
+        return std::make_shared<PeriodLines>(keys, takeBuffer(cache));
+    });
     if (rc != SQLITE_OK)
         return rc;
     cursor->lines = cache.value;
@@ -449,8 +459,17 @@ int rowsColumn(sqlite3_vtab_cursor *c, sqlite3_context *context, int column)
 const sqlite3_module RowsModule = {
     /* iVersion */ 0,
     /* xCreate */ nullptr, // eponymous only
-    rowsConnect, rowsBestIndex, disconnect,
-    /* xDestroy */ nullptr, openCursor<RowsCursor>, closeCursor<RowsCursor>, rowsFilter, rowsNext, rowsEof, rowsColumn, cursorRowid,
+    rowsConnect,
+    rowsBestIndex,
+    disconnect,
+    /* xDestroy */ nullptr,
+    openCursor<RowsCursor>,
+    closeCursor<RowsCursor>,
+    rowsFilter,
+    rowsNext,
+    rowsEof,
+    rowsColumn,
+    cursorRowid,
 };
 
 // Registers line_totals() and line_rows() on a new connection.

@@ -1,7 +1,8 @@
 #pragma once
 #include "common/sales_digest/source.h"
 
-namespace digest {
+namespace digest
+{
 
 // Line totals per goods item over a period, read from day blocks.
 //
@@ -9,10 +10,10 @@ namespace digest {
 // row costs seconds. The digest keeps, for each day before today, the lines of that day packed
 // into one block (a row of the digest table: per line the number of its key, and its quantity,
 // amount and price; the keys are numbered once, in a table of their own), so a year is a few
-// hundred rows to read and sum in memory. Triggers on the lines and their documents (kept with the schema) delete the block of
-// a day whose lines change; refreshLineDigest() packs the days that have no block. A day
-// without a block, and the first and last day of a period given with times, are read from the
-// lines themselves: the totals are always those of the lines as they are now.
+// hundred rows to read and sum in memory. Triggers on the lines and their documents (kept with the schema) delete the
+// block of a day whose lines change; refreshLineDigest() packs the days that have no block. A day without a block, and
+// the first and last day of a period given with times, are read from the lines themselves: the totals are always those
+// of the lines as they are now.
 //
 // In SQL: the table-valued function line_totals(source, d1, d2) gives one row per goods key of
 // the source's lines whose date d has d1 <= d <= d2 (compared as the lines' NOCASE text,

@@ -12,7 +12,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 
 QPixmap logoPicture()
 {
@@ -112,12 +113,14 @@ void AboutBox::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
-void AboutBox::showVersion() { m_version->setText(QStringLiteral("版本：") + shop::GetAppVersion()); }
+void AboutBox::showVersion()
+{
+    m_version->setText(QStringLiteral("版本：") + shop::GetAppVersion());
+}
 
 bool AboutBox::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         if (watched == m_webSiteLink) {
             openWebSite();
             return true;
@@ -130,7 +133,10 @@ bool AboutBox::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void AboutBox::openWebSite() { sys::Shell::open(sys::Settings::value(sys::Settings::WebSiteAddress)); }
+void AboutBox::openWebSite()
+{
+    sys::Shell::open(sys::Settings::value(sys::Settings::WebSiteAddress));
+}
 
 void AboutBox::mailSupport()
 {

@@ -7,16 +7,17 @@ class QPushButton;
 
 // The about box "关于" (aboutme): product name, version, the maker's web site and a mail link
 // to the support contact. Shared by both programs; the opener shows it modally and frees it.
-class AboutBox : public QDialog {
+class AboutBox : public QDialog
+{
     Q_OBJECT
-public:
+  public:
     explicit AboutBox(QWidget *parent = nullptr);
 
-protected:
+  protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-private:
+  private:
     void showVersion();
     void openWebSite();
     void mailSupport();

@@ -2,9 +2,11 @@
 
 #include <QTreeWidget>
 
-namespace shop {
+namespace shop
+{
 
-namespace {
+namespace
+{
 enum GiftColumn { NumberColumn, NameColumn, PointsColumn, QuantityColumn, NeededColumn };
 }
 

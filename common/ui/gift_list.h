@@ -4,7 +4,8 @@
 class QTreeWidget;
 class QTreeWidgetItem;
 
-namespace shop {
+namespace shop
+{
 
 // The chosen-gift list as a report view with the columns 赠品编号, 赠品名称, 单品积分, 兑换数量,
 // 需要积分. Quantities and points are held as texts and read back as numbers.

@@ -10,7 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 const char *const IncompleteText = "赠品信息不完整或其它错误。";
 const char *const NotEnoughText = "赠品数量不足以兑换，请调整。";
 const char *const EnterQuantityText = "请输入兑换数量。";
@@ -94,9 +95,8 @@ bool GiftQuantityDialog::eventFilter(QObject *watched, QEvent *event)
         const bool backspace = key->key() == Qt::Key_Backspace;
         const bool digit = text.size() == 1 && text[0].isDigit() && text[0].unicode() < 128;
         const bool point = text == QLatin1String(".") && !m_quantity->text().contains(QLatin1Char('.'));
-        const bool editing = key->key() == Qt::Key_Left || key->key() == Qt::Key_Right ||
-                             key->key() == Qt::Key_Home || key->key() == Qt::Key_End ||
-                             key->key() == Qt::Key_Delete || key->key() == Qt::Key_Tab ||
+        const bool editing = key->key() == Qt::Key_Left || key->key() == Qt::Key_Right || key->key() == Qt::Key_Home ||
+                             key->key() == Qt::Key_End || key->key() == Qt::Key_Delete || key->key() == Qt::Key_Tab ||
                              key->key() == Qt::Key_Escape || key->matches(QKeySequence::SelectAll);
         if (!(enter || backspace || digit || point || editing))
             return true; // swallowed

@@ -19,7 +19,8 @@
 #define SHOP_VERSION "0.0"
 #endif
 
-namespace shop {
+namespace shop
+{
 
 QString GetAppVersion()
 {
@@ -85,7 +86,10 @@ bool isNewerVersion(const QString &announced, const QString &own)
     return okAnnounced && okOwn && a - b > 0;
 }
 
-void OpenViewURL(const QString &address) { sys::Shell::openSafe(address); }
+void OpenViewURL(const QString &address)
+{
+    sys::Shell::openSafe(address);
+}
 
 WebInfo::WebInfo(const QString &key, QWidget *promptParent, QObject *parent)
     : QObject(parent), m_key(key), m_promptParent(promptParent), m_net(new QNetworkAccessManager(this)),

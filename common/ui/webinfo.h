@@ -10,7 +10,8 @@ class QWidget;
 
 // The web information both programs fetch after a login: a small tagged text file on the
 // maker's site names a banner picture, the page the banner leads to and the latest version.
-namespace shop {
+namespace shop
+{
 
 // The program version as major.minor ("2.1"), from the build.
 QString GetAppVersion();
@@ -51,9 +52,10 @@ constexpr int WebRequestTimeLimitMs = 60 * 1000;
 // asks about a newer version (on Yes opens the download page), then downloads the banner
 // picture. Everything is asynchronous; every failure ends the work silently. Nothing is
 // fetched when the info file address is empty. Emits finished() once, in every case.
-class WebInfo : public QObject {
+class WebInfo : public QObject
+{
     Q_OBJECT
-public:
+  public:
     // key: "Admin" for the back office, "Quickring" for the front counter; promptParent
     // owns the update question.
     WebInfo(const QString &key, QWidget *promptParent, QObject *parent = nullptr);
@@ -67,12 +69,12 @@ public:
     // The time limit of each request (WebRequestTimeLimitMs unless set; tests shorten it).
     void setTimeLimit(int milliseconds) { m_timeLimit = milliseconds; }
 
-Q_SIGNALS:
+  Q_SIGNALS:
     // A banner picture was loaded; link is its http/https address, or empty.
     void bannerReady(const QImage &picture, const QString &link);
     void finished();
 
-private:
+  private:
     void infoFinished();
     void bannerFinished();
     QNetworkReply *get(const QString &address, const QString &userAgent, bool banner);

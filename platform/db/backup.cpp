@@ -424,8 +424,8 @@ OpenedBackup openBackup(const QString &source, const QByteArray &key, const QByt
     copyFile(source, copy);
     if (QFileInfo(source + QStringLiteral("-wal")).isFile())
         copyFile(source + QStringLiteral("-wal"), copy + QStringLiteral("-wal"));
-    opened.converted = mapped(CopyFailure::Other,
-                              [&] { return std::make_unique<RestorableFile>(copy, key, oldPassphrase, folder.path()); });
+    opened.converted = mapped(
+        CopyFailure::Other, [&] { return std::make_unique<RestorableFile>(copy, key, oldPassphrase, folder.path()); });
     if (opened.converted->path().isEmpty())
         throw CopyError(CopyFailure::WrongKeyOrNotDatabase);
     opened.connection = mapped(CopyFailure::WrongKeyOrNotDatabase, [&] {

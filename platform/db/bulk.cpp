@@ -4,7 +4,8 @@
 
 #include <sqlite3.h>
 
-namespace db {
+namespace db
+{
 
 BulkStatement::BulkStatement(Connection &connection, const QString &sql) : m_conn(connection)
 {
@@ -18,7 +19,10 @@ BulkStatement::BulkStatement(Connection &connection, const QString &sql) : m_con
     }
 }
 
-BulkStatement::~BulkStatement() { sqlite3_finalize(m_stmt); }
+BulkStatement::~BulkStatement()
+{
+    sqlite3_finalize(m_stmt);
+}
 
 int BulkStatement::parameter(const char *name) const
 {

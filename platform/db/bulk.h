@@ -4,15 +4,17 @@
 
 struct sqlite3_stmt;
 
-namespace db {
+namespace db
+{
 
 class Connection;
 
 // One INSERT or UPDATE run very many times (the demo shop's millions of rows): its parameters
 // are looked up by name once, then bound by position, texts as UTF-8 bytes that stay valid
 // until run() returns; no QVariant and no conversion per value. For everything else use Query.
-class BulkStatement {
-public:
+class BulkStatement
+{
+  public:
     BulkStatement(Connection &connection, const QString &sql);
     ~BulkStatement();
     BulkStatement(const BulkStatement &) = delete;
@@ -29,7 +31,7 @@ public:
     // Runs the statement once with the values bound; they stay bound for the next run.
     void run();
 
-private:
+  private:
     void check(int rc) const;
     Connection &m_conn;
     sqlite3_stmt *m_stmt = nullptr;

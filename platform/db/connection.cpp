@@ -11,7 +11,8 @@
 #include <list>
 #include <sqlite3.h>
 
-namespace db {
+namespace db
+{
 
 QString engineMessage(sqlite3 *db)
 {
@@ -29,8 +30,9 @@ bool isRawKey(const QByteArray &key)
 }
 
 // Statements kept for reuse, by SQL text, the most recently used first.
-class StatementCache {
-public:
+class StatementCache
+{
+  public:
     ~StatementCache() { clear(); }
 
     sqlite3_stmt *take(const QByteArray &sql, std::shared_ptr<const ColumnNames> *columns)
@@ -70,7 +72,7 @@ public:
         m_index.clear();
     }
 
-private:
+  private:
     // Enough for every statement of the largest save and the lists of a few open windows.
     static constexpr size_t kCapacity = 200;
     struct Entry {
@@ -83,7 +85,8 @@ private:
     QHash<QByteArray, Entries::iterator> m_index;
 };
 
-namespace {
+namespace
+{
 
 void check(sqlite3 *db, int rc, const char *what)
 {
@@ -106,7 +109,10 @@ int collateChinese(void *arg, int la, const void *a, int lb, const void *b)
                                         QString::fromUtf8(static_cast<const char *>(b), lb));
 }
 
-void destroyCollation(void *arg) { delete static_cast<ChineseCollation *>(arg); }
+void destroyCollation(void *arg)
+{
+    delete static_cast<ChineseCollation *>(arg);
+}
 
 sqlite3 *openRaw(const QString &path, int flags)
 {
@@ -381,7 +387,10 @@ void Connection::requireUsable() const
         throw Error(transactionLostText());
 }
 
-bool Connection::inWriteTransaction() const { return m_transactions > 0 && inTransaction(); }
+bool Connection::inWriteTransaction() const
+{
+    return m_transactions > 0 && inTransaction();
+}
 
 void Connection::execScript(const QString &sql)
 {
@@ -397,9 +406,15 @@ void Connection::execScript(const QString &sql)
     }
 }
 
-qint64 Connection::lastInsertId() const { return sqlite3_last_insert_rowid(m_db); }
+qint64 Connection::lastInsertId() const
+{
+    return sqlite3_last_insert_rowid(m_db);
+}
 
-bool Connection::inTransaction() const { return sqlite3_get_autocommit(m_db) == 0; }
+bool Connection::inTransaction() const
+{
+    return sqlite3_get_autocommit(m_db) == 0;
+}
 
 void Connection::suspendPendingReads(PendingRead *except)
 {

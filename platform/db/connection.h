@@ -10,18 +10,20 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-namespace db {
+namespace db
+{
 
 class StatementCache;
 
 // A statement still being read on a connection (a Query): closed when the connection goes,
 // parked by Connection::suspendPendingReads.
-class PendingRead {
-public:
+class PendingRead
+{
+  public:
     virtual void close() = 0;
     virtual void suspend() = 0;
 
-protected:
+  protected:
     ~PendingRead() = default;
 };
 
@@ -74,8 +76,9 @@ enum class OpenMode {
 // and a page cache of 64 MB unless told otherwise. It keeps the statements it prepared for
 // reuse by their SQL text (see Query), so a save that runs one statement for many lines
 // prepares it once.
-class Connection {
-public:
+class Connection
+{
+  public:
     using Progress = std::function<void(int done, int total)>;
     // How long a statement waits for another program's lock before it fails as busy.
     static constexpr int BusyTimeoutMs = 5000;
@@ -139,7 +142,7 @@ public:
     void giveBackStatement(const QByteArray &sql, sqlite3_stmt *statement,
                            std::shared_ptr<const ColumnNames> columns = {});
 
-private:
+  private:
     friend class Transaction;
     Connection() = default;
     void open(const QString &path, const Cipher &cipher, OpenMode mode, bool create);

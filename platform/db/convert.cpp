@@ -10,9 +10,11 @@
 #include <QVector>
 #include <sqlite3.h>
 
-namespace db {
+namespace db
+{
 
-namespace {
+namespace
+{
 
 void removeWithCompanions(const QString &path)
 {
@@ -79,8 +81,9 @@ qint64 rowCount(Connection &c, const QString &schema, const QString &table)
 
 bool hasTable(Connection &c, const QString &schema, const QString &table)
 {
-    return scalar(c, QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE type = 'table' AND name = :name")
-                         .arg(schema),
+    return scalar(c,
+                  QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE type = 'table' AND name = :name")
+                      .arg(schema),
                   {{QStringLiteral("name"), table}})
                .toInt() > 0;
 }
@@ -149,9 +152,10 @@ void copyInto(Connection &target, const QString &source, const Cipher &from, Cop
             if (o.type == QLatin1String(type))
                 target.execScript(o.sql);
     for (const char *pragma : {"user_version", "application_id"})
-        target.execScript(QStringLiteral("PRAGMA main.%1 = %2")
-                              .arg(QLatin1String(pragma))
-                              .arg(scalar(target, QStringLiteral("PRAGMA source.%1").arg(QLatin1String(pragma))).toLongLong()));
+        target.execScript(
+            QStringLiteral("PRAGMA main.%1 = %2")
+                .arg(QLatin1String(pragma))
+                .arg(scalar(target, QStringLiteral("PRAGMA source.%1").arg(QLatin1String(pragma))).toLongLong()));
     transaction.commit();
 
     // The checks: the engine's own, and every table holds as many rows as in the source.
@@ -182,7 +186,8 @@ bool opensWith(const QString &path, const Cipher &cipher)
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         try {
             applyCipher(handle, cipher);
-            readable = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
+            readable =
+                sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
         } catch (const Error &) {
             readable = false;
         }
@@ -215,9 +220,15 @@ void copyDatabaseFile(const QString &source, const Cipher &from, const QString &
     QFile::remove(target + QStringLiteral("-shm"));
 }
 
-QString legacyFileName(const QString &path) { return path + QStringLiteral(".v3"); }
+QString legacyFileName(const QString &path)
+{
+    return path + QStringLiteral(".v3");
+}
 
-QString convertedPartName(const QString &path) { return path + QStringLiteral(".v4.part"); }
+QString convertedPartName(const QString &path)
+{
+    return path + QStringLiteral(".v4.part");
+}
 
 void convertLegacyFile(const QString &path, const QByteArray &passphrase, const QByteArray &newKey)
 {

@@ -3,7 +3,8 @@
 
 #include <QString>
 
-namespace db {
+namespace db
+{
 
 // What copyDatabaseFile checks after copying: the engine's integrity check and the row counts,
 // or the row counts alone (a copy of a large file made for comparison only).
@@ -37,8 +38,9 @@ void convertLegacyFile(const QString &path, const QByteArray &passphrase, const 
 // A file to restore from, in the current format: the file itself when it opens with `key`,
 // else, when it is a backup of the old format that opens with `oldPassphrase`, a converted
 // copy in `workFolder` that lives as long as this object. path() is empty when it is neither.
-class RestorableFile {
-public:
+class RestorableFile
+{
+  public:
     RestorableFile(const QString &source, const QByteArray &key, const QByteArray &oldPassphrase,
                    const QString &workFolder);
     ~RestorableFile();
@@ -48,7 +50,7 @@ public:
     QString path() const { return m_path; }
     bool converted() const { return !m_converted.isEmpty(); }
 
-private:
+  private:
     QString m_path;
     QString m_converted;
 };

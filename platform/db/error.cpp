@@ -2,7 +2,8 @@
 
 #include <sqlite3.h>
 
-namespace db {
+namespace db
+{
 
 Error::Error(const QString &message, int code)
     : std::runtime_error(message.toStdString()), m_message(message), m_code(code)

@@ -7,9 +7,11 @@
 #include <cstring>
 #include <sqlite3.h>
 
-namespace db {
+namespace db
+{
 
-namespace {
+namespace
+{
 
 QString normalName(const QString &name)
 {
@@ -297,7 +299,10 @@ std::shared_ptr<const QStringList> Query::columnNames()
     return m_columnNames->names;
 }
 
-void Query::refresh() { open(); }
+void Query::refresh()
+{
+    open();
+}
 
 void Query::close()
 {
@@ -374,8 +379,7 @@ QByteArray Query::resumeText() const
         if (!o.descending)
             past = isNull ? column + QStringLiteral(" IS NOT NULL") : column + QStringLiteral(" > ") + parkName(i);
         else
-            past = isNull ? QStringLiteral("0")
-                          : QStringLiteral("(%1 < %2 OR %1 IS NULL)").arg(column, parkName(i));
+            past = isNull ? QStringLiteral("0") : QStringLiteral("(%1 < %2 OR %1 IS NULL)").arg(column, parkName(i));
         after << (equalSoFar + QStringList{past}).join(QStringLiteral(" AND "));
         equalSoFar << (isNull ? column + QStringLiteral(" IS NULL") : column + QStringLiteral(" = ") + parkName(i));
     }
@@ -391,8 +395,8 @@ QByteArray Query::resumeText() const
             columns << quotedName(m_order[i].column);
             values << parkName(i);
         }
-        after = QStringList{QStringLiteral("(%1) > (%2)").arg(columns.join(QStringLiteral(", ")),
-                                                              values.join(QStringLiteral(", ")))};
+        after = QStringList{
+            QStringLiteral("(%1) > (%2)").arg(columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")))};
     }
     QString inner = m_sql.trimmed();
     while (inner.endsWith(QLatin1Char(';')))
@@ -472,8 +476,8 @@ void Query::appendCurrentRow()
                                                 sqlite3_column_bytes(m_stmt, i)));
             break;
         case SQLITE_BLOB:
-            row[i] = QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(m_stmt, i)),
-                                         sqlite3_column_bytes(m_stmt, i)));
+            row[i] = QVariant(
+                QByteArray(static_cast<const char *>(sqlite3_column_blob(m_stmt, i)), sqlite3_column_bytes(m_stmt, i)));
             break;
         default:
             row[i] = QVariant();
@@ -544,11 +548,26 @@ bool Query::first()
     return next();
 }
 
-QVariant Query::value(const QString &column) { return value(m_pos < 0 ? 0 : m_pos, column); }
-QString Query::text(const QString &column) { return value(column).toString(); }
-double Query::number(const QString &column) { return value(column).toDouble(); }
-qint64 Query::integer(const QString &column) { return value(column).toLongLong(); }
-bool Query::flag(const QString &column) { return value(column).toLongLong() != 0; }
+QVariant Query::value(const QString &column)
+{
+    return value(m_pos < 0 ? 0 : m_pos, column);
+}
+QString Query::text(const QString &column)
+{
+    return value(column).toString();
+}
+double Query::number(const QString &column)
+{
+    return value(column).toDouble();
+}
+qint64 Query::integer(const QString &column)
+{
+    return value(column).toLongLong();
+}
+bool Query::flag(const QString &column)
+{
+    return value(column).toLongLong() != 0;
+}
 
 Rows Query::rows()
 {

@@ -12,7 +12,8 @@
 
 struct sqlite3_stmt;
 
-namespace db {
+namespace db
+{
 
 class Connection;
 struct ColumnNames;
@@ -22,8 +23,9 @@ class Error;
 using Params = QVector<QPair<QString, QVariant>>;
 
 // One row of a result read to its end (see readAll): values by column name.
-class Row {
-public:
+class Row
+{
+  public:
     QVariant value(const QString &column) const;
     QVariant value(int column) const { return m_values.value(column); }
     QString text(const QString &column) const { return value(column).toString(); }
@@ -31,7 +33,7 @@ public:
     qint64 integer(const QString &column) const { return value(column).toLongLong(); }
     bool flag(const QString &column) const { return value(column).toLongLong() != 0; }
 
-private:
+  private:
     friend class Query;
     std::shared_ptr<const QStringList> m_columns;
     QVector<QVariant> m_values;
@@ -65,8 +67,9 @@ using Rows = QVector<Row>;
 // query is opened again: a list never ends short in silence.
 //
 // A save reads the lines it works on completely before its first write: readAll().
-class Query : public PendingRead {
-public:
+class Query : public PendingRead
+{
+  public:
     explicit Query(Connection &connection, const QString &sql = {});
     ~Query();
     Query(const Query &) = delete;
@@ -134,7 +137,7 @@ public:
     void suspend() override;
     bool isSuspended() const { return m_suspended; }
 
-private:
+  private:
     struct OrderItem {
         QString column;
         QString collation;
@@ -147,14 +150,14 @@ private:
     void resume();
     QByteArray resumeText() const;
     void keep(const Error &error);
-    void releaseStatement(); // gives the statement back to the connection's cache
+    void releaseStatement();                          // gives the statement back to the connection's cache
     std::shared_ptr<const QStringList> columnNames(); // of the statement now held
     void appendCurrentRow();
     void requireColumn(int index, const QString &name) const;
     Connection *m_conn;
     QString m_sql;
-    QByteArray m_text;      // m_sql in UTF-8, the key of the connection's statement cache
-    QByteArray m_runText;   // the text of the statement now held (m_text, or the resume text)
+    QByteArray m_text;    // m_sql in UTF-8, the key of the connection's statement cache
+    QByteArray m_runText; // the text of the statement now held (m_text, or the resume text)
     sqlite3_stmt *m_stmt = nullptr;
     Params m_bindings;
     QVector<OrderItem> m_order;

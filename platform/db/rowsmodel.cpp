@@ -5,7 +5,8 @@
 
 #include <cmath>
 
-namespace db {
+namespace db
+{
 
 RowsModel::RowsModel(Query *query, QObject *parent) : QAbstractTableModel(parent), m_query(query)
 {
@@ -40,7 +41,10 @@ void RowsModel::setColumns(const QList<QPair<QString, QString>> &columnsAndTitle
     setVisibleColumns(columns);
 }
 
-QStringList RowsModel::visibleColumns() const { return m_visible.isEmpty() ? m_query->columns() : m_visible; }
+QStringList RowsModel::visibleColumns() const
+{
+    return m_visible.isEmpty() ? m_query->columns() : m_visible;
+}
 
 void RowsModel::setFormat(const QString &column, const QString &format)
 {
@@ -115,11 +119,20 @@ int RowsModel::columnOf(const QString &name) const
     return -1;
 }
 
-QVariant RowsModel::rawValue(int row, const QString &column) const { return m_query->value(row, column); }
+QVariant RowsModel::rawValue(int row, const QString &column) const
+{
+    return m_query->value(row, column);
+}
 
-int RowsModel::sourceColumn(int column) const { return m_query->columnIndex(columnName(column)); }
+int RowsModel::sourceColumn(int column) const
+{
+    return m_query->columnIndex(columnName(column));
+}
 
-int RowsModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_rows; }
+int RowsModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_rows;
+}
 
 int RowsModel::columnCount(const QModelIndex &parent) const
 {

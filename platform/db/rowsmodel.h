@@ -7,7 +7,8 @@
 #include <QStringList>
 #include <memory>
 
-namespace db {
+namespace db
+{
 
 class Query;
 
@@ -15,9 +16,10 @@ class Query;
 // list gives its query a parking order (Query::setParkingOrder) so that it scrolls on after
 // another program's saves from the row where it was.
 // Column titles and display formats are set by column name.
-class RowsModel : public QAbstractTableModel {
+class RowsModel : public QAbstractTableModel
+{
     Q_OBJECT
-public:
+  public:
     explicit RowsModel(Query *query, QObject *parent = nullptr); // does not own the query
     Query *query() const { return m_query; }
 
@@ -55,7 +57,7 @@ public:
 
     static QString formatNumber(double value, const QString &format);
 
-private:
+  private:
     int sourceColumn(int column) const;
     Query *m_query;
     QStringList m_visible;

@@ -4,9 +4,11 @@
 #include <mutex>
 #include <vector>
 
-namespace db {
+namespace db
+{
 
-namespace {
+namespace
+{
 
 struct Setups {
     std::mutex mutex;

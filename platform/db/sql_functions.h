@@ -2,7 +2,8 @@
 
 struct sqlite3;
 
-namespace db {
+namespace db
+{
 
 // SQL functions, collations and modules that the layers above this one make known to every
 // connection (the sales digest's line_totals(), for one): each registered setup runs on every

@@ -5,7 +5,8 @@
 #include <atomic>
 #include <sqlite3.h>
 
-namespace db {
+namespace db
+{
 
 Transaction::Transaction(Connection &connection) : m_conn(connection)
 {

@@ -2,7 +2,8 @@
 #include <QString>
 #include <functional>
 
-namespace db {
+namespace db
+{
 
 class Connection;
 
@@ -24,8 +25,9 @@ class Connection;
 // - when the engine rolled the transaction back by itself (disk full, I/O error) and the
 //   caller goes on, the next statement and commit() throw "transaction lost" instead of
 //   running outside any transaction.
-class Transaction {
-public:
+class Transaction
+{
+  public:
     explicit Transaction(Connection &connection);
     ~Transaction();
     Transaction(const Transaction &) = delete;
@@ -33,7 +35,7 @@ public:
     void commit();
     void rollback();
 
-private:
+  private:
     void run(const QString &sql);
     Connection &m_conn;
     QString m_savepoint; // empty for an outermost transaction
@@ -42,12 +44,13 @@ private:
 
 // The steps of a save: each statement is run under its own error text; the first failure
 // throws StepError with that text and the engine's message.
-class Steps {
-public:
+class Steps
+{
+  public:
     void run(const QString &errorText, const std::function<void()> &step);
     QString current() const { return m_current; }
 
-private:
+  private:
     QString m_current;
 };
 

@@ -13,13 +13,16 @@
 #include <QVBoxLayout>
 #include <utility>
 
-namespace grid {
+namespace grid
+{
 
-namespace {
+namespace
+{
 
 // The footer row: one cell under each shown column, at the column's place on screen.
-class FooterBar : public QWidget {
-public:
+class FooterBar : public QWidget
+{
+  public:
     FooterBar(QTableView *view, QWidget *parent) : QWidget(parent), m_view(view)
     {
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -56,7 +59,7 @@ public:
         return fontMetrics().elidedText(m_texts.value(column), Qt::ElideRight, room);
     }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
@@ -82,7 +85,7 @@ protected:
         }
     }
 
-private:
+  private:
     QTableView *m_view;
     QStringList m_texts;
     QVector<Qt::Alignment> m_alignments;
@@ -169,7 +172,10 @@ void DataGrid::setModel(QAbstractItemModel *model)
     keepARow();
 }
 
-void DataGrid::setFooterColor(const QColor &color) { static_cast<FooterBar *>(m_footer)->setFill(color); }
+void DataGrid::setFooterColor(const QColor &color)
+{
+    static_cast<FooterBar *>(m_footer)->setFill(color);
+}
 
 void DataGrid::keepARow()
 {
@@ -341,11 +347,20 @@ int DataGrid::resolve(const FooterCell &cell) const
     return m_model && column >= 0 && column < m_model->columnCount() ? column : -1;
 }
 
-QString DataGrid::footerText(const QString &column) const { return m_texts.value(resolveName(column)); }
+QString DataGrid::footerText(const QString &column) const
+{
+    return m_texts.value(resolveName(column));
+}
 
-QString DataGrid::footerText(int column) const { return m_texts.value(column); }
+QString DataGrid::footerText(int column) const
+{
+    return m_texts.value(column);
+}
 
-QString DataGrid::shownFooterText(int column) const { return static_cast<FooterBar *>(m_footer)->shownText(column); }
+QString DataGrid::shownFooterText(int column) const
+{
+    return static_cast<FooterBar *>(m_footer)->shownText(column);
+}
 
 void DataGrid::refreshFooter()
 {

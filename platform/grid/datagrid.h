@@ -8,7 +8,8 @@ class QColor;
 class QSortFilterProxyModel;
 class QTableView;
 
-namespace grid {
+namespace grid
+{
 
 // What the footer row shows under a column.
 enum class Footer {
@@ -38,9 +39,10 @@ void fetchAllRows(QAbstractItemModel *model);
 // its raw values; over another model it fetches all rows (fetchMore) and sums Qt::EditRole.
 // The footer is refreshed when the model is reset and, for other models, when rows are
 // inserted, removed or changed.
-class DataGrid : public QWidget {
+class DataGrid : public QWidget
+{
     Q_OBJECT
-public:
+  public:
     explicit DataGrid(QWidget *parent = nullptr);
     ~DataGrid() override;
 
@@ -81,17 +83,17 @@ public:
     // its rows in that order; a click on that title then turns the order round.
     void markSortedBy(int column, Qt::SortOrder order);
 
-public Q_SLOTS:
+  public Q_SLOTS:
     void refreshFooter();
 
-Q_SIGNALS:
+  Q_SIGNALS:
     // Double-click or Enter on a row.
     void rowActivated(int row);
 
-protected:
+  protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-private:
+  private:
     struct FooterCell {
         QString name;
         int index;

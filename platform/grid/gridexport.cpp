@@ -1,7 +1,7 @@
 #include "platform/grid/gridexport.h"
 
-#include <functional>
 #include "platform/grid/datagrid.h"
+#include <functional>
 
 #include <QAbstractItemModel>
 #include <QDir>
@@ -15,11 +15,13 @@
 
 #include <xlsxwriter.h>
 
-namespace grid {
+namespace grid
+{
 
 ExportError::ExportError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
 
-namespace {
+namespace
+{
 
 GridExport::PathHook &pathHook()
 {
@@ -158,15 +160,14 @@ QString htmlEscape(const QString &text)
 
 QByteArray toHtml(const QAbstractItemModel *model, const QString &name)
 {
-    QString out = QStringLiteral(
-                      "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n"
-                      "<style>\n"
-                      "table { border-collapse: collapse; font-family: \"Noto Sans CJK SC\", sans-serif; "
-                      "font-size: 10pt; }\n"
-                      "th, td { border: 1px solid #a9b7c6; padding: 2px 6px; white-space: nowrap; }\n"
-                      "th { background: #e6ebf1; }\n"
-                      "td.n { text-align: right; }\n"
-                      "</style>\n</head>\n<body>\n<table>\n<thead>\n<tr>")
+    QString out = QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n"
+                                 "<style>\n"
+                                 "table { border-collapse: collapse; font-family: \"Noto Sans CJK SC\", sans-serif; "
+                                 "font-size: 10pt; }\n"
+                                 "th, td { border: 1px solid #a9b7c6; padding: 2px 6px; white-space: nowrap; }\n"
+                                 "th { background: #e6ebf1; }\n"
+                                 "td.n { text-align: right; }\n"
+                                 "</style>\n</head>\n<body>\n<table>\n<thead>\n<tr>")
                       .arg(htmlEscape(name));
     for (const QString &t : titles(model))
         out += QStringLiteral("<th>") + htmlEscape(t) + QStringLiteral("</th>");
@@ -442,7 +443,10 @@ ExportFormat formatFromFilter(const QString &selectedFilter, const QString &path
     return ExportFormat::Xlsx;
 }
 
-void GridExport::setPathHook(PathHook hook) { pathHook() = std::move(hook); }
+void GridExport::setPathHook(PathHook hook)
+{
+    pathHook() = std::move(hook);
+}
 
 std::optional<GridExport::Target> GridExport::askTarget(QWidget *parent, const QString &suggestedName)
 {

@@ -7,17 +7,19 @@
 class QAbstractItemModel;
 class QWidget;
 
-namespace grid {
+namespace grid
+{
 
 enum class ExportFormat { Xlsx, Csv, Html, Rtf, Txt };
 
 // A file that could not be written.
-class ExportError : public std::runtime_error {
-public:
+class ExportError : public std::runtime_error
+{
+  public:
     explicit ExportError(const QString &message);
     QString message() const { return m_message; }
 
-private:
+  private:
     QString m_message;
 };
 
@@ -30,8 +32,9 @@ private:
 //   Html  a web page with one table (& < > " escaped)
 //   Rtf   a rich-text table (\ { } escaped, other than ASCII as \uN?)
 //   Txt   plain text, UTF-8, tab-separated
-class GridExport {
-public:
+class GridExport
+{
+  public:
     // Throws ExportError when the file cannot be written; no half-written file is left.
     static void save(QAbstractItemModel *model, const QString &path, ExportFormat format);
 

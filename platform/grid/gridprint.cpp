@@ -13,9 +13,11 @@
 #include <QTableView>
 #include <cmath>
 
-namespace grid {
+namespace grid
+{
 
-namespace {
+namespace
+{
 
 GridPrint::Hook &hook()
 {
@@ -39,7 +41,7 @@ Qt::Alignment alignmentOf(const QAbstractItemModel *model, int column)
         return Qt::Alignment(v.toInt()) & Qt::AlignHorizontal_Mask;
     const int type = model->index(0, column).data(Qt::EditRole).typeId();
     return type == QMetaType::Double || type == QMetaType::LongLong || type == QMetaType::Int ? Qt::AlignRight
-                                                                                                : Qt::AlignLeft;
+                                                                                              : Qt::AlignLeft;
 }
 
 QFont makeFont(const QStringList &families, qreal points, bool bold = false)
@@ -63,9 +65,15 @@ QString GridPrint::pageText(const QString &text, int page, int pages)
         .replace(QLatin1String("&[Pages]"), QString::number(pages));
 }
 
-void GridPrint::setHook(Hook h) { hook() = std::move(h); }
+void GridPrint::setHook(Hook h)
+{
+    hook() = std::move(h);
+}
 
-QString GridPrint::today() { return sys::Clock::today().toString(QStringLiteral("yyyy-MM-dd")); }
+QString GridPrint::today()
+{
+    return sys::Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
+}
 
 PrintJob GridPrint::jobFor(QAbstractItemModel *model)
 {
@@ -237,8 +245,7 @@ int GridPrint::print(QPagedPaintDevice *device, const PrintJob &job)
             // The chart, as large as the body allows, keeping its proportions.
             const QRectF body(0, tableTop, area.width(), tableBottom - tableTop);
             const QSizeF size = QSizeF(job.picture.size()).scaled(body.size(), Qt::KeepAspectRatio);
-            const QRectF target(body.x() + (body.width() - size.width()) / 2, body.y(), size.width(),
-                                size.height());
+            const QRectF target(body.x() + (body.width() - size.width()) / 2, body.y(), size.width(), size.height());
             p.drawImage(target, job.picture);
         }
         // Table: band titles, titles, this page's rows, the footer row after the last row.
@@ -371,8 +378,7 @@ void GridPrint::preview(QWidget *parent, QAbstractItemModel *model, const QStrin
     preview(parent, job);
 }
 
-void GridPrint::preview(QWidget *parent, DataGrid *grid, const QString &title, const QString &dateText,
-                        bool landscape)
+void GridPrint::preview(QWidget *parent, DataGrid *grid, const QString &title, const QString &dateText, bool landscape)
 {
     PrintJob job = jobFor(grid);
     job.title = title;

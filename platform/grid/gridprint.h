@@ -10,7 +10,8 @@ class QPagedPaintDevice;
 class QPrinter;
 class QWidget;
 
-namespace grid {
+namespace grid
+{
 
 class DataGrid;
 
@@ -34,11 +35,11 @@ struct PrintJob {
     bool landscape = false;
     bool direct = false; // set by printDirect()
 
-    QStringList columns;               // column titles
-    QList<Qt::Alignment> alignments;   // per column (numbers right)
-    QVector<QStringList> rows;         // cell texts as shown, every row
-    QStringList footer;                // footer row under the table (sums); empty = none
-    QVector<PrintBand> bands;          // a row of titles over runs of columns; empty = none
+    QStringList columns;             // column titles
+    QList<Qt::Alignment> alignments; // per column (numbers right)
+    QVector<QStringList> rows;       // cell texts as shown, every row
+    QStringList footer;              // footer row under the table (sums); empty = none
+    QVector<PrintBand> bands;        // a row of titles over runs of columns; empty = none
 
     // A picture (a chart) printed on one page in place of the table, scaled to the page
     // between header and footer.
@@ -47,8 +48,9 @@ struct PrintJob {
 
 // Print preview of a list. preview() lays the rows out on pages with the column titles
 // repeated on every page and shows them in a print preview window.
-class GridPrint {
-public:
+class GridPrint
+{
+  public:
     // The shown list: every row of the model, with the date or period on the left of the
     // page header and "打印日期:" + today on the right.
     static void preview(QWidget *parent, QAbstractItemModel *model, const QString &title, const QString &dateText,

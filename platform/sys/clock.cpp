@@ -1,8 +1,10 @@
 #include "platform/sys/clock.h"
 
-namespace sys {
+namespace sys
+{
 
-namespace {
+namespace
+{
 QDateTime &fixedTime()
 {
     static QDateTime t;
@@ -16,7 +18,10 @@ QDateTime Clock::now()
     return t.isValid() ? t : QDateTime::currentDateTime();
 }
 
-void Clock::set(const QDateTime &fixed) { fixedTime() = fixed; }
+void Clock::set(const QDateTime &fixed)
+{
+    fixedTime() = fixed;
+}
 
 void Clock::advance(qint64 milliseconds)
 {
@@ -24,6 +29,9 @@ void Clock::advance(qint64 milliseconds)
         fixedTime() = fixedTime().addMSecs(milliseconds);
 }
 
-bool Clock::isFixed() { return fixedTime().isValid(); }
+bool Clock::isFixed()
+{
+    return fixedTime().isValid();
+}
 
 } // namespace sys

@@ -1,11 +1,13 @@
 #pragma once
 #include <QDateTime>
 
-namespace sys {
+namespace sys
+{
 
 // Local time for document numbers, log rows and dates. Tests fix it.
-class Clock {
-public:
+class Clock
+{
+  public:
     static QDateTime now();
     static QDate today() { return now().date(); }
     static void set(const QDateTime &fixed); // an invalid value returns to the real clock

@@ -3,7 +3,8 @@
 #include <QNetworkInterface>
 #include <QRegularExpression>
 
-namespace sys {
+namespace sys
+{
 
 TMacAdressInfo::TMacAdressInfo()
 {

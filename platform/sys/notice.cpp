@@ -1,8 +1,10 @@
 #include "platform/sys/notice.h"
 
-namespace sys {
+namespace sys
+{
 
-namespace {
+namespace
+{
 std::function<void(Notice, const QString &)> &shower()
 {
     static std::function<void(Notice, const QString &)> show;
@@ -18,6 +20,9 @@ void notify(Notice kind, const QString &text)
         qWarning("%s", qPrintable(text));
 }
 
-void setNoticeShower(std::function<void(Notice kind, const QString &text)> show) { shower() = std::move(show); }
+void setNoticeShower(std::function<void(Notice kind, const QString &text)> show)
+{
+    shower() = std::move(show);
+}
 
 } // namespace sys

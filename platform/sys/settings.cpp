@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <utility>
 
-namespace sys {
+namespace sys
+{
 
-namespace {
+namespace
+{
 QString &overridePath()
 {
     static QString p;
@@ -24,9 +26,13 @@ QString Settings::path()
     return QDir::current().absoluteFilePath(QStringLiteral("shop.ini"));
 }
 
-QString Settings::setPath(const QString &path) { return std::exchange(overridePath(), path); }
+QString Settings::setPath(const QString &path)
+{
+    return std::exchange(overridePath(), path);
+}
 
-namespace {
+namespace
+{
 
 constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 

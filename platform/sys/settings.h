@@ -2,7 +2,8 @@
 #include <QByteArray>
 #include <QString>
 
-namespace sys {
+namespace sys
+{
 
 // Where a started program found its settings (Settings::useShopFolder).
 enum class SettingsSource {
@@ -16,8 +17,9 @@ enum class SettingsSource {
 // folder the programs start in), written at installation by makedb with mode 0600, so that
 // rebuilding or replacing the programs never separates a shop from its key. Nothing of it is
 // built into the code.
-class Settings {
-public:
+class Settings
+{
+  public:
     // Keys of the [shop] section.
     // The database key: 64 hex digits (the raw key of the current format). A shop made before
     // the format change holds its 32-character passphrase here until its first open converts it.
@@ -37,7 +39,7 @@ public:
     static constexpr const char *WebSiteAddress = "WebSiteAddress";
     static constexpr const char *SupportAddress = "SupportAddress";
 
-    static QString path();                    // the one set, else shop.ini in the current folder
+    static QString path(); // the one set, else shop.ini in the current folder
     // Points the settings at `path` (empty: the default); returns the path set before it
     // (empty: the default). Program start, makedb and tests.
     static QString setPath(const QString &path);

@@ -4,9 +4,11 @@
 #include <QFileInfo>
 #include <QUrl>
 
-namespace sys {
+namespace sys
+{
 
-namespace {
+namespace
+{
 Shell::Hook &hook()
 {
     static Shell::Hook h;
@@ -21,7 +23,10 @@ QUrl toUrl(const QString &target)
 }
 } // namespace
 
-void Shell::setHook(Hook h) { hook() = std::move(h); }
+void Shell::setHook(Hook h)
+{
+    hook() = std::move(h);
+}
 
 bool Shell::open(const QString &target)
 {

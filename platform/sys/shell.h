@@ -2,11 +2,13 @@
 #include <QString>
 #include <functional>
 
-namespace sys {
+namespace sys
+{
 
 // The desktop's "open" action for a file, a web page or a mail link.
-class Shell {
-public:
+class Shell
+{
+  public:
     // Opens an address or file with the desktop's handler; an empty text opens nothing.
     // Returns whether it was handed over; a failing handler is not reported.
     static bool open(const QString &target);

@@ -11,9 +11,11 @@
 
 #include <algorithm>
 
-namespace ui {
+namespace ui
+{
 
-namespace {
+namespace
+{
 
 const QColor seriesColor(0xd6, 0x27, 0x28);
 
@@ -80,8 +82,8 @@ void showBars(QChartView *view, const QStringList &labels, const QVector<double>
     addAxes(chart, series, fitLabels(labels, values.size()), values);
 }
 
-void showBars(QChartView *view, const QStringList &labels, const QVector<double> &values, const QVector<QColor> &colours,
-              const QString &title)
+void showBars(QChartView *view, const QStringList &labels, const QVector<double> &values,
+              const QVector<QColor> &colours, const QString &title)
 {
     QChart *chart = clearedChart(view, title);
     // One set per bar, holding its value at its own place and nothing elsewhere: stacked, each

@@ -7,9 +7,11 @@
 #include <QPushButton>
 #include <QTextEdit>
 
-namespace ui {
+namespace ui
+{
 
-namespace {
+namespace
+{
 bool takesTabFocus(const QWidget *w, const QWidget *window)
 {
     // A widget with a focus proxy is reached through its proxy, which is in the chain too.
@@ -38,12 +40,13 @@ void focusNextControl(QWidget *widget, bool back)
         next->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
 }
 
-class EnterMovesFocus : public QObject {
-public:
+class EnterMovesFocus : public QObject
+{
+  public:
     explicit EnterMovesFocus(QWidget *control) : QObject(control) { setObjectName(Name); }
     static constexpr const char *Name = "enterMovesFocus";
 
-protected:
+  protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() != QEvent::KeyPress || !isPlainEnter(static_cast<QKeyEvent *>(event)))
@@ -96,8 +99,7 @@ void installEnterAsTab(QWidget *window)
 
 void moveFocusOnEnter(QWidget *control)
 {
-    if (control &&
-        !control->findChild<QObject *>(QLatin1String(EnterMovesFocus::Name), Qt::FindDirectChildrenOnly))
+    if (control && !control->findChild<QObject *>(QLatin1String(EnterMovesFocus::Name), Qt::FindDirectChildrenOnly))
         control->installEventFilter(new EnterMovesFocus(control));
 }
 

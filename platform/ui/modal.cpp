@@ -3,9 +3,11 @@
 #include <QDialog>
 #include <QPointer>
 
-namespace ui {
+namespace ui
+{
 
-namespace {
+namespace
+{
 ModalHook &hook()
 {
     static ModalHook h;
@@ -13,7 +15,10 @@ ModalHook &hook()
 }
 } // namespace
 
-void setModalHook(ModalHook h) { hook() = std::move(h); }
+void setModalHook(ModalHook h)
+{
+    hook() = std::move(h);
+}
 
 int showModal(QDialog *window)
 {

@@ -3,7 +3,8 @@
 
 class QDialog;
 
-namespace ui {
+namespace ui
+{
 
 // Shows a window modally and frees it when it closes; returns its result code.
 // Test hook: while set, the window is shown without a nested event loop and handed to the

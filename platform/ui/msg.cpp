@@ -4,9 +4,11 @@
 #include <QApplication>
 #include <QMessageBox>
 
-namespace ui {
+namespace ui
+{
 
-namespace {
+namespace
+{
 MessageHook &hook()
 {
     static MessageHook h;
@@ -42,10 +44,14 @@ void addButtons(QMessageBox &box, Buttons buttons)
 QMessageBox::Icon boxIcon(Icon icon)
 {
     switch (icon) {
-    case Icon::Information: return QMessageBox::Information;
-    case Icon::Warning: return QMessageBox::Warning;
-    case Icon::Error: return QMessageBox::Critical;
-    case Icon::Question: return QMessageBox::Question;
+    case Icon::Information:
+        return QMessageBox::Information;
+    case Icon::Warning:
+        return QMessageBox::Warning;
+    case Icon::Error:
+        return QMessageBox::Critical;
+    case Icon::Question:
+        return QMessageBox::Question;
     }
     return QMessageBox::NoIcon;
 }
@@ -63,23 +69,34 @@ const bool noticesShown = [] {
 
 } // namespace
 
-void setMessageHook(MessageHook h) { hook() = std::move(h); }
+void setMessageHook(MessageHook h)
+{
+    hook() = std::move(h);
+}
 
 Answer answerOf(const QMessageBox &box, Buttons buttons)
 {
     switch (box.standardButton(box.clickedButton())) {
-    case QMessageBox::Ok: return Answer::Ok;
-    case QMessageBox::Yes: return Answer::Yes;
-    case QMessageBox::No: return Answer::No;
-    case QMessageBox::Cancel: return Answer::Cancel;
-    default: break;
+    case QMessageBox::Ok:
+        return Answer::Ok;
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    case QMessageBox::Cancel:
+        return Answer::Cancel;
+    default:
+        break;
     }
     // Closed without a button: the answer that changes nothing.
     switch (buttons) {
-    case Buttons::YesNo: return Answer::No;
+    case Buttons::YesNo:
+        return Answer::No;
     case Buttons::OkCancel:
-    case Buttons::YesNoCancel: return Answer::Cancel;
-    case Buttons::Ok: return Answer::Ok;
+    case Buttons::YesNoCancel:
+        return Answer::Cancel;
+    case Buttons::Ok:
+        return Answer::Ok;
     }
     return Answer::Ok;
 }

@@ -5,7 +5,8 @@
 class QMessageBox;
 class QWidget;
 
-namespace ui {
+namespace ui
+{
 
 // Message boxes. Every box of the programs goes through here, so tests can read what was
 // shown and press its buttons.

@@ -3,9 +3,13 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 
-namespace ui {
+namespace ui
+{
 
-NumEdit::NumEdit(QWidget *parent) : QLineEdit(parent) { makeNumeric(this); }
+NumEdit::NumEdit(QWidget *parent) : QLineEdit(parent)
+{
+    makeNumeric(this);
+}
 
 void makeNumeric(QLineEdit *edit)
 {

@@ -1,13 +1,15 @@
 #pragma once
 #include <QLineEdit>
 
-namespace ui {
+namespace ui
+{
 
 // A line edit for amounts and quantities: digits, the editing keys and one decimal point.
 // Letters, a second point and pasted text that is not such a number are refused.
-class NumEdit : public QLineEdit {
+class NumEdit : public QLineEdit
+{
     Q_OBJECT
-public:
+  public:
     explicit NumEdit(QWidget *parent = nullptr);
 };
 

@@ -5,9 +5,11 @@
 #include <QPalette>
 #include <QStyleFactory>
 
-namespace ui {
+namespace ui
+{
 
-namespace {
+namespace
+{
 // Palette: slate for text and frames, aqua for focus and selection, near-white grounds.
 const QColor ground(0xf3, 0xf6, 0xf9);
 const QColor base(0xff, 0xff, 0xff);
@@ -76,7 +78,10 @@ QProgressBar::chunk { background: #2aa8bd; }
 )";
 } // namespace
 
-const char *styleSheet() { return sheet; }
+const char *styleSheet()
+{
+    return sheet;
+}
 
 void applyStyle(QApplication &app)
 {

@@ -2,7 +2,8 @@
 
 class QApplication;
 
-namespace ui {
+namespace ui
+{
 
 // The house look, applied once at start: the Fusion style with a light slate and aqua
 // palette and style sheet, and the Chinese and Windows font names the windows use

@@ -11,9 +11,10 @@
 
 using testing::TestShop;
 
-class TestAbout : public QObject {
+class TestAbout : public QObject
+{
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void showsVersionAndOpensTheLinks()
     {
         TestShop shop;

@@ -6,9 +6,10 @@
 
 using testing::TestShop;
 
-class TestDates : public QObject {
+class TestDates : public QObject
+{
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void bounds()
     {
         QCOMPARE(shop::dayStart(QDate(2026, 3, 5)), QStringLiteral("2026-03-05 00:00:00"));
@@ -21,8 +22,8 @@ private Q_SLOTS:
     {
         TestShop shop;
         shop.exec(QStringLiteral("CREATE TABLE d (sj TEXT)"));
-        for (const char *t : {"2026-03-13 23:59:59", "2026-03-14 00:00:00", "2026-03-14 12:00:00", "2026-03-15 23:59:59",
-                              "2026-03-16 00:00:00"})
+        for (const char *t : {"2026-03-13 23:59:59", "2026-03-14 00:00:00", "2026-03-14 12:00:00",
+                              "2026-03-15 23:59:59", "2026-03-16 00:00:00"})
             shop.exec(QStringLiteral("INSERT INTO d VALUES (:t)"), {{QStringLiteral("t"), QString::fromLatin1(t)}});
         const auto found = shop.rows(QStringLiteral("SELECT sj FROM d WHERE sj >= :a AND sj <= :b ORDER BY sj"),
                                      {{QStringLiteral("a"), shop::dayStart(QDate(2026, 3, 14))},

@@ -16,20 +16,24 @@
 
 using testing::TestShop;
 
-namespace {
+namespace
+{
 // The tables these tests write keys into (the shop schema has them; a missing one is made).
 void ensureTables(TestShop &shop)
 {
-    shop.db().execScript(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS tmp (dh TEXT COLLATE NOCASE, idate TEXT COLLATE NOCASE);"
-        "CREATE TABLE IF NOT EXISTS jhd (id TEXT COLLATE NOCASE PRIMARY KEY);"
-        "CREATE TABLE IF NOT EXISTS lsxsd (id TEXT COLLATE NOCASE PRIMARY KEY);"
-        "CREATE TABLE IF NOT EXISTS kcdbd (id TEXT COLLATE NOCASE PRIMARY KEY);"
-        "CREATE TABLE IF NOT EXISTS bsd (id TEXT COLLATE NOCASE PRIMARY KEY);"
-        "CREATE TABLE IF NOT EXISTS jhgl (jhid TEXT COLLATE NOCASE);"));
+    shop.db().execScript(
+        QStringLiteral("CREATE TABLE IF NOT EXISTS tmp (dh TEXT COLLATE NOCASE, idate TEXT COLLATE NOCASE);"
+                       "CREATE TABLE IF NOT EXISTS jhd (id TEXT COLLATE NOCASE PRIMARY KEY);"
+                       "CREATE TABLE IF NOT EXISTS lsxsd (id TEXT COLLATE NOCASE PRIMARY KEY);"
+                       "CREATE TABLE IF NOT EXISTS kcdbd (id TEXT COLLATE NOCASE PRIMARY KEY);"
+                       "CREATE TABLE IF NOT EXISTS bsd (id TEXT COLLATE NOCASE PRIMARY KEY);"
+                       "CREATE TABLE IF NOT EXISTS jhgl (jhid TEXT COLLATE NOCASE);"));
 }
 
-QDateTime at(int y, int mo, int d, int h, int mi, int s, int ms = 0) { return {QDate(y, mo, d), QTime(h, mi, s, ms)}; }
+QDateTime at(int y, int mo, int d, int h, int mi, int s, int ms = 0)
+{
+    return {QDate(y, mo, d), QTime(h, mi, s, ms)};
+}
 
 // Draws as a save does: inside a write transaction.
 QString drawn(db::Connection &c, const QString &prefix, const QString &pattern, const QString &table,
@@ -56,9 +60,10 @@ QString lineKey(db::Connection &c)
 }
 } // namespace
 
-class TestDocNo : public QObject {
+class TestDocNo : public QObject
+{
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void everyKindStartsWithTheClocksTime_data()
     {
         QTest::addColumn<QString>("prefix");
@@ -99,11 +104,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
         QTest::addColumn<QString>("third");
-        QTest::newRow("milliseconds") << "yymmddhhnnssz" << "LS26031510203045" << "LS26031510203046"
+        QTest::newRow("milliseconds") << "yymmddhhnnssz"
+                                      << "LS26031510203045"
+                                      << "LS26031510203046"
                                       << "LS26031510203047";
-        QTest::newRow("seconds") << "yyyymmddhhnnss" << "LS20260315102030" << "LS20260315102031"
+        QTest::newRow("seconds") << "yyyymmddhhnnss"
+                                 << "LS20260315102030"
+                                 << "LS20260315102031"
                                  << "LS20260315102032";
-        QTest::newRow("loan sale") << "yymdhns" << "LS26315102030" << "LS26315102031" << "LS26315102032";
+        QTest::newRow("loan sale") << "yymdhns"
+                                   << "LS26315102030"
+                                   << "LS26315102031"
+                                   << "LS26315102032";
     }
 
     void fixedClockTwiceInARow()
@@ -161,11 +173,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("clash");
         QTest::addColumn<QString>("next");
         QTest::newRow("yymdhns month and day") << at(2026, 1, 11, 1, 2, 3) << at(2026, 11, 1, 1, 2, 3) << "yymdhns"
-                                               << "JH26111123" << "JH26111124";
+                                               << "JH26111123"
+                                               << "JH26111124";
         QTest::newRow("yymdhns hour and minute") << at(2026, 3, 5, 1, 12, 3) << at(2026, 3, 5, 11, 2, 3) << "yymdhns"
-                                                 << "JH26351123" << "JH26351124";
-        QTest::newRow("yymmddhns hour and minute") << at(2026, 3, 5, 1, 12, 3) << at(2026, 3, 5, 11, 2, 3)
-                                                   << "yymmddhns" << "JH2603051123" << "JH2603051124";
+                                                 << "JH26351123"
+                                                 << "JH26351124";
+        QTest::newRow("yymmddhns hour and minute")
+            << at(2026, 3, 5, 1, 12, 3) << at(2026, 3, 5, 11, 2, 3) << "yymmddhns"
+            << "JH2603051123"
+            << "JH2603051124";
     }
 
     void loanPatternsWhereTwoTimesGiveTheSameText()
@@ -198,11 +214,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("column");
-        QTest::newRow("statement in the table") << "jhd; DROP TABLE jhd" << "id";
-        QTest::newRow("quote in the column") << "jhd" << "id' OR '1'='1";
-        QTest::newRow("upper case") << "JHD" << "id";
-        QTest::newRow("qualified") << "main.jhd" << "id";
-        QTest::newRow("empty column") << "jhd" << "";
+        QTest::newRow("statement in the table") << "jhd; DROP TABLE jhd"
+                                                << "id";
+        QTest::newRow("quote in the column") << "jhd"
+                                             << "id' OR '1'='1";
+        QTest::newRow("upper case") << "JHD"
+                                    << "id";
+        QTest::newRow("qualified") << "main.jhd"
+                                   << "id";
+        QTest::newRow("empty column") << "jhd"
+                                      << "";
     }
 
     void tableAndColumnNamesAreChecked()
@@ -211,7 +232,8 @@ private Q_SLOTS:
         QFETCH(QString, column);
         TestShop shop;
         ensureTables(shop);
-        QVERIFY_THROWS_EXCEPTION(db::Error, drawn(shop.db(), QStringLiteral("CJ"), QStringLiteral("yyyy"), table, column));
+        QVERIFY_THROWS_EXCEPTION(db::Error,
+                                 drawn(shop.db(), QStringLiteral("CJ"), QStringLiteral("yyyy"), table, column));
         QCOMPARE(shop.count(QStringLiteral("jhd")), 0);
         QVERIFY(shop.value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'jhd'")).toInt() == 1);
     }
@@ -405,12 +427,14 @@ private Q_SLOTS:
         sys::Clock::set(QDateTime(QDate(2026, 3, 16), QTime(10, 20, 29)));
         QCOMPARE(shop::previewDocumentNumber(shop.db(), shop::documents::PurchaseReceipt),
                  QStringLiteral("CJ20260316102029"));
-        QCOMPARE(shop.value(QStringLiteral("SELECT group_concat(dh) FROM (SELECT dh FROM dhyl ORDER BY dh)")).toString(),
-                 second + QStringLiteral(",CJ20260316102029"));
+        QCOMPARE(
+            shop.value(QStringLiteral("SELECT group_concat(dh) FROM (SELECT dh FROM dhyl ORDER BY dh)")).toString(),
+            second + QStringLiteral(",CJ20260316102029"));
         sys::Clock::set(QDateTime(QDate(2026, 3, 17), QTime(10, 20, 0)));
         shop::previewDocumentNumber(*other, shop::documents::PurchaseReceipt);
-        QCOMPARE(shop.value(QStringLiteral("SELECT group_concat(dh) FROM (SELECT dh FROM dhyl ORDER BY dh)")).toString(),
-                 QStringLiteral("CJ20260316102029,CJ20260317102000"));
+        QCOMPARE(
+            shop.value(QStringLiteral("SELECT group_concat(dh) FROM (SELECT dh FROM dhyl ORDER BY dh)")).toString(),
+            QStringLiteral("CJ20260316102029,CJ20260317102000"));
     }
 
     // Retail returns ("XT" + yymmddhhnnssz) and counter returns ("XT" + yymmddhhnnz) read the
@@ -447,8 +471,7 @@ private Q_SLOTS:
         QTest::newRow("letters ignored") << QStringList{"A12", "5", "12B"} << "6";
         QTest::newRow("none") << QStringList{} << "1";
         QTest::newRow("only letters") << QStringList{"VIP"} << "1";
-        QTest::newRow("too large to add one") << QStringList{"9223372036854775807", "99999999999999999999", "3"}
-                                              << "4";
+        QTest::newRow("too large to add one") << QStringList{"9223372036854775807", "99999999999999999999", "3"} << "4";
     }
     void nextDigitKeyComparesNumbers()
     {
@@ -482,7 +505,7 @@ private Q_SLOTS:
         QCOMPARE(shop.count(QStringLiteral("xsthd"), QStringLiteral("id IN (SELECT id FROM posthd)")), 0);
     }
 
-private:
+  private:
     struct Program {
         QString work;
         int count;

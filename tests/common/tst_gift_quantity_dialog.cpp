@@ -13,12 +13,14 @@
 
 using testing::TestShop;
 
-namespace {
+namespace
+{
 
 // A stand-in for the front counter's gift window: its gift query uniqry2 (zpid, zpmc, zpjf,
 // zpssl) with a current row, and its chosen-gift list lv1.
-class TillGiftWindow : public QDialog, public shop::GiftListHost {
-public:
+class TillGiftWindow : public QDialog, public shop::GiftListHost
+{
+  public:
     explicit TillGiftWindow(db::Connection &c) : m_conn(c)
     {
         chosenGifts = new QTreeWidget(this);
@@ -76,7 +78,7 @@ public:
     std::unique_ptr<db::Query> giftRows;
     int current = 0;
 
-private:
+  private:
     db::Connection &m_conn;
 };
 
@@ -104,7 +106,10 @@ DialogRun runDialog(TillGiftWindow &w, Mode mode, const std::function<void(GiftQ
     return run;
 }
 
-QLineEdit *quantityEdit(GiftQuantityDialog *f) { return testing::child<QLineEdit>(f, QStringLiteral("edt1")); }
+QLineEdit *quantityEdit(GiftQuantityDialog *f)
+{
+    return testing::child<QLineEdit>(f, QStringLiteral("edt1"));
+}
 
 void enter(GiftQuantityDialog *f, const QString &quantity)
 {
@@ -114,9 +119,10 @@ void enter(GiftQuantityDialog *f, const QString &quantity)
 
 } // namespace
 
-class TestExchange : public QObject {
+class TestExchange : public QObject
+{
     Q_OBJECT
-private:
+  private:
     static void addGifts(TestShop &shop)
     {
         shop.exec(QStringLiteral("INSERT INTO zpxx (zpid, zpmc, jm, zpjf, zpsl) VALUES"
@@ -124,7 +130,7 @@ private:
                                  " ('G3', '无积分', 'WJF', NULL, 4)"));
     }
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void numbersAreWrittenWithoutTrailingZeros_data()
     {
         QTest::addColumn<double>("value");
@@ -149,19 +155,22 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("line"); // empty: no line added
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("closed");
-        QTest::newRow("within stock") << "G1" << "2" << QStringList{"G1", "保温杯", "50", "2", "100"} << "" << true;
-        QTest::newRow("the whole stock") << "G1" << "5" << QStringList{"G1", "保温杯", "50", "5", "250"} << "" << true;
-        QTest::newRow("fractional quantity")
-            << "G2" << "1.5" << QStringList{"G2", "雨伞", "3", "1.5", "4.5"} << "" << true;
-        QTest::newRow("above stock: refused, closes")
-            << "G1" << "6" << QStringList{} << "赠品数量不足以兑换，请调整。" << true;
-        QTest::newRow("zero: refused, stays") << "G1" << "0" << QStringList{} << "兑换数量必须大于0，请重新输入。"
-                                              << false;
-        QTest::newRow("not a number: stays")
-            << "G1" << "1..2" << QStringList{} << "赠品信息不完整或其它错误。" << false;
-        QTest::newRow("empty: asks for it") << "G1" << "" << QStringList{} << "请输入兑换数量。" << false;
-        QTest::newRow("gift without points: stays")
-            << "G3" << "1" << QStringList{} << "赠品信息不完整或其它错误。" << false;
+        QTest::newRow("within stock") << "G1"
+                                      << "2" << QStringList{"G1", "保温杯", "50", "2", "100"} << "" << true;
+        QTest::newRow("the whole stock") << "G1"
+                                         << "5" << QStringList{"G1", "保温杯", "50", "5", "250"} << "" << true;
+        QTest::newRow("fractional quantity") << "G2"
+                                             << "1.5" << QStringList{"G2", "雨伞", "3", "1.5", "4.5"} << "" << true;
+        QTest::newRow("above stock: refused, closes") << "G1"
+                                                      << "6" << QStringList{} << "赠品数量不足以兑换，请调整。" << true;
+        QTest::newRow("zero: refused, stays") << "G1"
+                                              << "0" << QStringList{} << "兑换数量必须大于0，请重新输入。" << false;
+        QTest::newRow("not a number: stays") << "G1"
+                                             << "1..2" << QStringList{} << "赠品信息不完整或其它错误。" << false;
+        QTest::newRow("empty: asks for it") << "G1"
+                                            << "" << QStringList{} << "请输入兑换数量。" << false;
+        QTest::newRow("gift without points: stays") << "G3"
+                                                    << "1" << QStringList{} << "赠品信息不完整或其它错误。" << false;
     }
     void addingALine()
     {

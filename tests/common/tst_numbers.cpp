@@ -5,9 +5,10 @@
 #include <cmath>
 #include <limits>
 
-class TestNumbers : public QObject {
+class TestNumbers : public QObject
+{
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void numbers_data()
     {
         QTest::addColumn<QString>("text");

@@ -113,7 +113,8 @@ class TestOpenShop : public QObject
                 "INSERT INTO rz (sj, czy, nr) VALUES ('2025-01-01', 'a', 'gone'), ('2025-01-02', 'b', 'kept');"
                 "DELETE FROM rz WHERE nr = 'gone';"
                 "INSERT INTO tmp (dh, idate, sl) VALUES ('CJ1', 'k1', 1), ('CJ2', 'k1', 2), ('CJ2', 'k2', 3);"
-                "INSERT INTO thd (id, ghs, ck, thrq, yfje, sfje, czy) VALUES ('CT1', 1, 1, '2025-01-03', -8, -6, 'a');"));
+                "INSERT INTO thd (id, ghs, ck, thrq, yfje, sfje, czy) VALUES ('CT1', 1, 1, '2025-01-03', -8, -6, "
+                "'a');"));
             counter = db::scalar(*c, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'lb'")).toLongLong();
             before = everyTableBut(*c, {QStringLiteral("tmp"), QStringLiteral("thd")});
         }
@@ -121,41 +122,48 @@ class TestOpenShop : public QObject
         QCOMPARE(db::scalar(*c, QStringLiteral("PRAGMA user_version")).toInt(), shop::schemaVersion());
         QCOMPARE(db::scalar(*c, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
         QCOMPARE(everyTableBut(*c, {QStringLiteral("tmp"), QStringLiteral("kchz"), QStringLiteral("thd"),
-                                QStringLiteral("sales_digest_sources")}),
-             before);
+                                    QStringLiteral("sales_digest_sources")}),
+                 before);
         // A return saved before names no receipt; a receipt is returned whole once from now on.
-        QCOMPARE(db::scalar(*c, QStringLiteral("SELECT id || '|' || yfje || '|' || sfje || '|' || ifnull(bid, '<null>') "
-                                               "FROM thd"))
-                     .toString(),
-                 QStringLiteral("CT1|-8.0|-6.0|<null>"));
+        QCOMPARE(
+            db::scalar(*c, QStringLiteral("SELECT id || '|' || yfje || '|' || sfje || '|' || ifnull(bid, '<null>') "
+                                          "FROM thd"))
+                .toString(),
+            QStringLiteral("CT1|-8.0|-6.0|<null>"));
         db::exec(*c, QStringLiteral("INSERT INTO thd (id, bid) VALUES ('CT2', NULL), ('CT3', 'CJ9')"));
-        QVERIFY_THROWS_EXCEPTION(db::Error, db::exec(*c, QStringLiteral("INSERT INTO thd (id, bid) VALUES ('CT4', 'cj9')")));
+        QVERIFY_THROWS_EXCEPTION(db::Error,
+                                 db::exec(*c, QStringLiteral("INSERT INTO thd (id, bid) VALUES ('CT4', 'cj9')")));
         // The stock totals per warehouse are made from the stock rows, and kept from then on.
-        QCOMPARE(db::scalar(*c, QStringLiteral("SELECT group_concat(ck || ':' || (sl + slwc) || ':' || (zje + zjewc), ' ') "
-                                               "FROM (SELECT * FROM kchz ORDER BY ck)"))
-                     .toString(),
-                 QStringLiteral("1:6.5:18.5 2:3.0:0.0"));
+        QCOMPARE(
+            db::scalar(*c, QStringLiteral("SELECT group_concat(ck || ':' || (sl + slwc) || ':' || (zje + zjewc), ' ') "
+                                          "FROM (SELECT * FROM kchz ORDER BY ck)"))
+                .toString(),
+            QStringLiteral("1:6.5:18.5 2:3.0:0.0"));
         db::exec(*c, QStringLiteral("UPDATE kc SET sl = sl + 1 WHERE spid = 'G1' AND ck = 1"));
         QCOMPARE(db::scalar(*c, QStringLiteral("SELECT zje + zjewc FROM kchz WHERE ck = 1")).toDouble(), 21.0);
-        QCOMPARE(db::scalar(*c, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'lb'")).toLongLong(), counter);
-        QCOMPARE(db::scalar(*c, QStringLiteral("SELECT group_concat(name, ',') FROM (SELECT name FROM sqlite_master "
-                                               "WHERE type IN ('index', 'trigger') AND sql IS NOT NULL ORDER BY name)")),
-                 fresh.value(QStringLiteral("SELECT group_concat(name, ',') FROM (SELECT name FROM sqlite_master "
-                                            "WHERE type IN ('index', 'trigger') AND sql IS NOT NULL ORDER BY name)")));
+        QCOMPARE(db::scalar(*c, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'lb'")).toLongLong(),
+                 counter);
+        QCOMPARE(
+            db::scalar(*c, QStringLiteral("SELECT group_concat(name, ',') FROM (SELECT name FROM sqlite_master "
+                                          "WHERE type IN ('index', 'trigger') AND sql IS NOT NULL ORDER BY name)")),
+            fresh.value(QStringLiteral("SELECT group_concat(name, ',') FROM (SELECT name FROM sqlite_master "
+                                       "WHERE type IN ('index', 'trigger') AND sql IS NOT NULL ORDER BY name)")));
         QVERIFY_THROWS_EXCEPTION(db::Error, db::exec(*c, QStringLiteral("UPDATE spxx SET kc = '1,234.50'")));
         // The goods already there are in the index of the goods texts, and later ones follow.
         QCOMPARE(db::scalar(*c, QStringLiteral("SELECT group_concat(s.id) FROM spxx_text JOIN spxx s ON s.rowid = "
                                                "spxx_text.rowid WHERE spxx_text MATCH '\"矿泉水\"'")),
                  QVariant(QStringLiteral("G1")));
         db::exec(*c, QStringLiteral("INSERT INTO spxx (id, spmc) VALUES ('G3', '纯净矿泉水')"));
-        QCOMPARE(db::scalar(*c, QStringLiteral("SELECT count(*) FROM spxx_text WHERE spxx_text MATCH '\"矿泉水\"'")).toInt(),
-                 2);
+        QCOMPARE(
+            db::scalar(*c, QStringLiteral("SELECT count(*) FROM spxx_text WHERE spxx_text MATCH '\"矿泉水\"'")).toInt(),
+            2);
         // The gift table held a text in a number column: kept as it was, the text too.
         QCOMPARE(db::scalar(*c, QStringLiteral("SELECT typeof(zpsl) FROM zpxx")).toString(), QStringLiteral("text"));
         // The working lines: one key each, and no key twice from now on.
         QCOMPARE(db::scalar(*c, QStringLiteral("SELECT count(DISTINCT idate) FROM tmp")).toInt(), 3);
         QCOMPARE(db::scalar(*c, QStringLiteral("SELECT total(sl) FROM tmp")).toDouble(), 6.0);
-        QVERIFY_THROWS_EXCEPTION(db::Error, db::exec(*c, QStringLiteral("INSERT INTO tmp (dh, idate) VALUES ('X', 'k2')")));
+        QVERIFY_THROWS_EXCEPTION(db::Error,
+                                 db::exec(*c, QStringLiteral("INSERT INTO tmp (dh, idate) VALUES ('X', 'k2')")));
         // Opened again (or by the other program): nothing more to do.
         QVERIFY(shop::upgradeShopDatabase(*c).isEmpty());
         QCOMPARE(shop::upgradeShopDatabase(*shop::openShopDatabase(path, fresh.key())), QStringList());

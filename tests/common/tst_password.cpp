@@ -3,7 +3,8 @@
 #include <QtTest>
 #include <openssl/evp.h>
 
-namespace {
+namespace
+{
 QString stored(int iterations, const QByteArray &salt, const QByteArray &hash)
 {
     return QStringLiteral("pbkdf2$sha256$%1$%2$%3")
@@ -12,9 +13,10 @@ QString stored(int iterations, const QByteArray &salt, const QByteArray &hash)
 }
 } // namespace
 
-class TestPassword : public QObject {
+class TestPassword : public QObject
+{
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void hashIsSaltedAndNeverHoldsThePlainText()
     {
         const QString a = HashPassword(QStringLiteral("secret"));
@@ -31,16 +33,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("plain");
         QTest::addColumn<QString>("entered");
         QTest::addColumn<bool>("match");
-        QTest::newRow("same") << "Secret1" << "Secret1" << true;
-        QTest::newRow("other letter case") << "Secret1" << "secret1" << false;
-        QTest::newRow("wrong") << "Secret1" << "Secret2" << false;
-        QTest::newRow("empty entry") << "Secret1" << "" << false;
-        QTest::newRow("empty password") << "" << "" << true;
-        QTest::newRow("chinese") << "密码123" << "密码123" << true;
-        QTest::newRow("blanks around when set") << " 1234 " << "1234" << true;
-        QTest::newRow("blanks around when checked") << "1234" << "\t1234  " << true;
-        QTest::newRow("blanks inside count") << "12 34" << "1234" << false;
-        QTest::newRow("blanks only is empty") << "   " << "" << true;
+        QTest::newRow("same") << "Secret1"
+                              << "Secret1" << true;
+        QTest::newRow("other letter case") << "Secret1"
+                                           << "secret1" << false;
+        QTest::newRow("wrong") << "Secret1"
+                               << "Secret2" << false;
+        QTest::newRow("empty entry") << "Secret1"
+                                     << "" << false;
+        QTest::newRow("empty password") << ""
+                                        << "" << true;
+        QTest::newRow("chinese") << "密码123"
+                                 << "密码123" << true;
+        QTest::newRow("blanks around when set") << " 1234 "
+                                                << "1234" << true;
+        QTest::newRow("blanks around when checked") << "1234"
+                                                    << "\t1234  " << true;
+        QTest::newRow("blanks inside count") << "12 34"
+                                             << "1234" << false;
+        QTest::newRow("blanks only is empty") << "   "
+                                              << "" << true;
     }
 
     void hashedValue()
@@ -141,7 +153,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("value");
         const QByteArray hash(32, 'x');
         QTest::newRow("no parts") << "pbkdf2$sha256$";
-        QTest::newRow("iterations not a number") << QStringLiteral("pbkdf2$sha256$abc$c2FsdA==$") + QString::fromLatin1(hash.toBase64());
+        QTest::newRow("iterations not a number")
+            << QStringLiteral("pbkdf2$sha256$abc$c2FsdA==$") + QString::fromLatin1(hash.toBase64());
         QTest::newRow("zero iterations") << stored(0, "salt", hash);
         QTest::newRow("huge work factor") << stored(2000000000, "salt", hash);
         QTest::newRow("just above the cap") << stored(10000001, "salt", hash);
@@ -165,14 +178,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("entered");
         QTest::addColumn<bool>("match");
-        QTest::newRow("same") << "abc" << "abc" << true;
-        QTest::newRow("other letter case") << "abc" << "ABC" << true;
-        QTest::newRow("wrong") << "abc" << "abd" << false;
-        QTest::newRow("empty matches empty") << "" << "" << true;
-        QTest::newRow("empty stored, something entered") << "" << "abc" << false;
-        QTest::newRow("nothing entered") << "abc" << "" << false;
-        QTest::newRow("blanks around the entry") << "abc" << " abc " << true;
-        QTest::newRow("blanks around the stored text") << " abc " << "abc" << true;
+        QTest::newRow("same") << "abc"
+                              << "abc" << true;
+        QTest::newRow("other letter case") << "abc"
+                                           << "ABC" << true;
+        QTest::newRow("wrong") << "abc"
+                               << "abd" << false;
+        QTest::newRow("empty matches empty") << ""
+                                             << "" << true;
+        QTest::newRow("empty stored, something entered") << ""
+                                                         << "abc" << false;
+        QTest::newRow("nothing entered") << "abc"
+                                         << "" << false;
+        QTest::newRow("blanks around the entry") << "abc"
+                                                 << " abc " << true;
+        QTest::newRow("blanks around the stored text") << " abc "
+                                                       << "abc" << true;
     }
 
     void plainValue()

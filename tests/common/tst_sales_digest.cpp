@@ -43,10 +43,10 @@ QString referenceOf(const QString &source)
         .arg(sums, documents, source);
 }
 
-const QString Digest = QStringLiteral(
-    "SELECT lower(spid) || '|' || ifnull(lower(spmc), '<null>'), n, sl, zje, djsl, lrsl, zn, "
-    "CASE WHEN zn > 0 THEN zsl END, CASE WHEN zn > 0 THEN zzje END, zdjsl, zlrsl "
-    "FROM line_totals(:ly, :d1, :d2)");
+const QString Digest =
+    QStringLiteral("SELECT lower(spid) || '|' || ifnull(lower(spmc), '<null>'), n, sl, zje, djsl, lrsl, zn, "
+                   "CASE WHEN zn > 0 THEN zsl END, CASE WHEN zn > 0 THEN zzje END, zdjsl, zlrsl "
+                   "FROM line_totals(:ly, :d1, :d2)");
 
 QMap<QString, QVariantList> byKey(const QVector<QVariantList> &rows)
 {
@@ -80,10 +80,11 @@ const char *const Sources[] = {"posxssp", "lsxssp", "tempxsph"};
 
 } // namespace
 
-class TestSalesDigest : public QObject {
+class TestSalesDigest : public QObject
+{
     Q_OBJECT
 
-private:
+  private:
     std::unique_ptr<TestShop> m_shop;
 
     // Lines over six days of March 2026: goods ids that differ only in case, NULL prices,
@@ -97,22 +98,31 @@ private:
                 const QString date = QStringLiteral("2026-03-%1").arg(day, 2, 10, QLatin1Char('0'));
                 const QString id = QStringLiteral("D%1%2").arg(day).arg(doc);
                 const QString time = QStringLiteral(" %1:15:00").arg(8 + doc * 4, 2, 10, QLatin1Char('0'));
-                s.exec(QStringLiteral("INSERT INTO posxsd (id, xsrq) VALUES (:id, :d)"), {{"id", id}, {"d", date + time}});
+                s.exec(QStringLiteral("INSERT INTO posxsd (id, xsrq) VALUES (:id, :d)"),
+                       {{"id", id}, {"d", date + time}});
                 s.exec(QStringLiteral("INSERT INTO lsxsd (id, xsrq) VALUES (:id, :d)"), {{"id", id}, {"d", date}});
                 for (int i = 0; i < 3 + doc; ++i, ++line) {
-                    const QString spid = (line % 7 == 0) ? QStringLiteral("g%1").arg(line % 5) : QStringLiteral("G%1").arg(line % 5);
+                    const QString spid =
+                        (line % 7 == 0) ? QStringLiteral("g%1").arg(line % 5) : QStringLiteral("G%1").arg(line % 5);
                     const QVariant sl = line % 11 == 0 ? QVariant() : QVariant(1 + line % 3);
                     const QVariant dj = line % 13 == 0 ? QVariant() : QVariant(2.5 + line % 4 * 0.1);
-                    const QVariant zje = line % 17 == 0 ? QVariant() : QVariant((line % 9 == 0 ? -1 : 1) * (1.1 + line % 6));
+                    const QVariant zje =
+                        line % 17 == 0 ? QVariant() : QVariant((line % 9 == 0 ? -1 : 1) * (1.1 + line % 6));
                     const Params p{{"id", id}, {"spid", spid}, {"sl", sl}, {"dj", dj}, {"zje", zje}};
-                    s.exec(QStringLiteral("INSERT INTO posxssp (xsid, spid, sl, dj, zje) VALUES (:id, :spid, :sl, :dj, :zje)"), p);
-                    s.exec(QStringLiteral("INSERT INTO lsxssp (xsid, spid, sl, dj, zje) VALUES (:id, :spid, :sl, :dj, :zje)"), p);
+                    s.exec(QStringLiteral(
+                               "INSERT INTO posxssp (xsid, spid, sl, dj, zje) VALUES (:id, :spid, :sl, :dj, :zje)"),
+                           p);
+                    s.exec(QStringLiteral(
+                               "INSERT INTO lsxssp (xsid, spid, sl, dj, zje) VALUES (:id, :spid, :sl, :dj, :zje)"),
+                           p);
                     s.exec(QStringLiteral("INSERT INTO tempxsph (bz, kdrq, spid, spmc, sl, zje) "
                                           "VALUES (:bz, :d, :spid, :spmc, :sl, :zje)"),
-                           {{"bz", line % 10 == 0 ? QStringLiteral("cj") : (line % 4 ? QStringLiteral("xs") : QStringLiteral("XS"))},
+                           {{"bz", line % 10 == 0 ? QStringLiteral("cj")
+                                                  : (line % 4 ? QStringLiteral("xs") : QStringLiteral("XS"))},
                             {"d", date},
                             {"spid", spid},
-                            {"spmc", line % 19 == 0 ? QVariant() : QVariant(line % 2 ? QStringLiteral("甲") : QStringLiteral("乙"))},
+                            {"spmc", line % 19 == 0 ? QVariant()
+                                                    : QVariant(line % 2 ? QStringLiteral("甲") : QStringLiteral("乙"))},
                             {"sl", sl},
                             {"zje", zje}});
                 }
@@ -130,17 +140,20 @@ private:
                 const Params period{{"d1", QString::fromLatin1(p.from)}, {"d2", QString::fromLatin1(p.to)}};
                 const auto expected = byKey(m_shop->rows(referenceOf(QString::fromLatin1(source)), period));
                 const auto actual = byKey(m_shop->rows(Digest, Params{{"ly", QString::fromLatin1(source)}} + period));
-                const QString where = QStringLiteral("%1, %2, %3..%4").arg(QLatin1String(state), QLatin1String(source),
-                                                                          QLatin1String(p.from), QLatin1String(p.to));
+                const QString where =
+                    QStringLiteral("%1, %2, %3..%4")
+                        .arg(QLatin1String(state), QLatin1String(source), QLatin1String(p.from), QLatin1String(p.to));
                 // Rows in the order of their keys, as GROUP BY gives them.
-                const QString ordered = referenceOf(QString::fromLatin1(source)) +
-                                        (QLatin1String(source) == QLatin1String("tempxsph") ? QStringLiteral(" ORDER BY l.spid, l.spmc")
-                                                                                            : QStringLiteral(" ORDER BY l.spid"));
+                const QString ordered =
+                    referenceOf(QString::fromLatin1(source)) + (QLatin1String(source) == QLatin1String("tempxsph")
+                                                                    ? QStringLiteral(" ORDER BY l.spid, l.spmc")
+                                                                    : QStringLiteral(" ORDER BY l.spid"));
                 QStringList expectedOrder;
                 for (const QVariantList &row : m_shop->rows(ordered, period))
                     expectedOrder << row.value(0).toString();
                 QStringList actualOrder;
-                for (const QVariantList &row : m_shop->rows(Digest, Params{{"ly", QString::fromLatin1(source)}} + period))
+                for (const QVariantList &row :
+                     m_shop->rows(Digest, Params{{"ly", QString::fromLatin1(source)}} + period))
                     actualOrder << row.value(0).toString();
                 QCOMPARE(actualOrder, expectedOrder);
                 // Asked goods item by goods item, the same rows.
@@ -153,8 +166,8 @@ private:
                     Params{{"ly", table}} + period));
                 QCOMPARE(keyed, actual);
                 QVERIFY2(expected.keys() == actual.keys(),
-                         qPrintable(where + QStringLiteral(": keys ") + actual.keys().join(',') + QStringLiteral(" / ") +
-                                    expected.keys().join(',')));
+                         qPrintable(where + QStringLiteral(": keys ") + actual.keys().join(',') +
+                                    QStringLiteral(" / ") + expected.keys().join(',')));
                 for (auto it = expected.begin(); it != expected.end(); ++it) {
                     const QVariantList &a = actual.value(it.key());
                     for (int c = 0; c < it.value().size(); ++c)
@@ -183,21 +196,25 @@ private:
                                             "'|' || ifnull(l.dj, '-')");
         for (const char *source : {"posxssp", "lsxssp"}) {
             const QString lines = QString::fromLatin1(source);
-            const QString documents = lines == QLatin1String("posxssp") ? QStringLiteral("posxsd") : QStringLiteral("lsxsd");
+            const QString documents =
+                lines == QLatin1String("posxssp") ? QStringLiteral("posxsd") : QStringLiteral("lsxsd");
             for (const Period &p : Periods) {
                 const Params period{{"d1", QString::fromLatin1(p.from)}, {"d2", QString::fromLatin1(p.to)}};
-                const QStringList expected = texts(
-                    QStringLiteral("SELECT %1 FROM %2 d INNER JOIN %3 l ON l.xsid = d.id WHERE d.xsrq BETWEEN :d1 AND :d2")
-                        .arg(line, documents, lines),
-                    period);
-                const QStringList actual = texts(QStringLiteral("SELECT %1 FROM (SELECT DISTINCT lower(spid) AS k FROM %2) g "
-                                                                "CROSS JOIN line_rows(:ly, :d1, :d2, g.k) l")
-                                                     .arg(line, lines),
-                                                 Params{{"ly", lines}} + period);
-                QVERIFY2(actual == expected, qPrintable(QStringLiteral("%1, %2, %3..%4: ").arg(QLatin1String(state), lines,
-                                                                                             QLatin1String(p.from), QLatin1String(p.to)) +
-                                                        actual.join(QLatin1Char(' ')) + QStringLiteral(" / ") +
-                                                        expected.join(QLatin1Char(' '))));
+                const QStringList expected =
+                    texts(QStringLiteral(
+                              "SELECT %1 FROM %2 d INNER JOIN %3 l ON l.xsid = d.id WHERE d.xsrq BETWEEN :d1 AND :d2")
+                              .arg(line, documents, lines),
+                          period);
+                const QStringList actual =
+                    texts(QStringLiteral("SELECT %1 FROM (SELECT DISTINCT lower(spid) AS k FROM %2) g "
+                                         "CROSS JOIN line_rows(:ly, :d1, :d2, g.k) l")
+                              .arg(line, lines),
+                          Params{{"ly", lines}} + period);
+                QVERIFY2(actual == expected,
+                         qPrintable(QStringLiteral("%1, %2, %3..%4: ")
+                                        .arg(QLatin1String(state), lines, QLatin1String(p.from), QLatin1String(p.to)) +
+                                    actual.join(QLatin1Char(' ')) + QStringLiteral(" / ") +
+                                    expected.join(QLatin1Char(' '))));
             }
         }
     }
@@ -211,9 +228,12 @@ private:
         return out;
     }
 
-    int blocks(const QString &source) { return m_shop->count(QStringLiteral("sales_digest_blocks"), QStringLiteral("ly = :ly"), {{"ly", source}}); }
+    int blocks(const QString &source)
+    {
+        return m_shop->count(QStringLiteral("sales_digest_blocks"), QStringLiteral("ly = :ly"), {{"ly", source}});
+    }
 
-private slots:
+  private slots:
     void init()
     {
         m_shop = std::make_unique<TestShop>();
@@ -244,28 +264,37 @@ private slots:
     {
         QTest::addColumn<QString>("change");
         QTest::addColumn<QStringList>("dropped"); // source:day
-        QTest::newRow("a bill line added") << "INSERT INTO posxssp (xsid, spid, sl, dj, zje) VALUES ('D30', 'G9', 2, 3, 6)"
-                                           << QStringList{"posxssp:2026-03-03"};
-        QTest::newRow("a line's quantity") << "UPDATE lsxssp SET sl = 40 WHERE rowid = (SELECT min(rowid) FROM lsxssp WHERE xsid = 'D20')"
-                                           << QStringList{"lsxssp:2026-03-02"};
+        QTest::newRow("a bill line added")
+            << "INSERT INTO posxssp (xsid, spid, sl, dj, zje) VALUES ('D30', 'G9', 2, 3, 6)"
+            << QStringList{"posxssp:2026-03-03"};
+        QTest::newRow("a line's quantity")
+            << "UPDATE lsxssp SET sl = 40 WHERE rowid = (SELECT min(rowid) FROM lsxssp WHERE xsid = 'D20')"
+            << QStringList{"lsxssp:2026-03-02"};
         QTest::newRow("a line moved to another bill") << "UPDATE posxssp SET xsid = 'D50' WHERE xsid = 'D11'"
                                                       << QStringList{"posxssp:2026-03-01", "posxssp:2026-03-05"};
-        QTest::newRow("a bill's lines deleted") << "DELETE FROM posxssp WHERE xsid = 'D42'" << QStringList{"posxssp:2026-03-04"};
-        QTest::newRow("a document deleted, its lines kept") << "DELETE FROM lsxsd WHERE id = 'D13'"
-                                                            << QStringList{"lsxssp:2026-03-01"};
-        QTest::newRow("a bill moved to another day") << "UPDATE posxsd SET xsrq = '2026-03-06 09:00:00' WHERE id = 'D21'"
-                                                     << QStringList{"posxssp:2026-03-02", "posxssp:2026-03-06"};
-        QTest::newRow("a replaced document row") << "INSERT OR REPLACE INTO posxsd (id, xsrq) VALUES ('D21', '2026-03-06 09:00:00')"
-                                                 << QStringList{"posxssp:2026-03-02", "posxssp:2026-03-06"};
-        QTest::newRow("a document renumbered") << "UPDATE lsxsd SET id = 'X' WHERE id = 'D33'"
-                                               << QStringList{"lsxssp:2026-03-03"};
-        QTest::newRow("a document for lines that had none") << "INSERT INTO posxsd (id, xsrq) VALUES ('NONE', '2026-03-02 23:00:00')"
-                                                            << QStringList{"posxssp:2026-03-02"};
-        QTest::newRow("a statistics line's date") << "UPDATE tempxsph SET kdrq = '2026-03-01' WHERE rowid = (SELECT min(rowid) FROM tempxsph WHERE kdrq = '2026-03-04' AND bz = 'xs')"
+        QTest::newRow("a bill's lines deleted")
+            << "DELETE FROM posxssp WHERE xsid = 'D42'" << QStringList{"posxssp:2026-03-04"};
+        QTest::newRow("a document deleted, its lines kept")
+            << "DELETE FROM lsxsd WHERE id = 'D13'" << QStringList{"lsxssp:2026-03-01"};
+        QTest::newRow("a bill moved to another day")
+            << "UPDATE posxsd SET xsrq = '2026-03-06 09:00:00' WHERE id = 'D21'"
+            << QStringList{"posxssp:2026-03-02", "posxssp:2026-03-06"};
+        QTest::newRow("a replaced document row")
+            << "INSERT OR REPLACE INTO posxsd (id, xsrq) VALUES ('D21', '2026-03-06 09:00:00')"
+            << QStringList{"posxssp:2026-03-02", "posxssp:2026-03-06"};
+        QTest::newRow("a document renumbered")
+            << "UPDATE lsxsd SET id = 'X' WHERE id = 'D33'" << QStringList{"lsxssp:2026-03-03"};
+        QTest::newRow("a document for lines that had none")
+            << "INSERT INTO posxsd (id, xsrq) VALUES ('NONE', '2026-03-02 23:00:00')"
+            << QStringList{"posxssp:2026-03-02"};
+        QTest::newRow("a statistics line's date") << "UPDATE tempxsph SET kdrq = '2026-03-01' WHERE rowid = (SELECT "
+                                                     "min(rowid) FROM tempxsph WHERE kdrq = '2026-03-04' AND bz = 'xs')"
                                                   << QStringList{"tempxsph:2026-03-01", "tempxsph:2026-03-04"};
-        QTest::newRow("a statistics line of a purchase") << "INSERT INTO tempxsph (bz, kdrq, spid, sl, zje) VALUES ('cj', '2026-03-02', 'G1', 1, 1)"
-                                                         << QStringList{};
-        QTest::newRow("a statistics sale line deleted") << "DELETE FROM tempxsph WHERE rowid = (SELECT min(rowid) FROM tempxsph WHERE kdrq = '2026-03-05' AND bz = 'XS')"
+        QTest::newRow("a statistics line of a purchase")
+            << "INSERT INTO tempxsph (bz, kdrq, spid, sl, zje) VALUES ('cj', '2026-03-02', 'G1', 1, 1)"
+            << QStringList{};
+        QTest::newRow("a statistics sale line deleted") << "DELETE FROM tempxsph WHERE rowid = (SELECT min(rowid) FROM "
+                                                           "tempxsph WHERE kdrq = '2026-03-05' AND bz = 'XS')"
                                                         << QStringList{"tempxsph:2026-03-05"};
     }
     void changesDropTheirDays()
@@ -276,7 +305,8 @@ private slots:
         const QStringList before = m_shop->dump(QStringLiteral("sales_digest_blocks"));
         const auto daysOf = [&] {
             QStringList days;
-            for (const QVariantList &row : m_shop->rows(QStringLiteral("SELECT ly || ':' || rq FROM sales_digest_blocks ORDER BY 1")))
+            for (const QVariantList &row :
+                 m_shop->rows(QStringLiteral("SELECT ly || ':' || rq FROM sales_digest_blocks ORDER BY 1")))
                 days << row.value(0).toString();
             return days;
         };
@@ -338,16 +368,21 @@ private slots:
         m_shop->exec(QStringLiteral("INSERT INTO posxssp (xsid, spid, sl, dj, zje) VALUES ('D50', 'M1', 2, 2, 4)"));
         shop::refreshSalesDigest(m_shop->db(), QDate(2026, 3, 7));
         compareAll("packed again");
-        QCOMPARE(m_shop->value(QStringLiteral("SELECT count(*) FROM line_totals('posxssp', '2026-03-01', '2026-03-07') "
-                                              "WHERE spid IN ('N1', 'M1')")).toInt(), 1);
+        QCOMPARE(m_shop
+                     ->value(QStringLiteral("SELECT count(*) FROM line_totals('posxssp', '2026-03-01', '2026-03-07') "
+                                            "WHERE spid IN ('N1', 'M1')"))
+                     .toInt(),
+                 1);
     }
 
     // The lines and totals a connection keeps of a period follow what another program saves.
     void keptLinesFollowAnotherProgramsSave()
     {
         shop::refreshSalesDigest(m_shop->db(), QDate(2027, 1, 1));
-        const QString count = QStringLiteral("SELECT count(*) FROM line_rows('posxssp', '2026-03-01', '2026-03-31', 'G9')");
-        const QString totals = QStringLiteral("SELECT count(*) FROM line_totals('posxssp', '2026-03-01', '2026-03-31', 'g9')");
+        const QString count =
+            QStringLiteral("SELECT count(*) FROM line_rows('posxssp', '2026-03-01', '2026-03-31', 'G9')");
+        const QString totals =
+            QStringLiteral("SELECT count(*) FROM line_totals('posxssp', '2026-03-01', '2026-03-31', 'g9')");
         QCOMPARE(m_shop->value(count).toInt(), 0);
         QCOMPARE(m_shop->value(totals).toInt(), 0);
         auto other = m_shop->openSecond();
@@ -402,16 +437,17 @@ private slots:
         QVERIFY(shop::salesDigestSourcesCurrent(m_shop->db()));
         const auto others = [this] {
             QStringList out;
-            for (const QVariantList &row : m_shop->rows(QStringLiteral(
-                     "SELECT ly || ':' || rq || ':' || hs || ':' || hex(sj) FROM sales_digest_blocks "
-                     "WHERE ly <> 'posxssp' ORDER BY 1")))
+            for (const QVariantList &row : m_shop->rows(
+                     QStringLiteral("SELECT ly || ':' || rq || ':' || hs || ':' || hex(sj) FROM sales_digest_blocks "
+                                    "WHERE ly <> 'posxssp' ORDER BY 1")))
                 out << row.value(0).toString();
             return out;
         };
         const QStringList kept = others();
-        const QString triggers = QStringLiteral("SELECT group_concat(name || ':' || sql, ';') FROM (SELECT name, sql FROM "
-                                                "sqlite_master WHERE type = 'trigger' AND name LIKE 'sales!_digest!_%' "
-                                                "ESCAPE '!' ORDER BY name)");
+        const QString triggers =
+            QStringLiteral("SELECT group_concat(name || ':' || sql, ';') FROM (SELECT name, sql FROM "
+                           "sqlite_master WHERE type = 'trigger' AND name LIKE 'sales!_digest!_%' "
+                           "ESCAPE '!' ORDER BY name)");
         const QString made = m_shop->value(triggers).toString();
         const QMap<QString, QString> stampsBefore = stamps();
         // As an older build left them: another fingerprint, a trigger of its own kind.
@@ -457,8 +493,10 @@ private slots:
         // As an older build left it.
         m_shop->exec(QStringLiteral("INSERT INTO sales_digest_sources (ly, fingerprint, stamp) "
                                     "VALUES ('xsthsp', 'older', 'x')"));
-        m_shop->exec(QStringLiteral("INSERT INTO sales_digest_blocks (ly, rq, hs, sj) VALUES ('xsthsp', '2026-03-01', 1, x'00')"));
-        m_shop->exec(QStringLiteral("INSERT INTO sales_digest_keys (ly, id, spid, spmc) VALUES ('xsthsp', 0, 'A', NULL)"));
+        m_shop->exec(QStringLiteral(
+            "INSERT INTO sales_digest_blocks (ly, rq, hs, sj) VALUES ('xsthsp', '2026-03-01', 1, x'00')"));
+        m_shop->exec(
+            QStringLiteral("INSERT INTO sales_digest_keys (ly, id, spid, spmc) VALUES ('xsthsp', 0, 'A', NULL)"));
         for (const char *table : {"xsthsp", "xsthd"})
             m_shop->exec(QStringLiteral("CREATE TRIGGER sales_digest_%1_insert AFTER INSERT ON %1 BEGIN SELECT 1; END")
                              .arg(QLatin1String(table)));
@@ -469,14 +507,16 @@ private slots:
         QCOMPARE(m_shop->count(QStringLiteral("sales_digest_sources"), QStringLiteral("ly = 'xsthsp'")), 0);
         QCOMPARE(m_shop->dump(QStringLiteral("sales_digest_blocks")), kept);
         QCOMPARE(m_shop->dump(QStringLiteral("sales_digest_keys")), keys);
-        QCOMPARE(m_shop->value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' "
-                                              "AND (name LIKE 'sales!_digest!_xsth%' ESCAPE '!')"))
+        QCOMPARE(m_shop
+                     ->value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' "
+                                            "AND (name LIKE 'sales!_digest!_xsth%' ESCAPE '!')"))
                      .toInt(),
                  0);
         // A new shop has no trigger of it either.
         testing::TestShop fresh;
-        QCOMPARE(fresh.value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' "
-                                            "AND (name LIKE 'sales!_digest!_xsth%' ESCAPE '!')"))
+        QCOMPARE(fresh
+                     .value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' "
+                                           "AND (name LIKE 'sales!_digest!_xsth%' ESCAPE '!')"))
                      .toInt(),
                  0);
         compareAll("after the retired source was dropped");
@@ -499,7 +539,8 @@ private slots:
         const char *const edits[] = {
             "INSERT INTO posxssp (xsid, spid, sl, dj, zje) VALUES (:doc, :goods, :n, :price, :amount)",
             "INSERT INTO lsxssp (xsid, spid, sl, dj, zje) VALUES (:doc, :goods, :n, :price, :amount)",
-            "UPDATE posxssp SET sl = :n, zje = :amount WHERE rowid = (SELECT min(rowid) FROM posxssp WHERE xsid = :doc)",
+            "UPDATE posxssp SET sl = :n, zje = :amount WHERE rowid = (SELECT min(rowid) FROM posxssp WHERE xsid = "
+            ":doc)",
             "UPDATE lsxssp SET spid = :goods WHERE rowid = (SELECT max(rowid) FROM lsxssp WHERE xsid = :doc)",
             "DELETE FROM lsxssp WHERE rowid = (SELECT min(rowid) FROM lsxssp WHERE xsid = :doc)",
             "UPDATE posxsd SET xsrq = :day || ' 10:30:00' WHERE id = :doc",
@@ -520,12 +561,13 @@ private slots:
                 done = QStringLiteral("packing");
             } else {
                 const QString sql = QString::fromUtf8(edits[pick(int(std::size(edits)))]);
-                const Params all{{"doc", QStringLiteral("D%1%2").arg(1 + pick(6)).arg(pick(5))},
-                                 {"goods", QStringLiteral("%1%2").arg(pick(2) ? QLatin1Char('G') : QLatin1Char('g')).arg(pick(7))},
-                                 {"day", QStringLiteral("2026-03-%1").arg(1 + pick(6), 2, 10, QLatin1Char('0'))},
-                                 {"n", pick(5) == 0 ? QVariant() : QVariant(1 + pick(4))},
-                                 {"price", pick(5) == 0 ? QVariant() : QVariant(1.5 + pick(3))},
-                                 {"amount", pick(5) == 0 ? QVariant() : QVariant(pick(9) - 2 + 0.25)}};
+                const Params all{
+                    {"doc", QStringLiteral("D%1%2").arg(1 + pick(6)).arg(pick(5))},
+                    {"goods", QStringLiteral("%1%2").arg(pick(2) ? QLatin1Char('G') : QLatin1Char('g')).arg(pick(7))},
+                    {"day", QStringLiteral("2026-03-%1").arg(1 + pick(6), 2, 10, QLatin1Char('0'))},
+                    {"n", pick(5) == 0 ? QVariant() : QVariant(1 + pick(4))},
+                    {"price", pick(5) == 0 ? QVariant() : QVariant(1.5 + pick(3))},
+                    {"amount", pick(5) == 0 ? QVariant() : QVariant(pick(9) - 2 + 0.25)}};
                 Params used;
                 for (const auto &p : all)
                     if (sql.contains(QLatin1Char(':') + p.first))
@@ -556,8 +598,9 @@ private slots:
                                                    "WHERE ly = 'posxssp' ORDER BY id DESC LIMIT 1");
             shop::refreshSalesDigest(m_shop->db(), QDate(2027, 1, 1));
             QCOMPARE(other.value(highest), m_shop->value(highest));
-            QVERIFY(other.value(QStringLiteral("SELECT spid FROM sales_digest_keys WHERE ly = 'posxssp' AND id = 0")) !=
-                    m_shop->value(QStringLiteral("SELECT spid FROM sales_digest_keys WHERE ly = 'posxssp' AND id = 0")));
+            QVERIFY(
+                other.value(QStringLiteral("SELECT spid FROM sales_digest_keys WHERE ly = 'posxssp' AND id = 0")) !=
+                m_shop->value(QStringLiteral("SELECT spid FROM sales_digest_keys WHERE ly = 'posxssp' AND id = 0")));
             db::backupFile(other.databasePath(), other.key(), backup);
         }
         compareAll("before the restore"); // this connection and the shared keys hold this history's
@@ -609,12 +652,14 @@ private slots:
         auto other = m_shop->openSecond();
         for (const char *source : Sources)
             QCOMPARE(blocks(QString::fromLatin1(source)), 6);
-        QCOMPARE(m_shop->value(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM sales_digest_keys "
-                                              "GROUP BY ly, spid, spmc HAVING count(*) > 1)"))
+        QCOMPARE(m_shop
+                     ->value(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM sales_digest_keys "
+                                            "GROUP BY ly, spid, spmc HAVING count(*) > 1)"))
                      .toInt(),
                  0);
-        QCOMPARE(m_shop->value(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM sales_digest_keys GROUP BY ly "
-                                              "HAVING max(id) + 1 <> count(*))"))
+        QCOMPARE(m_shop
+                     ->value(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM sales_digest_keys GROUP BY ly "
+                                            "HAVING max(id) + 1 <> count(*))"))
                      .toInt(),
                  0);
         QCOMPARE(shop::refreshSalesDigest(*other, QDate(2027, 1, 1)), 0);
@@ -635,15 +680,18 @@ private slots:
         QVERIFY(shop::upgradeShopDatabase(m_shop->db()).isEmpty());
         QCOMPARE(m_shop->dump(QStringLiteral("sales_digest_blocks")), blocksBefore);
         QCOMPARE(m_shop->dump(QStringLiteral("sales_digest_keys")), keysBefore);
-        QCOMPARE(m_shop->value(QStringLiteral("SELECT count(DISTINCT stamp) FROM sales_digest_sources "
-                                              "WHERE length(stamp) = 32")).toInt(),
+        QCOMPARE(m_shop
+                     ->value(QStringLiteral("SELECT count(DISTINCT stamp) FROM sales_digest_sources "
+                                            "WHERE length(stamp) = 32"))
+                     .toInt(),
                  4); // every source of the shop, not only those compared here
         compareAll("a version 13 shop upgraded");
 
         // As version 9 left it: the lines, no digest.
         QStringList dropped;
-        for (const QVariantList &row : m_shop->rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' "
-                                                                   "AND name LIKE 'sales!_digest!_%' ESCAPE '!'")))
+        for (const QVariantList &row :
+             m_shop->rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' "
+                                         "AND name LIKE 'sales!_digest!_%' ESCAPE '!'")))
             dropped << row.value(0).toString();
         for (const QString &name : std::as_const(dropped))
             m_shop->exec(QStringLiteral("DROP TRIGGER %1").arg(name));
@@ -653,8 +701,10 @@ private slots:
         QVERIFY(shop::upgradeShopDatabase(m_shop->db()).isEmpty());
         QCOMPARE(m_shop->value(QStringLiteral("PRAGMA user_version")).toInt(), shop::schemaVersion());
         QCOMPARE(m_shop->count(QStringLiteral("sales_digest_blocks")), 0);
-        QCOMPARE(m_shop->value(QStringLiteral("SELECT count(DISTINCT stamp) FROM sales_digest_sources "
-                                              "WHERE length(stamp) = 32")).toInt(),
+        QCOMPARE(m_shop
+                     ->value(QStringLiteral("SELECT count(DISTINCT stamp) FROM sales_digest_sources "
+                                            "WHERE length(stamp) = 32"))
+                     .toInt(),
                  4);
         compareAll("a version 9 shop upgraded");
         compareLines("a version 9 shop upgraded");
@@ -675,7 +725,8 @@ private slots:
 
     void unknownLinesAreAnError()
     {
-        QVERIFY_THROWS_EXCEPTION(std::exception, m_shop->rows(QStringLiteral("SELECT * FROM line_totals('spxx', '2026-01-01', '2026-12-31')")));
+        QVERIFY_THROWS_EXCEPTION(std::exception, m_shop->rows(QStringLiteral(
+                                                     "SELECT * FROM line_totals('spxx', '2026-01-01', '2026-12-31')")));
         QVERIFY_THROWS_EXCEPTION(std::exception, m_shop->rows(QStringLiteral("SELECT * FROM line_totals('posxssp')")));
         QVERIFY_THROWS_EXCEPTION(std::exception, m_shop->rows(QStringLiteral("SELECT * FROM line_rows('tempxsph', "
                                                                              "'2026-01-01', '2026-12-31', 'G1')")));

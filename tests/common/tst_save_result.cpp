@@ -15,10 +15,11 @@ Q_DECLARE_METATYPE(Ending)
 Q_DECLARE_METATYPE(SaveResult::Status)
 Q_DECLARE_METATYPE(SaveResult)
 
-class TestSaveResult : public QObject {
+class TestSaveResult : public QObject
+{
     Q_OBJECT
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void runner_data()
     {
         QTest::addColumn<Ending>("ending");
@@ -44,8 +45,7 @@ private Q_SLOTS:
         QTest::newRow("plain error inside a step: that step's text")
             << Ending::ErrorInStep << "错误号：0x070001" << F << "错误号：0x070002" << 0 << QString() << 0;
         QTest::newRow("plain error before any step, text given: that text")
-            << Ending::ErrorBeforeSteps << "Error Code: 0x250001" << F << "Error Code: 0x250001" << 0 << QString()
-            << 0;
+            << Ending::ErrorBeforeSteps << "Error Code: 0x250001" << F << "Error Code: 0x250001" << 0 << QString() << 0;
         QTest::newRow("plain error before any step, no text: the engine's message")
             << Ending::ErrorBeforeSteps << QString() << E << "数据库已锁定" << 0 << QString() << 0;
         QTest::newRow("plain error with no steps at all: the engine's message")
@@ -64,9 +64,7 @@ private Q_SLOTS:
 
         testing::TestShop shop;
         const int before = shop.count(QStringLiteral("ckxx"));
-        auto write = [&] {
-            db::exec(shop.db(), QStringLiteral("INSERT INTO ckxx (ckmc) VALUES ('新仓库')"));
-        };
+        auto write = [&] { db::exec(shop.db(), QStringLiteral("INSERT INTO ckxx (ckmc) VALUES ('新仓库')")); };
         db::Steps steps;
         const SaveResult result = shop::runSave(
             [&]() -> SaveResult {
@@ -113,8 +111,8 @@ private Q_SLOTS:
     {
         testing::TestShop shop;
         QVERIFY(shop::runWrite([] {}).ok());
-        const SaveResult failed = shop::runWrite(
-            [&] { db::exec(shop.db(), QStringLiteral("INSERT INTO no_such_table VALUES (1)")); });
+        const SaveResult failed =
+            shop::runWrite([&] { db::exec(shop.db(), QStringLiteral("INSERT INTO no_such_table VALUES (1)")); });
         QCOMPARE(failed.status, SaveResult::Status::Error);
         QVERIFY(failed.message.contains(QStringLiteral("no_such_table")));
         db::Steps steps;

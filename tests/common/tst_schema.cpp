@@ -7,10 +7,10 @@
 #include "platform/db/query.h"
 #include "tests/support/testshop.h"
 
-#include <utility>
 #include <QSet>
 #include <QtTest>
 #include <sqlite3.h>
+#include <utility>
 
 using testing::TestShop;
 
@@ -557,15 +557,20 @@ void tst_Schema::lookupsUseIndexes_data()
     row("till bills by time", "SELECT * FROM posxsd WHERE xsrq BETWEEN :a AND :b",
         {{"a", "2026-01-01"}, {"b", "2026-01-31 23:59:59"}}, "idx_posxsd_xsrq");
     // The sales lists' footers over a period read the indexes alone.
-    row("retail amounts over dates", "SELECT count(*), total(yfje), total(sfje), total(yhje) FROM lsxsd "
-        "WHERE xsrq BETWEEN :a AND :b", {{"a", "2026-01-01"}, {"b", "2026-01-31"}}, "COVERING INDEX idx_lsxsd_xsrq");
-    row("retail amounts by customer over dates", "SELECT kh, total(yfje), total(sfje) FROM lsxsd "
-        "WHERE xsrq BETWEEN :a AND :b GROUP BY kh", {{"a", "2026-01-01"}, {"b", "2026-01-31"}},
-        "COVERING INDEX idx_lsxsd_xsrq");
+    row("retail amounts over dates",
+        "SELECT count(*), total(yfje), total(sfje), total(yhje) FROM lsxsd "
+        "WHERE xsrq BETWEEN :a AND :b",
+        {{"a", "2026-01-01"}, {"b", "2026-01-31"}}, "COVERING INDEX idx_lsxsd_xsrq");
+    row("retail amounts by customer over dates",
+        "SELECT kh, total(yfje), total(sfje) FROM lsxsd "
+        "WHERE xsrq BETWEEN :a AND :b GROUP BY kh",
+        {{"a", "2026-01-01"}, {"b", "2026-01-31"}}, "COVERING INDEX idx_lsxsd_xsrq");
     row("wholesale amounts over dates", "SELECT total(yfje - sfje) FROM pfxsd WHERE xsrq BETWEEN :a AND :b",
         {{"a", "2026-01-01"}, {"b", "2026-01-31"}}, "COVERING INDEX idx_pfxsd_xsrq");
-    row("takings over times", "SELECT czy, total(yfje), total(sfje) FROM posxsd WHERE xsrq BETWEEN :a AND :b "
-        "GROUP BY czy", {{"a", "2026-01-01"}, {"b", "2026-01-31 23:59:59"}}, "COVERING INDEX idx_posxsd_xsrq");
+    row("takings over times",
+        "SELECT czy, total(yfje), total(sfje) FROM posxsd WHERE xsrq BETWEEN :a AND :b "
+        "GROUP BY czy",
+        {{"a", "2026-01-01"}, {"b", "2026-01-31 23:59:59"}}, "COVERING INDEX idx_posxsd_xsrq");
     row("retail line amounts", "SELECT spid, dj, sl, zje FROM lsxssp WHERE xsid = :id", {{"id", "LS1"}},
         "COVERING INDEX idx_lsxssp_xsid");
     row("wholesale line amounts", "SELECT spid, dj, sl, zje FROM pfxssp WHERE xsid = :id", {{"id", "PF1"}},
@@ -575,11 +580,16 @@ void tst_Schema::lookupsUseIndexes_data()
     // What the movement ledger, the finance journal and the statistics by handler read.
     for (const char *lines : {"pfxssp", "thsp", "xsthsp", "bssp", "bysp", "cfsp", "kbsp", "dbsp", "cfd", "kbd"})
         QTest::newRow(qPrintable(QStringLiteral("%1 by goods").arg(QLatin1String(lines))))
-            << QStringLiteral("SELECT * FROM %1 WHERE spid = :s").arg(QLatin1String(lines)) << testing::Params{{"s", "1"}}
-            << QStringLiteral("idx_%1_spid").arg(QLatin1String(lines));
+            << QStringLiteral("SELECT * FROM %1 WHERE spid = :s").arg(QLatin1String(lines))
+            << testing::Params{{"s", "1"}} << QStringLiteral("idx_%1_spid").arg(QLatin1String(lines));
     const testing::Params handlerPeriod{{"j", 2}, {"a", "2026-01-01"}, {"b", "2026-12-31"}};
-    for (const auto &[table, date] : {std::pair{"jhd", "jhrq"}, {"thd", "thrq"}, {"lsxsd", "xsrq"}, {"pfxsd", "xsrq"},
-                                      {"xsthd", "xsrq"}, {"ghsfk", "fkrq"}, {"khfk", "fkrq"}})
+    for (const auto &[table, date] : {std::pair{"jhd", "jhrq"},
+                                      {"thd", "thrq"},
+                                      {"lsxsd", "xsrq"},
+                                      {"pfxsd", "xsrq"},
+                                      {"xsthd", "xsrq"},
+                                      {"ghsfk", "fkrq"},
+                                      {"khfk", "fkrq"}})
         QTest::newRow(qPrintable(QStringLiteral("%1 by handler and date").arg(QLatin1String(table))))
             << QStringLiteral("SELECT * FROM %1 WHERE jbr = :j AND %2 BETWEEN :a AND :b")
                    .arg(QLatin1String(table), QLatin1String(date))
@@ -687,15 +697,15 @@ void tst_Schema::statisticsSummariesMadeOnUpgrade()
     const QString fresh = shop.value(columns).toString();
     shop.exec(QStringLiteral("DROP TABLE statistics_summary"));
     shop.exec(QStringLiteral("ALTER TABLE xjyh DROP COLUMN zhid"));
-    shop.exec(QStringLiteral("INSERT INTO yhzh (kmlb, kmmc, zje) VALUES ('银行', '工商银行', 0), ('银行', '工商银行', 0)"));
+    shop.exec(
+        QStringLiteral("INSERT INTO yhzh (kmlb, kmmc, zje) VALUES ('银行', '工商银行', 0), ('银行', '工商银行', 0)"));
     shop.exec(QStringLiteral("INSERT INTO xjyh (rq, did, je, kmmc) VALUES ('2026-03-01', 'XS1', 5, '现金'), "
                              "('2026-03-01', 'KF1', 9, '工商银行'), ('2026-03-01', 'KF2', 9, '已删账户')"));
-    shop.exec(QStringLiteral(
-        "INSERT INTO tempxsph (bz, djh, kdrq, sl, zje, lr, jbr, ck, ywf) VALUES "
-        "('xs', 'XS1', '2026-03-01', 2, 10, 4, '王五', '主仓库', '甲客户'), "
-        "('xs', 'XS2', '2026-03-01 09:30:00', 1, 5.5, NULL, '王五', '主仓库', '甲客户'), "
-        "('xt', 'XT1', '2026-03-01', -1, -5, -2, NULL, '主仓库', NULL), "
-        "('CJ', 'CJ1', '2026-03-02', 10, 60, 0, '李四', '二号仓', '供货甲')"));
+    shop.exec(QStringLiteral("INSERT INTO tempxsph (bz, djh, kdrq, sl, zje, lr, jbr, ck, ywf) VALUES "
+                             "('xs', 'XS1', '2026-03-01', 2, 10, 4, '王五', '主仓库', '甲客户'), "
+                             "('xs', 'XS2', '2026-03-01 09:30:00', 1, 5.5, NULL, '王五', '主仓库', '甲客户'), "
+                             "('xt', 'XT1', '2026-03-01', -1, -5, -2, NULL, '主仓库', NULL), "
+                             "('CJ', 'CJ1', '2026-03-02', 10, 60, 0, '李四', '二号仓', '供货甲')"));
     shop.exec(QStringLiteral("PRAGMA user_version = 11"));
     QVERIFY(shop::upgradeShopDatabase(shop.db()).isEmpty());
     QCOMPARE(shop.value(QStringLiteral("PRAGMA user_version")).toInt(), shop::schemaVersion());
@@ -726,7 +736,8 @@ void tst_Schema::salesDigestNamedOnUpgrade()
                   {{"id", id}, {"d", QStringLiteral("2026-03-0%1 10:00:00").arg(day)}});
         shop.exec(QStringLiteral("INSERT INTO posxssp (xsid, spid, sl, dj, zje) VALUES (:id, 'A', :sl, 2, :zje)"),
                   {{"id", id}, {"sl", day}, {"zje", 2 * day}});
-        shop.exec(QStringLiteral("INSERT INTO posxssp (xsid, spid, sl, dj, zje) VALUES (:id, 'B', 1, 5, 5)"), {{"id", id}});
+        shop.exec(QStringLiteral("INSERT INTO posxssp (xsid, spid, sl, dj, zje) VALUES (:id, 'B', 1, 5, 5)"),
+                  {{"id", id}});
     }
     QCOMPARE(shop::refreshSalesDigest(shop.db(), QDate(2026, 3, 4)), 3);
     const auto names = [&shop](const char *pattern) {
@@ -761,16 +772,18 @@ void tst_Schema::salesDigestNamedOnUpgrade()
     QCOMPARE(shop.value(QStringLiteral("PRAGMA user_version")).toInt(), shop::schemaVersion());
     QCOMPARE(names("xsrhz!_%"), QStringList());
     QCOMPARE(names("sales!_digest!_%"), triggers);
-    QCOMPARE(shop.value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name IN ('xsrhz', 'xsrhzj')")).toInt(), 0);
+    QCOMPARE(shop.value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name IN ('xsrhz', 'xsrhzj')")).toInt(),
+             0);
     QCOMPARE(shop.dump(QStringLiteral("sales_digest_blocks")), blocks);
     QCOMPARE(shop.dump(QStringLiteral("sales_digest_keys")), keys);
     QVERIFY(shop::salesDigestSourcesCurrent(shop.db()));
     QCOMPARE(shop.value(totals).toString(), QStringLiteral("A|6.0|12.0;B|3.0|15.0"));
 
     shop.exec(QStringLiteral("UPDATE posxssp SET sl = 9 WHERE xsid = 'B2' AND spid = 'A'"));
-    QCOMPARE(shop.value(QStringLiteral("SELECT group_concat(rq, ' ') FROM (SELECT rq FROM sales_digest_blocks ORDER BY rq)"))
-                 .toString(),
-             QStringLiteral("2026-03-01 2026-03-03"));
+    QCOMPARE(
+        shop.value(QStringLiteral("SELECT group_concat(rq, ' ') FROM (SELECT rq FROM sales_digest_blocks ORDER BY rq)"))
+            .toString(),
+        QStringLiteral("2026-03-01 2026-03-03"));
     QCOMPARE(shop.value(totals).toString(), QStringLiteral("A|13.0|12.0;B|3.0|15.0"));
     QCOMPARE(shop.value(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
 }

@@ -9,7 +9,8 @@
 
 using testing::TestShop;
 
-namespace {
+namespace
+{
 void ensureLogTable(TestShop &shop)
 {
     shop.db().execScript(QStringLiteral(
@@ -17,9 +18,10 @@ void ensureLogTable(TestShop &shop)
 }
 } // namespace
 
-class TestSessionLog : public QObject {
+class TestSessionLog : public QObject
+{
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void cleanup()
     {
         shop::setOperatorText({});
@@ -30,14 +32,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("statusText");
         QTest::addColumn<QString>("name");
-        QTest::newRow("status panel") << "操作员:系统管理员" << "系统管理员";
-        QTest::newRow("without the label: unchanged") << "收银员 张三" << "收银员 张三";
-        QTest::newRow("every occurrence removed") << "操作员:操作员:张三" << "张三";
-        QTest::newRow("inside the text") << "张操作员:三" << "张三";
-        QTest::newRow("blanks kept") << "操作员: Admin " << " Admin ";
-        QTest::newRow("full-width colon is not the label") << "操作员：张三" << "操作员：张三";
-        QTest::newRow("label only") << "操作员:" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("status panel") << "操作员:系统管理员"
+                                      << "系统管理员";
+        QTest::newRow("without the label: unchanged") << "收银员 张三"
+                                                      << "收银员 张三";
+        QTest::newRow("every occurrence removed") << "操作员:操作员:张三"
+                                                  << "张三";
+        QTest::newRow("inside the text") << "张操作员:三"
+                                         << "张三";
+        QTest::newRow("blanks kept") << "操作员: Admin "
+                                     << " Admin ";
+        QTest::newRow("full-width colon is not the label") << "操作员：张三"
+                                                           << "操作员：张三";
+        QTest::newRow("label only") << "操作员:"
+                                    << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
 
     void currentOperator()
@@ -81,8 +91,10 @@ private Q_SLOTS:
         try {
             db::Transaction t(shop.db());
             db::Steps steps;
-            steps.run(QStringLiteral("错误号：0x070001"), [&] { shop::writeLog(shop.db(), QStringLiteral("增加销售单LS1,共1种商品.")); });
-            steps.run(QStringLiteral("错误号：0x070002"), [&] { shop.exec(QStringLiteral("INSERT INTO no_such_table VALUES (1)")); });
+            steps.run(QStringLiteral("错误号：0x070001"),
+                      [&] { shop::writeLog(shop.db(), QStringLiteral("增加销售单LS1,共1种商品.")); });
+            steps.run(QStringLiteral("错误号：0x070002"),
+                      [&] { shop.exec(QStringLiteral("INSERT INTO no_such_table VALUES (1)")); });
             t.commit();
             QFAIL("the save should have failed");
         } catch (const db::StepError &e) {

@@ -93,10 +93,11 @@ class ShopFolder
                                     "VALUES (:id, 2, :mc, :tm, 'HXKQS', 1.25, 1.63, :kc)"),
                      {{QStringLiteral("id"), QString::number(10000001 + i)},
                       {QStringLiteral("mc"), QStringLiteral("红星矿泉水%1").arg(i)},
-                      {QStringLiteral("tm"), i % 3 ? QVariant(QStringLiteral("690%1").arg(i, 10, 10, QLatin1Char('0')))
-                                                   : QVariant()},
+                      {QStringLiteral("tm"),
+                       i % 3 ? QVariant(QStringLiteral("690%1").arg(i, 10, 10, QLatin1Char('0'))) : QVariant()},
                       {QStringLiteral("kc"), i * 0.5}});
-        db::exec(*c, QStringLiteral("INSERT INTO rz (sj, czy, nr) VALUES ('2025-12-01 08:00:00', '系统管理员', '登录')"));
+        db::exec(*c,
+                 QStringLiteral("INSERT INTO rz (sj, czy, nr) VALUES ('2025-12-01 08:00:00', '系统管理员', '登录')"));
         t.commit();
         return contents(*c);
     }
@@ -166,8 +167,8 @@ void tst_ShopFile::oldShopIsConvertedOnceAndKeepsEveryRow()
 void tst_ShopFile::fileOfSqlCipher341IsConverted()
 {
     ShopFolder shop;
-    const QString fixture = QDir(qEnvironmentVariable("SHOP_SOURCE_DIR")).filePath(
-        QStringLiteral("tests/data/sqlcipher3-shop.mdb"));
+    const QString fixture =
+        QDir(qEnvironmentVariable("SHOP_SOURCE_DIR")).filePath(QStringLiteral("tests/data/sqlcipher3-shop.mdb"));
     QVERIFY2(QFile::exists(fixture), qPrintable(fixture));
     QVERIFY(QFile::copy(fixture, shop.database()));
     // The fixture holds a few tables, not a whole shop (which the programs' opening requires):

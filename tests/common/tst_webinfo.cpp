@@ -2,8 +2,8 @@
 #include "platform/sys/macaddress.h"
 #include "platform/sys/settings.h"
 #include "platform/sys/shell.h"
-#include "tests/support/ui/httpsserver.h"
 #include "tests/support/testshop.h"
+#include "tests/support/ui/httpsserver.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -16,7 +16,8 @@
 using testing::HttpsServer;
 using testing::TestShop;
 
-namespace {
+namespace
+{
 
 // A picture whose file is larger than the banner limit (noise does not compress).
 QByteArray largePngPicture()
@@ -44,7 +45,8 @@ struct Run {
 
 } // namespace
 
-class TestWebInfo : public QObject {
+class TestWebInfo : public QObject
+{
     Q_OBJECT
 
     std::unique_ptr<HttpsServer> server;
@@ -83,7 +85,7 @@ class TestWebInfo : public QObject {
         return run;
     }
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void cleanup()
     {
         HttpsServer::untrustAll();
@@ -96,17 +98,36 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("tag");
         QTest::addColumn<QString>("value");
-        QTest::newRow("between the tags") << "x{posver}2.2{/posver}y" << "posver" << "2.2";
-        QTest::newRow("other tags around") << "{posbanner}http://a/b.png{/posbanner}{posver}3{/posver}" << "posbanner"
+        QTest::newRow("between the tags") << "x{posver}2.2{/posver}y"
+                                          << "posver"
+                                          << "2.2";
+        QTest::newRow("other tags around") << "{posbanner}http://a/b.png{/posbanner}{posver}3{/posver}"
+                                           << "posbanner"
                                            << "http://a/b.png";
-        QTest::newRow("first occurrence") << "{posver}1{/posver}{posver}2{/posver}" << "posver" << "1";
-        QTest::newRow("empty value") << "{posver}{/posver}" << "posver" << "";
-        QTest::newRow("no closing tag") << "{posver}2.2 and the rest" << "posver" << "";
-        QTest::newRow("no opening tag") << "2.2{/posver}" << "posver" << "";
-        QTest::newRow("closing before opening") << "{/posver}x{posver}2.2" << "posver" << "";
-        QTest::newRow("neither tag") << "nothing here" << "posver" << "";
-        QTest::newRow("tag names differ") << "{posver}2.2{/posbanner}" << "posver" << "";
-        QTest::newRow("multi-line value") << "{posadurl}\nhttp://x/\n{/posadurl}" << "posadurl" << "\nhttp://x/\n";
+        QTest::newRow("first occurrence") << "{posver}1{/posver}{posver}2{/posver}"
+                                          << "posver"
+                                          << "1";
+        QTest::newRow("empty value") << "{posver}{/posver}"
+                                     << "posver"
+                                     << "";
+        QTest::newRow("no closing tag") << "{posver}2.2 and the rest"
+                                        << "posver"
+                                        << "";
+        QTest::newRow("no opening tag") << "2.2{/posver}"
+                                        << "posver"
+                                        << "";
+        QTest::newRow("closing before opening") << "{/posver}x{posver}2.2"
+                                                << "posver"
+                                                << "";
+        QTest::newRow("neither tag") << "nothing here"
+                                     << "posver"
+                                     << "";
+        QTest::newRow("tag names differ") << "{posver}2.2{/posbanner}"
+                                          << "posver"
+                                          << "";
+        QTest::newRow("multi-line value") << "{posadurl}\nhttp://x/\n{/posadurl}"
+                                          << "posadurl"
+                                          << "\nhttp://x/\n";
     }
     void tagValues()
     {
@@ -118,8 +139,8 @@ private Q_SLOTS:
 
     void parseTrimsTheThreeValues()
     {
-        const auto info = shop::parseWebInfo(
-            QStringLiteral("{posbanner} https://x/b.jpg {/posbanner}\r\n{posadurl}https://x/ad{/posadurl}{posver}2.3\n{/posver}"));
+        const auto info = shop::parseWebInfo(QStringLiteral(
+            "{posbanner} https://x/b.jpg {/posbanner}\r\n{posadurl}https://x/ad{/posadurl}{posver}2.3\n{/posver}"));
         QCOMPARE(info.banner, QStringLiteral("https://x/b.jpg"));
         QCOMPARE(info.link, QStringLiteral("https://x/ad"));
         QCOMPARE(info.version, QStringLiteral("2.3"));
@@ -130,14 +151,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("announced");
         QTest::addColumn<QString>("own");
         QTest::addColumn<bool>("newer");
-        QTest::newRow("newer") << "2.2" << "2.1" << true;
-        QTest::newRow("equal") << "2.1" << "2.1" << false;
-        QTest::newRow("older") << "2.0" << "2.1" << false;
-        QTest::newRow("2.10 reads as 2.1") << "2.10" << "2.1" << false;
-        QTest::newRow("whole number") << "3" << "2.1" << true;
-        QTest::newRow("not a number") << "v2.2" << "2.1" << false;
-        QTest::newRow("empty") << "" << "2.1" << false;
-        QTest::newRow("own version unknown") << "2.2" << "" << false;
+        QTest::newRow("newer") << "2.2"
+                               << "2.1" << true;
+        QTest::newRow("equal") << "2.1"
+                               << "2.1" << false;
+        QTest::newRow("older") << "2.0"
+                               << "2.1" << false;
+        QTest::newRow("2.10 reads as 2.1") << "2.10"
+                                           << "2.1" << false;
+        QTest::newRow("whole number") << "3"
+                                      << "2.1" << true;
+        QTest::newRow("not a number") << "v2.2"
+                                      << "2.1" << false;
+        QTest::newRow("empty") << ""
+                               << "2.1" << false;
+        QTest::newRow("own version unknown") << "2.2"
+                                             << "" << false;
     }
     void versionCompare()
     {
@@ -151,7 +180,8 @@ private Q_SLOTS:
     {
         QCOMPARE(shop::GetAppVersion(), QStringLiteral("2.1"));
         const QString mac = sys::TMacAdressInfo().MacAdrress;
-        QVERIFY2(mac.isEmpty() || QRegularExpression(QStringLiteral("^([0-9A-F]{2}-){5}[0-9A-F]{2}$")).match(mac).hasMatch(),
+        QVERIFY2(mac.isEmpty() ||
+                     QRegularExpression(QStringLiteral("^([0-9A-F]{2}-){5}[0-9A-F]{2}$")).match(mac).hasMatch(),
                  qPrintable(mac));
         QCOMPARE(shop::GetMachineSN(), QStringLiteral(" SN:") + QString(mac).remove(QLatin1Char('-')));
         const QString os = shop::operatingSystemText();
@@ -170,8 +200,8 @@ private Q_SLOTS:
         startServer();
         server->trust();
         server->setResponse(QStringLiteral("update.txt"),
-                            infoFile(server->url(QStringLiteral("banner.png")), QStringLiteral("https://example.com/ad"),
-                                     QStringLiteral("2.1")));
+                            infoFile(server->url(QStringLiteral("banner.png")),
+                                     QStringLiteral("https://example.com/ad"), QStringLiteral("2.1")));
         server->setResponse(QStringLiteral("banner.png"), testing::pngPicture(300, 79), 200, "image/png");
         sys::Settings::setValue(sys::Settings::InfoFileAddress, server->url(QStringLiteral("update.txt")));
 
@@ -184,7 +214,8 @@ private Q_SLOTS:
 
         const auto info = server->requestsFor(QStringLiteral("update.txt"));
         QCOMPARE(info.size(), 1);
-        QCOMPARE(QString::fromUtf8(info[0].headers.value("user-agent")), shop::webInfoUserAgent(QStringLiteral("Admin")));
+        QCOMPARE(QString::fromUtf8(info[0].headers.value("user-agent")),
+                 shop::webInfoUserAgent(QStringLiteral("Admin")));
         const auto banner = server->requestsFor(QStringLiteral("banner.png"));
         QCOMPARE(banner.size(), 1);
         QCOMPARE(QString::fromUtf8(banner[0].headers.value("user-agent")), shop::bannerUserAgent());
@@ -220,8 +251,9 @@ private Q_SLOTS:
         // The banner follows the answer either way; a link that is missing stays empty.
         QVERIFY(run.banner);
         QCOMPARE(run.link, QString());
-        QCOMPARE(QString::fromUtf8(server->requestsFor(QStringLiteral("update.txt")).value(0).headers.value("user-agent")),
-                 shop::webInfoUserAgent(QStringLiteral("Quickring")));
+        QCOMPARE(
+            QString::fromUtf8(server->requestsFor(QStringLiteral("update.txt")).value(0).headers.value("user-agent")),
+            shop::webInfoUserAgent(QStringLiteral("Quickring")));
     }
 
     // Every failure ends the work silently: no box, nothing opened, no banner.
@@ -237,20 +269,20 @@ private Q_SLOTS:
                 .arg(banner, version)
                 .toUtf8();
         };
-        QTest::newRow("no version: ends before the banner") << file(QStringLiteral("@banner"), QString()) << "b.png" << png
-                                                            << false;
-        QTest::newRow("version not a number") << file(QStringLiteral("@banner"), QStringLiteral("new")) << "b.png" << png
-                                              << false;
+        QTest::newRow("no version: ends before the banner")
+            << file(QStringLiteral("@banner"), QString()) << "b.png" << png << false;
+        QTest::newRow("version not a number")
+            << file(QStringLiteral("@banner"), QStringLiteral("new")) << "b.png" << png << false;
         QTest::newRow("version without closing tag")
             << QByteArray("{posbanner}@banner{/posbanner}{posver}2.1") << "b.png" << png << false;
         QTest::newRow("banner is not a picture") << file(QStringLiteral("@banner"), QStringLiteral("2.1")) << "b.png"
                                                  << QByteArray("<html>not a picture</html>") << true;
         const QByteArray large = largePngPicture();
         QVERIFY(large.size() > shop::MaxBannerBytes && !QImage::fromData(large).isNull());
-        QTest::newRow("banner over 2 MB") << file(QStringLiteral("@banner"), QStringLiteral("2.1")) << "b.png" << large
-                                          << true;
-        QTest::newRow("banner missing on the server") << file(QStringLiteral("@banner"), QStringLiteral("2.1"))
-                                                      << "other.png" << png << true;
+        QTest::newRow("banner over 2 MB")
+            << file(QStringLiteral("@banner"), QStringLiteral("2.1")) << "b.png" << large << true;
+        QTest::newRow("banner missing on the server")
+            << file(QStringLiteral("@banner"), QStringLiteral("2.1")) << "other.png" << png << true;
         QTest::newRow("banner address not http(s)")
             << file(QStringLiteral("file:///etc/passwd"), QStringLiteral("2.1")) << "b.png" << png << false;
         QTest::newRow("empty banner address") << file(QString(), QStringLiteral("2.1")) << "b.png" << png << false;

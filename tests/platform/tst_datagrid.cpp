@@ -18,10 +18,10 @@ struct ListFixture {
     std::unique_ptr<db::RowsModel> model;
     ListFixture()
     {
-        shop.db().execScript(QStringLiteral(
-            "CREATE TABLE g (id TEXT COLLATE NOCASE, mc TEXT, sl INTEGER, je REAL);"
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
-            "INSERT INTO g SELECT printf('%04d', i), '商品' || i, (i * 389) % 1000, i * 0.25 FROM n;"));
+        shop.db().execScript(
+            QStringLiteral("CREATE TABLE g (id TEXT COLLATE NOCASE, mc TEXT, sl INTEGER, je REAL);"
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+                           "INSERT INTO g SELECT printf('%04d', i), '商品' || i, (i * 389) % 1000, i * 0.25 FROM n;"));
         query = std::make_unique<db::Query>(shop.db(), QStringLiteral("SELECT id, mc, sl, je FROM g ORDER BY id"));
         query->open();
         model = std::make_unique<db::RowsModel>(query.get());
@@ -31,9 +31,10 @@ struct ListFixture {
     }
 };
 
-class TestDataGrid : public QObject {
+class TestDataGrid : public QObject
+{
     Q_OBJECT
-private:
+  private:
     static QStandardItemModel *amounts(QObject *parent, const QVariantList &values)
     {
         auto *m = new QStandardItemModel(0, 2, parent);
@@ -70,7 +71,7 @@ private:
         QVERIFY(checked >= 2);
     }
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void footerSumsCoverEveryRowOfTheQuery()
     {
         ListFixture f;
@@ -137,8 +138,8 @@ private Q_SLOTS:
         QTest::newRow("two places at most") << QVariantList{1.234, 1} << "2.23";
         QTest::newRow("whole number without point") << QVariantList{2.5, 2.5} << "5";
         QTest::newRow("one place kept") << QVariantList{1.5, 0.0} << "1.5";
-        QTest::newRow("text and empty cells skipped") << QVariantList{3, QStringLiteral("abc"), QVariant(), 4.5}
-                                                       << "7.5";
+        QTest::newRow("text and empty cells skipped")
+            << QVariantList{3, QStringLiteral("abc"), QVariant(), 4.5} << "7.5";
         QTest::newRow("numbers given as text") << QVariantList{QStringLiteral("2.25"), 1} << "3.25";
     }
     void footerSumFormat()

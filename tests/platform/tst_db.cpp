@@ -22,9 +22,10 @@
 
 using testing::TestShop;
 
-class TestDb : public QObject {
+class TestDb : public QObject
+{
     Q_OBJECT
-private:
+  private:
     static QByteArray fileHash(const QString &path)
     {
         QFile f(path);
@@ -38,7 +39,6 @@ private:
             "CREATE TABLE t (dh TEXT COLLATE NOCASE, spid TEXT COLLATE NOCASE, sl REAL);"
             "INSERT INTO g (id, kc) VALUES ('A', 10), ('B', 10), ('C', 10);"));
     }
-
 
     // n (id INTEGER PRIMARY KEY, name, grp): `count` rows from `first`, names in mixed case
     // with some NULLs, three groups.
@@ -97,7 +97,7 @@ private:
     }
     static constexpr const char *pagesFixtureKey = "c0ffee00112233445566778899aabbccddeeff00112233445566778899aabbcc";
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void missingFileIsAnErrorAndCreatesNothing()
     {
         QTemporaryDir dir;
@@ -209,8 +209,8 @@ private Q_SLOTS:
         QStringList options;
         for (const QVariantList &row : shop.rows(QStringLiteral("PRAGMA compile_options")))
             options << row.value(0).toString();
-        for (const char *option : {"THREADSAFE=1", "ENABLE_FTS5", "ENABLE_MATH_FUNCTIONS", "TEMP_STORE=2",
-                                   "DEFAULT_MEMSTATUS=0"})
+        for (const char *option :
+             {"THREADSAFE=1", "ENABLE_FTS5", "ENABLE_MATH_FUNCTIONS", "TEMP_STORE=2", "DEFAULT_MEMSTATUS=0"})
             QVERIFY2(options.contains(QLatin1String(option)), option);
         shop.db().execScript(QStringLiteral("CREATE TABLE d (rq TEXT PRIMARY KEY, je REAL DEFAULT 0)"));
         for (double je : {2.5, 4.0})
@@ -246,9 +246,9 @@ private Q_SLOTS:
         TestShop shop;
         shop.db().execScript(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         sqlite3 *handle = nullptr;
-        QCOMPARE(sqlite3_open_v2(QFile::encodeName(shop.databasePath()).constData(), &handle, SQLITE_OPEN_READONLY,
-                                 nullptr),
-                 SQLITE_OK);
+        QCOMPARE(
+            sqlite3_open_v2(QFile::encodeName(shop.databasePath()).constData(), &handle, SQLITE_OPEN_READONLY, nullptr),
+            SQLITE_OK);
         const QByteArray pragmas = "PRAGMA cipher = 'sqlcipher'; PRAGMA legacy = " + QByteArray::number(legacy) +
                                    "; PRAGMA key = \"x'" + shop.key() + "'\";";
         QCOMPARE(sqlite3_exec(handle, pragmas.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
@@ -419,9 +419,9 @@ private Q_SLOTS:
                                                                  plain, db::Cipher::plain()));
         QVERIFY(QFile::exists(plain));
         const QString other = QDir(shop.dir()).filePath(QStringLiteral("other.db"));
-        QVERIFY_THROWS_EXCEPTION(db::Error, db::copyDatabaseFile(shop.databasePath(),
-                                                                 db::Cipher::rawKey(QByteArray(64, 'd')), other,
-                                                                 db::Cipher::plain()));
+        QVERIFY_THROWS_EXCEPTION(db::Error,
+                                 db::copyDatabaseFile(shop.databasePath(), db::Cipher::rawKey(QByteArray(64, 'd')),
+                                                      other, db::Cipher::plain()));
         QVERIFY(!QFile::exists(other));
     }
 
@@ -431,8 +431,11 @@ private Q_SLOTS:
         db::Connection &c = shop.db();
         c.execScript(QStringLiteral("CREATE TABLE p (a TEXT, b INTEGER, c REAL, d INTEGER, e TEXT)"));
         db::Query q(c, QStringLiteral("INSERT INTO p VALUES (:a, :b, :c, :d, :e)"));
-        q.bind(QStringLiteral("e"), QVariant()).bind(QStringLiteral(":a"), QStringLiteral("x'; DROP TABLE p; --"))
-            .bind(QStringLiteral("b"), 7).bind(QStringLiteral("c"), 2.5).bind(QStringLiteral("d"), true);
+        q.bind(QStringLiteral("e"), QVariant())
+            .bind(QStringLiteral(":a"), QStringLiteral("x'; DROP TABLE p; --"))
+            .bind(QStringLiteral("b"), 7)
+            .bind(QStringLiteral("c"), 2.5)
+            .bind(QStringLiteral("d"), true);
         QCOMPARE(q.exec(), 1);
         const auto rows = shop.rows(QStringLiteral("SELECT a, b, c, d, e IS NULL, typeof(b), typeof(c) FROM p"));
         QCOMPARE(rows.size(), 1);
@@ -469,12 +472,16 @@ private Q_SLOTS:
 
     void joinedUpdateCountsEveryLineOfOneGoods_data()
     {
-        QTest::addColumn<QString>("lines"); // spid:sl,...
+        QTest::addColumn<QString>("lines");    // spid:sl,...
         QTest::addColumn<QString>("expected"); // id:kc:n,...
-        QTest::newRow("one line") << "A:2" << "A:8:1,B:10:0,C:10:0";
-        QTest::newRow("two lines of one goods") << "A:2,A:3" << "A:5:2,B:10:0,C:10:0";
-        QTest::newRow("two goods") << "A:1,B:4,A:1" << "A:8:2,B:6:1,C:10:0";
-        QTest::newRow("no lines") << "" << "A:10:0,B:10:0,C:10:0";
+        QTest::newRow("one line") << "A:2"
+                                  << "A:8:1,B:10:0,C:10:0";
+        QTest::newRow("two lines of one goods") << "A:2,A:3"
+                                                << "A:5:2,B:10:0,C:10:0";
+        QTest::newRow("two goods") << "A:1,B:4,A:1"
+                                   << "A:8:2,B:6:1,C:10:0";
+        QTest::newRow("no lines") << ""
+                                  << "A:10:0,B:10:0,C:10:0";
     }
     void joinedUpdateCountsEveryLineOfOneGoods()
     {
@@ -487,10 +494,10 @@ private Q_SLOTS:
             shop.exec(QStringLiteral("INSERT INTO t VALUES ('D1', :s, :q)"), {{"s", p[0]}, {"q", p[1].toDouble()}});
         }
         shop.exec(QStringLiteral("INSERT INTO t VALUES ('D2', 'C', 5)")); // another document
-        shop.exec(QStringLiteral(
-            "UPDATE g SET kc = kc - (SELECT total(sl) FROM t WHERE spid = g.id AND dh = :dh), "
-            "n = n + (SELECT count(*) FROM t WHERE spid = g.id AND dh = :dh) "
-            "WHERE id IN (SELECT spid FROM t WHERE dh = :dh)"), {{"dh", "d1"}});
+        shop.exec(QStringLiteral("UPDATE g SET kc = kc - (SELECT total(sl) FROM t WHERE spid = g.id AND dh = :dh), "
+                                 "n = n + (SELECT count(*) FROM t WHERE spid = g.id AND dh = :dh) "
+                                 "WHERE id IN (SELECT spid FROM t WHERE dh = :dh)"),
+                  {{"dh", "d1"}});
         QStringList got;
         for (const auto &r : shop.rows(QStringLiteral("SELECT id, kc, n FROM g ORDER BY id")))
             got << QStringLiteral("%1:%2:%3").arg(r[0].toString()).arg(r[1].toDouble()).arg(r[2].toInt());
@@ -501,7 +508,8 @@ private Q_SLOTS:
     {
         TestShop shop;
         makeStockTables(shop.db());
-        const QVariant v = shop.value(QStringLiteral("SELECT (SELECT total(sl) FROM t WHERE dh = :dh)"), {{"dh", "none"}});
+        const QVariant v =
+            shop.value(QStringLiteral("SELECT (SELECT total(sl) FROM t WHERE dh = :dh)"), {{"dh", "none"}});
         QVERIFY(!v.isNull());
         QCOMPARE(v.toDouble(), 0.0);
     }
@@ -515,9 +523,12 @@ private Q_SLOTS:
         try {
             db::Transaction tr(shop.db());
             db::Steps steps;
-            steps.run(QStringLiteral("错误号：0x070001"), [&] { shop.exec(QStringLiteral("INSERT INTO t VALUES ('D', 'A', 1)")); });
-            steps.run(QStringLiteral("错误号：0x070002"), [&] { shop.exec(QStringLiteral("UPDATE g SET kc = kc - 1")); });
-            steps.run(QStringLiteral("错误号：0x070003"), [&] { shop.exec(QStringLiteral("INSERT INTO missing VALUES (1)")); });
+            steps.run(QStringLiteral("错误号：0x070001"),
+                      [&] { shop.exec(QStringLiteral("INSERT INTO t VALUES ('D', 'A', 1)")); });
+            steps.run(QStringLiteral("错误号：0x070002"),
+                      [&] { shop.exec(QStringLiteral("UPDATE g SET kc = kc - 1")); });
+            steps.run(QStringLiteral("错误号：0x070003"),
+                      [&] { shop.exec(QStringLiteral("INSERT INTO missing VALUES (1)")); });
             tr.commit();
             QFAIL("the last step must fail");
         } catch (const db::StepError &e) {
@@ -722,7 +733,8 @@ private Q_SLOTS:
         {
             db::Transaction t(c);
             shop.exec(QStringLiteral("UPDATE g SET kc = 1 WHERE id = 'A'"));
-            sqlite3_progress_handler(c.handle(), 1, [](void *) { return 1; }, nullptr);
+            sqlite3_progress_handler(
+                c.handle(), 1, [](void *) { return 1; }, nullptr);
             QVERIFY_THROWS_EXCEPTION(db::Error, shop.exec(QStringLiteral("UPDATE g SET kc = 2 WHERE id = 'B'")));
             sqlite3_progress_handler(c.handle(), 0, nullptr, nullptr);
             QVERIFY(!c.inTransaction());
@@ -753,7 +765,8 @@ private Q_SLOTS:
         {
             db::Transaction t(c);
             shop.exec(QStringLiteral("UPDATE g SET kc = 1 WHERE id = 'A'"));
-            sqlite3_progress_handler(c.handle(), 1, [](void *) { return 1; }, nullptr);
+            sqlite3_progress_handler(
+                c.handle(), 1, [](void *) { return 1; }, nullptr);
         } // the rollback is interrupted
         sqlite3_progress_handler(c.handle(), 0, nullptr, nullptr);
         QVERIFY(c.isBroken());
@@ -780,10 +793,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QStringList>("bound"); // names bound (to 7)
-        QTest::newRow("unbound parameter") << "UPDATE g SET kc = :price WHERE id = 'A' OR n = :id"
-                                           << QStringList{"id"};
-        QTest::newRow("second statement") << "UPDATE g SET kc = :v WHERE id = 'A'; DELETE FROM g"
-                                          << QStringList{"v"};
+        QTest::newRow("unbound parameter") << "UPDATE g SET kc = :price WHERE id = 'A' OR n = :id" << QStringList{"id"};
+        QTest::newRow("second statement") << "UPDATE g SET kc = :v WHERE id = 'A'; DELETE FROM g" << QStringList{"v"};
         QTest::newRow("second statement after a comment")
             << "UPDATE g SET kc = :v WHERE id = 'A'; -- clean up\nDELETE FROM g" << QStringList{"v"};
         QTest::newRow("name the statement does not use") << "UPDATE g SET kc = :v" << QStringList{"v", "w"};
@@ -844,11 +855,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("insert");
         QTest::addColumn<QString>("column");
-        QTest::newRow("gift stock") << "INSERT INTO zpxx (zpid, zpsl) VALUES ('Z1', :v)" << "SELECT zpsl FROM zpxx";
-        QTest::newRow("goods stock") << "INSERT INTO spxx (id, kc) VALUES ('G1', :v)" << "SELECT kc FROM spxx";
-        QTest::newRow("warehouse stock") << "INSERT INTO kc (spid, ck, sl) VALUES ('G1', 1, :v)" << "SELECT sl FROM kc";
-        QTest::newRow("member points") << "INSERT INTO hyxx (id, jf) VALUES ('1', :v)" << "SELECT jf FROM hyxx";
-        QTest::newRow("working line") << "INSERT INTO tmp (idate, sl) VALUES ('k', :v)" << "SELECT sl FROM tmp";
+        QTest::newRow("gift stock") << "INSERT INTO zpxx (zpid, zpsl) VALUES ('Z1', :v)"
+                                    << "SELECT zpsl FROM zpxx";
+        QTest::newRow("goods stock") << "INSERT INTO spxx (id, kc) VALUES ('G1', :v)"
+                                     << "SELECT kc FROM spxx";
+        QTest::newRow("warehouse stock") << "INSERT INTO kc (spid, ck, sl) VALUES ('G1', 1, :v)"
+                                         << "SELECT sl FROM kc";
+        QTest::newRow("member points") << "INSERT INTO hyxx (id, jf) VALUES ('1', :v)"
+                                       << "SELECT jf FROM hyxx";
+        QTest::newRow("working line") << "INSERT INTO tmp (idate, sl) VALUES ('k', :v)"
+                                      << "SELECT sl FROM tmp";
     }
     void numberColumnsRefuseText()
     {
@@ -906,7 +922,8 @@ private Q_SLOTS:
         int seen = 0;
         while (list.next()) {
             db::Transaction t(shop.db());
-            shop.exec(QStringLiteral("INSERT INTO moved (id) VALUES (:id)"), {{"id", list.integer(QStringLiteral("id"))}});
+            shop.exec(QStringLiteral("INSERT INTO moved (id) VALUES (:id)"),
+                      {{"id", list.integer(QStringLiteral("id"))}});
             shop.exec(QStringLiteral("DELETE FROM n WHERE id = :id"), {{"id", list.integer(QStringLiteral("id"))}});
             t.commit();
             ++seen;
@@ -958,11 +975,14 @@ private Q_SLOTS:
         // The other program: rows that sort everywhere, before and after the place, some with
         // the name of the last row held; and rows deleted everywhere but that one.
         const QString lastName = list.value(held - 1, QStringLiteral("name")).toString();
-        QCOMPARE(otherProgram(shop, QStringLiteral(
-                     "INSERT INTO n (id, name, grp) SELECT id + 10000, CASE WHEN id % 5 = 0 THEN '%1' "
-                     "WHEN id % 13 = 0 THEN NULL ELSE upper(name) END, grp FROM n WHERE id % 4 = 1;"
-                     "DELETE FROM n WHERE id % 7 = 3 AND id <> %2;").arg(lastName).arg(last)),
-                 QStringLiteral("ok"));
+        QCOMPARE(
+            otherProgram(
+                shop, QStringLiteral("INSERT INTO n (id, name, grp) SELECT id + 10000, CASE WHEN id % 5 = 0 THEN '%1' "
+                                     "WHEN id % 13 = 0 THEN NULL ELSE upper(name) END, grp FROM n WHERE id % 4 = 1;"
+                                     "DELETE FROM n WHERE id % 7 = 3 AND id <> %2;")
+                          .arg(lastName)
+                          .arg(last)),
+            QStringLiteral("ok"));
 
         list.fetchAll();
         QVector<qint64> after;
@@ -1011,7 +1031,8 @@ private Q_SLOTS:
             model.fetchMore({});
         QCOMPARE(shop.shown.size(), 1);
         QCOMPARE(shop.shown[0].caption, QStringLiteral("错误"));
-        QVERIFY2(shop.lastMessage().startsWith(db::RowsModel::readFailureText(QString())), qPrintable(shop.lastMessage()));
+        QVERIFY2(shop.lastMessage().startsWith(db::RowsModel::readFailureText(QString())),
+                 qPrintable(shop.lastMessage()));
         QCOMPARE(model.rowCount(), 499);
         QVERIFY(!model.canFetchMore({}));
         model.fetchMore({});
@@ -1094,12 +1115,18 @@ private Q_SLOTS:
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("whole") << 12.0 << "0.##" << "12";
-        QTest::newRow("one place") << 12.5 << "0.##" << "12.5";
-        QTest::newRow("half rounds away") << 10.625 << "0.##" << "10.63";
-        QTest::newRow("negative half") << -10.625 << "0.##" << "-10.63";
-        QTest::newRow("fixed places") << 3.1 << "0.00" << "3.10";
-        QTest::newRow("negative zero") << -0.001 << "0.##" << "0";
+        QTest::newRow("whole") << 12.0 << "0.##"
+                               << "12";
+        QTest::newRow("one place") << 12.5 << "0.##"
+                                   << "12.5";
+        QTest::newRow("half rounds away") << 10.625 << "0.##"
+                                          << "10.63";
+        QTest::newRow("negative half") << -10.625 << "0.##"
+                                       << "-10.63";
+        QTest::newRow("fixed places") << 3.1 << "0.00"
+                                      << "3.10";
+        QTest::newRow("negative zero") << -0.001 << "0.##"
+                                       << "0";
     }
     void numberFormats()
     {

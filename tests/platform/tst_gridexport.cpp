@@ -15,9 +15,10 @@ using testing::TestShop;
 
 Q_DECLARE_METATYPE(grid::ExportFormat)
 
-class TestGridExport : public QObject {
+class TestGridExport : public QObject
+{
     Q_OBJECT
-private:
+  private:
     // Titles "名称", "编码", "金额"; one row per text, the amount a raw number.
     static std::unique_ptr<QStandardItemModel> list(const QStringList &names, const QVariantList &amounts = {})
     {
@@ -43,20 +44,27 @@ private:
         return p.readAllStandardOutput();
     }
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void cleanup() { grid::GridExport::setPathHook({}); }
 
     void csvQuoting_data()
     {
         QTest::addColumn<QString>("cell");
         QTest::addColumn<QString>("field");
-        QTest::newRow("plain") << "可乐" << "可乐";
-        QTest::newRow("comma") << "a,b" << "\"a,b\"";
-        QTest::newRow("quote doubled") << "12\"屏" << "\"12\"\"屏\"";
-        QTest::newRow("line feed") << "一\n二" << "\"一\n二\"";
-        QTest::newRow("carriage return") << "一\r二" << "\"一\r二\"";
-        QTest::newRow("semicolon and blanks kept") << " a; b " << " a; b ";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("plain") << "可乐"
+                               << "可乐";
+        QTest::newRow("comma") << "a,b"
+                               << "\"a,b\"";
+        QTest::newRow("quote doubled") << "12\"屏"
+                                       << "\"12\"\"屏\"";
+        QTest::newRow("line feed") << "一\n二"
+                                   << "\"一\n二\"";
+        QTest::newRow("carriage return") << "一\r二"
+                                         << "\"一\r二\"";
+        QTest::newRow("semicolon and blanks kept") << " a; b "
+                                                   << " a; b ";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void csvQuoting()
     {
@@ -75,10 +83,10 @@ private Q_SLOTS:
     void everyRowOfALazyListIsWritten()
     {
         TestShop shop;
-        shop.db().execScript(QStringLiteral(
-            "CREATE TABLE g (id TEXT, je REAL);"
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
-            "INSERT INTO g SELECT printf('%05d', i), i * 0.5 FROM n;"));
+        shop.db().execScript(
+            QStringLiteral("CREATE TABLE g (id TEXT, je REAL);"
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
+                           "INSERT INTO g SELECT printf('%05d', i), i * 0.5 FROM n;"));
         db::Query q(shop.db(), QStringLiteral("SELECT id, je FROM g ORDER BY id"));
         q.open();
         db::RowsModel model(&q);
@@ -187,18 +195,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QString>("path");
         QTest::addColumn<ExportFormat>("format");
-        QTest::newRow("spreadsheet filter") << "Excel 表格文件 (*.xlsx *.xls)" << "/tmp/a" << ExportFormat::Xlsx;
-        QTest::newRow("csv filter") << "CSV文件 (*.csv)" << "/tmp/a" << ExportFormat::Csv;
-        QTest::newRow("html filter") << "Html 文件 (*.htm *.html)" << "/tmp/a" << ExportFormat::Html;
-        QTest::newRow("rtf filter") << "rtf 文件 (*.rtf)" << "/tmp/a" << ExportFormat::Rtf;
-        QTest::newRow("txt filter") << "txt 文件 (*.txt)" << "/tmp/a" << ExportFormat::Txt;
-        QTest::newRow("typed extension wins") << "Excel 表格文件 (*.xlsx *.xls)" << "/tmp/a.CSV" << ExportFormat::Csv;
-        QTest::newRow("typed html") << "txt 文件 (*.txt)" << "/tmp/a.html" << ExportFormat::Html;
-        QTest::newRow("typed xls") << "CSV文件 (*.csv)" << "/tmp/a.xls" << ExportFormat::Xlsx;
-        QTest::newRow("unknown extension: the filter") << "rtf 文件 (*.rtf)" << "/tmp/a.doc" << ExportFormat::Rtf;
-        QTest::newRow("dot in a folder name") << "CSV文件 (*.csv)" << "/tmp/x.txt/a" << ExportFormat::Csv;
-        QTest::newRow("filter name only") << "CSV文件" << "/tmp/a" << ExportFormat::Csv;
-        QTest::newRow("no filter") << "" << "/tmp/a" << ExportFormat::Xlsx;
+        QTest::newRow("spreadsheet filter") << "Excel 表格文件 (*.xlsx *.xls)"
+                                            << "/tmp/a" << ExportFormat::Xlsx;
+        QTest::newRow("csv filter") << "CSV文件 (*.csv)"
+                                    << "/tmp/a" << ExportFormat::Csv;
+        QTest::newRow("html filter") << "Html 文件 (*.htm *.html)"
+                                     << "/tmp/a" << ExportFormat::Html;
+        QTest::newRow("rtf filter") << "rtf 文件 (*.rtf)"
+                                    << "/tmp/a" << ExportFormat::Rtf;
+        QTest::newRow("txt filter") << "txt 文件 (*.txt)"
+                                    << "/tmp/a" << ExportFormat::Txt;
+        QTest::newRow("typed extension wins") << "Excel 表格文件 (*.xlsx *.xls)"
+                                              << "/tmp/a.CSV" << ExportFormat::Csv;
+        QTest::newRow("typed html") << "txt 文件 (*.txt)"
+                                    << "/tmp/a.html" << ExportFormat::Html;
+        QTest::newRow("typed xls") << "CSV文件 (*.csv)"
+                                   << "/tmp/a.xls" << ExportFormat::Xlsx;
+        QTest::newRow("unknown extension: the filter") << "rtf 文件 (*.rtf)"
+                                                       << "/tmp/a.doc" << ExportFormat::Rtf;
+        QTest::newRow("dot in a folder name") << "CSV文件 (*.csv)"
+                                              << "/tmp/x.txt/a" << ExportFormat::Csv;
+        QTest::newRow("filter name only") << "CSV文件"
+                                          << "/tmp/a" << ExportFormat::Csv;
+        QTest::newRow("no filter") << ""
+                                   << "/tmp/a" << ExportFormat::Xlsx;
     }
     void formatFromFilter()
     {

@@ -17,9 +17,10 @@
 
 using testing::TestShop;
 
-class TestGridPrint : public QObject {
+class TestGridPrint : public QObject
+{
     Q_OBJECT
-private:
+  private:
     static grid::PrintJob jobOfRows(int rows, bool footer = false)
     {
         grid::PrintJob job;
@@ -62,7 +63,7 @@ private:
         return out;
     }
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void cleanup()
     {
         grid::GridPrint::setHook({});
@@ -72,10 +73,10 @@ private Q_SLOTS:
     void previewHandsTheWholeListToTheHook()
     {
         TestShop shop;
-        shop.db().execScript(QStringLiteral(
-            "CREATE TABLE g (id TEXT, mc TEXT, je REAL);"
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 700) "
-            "INSERT INTO g SELECT printf('%04d', i), '商品' || i, i * 0.5 FROM n;"));
+        shop.db().execScript(
+            QStringLiteral("CREATE TABLE g (id TEXT, mc TEXT, je REAL);"
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 700) "
+                           "INSERT INTO g SELECT printf('%04d', i), '商品' || i, i * 0.5 FROM n;"));
         db::Query q(shop.db(), QStringLiteral("SELECT id, mc, je FROM g ORDER BY id"));
         q.open();
         db::RowsModel model(&q);
@@ -126,7 +127,7 @@ private Q_SLOTS:
         grid.setSortable(true);
         grid.setFooter(QStringLiteral("金额"), grid::Footer::Sum);
         grid.setFooter(0, grid::Footer::Text, QStringLiteral("合计"));
-        grid.view()->setColumnHidden(2, true);             // hidden for the printout
+        grid.view()->setColumnHidden(2, true);              // hidden for the printout
         grid.view()->horizontalHeader()->moveSection(3, 1); // 金额 shown second
         grid.view()->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
 
@@ -145,10 +146,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("page of pages") << "第 &[Page] / &[Pages] 页" << "第 2 / 5 页";
-        QTest::newRow("line feed then carriage return")
-            << "联系电话：123\n\r联系地址：街1号" << "联系电话：123\n联系地址：街1号";
-        QTest::newRow("no fields") << "报表" << "报表";
+        QTest::newRow("page of pages") << "第 &[Page] / &[Pages] 页"
+                                       << "第 2 / 5 页";
+        QTest::newRow("line feed then carriage return") << "联系电话：123\n\r联系地址：街1号"
+                                                        << "联系电话：123\n联系地址：街1号";
+        QTest::newRow("no fields") << "报表"
+                                   << "报表";
     }
     void pageText()
     {
@@ -250,8 +253,7 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray pdf = file.readAll();
         QVERIFY(pdf.startsWith("%PDF"));
-        QCOMPARE(int(QString::fromLatin1(pdf).count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)")))),
-                 pages);
+        QCOMPARE(int(QString::fromLatin1(pdf).count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)")))), pages);
     }
 
     void previewOpensAPrintPreviewWindow()
@@ -268,7 +270,8 @@ private Q_SLOTS:
             title = preview->windowTitle();
             orientation = preview->printer()->pageLayout().orientation();
         });
-        grid::GridPrint::preview(nullptr, &model, QStringLiteral("按日销售营业分析"), QStringLiteral("统计时间:"), true);
+        grid::GridPrint::preview(nullptr, &model, QStringLiteral("按日销售营业分析"), QStringLiteral("统计时间:"),
+                                 true);
         QCOMPARE(windows, 1);
         QCOMPARE(title, QStringLiteral("按日销售营业分析"));
         QCOMPARE(orientation, QPageLayout::Landscape);

@@ -23,8 +23,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QVBoxLayout>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QValueAxis>
 #include <QtTest>
 
@@ -34,8 +34,9 @@ Q_DECLARE_METATYPE(ui::Buttons)
 Q_DECLARE_METATYPE(ui::Answer)
 
 // A window with the kinds of controls Enter-as-Tab treats differently.
-class EnterWindow : public QDialog {
-public:
+class EnterWindow : public QDialog
+{
+  public:
     EnterWindow()
     {
         auto *layout = new QVBoxLayout(this);
@@ -70,9 +71,10 @@ public:
     int clicks = 0;
 };
 
-class TestUi : public QObject {
+class TestUi : public QObject
+{
     Q_OBJECT
-private:
+  private:
     static bool activate(QWidget *w)
     {
         w->show();
@@ -80,7 +82,7 @@ private:
         return QTest::qWaitForWindowActive(w);
     }
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void enterMovesFocus_data()
     {
         QTest::addColumn<QString>("from");
@@ -93,18 +95,18 @@ private Q_SLOTS:
         QTest::newRow("keypad Enter in edt1 goes to edt2")
             << "edt1" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "edt2" << 0;
         QTest::newRow("Enter in edt2 goes to the combo") << "edt2" << int(Qt::Key_Return) << none << "cbb1" << 0;
-        QTest::newRow("Shift+Enter goes back") << "edt2" << int(Qt::Key_Return) << int(Qt::ShiftModifier) << "edt1"
-                                               << 0;
+        QTest::newRow("Shift+Enter goes back")
+            << "edt2" << int(Qt::Key_Return) << int(Qt::ShiftModifier) << "edt1" << 0;
         QTest::newRow("Enter in the combo goes on") << "cbb1" << int(Qt::Key_Return) << none << "dtp1" << 0;
         QTest::newRow("Enter leaves a date edit") << "dtp1" << int(Qt::Key_Return) << none << "mmo1" << 0;
-        QTest::newRow("Shift+Enter leaves a date edit back") << "dtp1" << int(Qt::Key_Return)
-                                                            << int(Qt::ShiftModifier) << "cbb1" << 0;
+        QTest::newRow("Shift+Enter leaves a date edit back")
+            << "dtp1" << int(Qt::Key_Return) << int(Qt::ShiftModifier) << "cbb1" << 0;
         QTest::newRow("multi-line edit keeps Enter") << "mmo1" << int(Qt::Key_Return) << none << "mmo1" << 0;
         // An opted-out edit gets the window's usual handling: the dialog's default button.
         QTest::newRow("opted-out edit keeps Enter") << "scan" << int(Qt::Key_Return) << none << "scan" << 1;
         QTest::newRow("Enter on a button clicks it") << "btn1" << int(Qt::Key_Return) << none << "btn1" << 1;
-        QTest::newRow("Ctrl+Enter is not ours") << "edt1" << int(Qt::Key_Return) << int(Qt::ControlModifier)
-                                                << "edt1" << 0;
+        QTest::newRow("Ctrl+Enter is not ours")
+            << "edt1" << int(Qt::Key_Return) << int(Qt::ControlModifier) << "edt1" << 0;
     }
     void enterMovesFocus()
     {
@@ -207,14 +209,22 @@ private Q_SLOTS:
         QTest::addColumn<bool>("madeNumeric"); // an existing QLineEdit made numeric, else a NumEdit
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("digits and a point") << false << "12.5" << "12.5";
-        QTest::newRow("second point refused") << false << "1.2.3" << "1.23";
-        QTest::newRow("letters refused") << false << "12a3b" << "123";
-        QTest::newRow("minus and comma refused") << false << "-3,5" << "35";
-        QTest::newRow("leading point") << false << ".75" << ".75";
-        QTest::newRow("blank refused") << false << "1 0" << "10";
-        QTest::newRow("made numeric: second point refused") << true << "9..9" << "9.9";
-        QTest::newRow("made numeric: letters refused") << true << "x1y" << "1";
+        QTest::newRow("digits and a point") << false << "12.5"
+                                            << "12.5";
+        QTest::newRow("second point refused") << false << "1.2.3"
+                                              << "1.23";
+        QTest::newRow("letters refused") << false << "12a3b"
+                                         << "123";
+        QTest::newRow("minus and comma refused") << false << "-3,5"
+                                                 << "35";
+        QTest::newRow("leading point") << false << ".75"
+                                       << ".75";
+        QTest::newRow("blank refused") << false << "1 0"
+                                       << "10";
+        QTest::newRow("made numeric: second point refused") << true << "9..9"
+                                                            << "9.9";
+        QTest::newRow("made numeric: letters refused") << true << "x1y"
+                                                       << "1";
     }
     void numericEdit()
     {
@@ -255,11 +265,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("after");
-        QTest::newRow("number") << "" << "3.5" << "3.5";
-        QTest::newRow("text with letters") << "" << "12abc" << "";
-        QTest::newRow("second point") << "1." << "5.5" << "1.";
-        QTest::newRow("full-width digits") << "" << "１２" << "";
-        QTest::newRow("digits appended") << "7" << "25" << "725";
+        QTest::newRow("number") << ""
+                                << "3.5"
+                                << "3.5";
+        QTest::newRow("text with letters") << ""
+                                           << "12abc"
+                                           << "";
+        QTest::newRow("second point") << "1."
+                                      << "5.5"
+                                      << "1.";
+        QTest::newRow("full-width digits") << ""
+                                           << "１２"
+                                           << "";
+        QTest::newRow("digits appended") << "7"
+                                         << "25"
+                                         << "725";
     }
     void numericEditRefusesPastedText()
     {
@@ -366,10 +386,10 @@ private Q_SLOTS:
                                         << yesNoCancel;
         QTest::newRow("YesNoCancel 否") << ui::Buttons::YesNoCancel << QStringLiteral("否") << ui::Answer::No
                                         << yesNoCancel;
-        QTest::newRow("YesNoCancel 取消") << ui::Buttons::YesNoCancel << QStringLiteral("取消")
-                                          << ui::Answer::Cancel << yesNoCancel;
-        QTest::newRow("YesNoCancel closed") << ui::Buttons::YesNoCancel << QString() << ui::Answer::Cancel
-                                            << yesNoCancel;
+        QTest::newRow("YesNoCancel 取消")
+            << ui::Buttons::YesNoCancel << QStringLiteral("取消") << ui::Answer::Cancel << yesNoCancel;
+        QTest::newRow("YesNoCancel closed")
+            << ui::Buttons::YesNoCancel << QString() << ui::Answer::Cancel << yesNoCancel;
     }
 
     void eachButtonGivesItsAnswer()
@@ -437,12 +457,15 @@ private Q_SLOTS:
 
     void styleMapsFontsAndParses()
     {
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("style ?sheet"),
-                                                QRegularExpression::CaseInsensitiveOption));
+        QTest::failOnWarning(
+            QRegularExpression(QStringLiteral("style ?sheet"), QRegularExpression::CaseInsensitiveOption));
         ui::applyStyle(*qApp);
-        QVERIFY(QFont::substitutes(QStringLiteral("黑体")).contains(QStringLiteral("Noto Sans CJK SC"), Qt::CaseInsensitive));
-        QVERIFY(QFont::substitutes(QStringLiteral("宋体")).contains(QStringLiteral("Noto Serif CJK SC"), Qt::CaseInsensitive));
-        QVERIFY(QFont::substitutes(QStringLiteral("Tahoma")).contains(QStringLiteral("Noto Sans CJK SC"), Qt::CaseInsensitive));
+        QVERIFY(QFont::substitutes(QStringLiteral("黑体"))
+                    .contains(QStringLiteral("Noto Sans CJK SC"), Qt::CaseInsensitive));
+        QVERIFY(QFont::substitutes(QStringLiteral("宋体"))
+                    .contains(QStringLiteral("Noto Serif CJK SC"), Qt::CaseInsensitive));
+        QVERIFY(QFont::substitutes(QStringLiteral("Tahoma"))
+                    .contains(QStringLiteral("Noto Sans CJK SC"), Qt::CaseInsensitive));
         QCOMPARE(qApp->styleSheet(), QString::fromUtf8(ui::styleSheet()));
         if (QFontDatabase::hasFamily(QStringLiteral("Noto Sans CJK SC"))) {
             QCOMPARE(QFontInfo(QFont(QStringLiteral("黑体"))).family(), QStringLiteral("Noto Sans CJK SC"));

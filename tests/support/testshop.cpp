@@ -1,17 +1,18 @@
 #include "tests/support/testshop.h"
-#include "tests/support/ui/boxes.h"
 #include "common/pinyin.h"
 #include "common/schema.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/settings.h"
+#include "tests/support/ui/boxes.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
-namespace testing {
+namespace testing
+{
 
 // A raw key of the current format (64 hex digits), as makedb writes into shop.ini.
 TestShop::TestShop() : m_key("7e3c1a9f5b2d8e4c6a0f1b3d5e7c9a2b4d6f8e0a1c3b5d7f9e2a4c6b8d0f1e3a")
@@ -47,7 +48,10 @@ TestShopHooks &testShopHooks()
     return hooks;
 }
 
-QString TestShop::databasePath() const { return QDir(m_dir.path()).filePath(QStringLiteral("data/data.mdb")); }
+QString TestShop::databasePath() const
+{
+    return QDir(m_dir.path()).filePath(QStringLiteral("data/data.mdb"));
+}
 
 std::unique_ptr<db::Connection> TestShop::openSecond() const
 {
@@ -66,7 +70,10 @@ QString TestShop::joinedRows(const QString &sql, const Params &params)
     return out.join(QStringLiteral(" / "));
 }
 
-QVariant TestShop::value(const QString &sql, const Params &params) { return db::scalar(*m_conn, sql, params); }
+QVariant TestShop::value(const QString &sql, const Params &params)
+{
+    return db::scalar(*m_conn, sql, params);
+}
 
 int TestShop::count(const QString &table, const QString &where, const Params &params)
 {
@@ -105,7 +112,10 @@ QStringList TestShop::dump(const QString &table)
     return out;
 }
 
-int TestShop::exec(const QString &sql, const Params &params) { return db::exec(*m_conn, sql, params); }
+int TestShop::exec(const QString &sql, const Params &params)
+{
+    return db::exec(*m_conn, sql, params);
+}
 
 void TestShop::failOn(const QString &event)
 {
@@ -115,7 +125,10 @@ void TestShop::failOn(const QString &event)
             .arg(event));
 }
 
-void TestShop::stopFailing() { m_conn->execScript(QStringLiteral("DROP TRIGGER IF EXISTS temp.injected")); }
+void TestShop::stopFailing()
+{
+    m_conn->execScript(QStringLiteral("DROP TRIGGER IF EXISTS temp.injected"));
+}
 
 QString TestShop::addGoods(const QString &id, const QString &name, double retail, double purchase, qint64 category,
                            const QString &barcode)
@@ -134,7 +147,8 @@ QString TestShop::addGoods(const QString &id, const QString &name, double retail
 
 qint64 TestShop::addWarehouse(const QString &name)
 {
-    exec(QStringLiteral("INSERT INTO ckxx (ckmc, jm, fzr, lxdh, dz, bz, mrck, posck) VALUES (:mc, :jm, '', '', '', '', 0, 0)"),
+    exec(QStringLiteral(
+             "INSERT INTO ckxx (ckmc, jm, fzr, lxdh, dz, bz, mrck, posck) VALUES (:mc, :jm, '', '', '', '', 0, 0)"),
          {{"mc", name}, {"jm", GetPinyinInitials(name)}});
     return m_conn->lastInsertId();
 }
@@ -164,26 +178,36 @@ void TestShop::addOperator(const QString &id, const QString &name, const QString
     db::Transaction t(*m_conn);
     exec(QStringLiteral("INSERT INTO czy (id, mc, zw, mm, pos, gz) VALUES (:id, :mc, '', :mm, :pos, 0)"),
          {{"id", id}, {"mc", name}, {"mm", password}, {"pos", pos ? 1 : 0}});
-    exec(QStringLiteral("INSERT INTO qx (czyid, cggl, xsgl, kcgl, tjbb, rcgl, qtcz) VALUES (:id, :a, :b, :c, :d, :e, :f)"),
-         {{"id", id}, {"a", flags[0]}, {"b", flags[1]}, {"c", flags[2]}, {"d", flags[3]}, {"e", flags[4]}, {"f", flags[5]}});
+    exec(QStringLiteral(
+             "INSERT INTO qx (czyid, cggl, xsgl, kcgl, tjbb, rcgl, qtcz) VALUES (:id, :a, :b, :c, :d, :e, :f)"),
+         {{"id", id},
+          {"a", flags[0]},
+          {"b", flags[1]},
+          {"c", flags[2]},
+          {"d", flags[3]},
+          {"e", flags[4]},
+          {"f", flags[5]}});
     t.commit();
 }
 
 qint64 TestShop::addSupplier(const QString &name)
 {
-    exec(QStringLiteral("INSERT INTO ghsxx (ghsmc, jm, lxr, lxdh, lxdz, bz) VALUES (:mc, :jm, '', '', '', '')"), {{"mc", name}, {"jm", GetPinyinInitials(name)}});
+    exec(QStringLiteral("INSERT INTO ghsxx (ghsmc, jm, lxr, lxdh, lxdz, bz) VALUES (:mc, :jm, '', '', '', '')"),
+         {{"mc", name}, {"jm", GetPinyinInitials(name)}});
     return m_conn->lastInsertId();
 }
 
 qint64 TestShop::addCustomer(const QString &name)
 {
-    exec(QStringLiteral("INSERT INTO khxx (khmc, jm, lxr, lxdh, lxdz, bz) VALUES (:mc, :jm, '', '', '', '')"), {{"mc", name}, {"jm", GetPinyinInitials(name)}});
+    exec(QStringLiteral("INSERT INTO khxx (khmc, jm, lxr, lxdh, lxdz, bz) VALUES (:mc, :jm, '', '', '', '')"),
+         {{"mc", name}, {"jm", GetPinyinInitials(name)}});
     return m_conn->lastInsertId();
 }
 
 qint64 TestShop::addEmployee(const QString &name)
 {
-    exec(QStringLiteral("INSERT INTO ygxx (ygmc, jm, zw, lxdh, lxdz, bz, cg, xs, kc) VALUES (:mc, :jm, '', '', '', '', 1, 1, 1)"),
+    exec(QStringLiteral(
+             "INSERT INTO ygxx (ygmc, jm, zw, lxdh, lxdz, bz, cg, xs, kc) VALUES (:mc, :jm, '', '', '', '', 1, 1, 1)"),
          {{"mc", name}, {"jm", GetPinyinInitials(name)}});
     return m_conn->lastInsertId();
 }
@@ -207,7 +231,8 @@ void createFirstSchemaShop(db::Connection &c)
         return QString::fromUtf8(f.readAll());
     };
     QString tables = resource(QStringLiteral(":/schema/tables.sql"));
-    tables.remove(QRegularExpression(QStringLiteral(" CHECK \\(typeof\\(\\w+\\) IN \\('integer', 'real', 'null'\\)\\)")));
+    tables.remove(
+        QRegularExpression(QStringLiteral(" CHECK \\(typeof\\(\\w+\\) IN \\('integer', 'real', 'null'\\)\\)")));
     tables.replace(QStringLiteral("CREATE UNIQUE INDEX idx_tmp_idate"), QStringLiteral("CREATE INDEX idx_tmp_idate"));
     // Returns named no receipt (thd.bid came with version 5).
     tables.remove(QRegularExpression(QStringLiteral(",\\s*(--[^\\n]*\\n\\s*)*bid TEXT COLLATE NOCASE(?=\\n\\);\\n"

@@ -11,7 +11,8 @@
 #include "platform/db/connection.h"
 #include "platform/ui/msg.h"
 
-namespace testing {
+namespace testing
+{
 
 using Params = QVector<QPair<QString, QVariant>>;
 
@@ -19,8 +20,9 @@ using Params = QVector<QPair<QString, QVariant>>;
 // a new database holds), shop.ini with its key, the current directory moved there, and a
 // fixed clock (2026-03-15 10:20:30.045). Message boxes are recorded and answered by pressing
 // their buttons, never run.
-class TestShop {
-public:
+class TestShop
+{
+  public:
     TestShop();
     ~TestShop();
 
@@ -58,8 +60,8 @@ public:
     // An operator with its rights: six flag strings in the order cggl, xsgl, kcgl, tjbb, rcgl,
     // qtcz (empty = no right at all). The password is stored as given (plain text is a valid
     // stored form).
-    void addOperator(const QString &id, const QString &name, const QString &password,
-                     const QStringList &rights = {}, bool pos = false);
+    void addOperator(const QString &id, const QString &name, const QString &password, const QStringList &rights = {},
+                     bool pos = false);
     qint64 addSupplier(const QString &name);
     qint64 addCustomer(const QString &name);
     // An employee with the purchasing, sales and inventory roles.
@@ -75,7 +77,7 @@ public:
     QString lastMessage() const { return shown.isEmpty() ? QString() : shown.last().text; }
     void clearShown() { shown.clear(); }
 
-private:
+  private:
     QTemporaryDir m_dir;
     QString m_oldCwd;
     QByteArray m_key;

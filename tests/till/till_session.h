@@ -2,8 +2,8 @@
 // Helpers of the till's window tests: start the sale window through its login, and type
 // into whatever control has the focus, as a keyboard or a scanner does.
 #include "platform/ui/modal.h"
-#include "tests/support/ui/boxes.h"
 #include "tests/support/testshop.h"
+#include "tests/support/ui/boxes.h"
 #include "tests/support/ui/widgets.h"
 #include "till/data_module.h"
 #include "till/login_window.h"

@@ -6,9 +6,9 @@
 #include "common/password.h"
 #include "platform/grid/datagrid.h"
 #include "tests/till/till_session.h"
+#include "till/data_module.h"
 #include "till/logic/bill_save.h"
 #include "till/logic/checkout_save.h"
-#include "till/data_module.h"
 #include "till/manager_check_window.h"
 #include "till/sale_window.h"
 

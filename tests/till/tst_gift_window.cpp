@@ -4,12 +4,12 @@
 #include "common/gift_redemption.h"
 #include "platform/grid/datagrid.h"
 #include "platform/ui/modal.h"
-#include "tests/support/ui/boxes.h"
 #include "tests/support/testshop.h"
+#include "tests/support/ui/boxes.h"
 #include "tests/support/ui/widgets.h"
-#include "till/logic/bill.h"
 #include "till/data_module.h"
 #include "till/gift_window.h"
+#include "till/logic/bill.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -28,7 +28,8 @@ struct Shop {
         shop.setStock(QStringLiteral("A"), shop.defaultWarehouse(), 50, 6);
         line(QStringLiteral("XS1"), QStringLiteral("1"));
         QCOMPARE(till::saveCheckout(shop.db(), {QStringLiteral("XS1"), Cashier, QString(), QStringLiteral("主仓库"),
-                                                QString(), 10, 0, QString()}).message,
+                                                QString(), 10, 0, QString()})
+                     .message,
                  QString());
         line(QStringLiteral("XS2"), QStringLiteral("1"));
         till::suspendBill(shop.db(), QStringLiteral("XS2"), Cashier);
@@ -39,7 +40,8 @@ struct Shop {
         line(QStringLiteral("XS4"), QStringLiteral("0.5"), 0.9);
         line(QStringLiteral("XS5"), QStringLiteral("1"));
         QCOMPARE(till::saveCheckout(shop.db(), {QStringLiteral("XS5"), Cashier, QString(), QStringLiteral("主仓库"),
-                                                QString(), 10, 0, QString()}).message,
+                                                QString(), 10, 0, QString()})
+                     .message,
                  QString());
         shop.exec(QStringLiteral("DELETE FROM lsxsd WHERE id = 'XS5'"));
         line(QStringLiteral("XS3"), QStringLiteral("3"));

@@ -1,8 +1,8 @@
 #include "common/password.h"
 #include "tests/till/till_session.h"
 #include "till/data_module.h"
-#include "till/login_window.h"
 #include "till/logic/operator_check.h"
+#include "till/login_window.h"
 #include "till/sale_window.h"
 
 #include <QLabel>

@@ -189,8 +189,9 @@ void tst_ReturnSave::picks()
 void tst_ReturnSave::aSuspendedBillIsNotFound()
 {
     Shop s;
-    QVERIFY(till::writeLine(s.shop.db(),
-                             {QStringLiteral("XS2"), QStringLiteral("A"), 10, QStringLiteral("1"), 1, Cashier}).ok());
+    QVERIFY(
+        till::writeLine(s.shop.db(), {QStringLiteral("XS2"), QStringLiteral("A"), 10, QStringLiteral("1"), 1, Cashier})
+            .ok());
     till::suspendBill(s.shop.db(), QStringLiteral("XS2"), Cashier);
     QCOMPARE(s.shop.rows(till::saleLinesSql(), {{"xsid", "XS2"}}).size(), 0);
     QCOMPARE(s.shop.rows(till::saleLinesSql(), {{"xsid", Bill}}).size(), 2);
@@ -295,19 +296,16 @@ void tst_ReturnSave::aFailingSubmitLeavesNothing()
 void tst_ReturnSave::refusals()
 {
     Shop s;
-    QCOMPARE(till::submitReturn(s.shop.db(), s.submit()).message,
-             QStringLiteral("退货列表中没有商品。"));
+    QCOMPARE(till::submitReturn(s.shop.db(), s.submit()).message, QStringLiteral("退货列表中没有商品。"));
     QCOMPARE(s.pick(s.lineA, 1).message, QString());
     till::ReturnSubmit unknown = s.submit();
     unknown.warehouse = QStringLiteral("旧仓库");
     const QStringList before = s.tables();
-    QCOMPARE(till::submitReturn(s.shop.db(), unknown).message,
-             QStringLiteral("仓库“旧仓库”不存在，请重新选择。"));
+    QCOMPARE(till::submitReturn(s.shop.db(), unknown).message, QStringLiteral("仓库“旧仓库”不存在，请重新选择。"));
     QCOMPARE(s.tables(), before);
     QCOMPARE(till::submitReturn(s.shop.db(), s.submit()).message, QString());
     const QStringList submitted = s.tables();
-    QCOMPARE(till::submitReturn(s.shop.db(), s.submit()).message,
-             QStringLiteral("退货单 XT1 已经提交。"));
+    QCOMPARE(till::submitReturn(s.shop.db(), s.submit()).message, QStringLiteral("退货单 XT1 已经提交。"));
     QCOMPARE(s.tables(), submitted);
 }
 
@@ -411,8 +409,7 @@ void tst_ReturnSave::aSaleGoneIsNotPaidBack()
     QCOMPARE(s.pick(s.lineA, 1).message, QString());
     s.shop.exec(QStringLiteral("DELETE FROM lsxsd WHERE id = :id"), {{"id", Bill}});
     const QStringList before = s.tables();
-    QCOMPARE(till::submitReturn(s.shop.db(), s.submit()).message,
-             QStringLiteral("该笔单号没有查到对应的销售商品。"));
+    QCOMPARE(till::submitReturn(s.shop.db(), s.submit()).message, QStringLiteral("该笔单号没有查到对应的销售商品。"));
     QCOMPARE(s.tables(), before);
     QVERIFY(!s.shop.db().inTransaction());
 }

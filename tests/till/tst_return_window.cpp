@@ -207,7 +207,8 @@ class TestReturnWindow : public QObject
                 .toLongLong();
         QCOMPARE(till::pickReturnLine(t.shop.db(), {"XT-DONE", t.sale, line, 1, "张三"}, true).message, QString());
         QCOMPARE(till::submitReturn(t.shop.db(), {"XT-DONE", t.sale, "张三", t.window->bill().employee(),
-                                                  t.window->bill().warehouse(), QString()}).message,
+                                                  t.window->bill().warehouse(), QString()})
+                     .message,
                  QString());
         QCOMPARE(till::pickReturnLine(t.shop.db(), {"XT-LEFT", t.sale, line, 1, "张三"}, true).message, QString());
         QCOMPARE(t.totalStock("10001"), 10.0);

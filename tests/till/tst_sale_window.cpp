@@ -10,8 +10,8 @@
 #include "tests/support/ui/boxes.h"
 #include "tests/support/ui/httpsserver.h"
 #include "tests/till/till_session.h"
-#include "till/logic/bill_save.h"
 #include "till/data_module.h"
+#include "till/logic/bill_save.h"
 #include "till/sale_window.h"
 #include "till/suspended_bills_window.h"
 
@@ -353,15 +353,15 @@ class TestSaleWindow : public QObject
                                               << QStringList{"10001"} << QStringList{};
         QTest::newRow("a NUL at the end, by an input method")
             << QStringLiteral("6901234567890") + nul << false << QStringList{"10001"} << QStringList{};
-        QTest::newRow("tab, line end and DEL inside") << QStringLiteral("6901\t2345\r67890\x7f") << true
-                                                      << QStringList{"10001"} << QStringList{};
+        QTest::newRow("tab, line end and DEL inside")
+            << QStringLiteral("6901\t2345\r67890\x7f") << true << QStringList{"10001"} << QStringList{};
         QTest::newRow("a NUL in a name") << QStringLiteral("大") + nul + QStringLiteral("瓶") << false
                                          << QStringList{"10002"} << QStringList{};
         QTest::newRow("a NUL in a code of another warehouse")
             << nul + QStringLiteral("6909999999999") << true << QStringList{}
             << QStringList{"商品 6909999999999 未入 主仓库 库。"};
-        QTest::newRow("control characters only") << nul + QStringLiteral("\t") + nul << true << QStringList{}
-                                                 << QStringList{};
+        QTest::newRow("control characters only")
+            << nul + QStringLiteral("\t") + nul << true << QStringList{} << QStringList{};
     }
     void controlCharactersInTheCode()
     {
@@ -782,10 +782,8 @@ class TestSaleWindow : public QObject
         Till t;
         QVERIFY(t.started);
         // The windows of the menu, each closed at once.
-        const std::pair<const char *, const char *> windows[] = {{"N10", "Form11 退货验证"},
-                                                                 {"N7", "Form10 赠品兑换"},
-                                                                 {"N6", "Form4 修改密码"},
-                                                                 {"N5", "Form17 打印设置"}};
+        const std::pair<const char *, const char *> windows[] = {
+            {"N10", "Form11 退货验证"}, {"N7", "Form10 赠品兑换"}, {"N6", "Form4 修改密码"}, {"N5", "Form17 打印设置"}};
         for (const auto &[name, window] : windows) {
             QString shown;
             ui::setModalHook(

@@ -267,7 +267,8 @@ void tst_Makedb::program()
     QVERIFY2(demo.err.contains(QStringLiteral("100%")), qPrintable(demo.err));
     db::Connection c(QDir(demoDir).filePath(QStringLiteral("data/data.mdb")), key.toUtf8());
     QCOMPARE(db::scalar(c, QStringLiteral("SELECT count(*) FROM spxx")).toInt(), 60);
-    QVERIFY(db::scalar(c, QStringLiteral("SELECT julianday(max(xsrq)) - julianday(min(xsrq)) FROM lsxsd")).toInt() > 600);
+    QVERIFY(db::scalar(c, QStringLiteral("SELECT julianday(max(xsrq)) - julianday(min(xsrq)) FROM lsxsd")).toInt() >
+            600);
 }
 
 void tst_Makedb::programRefusesBadArguments_data()
@@ -279,10 +280,10 @@ void tst_Makedb::programRefusesBadArguments_data()
         << QStringList{QStringLiteral("--demo"), QStringLiteral("many"), QStringLiteral("DIR")};
     QTest::newRow("demo count zero") << QStringList{QStringLiteral("--demo"), QStringLiteral("0"),
                                                     QStringLiteral("DIR")};
-    QTest::newRow("years without a demo") << QStringList{QStringLiteral("--years"), QStringLiteral("2"),
-                                                         QStringLiteral("DIR")};
-    QTest::newRow("years zero") << QStringList{QStringLiteral("--demo"), QStringLiteral("10"), QStringLiteral("--years"),
-                                               QStringLiteral("0"), QStringLiteral("DIR")};
+    QTest::newRow("years without a demo")
+        << QStringList{QStringLiteral("--years"), QStringLiteral("2"), QStringLiteral("DIR")};
+    QTest::newRow("years zero") << QStringList{QStringLiteral("--demo"), QStringLiteral("10"),
+                                               QStringLiteral("--years"), QStringLiteral("0"), QStringLiteral("DIR")};
     QTest::newRow("two folders") << QStringList{QStringLiteral("DIR"), QStringLiteral("DIR2")};
     QTest::newRow("unknown option") << QStringList{QStringLiteral("--force"), QStringLiteral("DIR")};
     QTest::newRow("ini without path") << QStringList{QStringLiteral("DIR"), QStringLiteral("--ini")};
@@ -343,7 +344,8 @@ void tst_Makedb::demoShop_data()
     row("members with known levels",
         "SELECT count(*) >= 20 AND sum(jb IN (SELECT jbid FROM hyjbxx)) = count(*) FROM hyxx");
     row("the rows a new database holds are kept",
-        "SELECT (SELECT mc FROM czy WHERE id = '01') = '系统管理员' AND (SELECT khmc FROM khxx WHERE id = 11) = '普通客户' "
+        "SELECT (SELECT mc FROM czy WHERE id = '01') = '系统管理员' AND (SELECT khmc FROM khxx WHERE id = 11) = "
+        "'普通客户' "
         "AND (SELECT count(*) FROM lb WHERE parentid IS NULL) = 1 AND (SELECT count(*) FROM ckxx WHERE mrck = 1) = 1");
     // documents
     row("sale lines at the busy shop's rate",
@@ -371,7 +373,8 @@ void tst_Makedb::demoShop_data()
         "AND (SELECT count(DISTINCT id) FROM crk) = (SELECT count(*) FROM crk)");
     row("document numbers have their windows' shapes",
         "SELECT (SELECT count(*) FROM lsxsd WHERE id NOT GLOB 'LS[0-9]*' AND id NOT GLOB 'XS[0-9]*') = 0 "
-        "AND (SELECT count(*) FROM jhd WHERE id NOT GLOB 'CJ20[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]') = 0 "
+        "AND (SELECT count(*) FROM jhd WHERE id NOT GLOB "
+        "'CJ20[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]') = 0 "
         "AND (SELECT count(*) FROM ghsfk WHERE id NOT GLOB 'GF[0-9]*') = 0 "
         "AND (SELECT count(*) FROM pfxsd WHERE id NOT GLOB 'PF[0-9]*') = 0 "
         "AND (SELECT count(*) FROM posthd WHERE id NOT GLOB 'XT[0-9]*') = 0");
@@ -403,7 +406,8 @@ void tst_Makedb::demoShop_data()
         "SELECT count(*) = 0 FROM lsxsd WHERE id LIKE 'XS%' AND ck <> (SELECT id FROM ckxx WHERE posck = 1)");
     row("receipts bring in the opening stock and restock",
         "SELECT (SELECT count(DISTINCT jhrq) FROM jhd) > 10 AND (SELECT count(*) FROM jhsp) > 200 "
-        "AND (SELECT count(*) FROM jhd h WHERE abs(h.yfje - (SELECT total(zje) FROM jhsp WHERE jhid = h.id)) > 0.005) = 0");
+        "AND (SELECT count(*) FROM jhd h WHERE abs(h.yfje - (SELECT total(zje) FROM jhsp WHERE jhid = h.id)) > 0.005) "
+        "= 0");
     row("debts of receipts on credit paid by vouchers",
         "SELECT (SELECT count(*) FROM ghsfk) > 0 "
         "AND (SELECT count(*) FROM jhd WHERE sfje > yfje + 0.005) = 0 "
@@ -416,7 +420,8 @@ void tst_Makedb::demoShop_data()
         "AND (SELECT count(*) FROM jhd WHERE yhje > 0 AND abs(yfje - sfje - yhje) > 0.005) = 0 "
         "AND (SELECT count(*) FROM jhd WHERE yhje IS NULL OR yhje < 0) = 0");
     row("purchase returns, whole and in part, as their saves write them",
-        "SELECT (SELECT count(*) FROM thd WHERE bid IS NOT NULL) > 0 AND (SELECT count(*) FROM thd WHERE bid IS NULL) > 0 "
+        "SELECT (SELECT count(*) FROM thd WHERE bid IS NOT NULL) > 0 AND (SELECT count(*) FROM thd WHERE bid IS NULL) "
+        "> 0 "
         "AND (SELECT count(*) FROM thd) * 10 BETWEEN (SELECT count(*) FROM jhd) * 0.2 AND (SELECT count(*) FROM jhd) "
         "AND (SELECT count(*) FROM thd WHERE id NOT GLOB 'CT[0-9]*' OR thrq < '2024-03-16' OR thrq > '2026-03-15') = 0 "
         "AND (SELECT count(*) FROM thd h WHERE abs(h.yfje + (SELECT total(zje) FROM thsp WHERE thid = h.id)) > 0.005 "
@@ -425,13 +430,16 @@ void tst_Makedb::demoShop_data()
         "OR abs(t.zje - t.dj * t.sl) > 0.005) = 0 "
         // a whole return holds its receipt's lines as they were saved
         "AND (SELECT count(*) FROM thd h JOIN jhd r ON r.id = h.bid WHERE h.ck <> r.ck OR h.ghs <> r.ghs "
-        "OR (SELECT group_concat(spid || ':' || sl || ':' || zje) FROM (SELECT * FROM thsp WHERE thid = h.id ORDER BY spid)) "
-        "IS NOT (SELECT group_concat(spid || ':' || sl || ':' || zje) FROM (SELECT * FROM jhsp WHERE jhid = r.id ORDER BY "
+        "OR (SELECT group_concat(spid || ':' || sl || ':' || zje) FROM (SELECT * FROM thsp WHERE thid = h.id ORDER BY "
+        "spid)) "
+        "IS NOT (SELECT group_concat(spid || ':' || sl || ':' || zje) FROM (SELECT * FROM jhsp WHERE jhid = r.id ORDER "
+        "BY "
         "spid))) = 0 "
         "AND (SELECT count(*) FROM thd WHERE bid IS NOT NULL AND bid NOT IN (SELECT id FROM jhd)) = 0 "
         "AND (SELECT count(*) FROM xjyh j JOIN thd h ON h.id = j.did WHERE j.dlx <> '采购退货' OR j.je <> -h.sfje) = 0 "
         "AND (SELECT count(*) FROM xjyh WHERE dlx = '采购退货') = (SELECT count(*) FROM thd)");
-    row("till returns of bills sold", "SELECT (SELECT count(*) FROM posthd) > 0 "
+    row("till returns of bills sold",
+        "SELECT (SELECT count(*) FROM posthd) > 0 "
         "AND (SELECT count(*) FROM posthsp r WHERE r.sl > r.xssl OR r.sl <= 0) = 0 "
         "AND (SELECT count(*) FROM posthd h WHERE abs(h.yfje + (SELECT total(zhje) FROM posthsp WHERE xsid = h.id)) "
         "> 0.005) = 0");
@@ -441,7 +449,8 @@ void tst_Makedb::demoShop_data()
         "(SELECT total(p.sl) FROM jhsp p JOIN jhd h ON h.id = p.jhid WHERE p.spid = kc.spid AND h.ck = kc.ck) "
         "- (SELECT total(l.sl) FROM lsxssp l JOIN lsxsd h ON h.id = l.xsid WHERE l.spid = kc.spid AND h.ck = kc.ck) "
         "- (SELECT total(l.sl) FROM pfxssp l JOIN pfxsd h ON h.id = l.xsid WHERE l.spid = kc.spid AND h.ck = kc.ck) "
-        "+ (SELECT total(r.sl) FROM posthsp r WHERE r.spid = kc.spid AND kc.ck = (SELECT id FROM ckxx WHERE posck = 1)) "
+        "+ (SELECT total(r.sl) FROM posthsp r WHERE r.spid = kc.spid AND kc.ck = (SELECT id FROM ckxx WHERE posck = "
+        "1)) "
         "+ (SELECT total(l.sl) FROM xsthsp l JOIN xsthd h ON h.id = l.xsid WHERE l.spid = kc.spid AND h.ck = kc.ck) "
         "- (SELECT total(t.sl) FROM thsp t JOIN thd h ON h.id = t.thid WHERE t.spid = kc.spid AND h.ck = kc.ck) "
         "- (SELECT total(j.sl) FROM jhgl j WHERE j.jh = 'j' AND j.spid = kc.spid AND j.ckid = kc.ck))) "
@@ -454,9 +463,10 @@ void tst_Makedb::demoShop_data()
         "WHERE l.spid = kc.spid AND h.ck = kc.ck) + (SELECT total(l.sl) FROM pfxssp l JOIN pfxsd h ON h.id = l.xsid "
         "WHERE l.spid = kc.spid AND h.ck = kc.ck) - (SELECT total(r.sl) FROM posthsp r WHERE r.spid = kc.spid "
         "AND kc.ck = (SELECT id FROM ckxx WHERE posck = 1)))) > 1e-9");
-    row("cost price of the stock rows", "SELECT count(*) = 0 FROM kc JOIN spxx ON spxx.id = kc.spid WHERE kc.cbj <> spxx.jj");
+    row("cost price of the stock rows",
+        "SELECT count(*) = 0 FROM kc JOIN spxx ON spxx.id = kc.spid WHERE kc.cbj <> spxx.jj");
     row("goods counters", "SELECT (SELECT total(xspl) FROM spxx) = (SELECT count(*) FROM posxssp) "
-        "AND (SELECT total(cgpl) FROM spxx) = (SELECT count(*) FROM jhsp)");
+                          "AND (SELECT total(cgpl) FROM spxx) = (SELECT count(*) FROM jhsp)");
     // statistics
     row("statistics line per document line",
         "SELECT (SELECT count(*) FROM tempxsph WHERE bz = 'xs') = (SELECT count(*) FROM lsxssp) "
@@ -469,7 +479,8 @@ void tst_Makedb::demoShop_data()
         "AND abs((SELECT total(zje) FROM tempxsph WHERE bz = 'cj') - (SELECT total(zje) FROM jhsp)) < 0.005 "
         "AND (SELECT count(*) FROM tempxsph WHERE bz = 'xt' AND sl < 0) = (SELECT count(*) FROM posthsp) "
         "AND (SELECT count(*) FROM tempxsph WHERE bz = 'xt' AND sl > 0) = (SELECT count(*) FROM xsthsp) "
-        "AND abs((SELECT total(zje) FROM tempxsph WHERE bz = 'xt' AND sl > 0) - (SELECT total(zje) FROM xsthsp)) < 0.005 "
+        "AND abs((SELECT total(zje) FROM tempxsph WHERE bz = 'xt' AND sl > 0) - (SELECT total(zje) FROM xsthsp)) < "
+        "0.005 "
         "AND (SELECT count(*) FROM tempxsph WHERE bz = 'ct' AND sl < 0 AND zje < 0 AND ys IS NULL) = "
         "(SELECT count(*) FROM thsp) "
         "AND abs((SELECT total(zje) FROM tempxsph WHERE bz = 'ct') + (SELECT total(zje) FROM thsp)) < 0.005");
@@ -511,7 +522,8 @@ void tst_Makedb::demoShop_data()
         "OR k.sl < 0");
     row("warehouse totals kept as the stock rows were written",
         "SELECT (SELECT count(*) FROM kchz) = (SELECT count(DISTINCT ck) FROM kc) "
-        "AND (SELECT count(*) FROM kchz h WHERE abs(h.sl + h.slwc - (SELECT total(sl) FROM kc WHERE kc.ck = h.ck)) > 1e-9 "
+        "AND (SELECT count(*) FROM kchz h WHERE abs(h.sl + h.slwc - (SELECT total(sl) FROM kc WHERE kc.ck = h.ck)) > "
+        "1e-9 "
         "OR abs(h.zje + h.zjewc - (SELECT total(sl * cbj) FROM kc WHERE kc.ck = h.ck)) > 0.005) = 0");
     row("the latest ledger row of each warehouse holds its stock",
         "SELECT count(*) = 2 FROM kcjs k WHERE k.rq = (SELECT max(rq) FROM kcjs WHERE ck = k.ck) "
@@ -519,7 +531,8 @@ void tst_Makedb::demoShop_data()
         "AND abs(k.zje - (SELECT total(sl * cbj) FROM kc WHERE kc.ck = k.ck)) < 0.01 AND k.zje = round(k.zje, 2)");
     // money
     row("cash journal row per document, cash account its sum",
-        "SELECT (SELECT count(*) FROM xjyh WHERE zhid = 1) = (SELECT count(*) FROM lsxsd) + (SELECT count(*) FROM pfxsd) "
+        "SELECT (SELECT count(*) FROM xjyh WHERE zhid = 1) = (SELECT count(*) FROM lsxsd) + (SELECT count(*) FROM "
+        "pfxsd) "
         "+ (SELECT count(*) FROM jhd) + (SELECT count(*) FROM ghsfk) + (SELECT count(*) FROM posthd) "
         "+ (SELECT count(*) FROM thd) "
         "+ (SELECT count(*) FROM xsthsp) + (SELECT count(*) FROM xsthd WHERE yfje <> sfje) "
@@ -536,12 +549,14 @@ void tst_Makedb::demoShop_data()
         "(SELECT id FROM yhzh WHERE kmmc = '工商银行'))) < 0.005 "
         "AND abs((SELECT zje FROM yhzh WHERE kmmc = '建设银行') - 120000 - (SELECT total(je) FROM xjyh WHERE zhid = "
         "(SELECT id FROM yhzh WHERE kmmc = '建设银行'))) < 0.005 "
-        "AND (SELECT count(*) FROM xjyh WHERE dlx = '现金银行付款') = (SELECT count(*) FROM xjyh WHERE dlx = '现金银行收款') "
+        "AND (SELECT count(*) FROM xjyh WHERE dlx = '现金银行付款') = (SELECT count(*) FROM xjyh WHERE dlx = "
+        "'现金银行收款') "
         "AND (SELECT count(*) FROM xjyh WHERE dlx = '现金银行收款') > 0");
     row("income and expenses: one cash journal row each, every type listed",
         "SELECT (SELECT count(*) FROM yyfy) > 0 "
         "AND (SELECT count(*) FROM yyfy) = (SELECT count(*) FROM xjyh WHERE dlx IN ('收入收款', '费用付款')) "
-        "AND abs((SELECT total(je) FROM yyfy) - (SELECT total(je) FROM xjyh WHERE dlx IN ('收入收款', '费用付款'))) < 0.005 "
+        "AND abs((SELECT total(je) FROM yyfy) - (SELECT total(je) FROM xjyh WHERE dlx IN ('收入收款', '费用付款'))) < "
+        "0.005 "
         "AND (SELECT count(*) FROM yyfy WHERE lx NOT IN (SELECT lxmc FROM fylx)) = 0 "
         "AND (SELECT count(*) FROM yyfy WHERE (sc = '收入') <> (je > 0)) = 0");
     row("fixed assets: the total is the sum of their journal",
@@ -568,7 +583,8 @@ void tst_Makedb::demoShop_data()
         "AND abs((SELECT total(lwje) FROM khxx) + (SELECT total(fkje) FROM khfk)) < 0.005 "
         "AND (SELECT total(cgs) FROM ygxx) = (SELECT count(*) FROM jhd) "
         "AND (SELECT total(pl) FROM ghsxx) = (SELECT count(*) FROM jhd)");
-    row("log row per document", "SELECT (SELECT count(*) FROM rz) = (SELECT count(*) FROM lsxsd) "
+    row("log row per document",
+        "SELECT (SELECT count(*) FROM rz) = (SELECT count(*) FROM lsxsd) "
         "+ (SELECT count(*) FROM pfxsd) "
         "+ (SELECT count(*) FROM jhd) + (SELECT count(*) FROM ghsfk) + (SELECT count(*) FROM posthd) "
         "+ (SELECT count(*) FROM thd) + (SELECT count(*) FROM xsthd) + (SELECT count(*) FROM khfk) "
@@ -576,7 +592,8 @@ void tst_Makedb::demoShop_data()
         "AND dj IS NULL)");
     row("customer returns and receipt vouchers in the demo",
         "SELECT (SELECT count(*) FROM xsthd) > 0 AND (SELECT count(*) FROM khfk) > 0 "
-        "AND (SELECT count(*) FROM xsthd h WHERE abs(h.yfje + (SELECT total(zje) FROM xsthsp WHERE xsid = h.id)) > 0.005) = 0");
+        "AND (SELECT count(*) FROM xsthd h WHERE abs(h.yfje + (SELECT total(zje) FROM xsthsp WHERE xsid = h.id)) > "
+        "0.005) = 0");
     row("a year of loans with returns and sales from them",
         "SELECT (SELECT count(*) FROM jhgl WHERE jh = 'j') > 300 "
         "AND (SELECT count(*) FROM jhgl WHERE jh = 'h' AND dj IS NULL) > 0 "
@@ -584,7 +601,8 @@ void tst_Makedb::demoShop_data()
         "(SELECT count(*) FROM lsxsd WHERE bid LIKE 'JH%') "
         "AND (SELECT count(DISTINCT ckid) FROM jhgl) = 2 AND (SELECT count(DISTINCT khid) FROM jhgl) > 1 "
         "AND (SELECT count(*) FROM jhgl WHERE jh = 'j' AND (sl < 0 OR rq IS NULL)) = 0 "
-        "AND (SELECT count(*) FROM lsxsd h WHERE bid LIKE 'JH%' AND (h.yfje <> h.sfje OR h.bz NOT LIKE '销售：借转销 %' "
+        "AND (SELECT count(*) FROM lsxsd h WHERE bid LIKE 'JH%' AND (h.yfje <> h.sfje OR h.bz NOT LIKE '销售：借转销 "
+        "%' "
         "OR NOT EXISTS (SELECT 1 FROM jhgl j WHERE j.jhid = h.bid AND j.jh = 'j' AND j.ckid = h.ck))) = 0");
     row("every employee handles purchases and sales",
         "SELECT count(*) = 0 FROM ygxx WHERE NOT EXISTS (SELECT 1 FROM jhd WHERE jbr = ygxx.id) "

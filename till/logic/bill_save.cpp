@@ -55,19 +55,19 @@ SaveResult writeLine(db::Connection &c, const NewLine &line)
         return SaveResult::refused(shop::notANumberText(QStringLiteral("数量")));
     const double amount = shop::roundMoney(line.rate * line.retailPrice * *quantity);
     return shop::runWrite([&] {
-    db::Transaction t(c);
-    db::exec(c,
-             QStringLiteral("INSERT INTO posxssp (xsid, spid, dj, sl, czy, dzl, zhje, zje) "
-                            "VALUES (:xsid, :spid, :dj, :sl, :czy, :dzl, :zhje, :zje)"),
-             {{QStringLiteral("xsid"), line.billNumber},
-              {QStringLiteral("spid"), line.goodsId},
-              {QStringLiteral("dj"), line.retailPrice},
-              {QStringLiteral("sl"), *quantity},
-              {QStringLiteral("czy"), line.cashier},
-              {QStringLiteral("dzl"), line.rate},
-              {QStringLiteral("zhje"), amount},
-              {QStringLiteral("zje"), amount}});
-    t.commit();
+        db::Transaction t(c);
+        db::exec(c,
+                 QStringLiteral("INSERT INTO posxssp (xsid, spid, dj, sl, czy, dzl, zhje, zje) "
+                                "VALUES (:xsid, :spid, :dj, :sl, :czy, :dzl, :zhje, :zje)"),
+                 {{QStringLiteral("xsid"), line.billNumber},
+                  {QStringLiteral("spid"), line.goodsId},
+                  {QStringLiteral("dj"), line.retailPrice},
+                  {QStringLiteral("sl"), *quantity},
+                  {QStringLiteral("czy"), line.cashier},
+                  {QStringLiteral("dzl"), line.rate},
+                  {QStringLiteral("zhje"), amount},
+                  {QStringLiteral("zje"), amount}});
+        t.commit();
     });
 }
 
@@ -94,19 +94,19 @@ SaveResult editLine(db::Connection &c, const LineChange &change)
     const double quantity = values[2];
     const double amount = shop::roundMoney(price * rate * quantity);
     return shop::runWrite([&] {
-    db::Transaction t(c);
-    const int changed = db::exec(c,
-                                 QStringLiteral("UPDATE posxssp SET zje = :zje, dj = :dj, dzl = :dzl, sl = :sl, "
-                                                "zhje = :zhje WHERE id = :id"),
-                                 {{QStringLiteral("zje"), amount},
-                                  {QStringLiteral("dj"), price},
-                                  {QStringLiteral("dzl"), rate},
-                                  {QStringLiteral("sl"), quantity},
-                                  {QStringLiteral("zhje"), amount},
-                                  {QStringLiteral("id"), change.lineId}});
-    if (changed != 1)
-        throw db::Error(QStringLiteral("该行商品已不存在。"));
-    t.commit();
+        db::Transaction t(c);
+        const int changed = db::exec(c,
+                                     QStringLiteral("UPDATE posxssp SET zje = :zje, dj = :dj, dzl = :dzl, sl = :sl, "
+                                                    "zhje = :zhje WHERE id = :id"),
+                                     {{QStringLiteral("zje"), amount},
+                                      {QStringLiteral("dj"), price},
+                                      {QStringLiteral("dzl"), rate},
+                                      {QStringLiteral("sl"), quantity},
+                                      {QStringLiteral("zhje"), amount},
+                                      {QStringLiteral("id"), change.lineId}});
+        if (changed != 1)
+            throw db::Error(QStringLiteral("该行商品已不存在。"));
+        t.commit();
     });
 }
 

@@ -18,16 +18,16 @@ shop::SaveResult saveCashVoucher(db::Connection &c, CashKind kind, const QString
                                  const QString &cashier)
 {
     return shop::runSave([&] {
-    db::Transaction t(c);
-    const QString number = shop::keepOrDrawDocumentNumber(c, cashDocument(kind), preview);
-    db::exec(c, QStringLiteral("INSERT INTO crk (id, rq, je, cr, syy) VALUES (:id, :rq, :je, :cr, :syy)"),
-             {{QStringLiteral("id"), number},
-              {QStringLiteral("rq"), shop::formatDateTime(sys::Clock::now(), QStringLiteral("yyyy-mm-dd"))},
-              {QStringLiteral("je"), shop::roundMoney(amount)},
-              {QStringLiteral("cr"), kind == CashKind::In ? QStringLiteral("r") : QStringLiteral("c")},
-              {QStringLiteral("syy"), cashier}});
-    t.commit();
-    return shop::SaveResult::saved(number);
+        db::Transaction t(c);
+        const QString number = shop::keepOrDrawDocumentNumber(c, cashDocument(kind), preview);
+        db::exec(c, QStringLiteral("INSERT INTO crk (id, rq, je, cr, syy) VALUES (:id, :rq, :je, :cr, :syy)"),
+                 {{QStringLiteral("id"), number},
+                  {QStringLiteral("rq"), shop::formatDateTime(sys::Clock::now(), QStringLiteral("yyyy-mm-dd"))},
+                  {QStringLiteral("je"), shop::roundMoney(amount)},
+                  {QStringLiteral("cr"), kind == CashKind::In ? QStringLiteral("r") : QStringLiteral("c")},
+                  {QStringLiteral("syy"), cashier}});
+        t.commit();
+        return shop::SaveResult::saved(number);
     });
 }
 

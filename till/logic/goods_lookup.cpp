@@ -70,7 +70,8 @@ QString goodsLookupText(const QString &code)
 GoodsLookupPath prepareGoodsLookup(db::Query &results, const QString &code, const QString &warehouse)
 {
     const QString text = goodsLookupText(code);
-    const GoodsLookupPath path = text.size() >= IndexedLookupLength ? GoodsLookupPath::TextIndex : GoodsLookupPath::Scan;
+    const GoodsLookupPath path =
+        text.size() >= IndexedLookupLength ? GoodsLookupPath::TextIndex : GoodsLookupPath::Scan;
     if (path == GoodsLookupPath::TextIndex) {
         results.setSql(indexedSql());
         results.bind(QStringLiteral("phrase"), phrase(text));

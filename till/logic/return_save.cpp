@@ -1,10 +1,10 @@
 #include "till/logic/return_save.h"
+#include "common/books/stock_book.h"
 #include "common/dateformat.h"
 #include "common/docno.h"
 #include "common/errors.h"
 #include "common/log.h"
 #include "common/numbers.h"
-#include "common/books/stock_book.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
@@ -142,62 +142,62 @@ SaveResult pickReturnLine(db::Connection &c, const ReturnPick &pick, bool firstP
     if (!(pick.quantity >= 0))
         return SaveResult::refused(QStringLiteral("请输入退货数量"));
     return shop::runSave([&] {
-    SaveResult result;
-    db::Transaction t(c);
-    db::Steps steps;
-    steps.run(return_steps::pick(), [&] {
-        const db::Rows sold = db::readAll(
-            c,
-            QStringLiteral("SELECT p.spid, p.dj, p.dzl, p.sl, p.sl * p.dj AS total FROM posxssp p "
-                           "WHERE p.id = :id AND p.xsid = :bill AND EXISTS (SELECT 1 FROM lsxsd WHERE id = :bill)"),
-            {{QStringLiteral("id"), pick.saleLine}, {QStringLiteral("bill"), pick.billNumber}});
-        if (sold.isEmpty()) {
-            result = SaveResult::refused(QStringLiteral("该笔单号没有查到对应的销售商品。"));
-            return;
-        }
-        const db::Row &line = sold.first();
-        const QString spid = line.text(QStringLiteral("spid"));
-        const db::Params goods{{QStringLiteral("bill"), pick.billNumber},
-                               {QStringLiteral("spid"), spid},
-                               {QStringLiteral("xsid"), pick.returnNumber}};
-        // What the bill sold of the goods item, less what was taken back of it.
-        const double left =
-            db::scalar(c,
-                       QStringLiteral("SELECT (SELECT total(sl) FROM posxssp WHERE xsid = :bill AND spid = :spid) "
-                                      "- (SELECT total(p.sl) FROM posthsp p JOIN posthd h ON h.id = p.xsid "
-                                      "   WHERE h.bz = :bill AND p.spid = :spid) "
-                                      "- (SELECT total(sl) FROM posthsp WHERE xsid = :xsid AND spid = :spid)"),
-                       goods)
-                .toDouble();
-        const double lineSold = line.number(QStringLiteral("sl"));
-        if (pick.quantity > lineSold + QuantityRoom || pick.quantity > left + QuantityRoom) {
-            result = SaveResult::refused(tooManyText());
-            return;
-        }
-        result.number = firstPick
-                                  ? shop::keepOrDrawDocumentNumber(c, shop::documents::CounterReturn, pick.returnNumber)
-                                  : pick.returnNumber;
-        const double dj = line.number(QStringLiteral("dj"));
-        const double dzl = line.number(QStringLiteral("dzl"));
-        db::Query q(c, QStringLiteral("INSERT INTO posthsp (xsid, spid, dj, xssl, sl, zje, czy, dzl, zhje) "
-                                      "VALUES (:xsid, :spid, :dj, :xssl, :sl, :zje, :czy, :dzl, :zhje)"));
-        q.bind(QStringLiteral("xsid"), result.number);
-        q.bind(QStringLiteral("spid"), spid);
-        q.bindNumber(QStringLiteral("dj"), dj);
-        q.bindNumber(QStringLiteral("xssl"), lineSold);
-        q.bindNumber(QStringLiteral("sl"), pick.quantity);
-        q.bindNumber(QStringLiteral("zje"), shop::roundMoney(line.number(QStringLiteral("total"))));
-        q.bind(QStringLiteral("czy"), pick.cashier);
-        q.bindNumber(QStringLiteral("dzl"), dzl);
-        q.bindNumber(QStringLiteral("zhje"), shop::roundMoney(dj * pick.quantity * dzl));
-        q.exec();
-        if (!stock::moveTotalStock(c, spid, pick.quantity))
-            throw db::Error(QStringLiteral("商品“%1”已不存在。").arg(spid));
-    });
-    if (!result.ok())
+        SaveResult result;
+        db::Transaction t(c);
+        db::Steps steps;
+        steps.run(return_steps::pick(), [&] {
+            const db::Rows sold = db::readAll(
+                c,
+                QStringLiteral("SELECT p.spid, p.dj, p.dzl, p.sl, p.sl * p.dj AS total FROM posxssp p "
+                               "WHERE p.id = :id AND p.xsid = :bill AND EXISTS (SELECT 1 FROM lsxsd WHERE id = :bill)"),
+                {{QStringLiteral("id"), pick.saleLine}, {QStringLiteral("bill"), pick.billNumber}});
+            if (sold.isEmpty()) {
+                result = SaveResult::refused(QStringLiteral("该笔单号没有查到对应的销售商品。"));
+                return;
+            }
+            const db::Row &line = sold.first();
+            const QString spid = line.text(QStringLiteral("spid"));
+            const db::Params goods{{QStringLiteral("bill"), pick.billNumber},
+                                   {QStringLiteral("spid"), spid},
+                                   {QStringLiteral("xsid"), pick.returnNumber}};
+            // What the bill sold of the goods item, less what was taken back of it.
+            const double left =
+                db::scalar(c,
+                           QStringLiteral("SELECT (SELECT total(sl) FROM posxssp WHERE xsid = :bill AND spid = :spid) "
+                                          "- (SELECT total(p.sl) FROM posthsp p JOIN posthd h ON h.id = p.xsid "
+                                          "   WHERE h.bz = :bill AND p.spid = :spid) "
+                                          "- (SELECT total(sl) FROM posthsp WHERE xsid = :xsid AND spid = :spid)"),
+                           goods)
+                    .toDouble();
+            const double lineSold = line.number(QStringLiteral("sl"));
+            if (pick.quantity > lineSold + QuantityRoom || pick.quantity > left + QuantityRoom) {
+                result = SaveResult::refused(tooManyText());
+                return;
+            }
+            result.number = firstPick
+                                ? shop::keepOrDrawDocumentNumber(c, shop::documents::CounterReturn, pick.returnNumber)
+                                : pick.returnNumber;
+            const double dj = line.number(QStringLiteral("dj"));
+            const double dzl = line.number(QStringLiteral("dzl"));
+            db::Query q(c, QStringLiteral("INSERT INTO posthsp (xsid, spid, dj, xssl, sl, zje, czy, dzl, zhje) "
+                                          "VALUES (:xsid, :spid, :dj, :xssl, :sl, :zje, :czy, :dzl, :zhje)"));
+            q.bind(QStringLiteral("xsid"), result.number);
+            q.bind(QStringLiteral("spid"), spid);
+            q.bindNumber(QStringLiteral("dj"), dj);
+            q.bindNumber(QStringLiteral("xssl"), lineSold);
+            q.bindNumber(QStringLiteral("sl"), pick.quantity);
+            q.bindNumber(QStringLiteral("zje"), shop::roundMoney(line.number(QStringLiteral("total"))));
+            q.bind(QStringLiteral("czy"), pick.cashier);
+            q.bindNumber(QStringLiteral("dzl"), dzl);
+            q.bindNumber(QStringLiteral("zhje"), shop::roundMoney(dj * pick.quantity * dzl));
+            q.exec();
+            if (!stock::moveTotalStock(c, spid, pick.quantity))
+                throw db::Error(QStringLiteral("商品“%1”已不存在。").arg(spid));
+        });
+        if (!result.ok())
+            return result;
+        t.commit();
         return result;
-    t.commit();
-    return result;
     });
 }
 
@@ -256,82 +256,82 @@ SaveResult submitReturn(db::Connection &c, const ReturnSubmit &r)
     const QDate today = now.date();
 
     return shop::runSave([&] {
-    db::Transaction t(c);
-    // Everything the rows need is read before the first write.
-    if (submitted(c, r.returnNumber))
-        return SaveResult::refused(QStringLiteral("退货单 %1 已经提交。").arg(r.returnNumber));
-    const ReturnTotals totals = returnTotals(c, r.returnNumber, r.billNumber);
-    if (totals.lines == 0)
-        return SaveResult::refused(QStringLiteral("退货列表中没有商品。"));
-    // What the bill kept bounds the refund: without its sale there is nothing to pay back from.
-    if (db::scalar(c, QStringLiteral("SELECT EXISTS (SELECT 1 FROM lsxsd WHERE id = :id)"),
-                   {{QStringLiteral("id"), r.billNumber}})
-            .toInt() == 0)
-        return SaveResult::refused(QStringLiteral("该笔单号没有查到对应的销售商品。"));
-    const QVariant warehouse = db::scalar(c, QStringLiteral("SELECT id FROM ckxx WHERE ckmc = :ckmc ORDER BY id"),
-                                          {{QStringLiteral("ckmc"), r.warehouse}});
-    if (warehouse.isNull())
-        return SaveResult::refused(QStringLiteral("仓库“%1”不存在，请重新选择。").arg(r.warehouse));
-    const qint64 ck = warehouse.toLongLong();
-    const QVector<Line> lines = readLines(c, r.returnNumber);
-    const stock::Figures figures{0, 0, -totals.quantity, -totals.amount, -totals.cost, -totals.profit};
-    const stock::CashEntry cash{today,
-                                r.returnNumber,
-                                QStringLiteral("前台退货"),
-                                -totals.refund,
-                                r.employee,
-                                QStringLiteral("普通客户"),
-                                r.warehouse,
-                                QStringLiteral("前台退货"),
-                                stock::CashAccount};
+        db::Transaction t(c);
+        // Everything the rows need is read before the first write.
+        if (submitted(c, r.returnNumber))
+            return SaveResult::refused(QStringLiteral("退货单 %1 已经提交。").arg(r.returnNumber));
+        const ReturnTotals totals = returnTotals(c, r.returnNumber, r.billNumber);
+        if (totals.lines == 0)
+            return SaveResult::refused(QStringLiteral("退货列表中没有商品。"));
+        // What the bill kept bounds the refund: without its sale there is nothing to pay back from.
+        if (db::scalar(c, QStringLiteral("SELECT EXISTS (SELECT 1 FROM lsxsd WHERE id = :id)"),
+                       {{QStringLiteral("id"), r.billNumber}})
+                .toInt() == 0)
+            return SaveResult::refused(QStringLiteral("该笔单号没有查到对应的销售商品。"));
+        const QVariant warehouse = db::scalar(c, QStringLiteral("SELECT id FROM ckxx WHERE ckmc = :ckmc ORDER BY id"),
+                                              {{QStringLiteral("ckmc"), r.warehouse}});
+        if (warehouse.isNull())
+            return SaveResult::refused(QStringLiteral("仓库“%1”不存在，请重新选择。").arg(r.warehouse));
+        const qint64 ck = warehouse.toLongLong();
+        const QVector<Line> lines = readLines(c, r.returnNumber);
+        const stock::Figures figures{0, 0, -totals.quantity, -totals.amount, -totals.cost, -totals.profit};
+        const stock::CashEntry cash{today,
+                                    r.returnNumber,
+                                    QStringLiteral("前台退货"),
+                                    -totals.refund,
+                                    r.employee,
+                                    QStringLiteral("普通客户"),
+                                    r.warehouse,
+                                    QStringLiteral("前台退货"),
+                                    stock::CashAccount};
 
-    db::Steps steps;
-    steps.run(return_steps::stock(), [&] {
-        QVector<stock::StockChange> changes;
-        for (const Line &l : lines)
-            changes.append({l.spid, l.sl, std::nullopt, -l.sl});
-        stock::moveStock(c, ck, changes);
-        stock::recomputeLedger(c, today, ck);
-        stock::addToLedger(c, today, ck, figures);
-    });
-    steps.run(return_steps::header(), [&] {
-        db::Query q(c, QStringLiteral("INSERT INTO posthd (id, hy, xsrq, yfje, sfje, bz, czy, rjid, jbr) "
-                                      "VALUES (:id, :hy, :xsrq, :yfje, :sfje, :bz, :czy, '', :jbr)"));
-        q.bind(QStringLiteral("id"), r.returnNumber);
-        q.bind(QStringLiteral("hy"), r.member);
-        q.bind(QStringLiteral("xsrq"), shop::formatDateTime(now, QStringLiteral("yyyy-mm-dd hh:nn:ss")));
-        q.bindNumber(QStringLiteral("yfje"), -totals.amount);
-        q.bindNumber(QStringLiteral("sfje"), -totals.refund + 0.0);
-        q.bind(QStringLiteral("bz"), r.billNumber);
-        q.bind(QStringLiteral("czy"), r.cashier);
-        q.bind(QStringLiteral("jbr"), r.employee);
-        q.exec();
-    });
-    steps.run(return_steps::log(), [&] {
-        shop::writeLog(c, QStringLiteral("增加前台退货单 %1 共%2条记录").arg(r.returnNumber).arg(totals.lines),
-                       r.cashier);
-    });
-    steps.run(return_steps::statistics(), [&] {
-        QVector<stock::MovementRow> movements;
-        QVector<stock::StatisticsLine> statistics;
-        for (const Line &l : lines) {
-            movements.append({l.spid, l.spmc, l.sl});
-            statistics.append({l.spid, l.spmc, QString(), QString(), QString(), QString(), l.dj, -l.sl, -l.zhje,
-                               -(l.dj * l.dzl - l.jj) * l.sl, r.cashier});
+        db::Steps steps;
+        steps.run(return_steps::stock(), [&] {
+            QVector<stock::StockChange> changes;
+            for (const Line &l : lines)
+                changes.append({l.spid, l.sl, std::nullopt, -l.sl});
+            stock::moveStock(c, ck, changes);
+            stock::recomputeLedger(c, today, ck);
+            stock::addToLedger(c, today, ck, figures);
+        });
+        steps.run(return_steps::header(), [&] {
+            db::Query q(c, QStringLiteral("INSERT INTO posthd (id, hy, xsrq, yfje, sfje, bz, czy, rjid, jbr) "
+                                          "VALUES (:id, :hy, :xsrq, :yfje, :sfje, :bz, :czy, '', :jbr)"));
+            q.bind(QStringLiteral("id"), r.returnNumber);
+            q.bind(QStringLiteral("hy"), r.member);
+            q.bind(QStringLiteral("xsrq"), shop::formatDateTime(now, QStringLiteral("yyyy-mm-dd hh:nn:ss")));
+            q.bindNumber(QStringLiteral("yfje"), -totals.amount);
+            q.bindNumber(QStringLiteral("sfje"), -totals.refund + 0.0);
+            q.bind(QStringLiteral("bz"), r.billNumber);
+            q.bind(QStringLiteral("czy"), r.cashier);
+            q.bind(QStringLiteral("jbr"), r.employee);
+            q.exec();
+        });
+        steps.run(return_steps::log(), [&] {
+            shop::writeLog(c, QStringLiteral("增加前台退货单 %1 共%2条记录").arg(r.returnNumber).arg(totals.lines),
+                           r.cashier);
+        });
+        steps.run(return_steps::statistics(), [&] {
+            QVector<stock::MovementRow> movements;
+            QVector<stock::StatisticsLine> statistics;
+            for (const Line &l : lines) {
+                movements.append({l.spid, l.spmc, l.sl});
+                statistics.append({l.spid, l.spmc, QString(), QString(), QString(), QString(), l.dj, -l.sl, -l.zhje,
+                                   -(l.dj * l.dzl - l.jj) * l.sl, r.cashier});
+            }
+            stock::writeMovements(c, today, stock::Movement::CustomerReturn, movements, r.cashier);
+            stock::writeStatisticsLines(
+                c, {QStringLiteral("xt"), r.returnNumber, today, r.employee, r.warehouse, QString()}, statistics);
+        });
+        steps.run(return_steps::dayTotals(), [&] { stock::addToDayTotals(c, today, figures); });
+        // The cash moves by what is paid back; a return that finds the bill's money all paid back
+        // pays nothing and books no cash.
+        if (totals.refund != 0) {
+            steps.run(return_steps::journal(), [&] { stock::writeCashJournal(c, cash); });
+            steps.run(return_steps::account(), [&] { stock::moveAccountBalance(c, cash); });
         }
-        stock::writeMovements(c, today, stock::Movement::CustomerReturn, movements, r.cashier);
-        stock::writeStatisticsLines(
-            c, {QStringLiteral("xt"), r.returnNumber, today, r.employee, r.warehouse, QString()}, statistics);
-    });
-    steps.run(return_steps::dayTotals(), [&] { stock::addToDayTotals(c, today, figures); });
-    // The cash moves by what is paid back; a return that finds the bill's money all paid back
-    // pays nothing and books no cash.
-    if (totals.refund != 0) {
-        steps.run(return_steps::journal(), [&] { stock::writeCashJournal(c, cash); });
-        steps.run(return_steps::account(), [&] { stock::moveAccountBalance(c, cash); });
-    }
-    t.commit();
-    return SaveResult::saved();
+        t.commit();
+        return SaveResult::saved();
     });
 }
 

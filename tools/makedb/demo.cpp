@@ -1,10 +1,10 @@
-#include "tools/makedb/demo_shop.h"
 #include "common/books/stock_book.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/sys/clock.h"
+#include "tools/makedb/demo_shop.h"
 
 #include <cstdio>
 
@@ -39,8 +39,8 @@ QByteArray timeText(const QDateTime &t)
 }
 
 Demo::Demo(db::Connection &c, SideWriter &side, int goodsCount, int years, const DemoProgress &progress)
-    : m_c(c), m_side(side), m_goodsCount(goodsCount), m_years(qMax(1, years)), m_progress(progress),
-      m_rng(20260315), m_customerRng(20260316)
+    : m_c(c), m_side(side), m_goodsCount(goodsCount), m_years(qMax(1, years)), m_progress(progress), m_rng(20260315),
+      m_customerRng(20260316)
 {
 }
 
@@ -69,8 +69,8 @@ void Demo::writeBusiness()
         runDay(day);
         if (day % 31 == 30 || day == m_days - 1) {
             m_c.execScript(QStringLiteral("COMMIT"));
-            report(2 + 78 * (day + 1) / m_days, QStringLiteral("business up to %1").arg(date(day).toString(
-                                                                               QStringLiteral("yyyy-MM-dd"))));
+            report(2 + 78 * (day + 1) / m_days,
+                   QStringLiteral("business up to %1").arg(date(day).toString(QStringLiteral("yyyy-MM-dd"))));
         }
     }
     m_inserts.clear();
@@ -106,7 +106,8 @@ void Demo::prepareStatements()
     insert("jhd", "jhd", {"id", "ghs", "ck", "jhrq", "yfje", "sfje", "yhje", "jbr", "bz", "czy", "bid"});
     insert("jhsp", "jhsp", {"id", "jhid", "spid", "dj", "sl", "zje", "czy"});
     insert("ghsfk", "ghsfk", {"id", "ghs", "fkrq", "fkfs", "fkje", "jbr", "bz", "czy"});
-    insert("lsxsd", "lsxsd", {"id", "kh", "ck", "xsrq", "yfje", "sfje", "yhje", "jbr", "bz", "czy", "bid", "hy", "rjid"});
+    insert("lsxsd", "lsxsd",
+           {"id", "kh", "ck", "xsrq", "yfje", "sfje", "yhje", "jbr", "bz", "czy", "bid", "hy", "rjid"});
     side("lsxssp", "lsxssp", {"xsid", "spid", "dj", "sl", "zje", "czy", "dzl", "zhje"});
     insert("posxsd", "posxsd", {"id", "hy", "xsrq", "yfje", "sfje", "bz", "czy", "rjid", "jbr"});
     insert("posxssp", "posxssp", {"id", "xsid", "spid", "dj", "sl", "dzl", "zhje", "zje", "czy"});
@@ -128,8 +129,8 @@ void Demo::prepareStatements()
     side("tempspbd.xs", "tempspbd", {"rq", "spid", "spmc", "xs", "czy"});
     side("tempspbd.xt", "tempspbd", {"rq", "spid", "spmc", "xt", "czy"});
     side("tempxsph", "tempxsph",
-           {"bz", "djh", "kdrq", "spid", "spmc", "jm", "dw", "dj", "sl", "zje", "lr", "jbr", "czy", "ck", "ywf",
-            "ggxh", "ys", "fdbz"});
+         {"bz", "djh", "kdrq", "spid", "spmc", "jm", "dw", "dj", "sl", "zje", "lr", "jbr", "czy", "ck", "ywf", "ggxh",
+          "ys", "fdbz"});
     side("xjyh", "xjyh", {"rq", "did", "dlx", "je", "jbr", "gkmc", "ckmc", "kmmc", "bz", "zhid"});
     m_payDebt = std::make_unique<db::BulkStatement>(
         m_c, QStringLiteral("UPDATE jhd SET sfje = sfje + :sfje, bz = :bz WHERE id = :id"));
@@ -158,10 +159,13 @@ void Demo::runDay(int day)
 
 using demo::Demo;
 using demo::SideTable;
-using demo::SideWriter;
 using demo::sideTableOf;
+using demo::SideWriter;
 
-double demoSaleLinesPerDay(int goodsCount) { return goodsCount / 55.0; }
+double demoSaleLinesPerDay(int goodsCount)
+{
+    return goodsCount / 55.0;
+}
 
 void fillDemo(db::Connection &c, int goodsCount, int years, const DemoProgress &progress)
 {

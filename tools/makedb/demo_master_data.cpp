@@ -1,8 +1,8 @@
 // The demo shop's categories, units, warehouses, partners, employees, cashiers, members and goods.
-#include "tools/makedb/demo_shop.h"
 #include "common/pinyin.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "tools/makedb/demo_shop.h"
 
 namespace shop::demo
 {
@@ -98,34 +98,33 @@ void Demo::makeMasterData()
     for (const char *colour : {"红色", "白色", "黑色", "蓝色"})
         db::exec(m_c, QStringLiteral("INSERT INTO ys (ys) VALUES (:ys)"), {{"ys", QString::fromUtf8(colour)}});
     for (const char *method : {"现金", "转账", "支票"})
-        db::exec(m_c, QStringLiteral("INSERT INTO fkfs (fkfs) VALUES (:fkfs)"),
-                 {{"fkfs", QString::fromUtf8(method)}});
+        db::exec(m_c, QStringLiteral("INSERT INTO fkfs (fkfs) VALUES (:fkfs)"), {{"fkfs", QString::fromUtf8(method)}});
 
     // Warehouses: the default one (also the till's) and a second.
     const qint64 mainStore =
         db::scalar(m_c, QStringLiteral("SELECT id FROM ckxx WHERE mrck = 1 ORDER BY id LIMIT 1")).toLongLong();
     m_stores.resize(2);
-    m_stores[0].named = {mainStore, utf8(db::scalar(m_c, QStringLiteral("SELECT ckmc FROM ckxx WHERE id = :id"),
-                                                    {{"id", mainStore}})
-                                             .toString())};
+    m_stores[0].named = {
+        mainStore,
+        utf8(db::scalar(m_c, QStringLiteral("SELECT ckmc FROM ckxx WHERE id = :id"), {{"id", mainStore}}).toString())};
     m_stores[1].named = {
-        insertNamed(m_c, QStringLiteral("INSERT INTO ckxx (ckmc, jm, fzr, mrck, posck) VALUES (:mc, 'FCK', :fzr, 0, 0)"),
+        insertNamed(m_c,
+                    QStringLiteral("INSERT INTO ckxx (ckmc, jm, fzr, mrck, posck) VALUES (:mc, 'FCK', :fzr, 0, 0)"),
                     {{"mc", QStringLiteral("分仓库")}, {"fzr", QStringLiteral("李明")}}),
         "分仓库"};
 
     const QVector<Word> supplierNames = {"华联商贸公司", "东方食品批发部", "天山饮料公司", "青松日化公司",
                                          "春风文具批发部"};
     for (Word w : supplierNames)
-        m_suppliers.append(
-            {insertNamed(m_c,
-                         QStringLiteral("INSERT INTO ghsxx (ghsmc, jm, lxr, lxdh, lxdz, bz) "
-                                        "VALUES (:mc, :jm, :lxr, :dh, :dz, '')"),
-                         {{"mc", QString::fromUtf8(w)},
-                          {"jm", initials(w)},
-                          {"lxr", QStringLiteral("王经理")},
-                          {"dh", QStringLiteral("0571-8800%1").arg(m_rng.bounded(1000, 9999))},
-                          {"dz", QStringLiteral("城东路%1号").arg(m_rng.bounded(1, 300))}}),
-             w});
+        m_suppliers.append({insertNamed(m_c,
+                                        QStringLiteral("INSERT INTO ghsxx (ghsmc, jm, lxr, lxdh, lxdz, bz) "
+                                                       "VALUES (:mc, :jm, :lxr, :dh, :dz, '')"),
+                                        {{"mc", QString::fromUtf8(w)},
+                                         {"jm", initials(w)},
+                                         {"lxr", QStringLiteral("王经理")},
+                                         {"dh", QStringLiteral("0571-8800%1").arg(m_rng.bounded(1000, 9999))},
+                                         {"dz", QStringLiteral("城东路%1号").arg(m_rng.bounded(1, 300))}}),
+                            w});
 
     m_customers.append({11, utf8(db::scalar(m_c, QStringLiteral("SELECT khmc FROM khxx WHERE id = 11")).toString())});
     for (Word w : {"阳光超市", "新华便利店", "明珠酒店", "红旗小学", "金桥公司"})
@@ -142,15 +141,14 @@ void Demo::makeMasterData()
             m_employees.append({q.integer("id"), utf8(q.text("ygmc"))});
     }
     for (Word w : {"张伟", "王芳", "刘洋", "陈静"})
-        m_employees.append(
-            {insertNamed(m_c,
-                         QStringLiteral("INSERT INTO ygxx (ygmc, jm, zw, lxdh, cg, xs, kc) "
-                                        "VALUES (:mc, :jm, :zw, :dh, 1, 1, 1)"),
-                         {{"mc", QString::fromUtf8(w)},
-                          {"jm", initials(w)},
-                          {"zw", QStringLiteral("业务员")},
-                          {"dh", QStringLiteral("1390000%1").arg(m_rng.bounded(1000, 9999))}}),
-             w});
+        m_employees.append({insertNamed(m_c,
+                                        QStringLiteral("INSERT INTO ygxx (ygmc, jm, zw, lxdh, cg, xs, kc) "
+                                                       "VALUES (:mc, :jm, :zw, :dh, 1, 1, 1)"),
+                                        {{"mc", QString::fromUtf8(w)},
+                                         {"jm", initials(w)},
+                                         {"zw", QStringLiteral("业务员")},
+                                         {"dh", QStringLiteral("1390000%1").arg(m_rng.bounded(1000, 9999))}}),
+                            w});
 
     // Cashiers of the till (their first login sets their password).
     for (const auto &[id, name] : {std::pair{"02", "王丽"}, std::pair{"03", "赵强"}}) {
@@ -173,11 +171,11 @@ void Demo::makeMasterData()
         const int points = m_rng.bounded(0, 8000);
         const char *level = points >= 5000 ? "03" : points >= 1000 ? "02" : "01";
         const QByteArray id = QByteArray::number(880001 + i);
-        const QByteArray name = QByteArray(given[i % 10]) + family[(i / 10) % 5] +
-                                (i >= 50 ? QByteArray::number(i / 50) : QByteArray());
+        const QByteArray name =
+            QByteArray(given[i % 10]) + family[(i / 10) % 5] + (i >= 50 ? QByteArray::number(i / 50) : QByteArray());
         member.add({id, name, level, 1, double(points), "", "1380000" + QByteArray::number(1000 + i % 9000),
-                    utf8(m_today.addDays(-m_rng.bounded(30, 700)).toString(QStringLiteral("yyyy-MM-dd"))), "", 0, 0,
-                    "", double(m_rng.bounded(0, 50) * 10), 0.0, 0.0, 0, 0, ""});
+                    utf8(m_today.addDays(-m_rng.bounded(30, 700)).toString(QStringLiteral("yyyy-MM-dd"))), "", 0, 0, "",
+                    double(m_rng.bounded(0, 50) * 10), 0.0, 0.0, 0, 0, ""});
         m_members.append({id, points >= 5000 ? 0.9 : points >= 1000 ? 0.95 : 1.0});
     }
 }

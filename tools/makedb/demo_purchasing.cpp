@@ -1,6 +1,6 @@
 // Purchase receipts (some on credit), payment vouchers and returns to suppliers.
-#include "tools/makedb/demo_shop.h"
 #include "common/books/stock_book.h"
+#include "tools/makedb/demo_shop.h"
 
 namespace shop::demo
 {
@@ -49,8 +49,9 @@ void Demo::receipt(int day, int store, int supplier, const QVector<QPair<int, do
         amount += zje;
         to("jhsp").add({++m_receiptLineId, id, g.id, g.purchase, sl, zje, m_admin});
         to("tempspbd.cg").add({rq, g.id, g.name, sl, m_admin});
-        to("tempxsph").add({"CJ", id, rq, g.id, g.name, g.initials, g.unit, g.purchase, sl, zje, 0.0, handler,
-                            m_admin, w.named.name, s.name, g.model, "", nullptr});
+        to("tempxsph")
+            .add({"CJ", id, rq, g.id, g.name, g.initials, g.unit, g.purchase, sl, zje, 0.0, handler, m_admin,
+                  w.named.name, s.name, g.model, "", nullptr});
         ++g.purchased;
         Warehouse &target = m_stores[store];
         if (!target.stocked[index]) {
@@ -66,14 +67,14 @@ void Demo::receipt(int day, int store, int supplier, const QVector<QPair<int, do
     const bool credit = allowCredit && m_rng.bounded(4) == 0;
     const bool discounted = allowCredit && !credit && m_rng.bounded(10) == 0;
     const double paid = credit ? round2(amount / 2) : discounted ? std::floor(amount / 10) * 10 : amount;
-    const double discount =
-        stock::headerDiscount(amount, paid,
-                              credit ? stock::Shortfall::Debt
-                                     : discounted ? stock::Shortfall::Discount : stock::Shortfall::None)
-            .value_or(0);
+    const double discount = stock::headerDiscount(amount, paid,
+                                                  credit       ? stock::Shortfall::Debt
+                                                  : discounted ? stock::Shortfall::Discount
+                                                               : stock::Shortfall::None)
+                                .value_or(0);
     to("jhd").add({id, s.id, w.named.id, rq, amount, paid, discount, m_employees[employee].id, "", m_admin, ""});
-    to("rz").add({timeText(time), m_admin,
-                  QByteArray("增加进货单") + id + ",共" + QByteArray::number(lines.size()) + "种商品"});
+    to("rz").add(
+        {timeText(time), m_admin, QByteArray("增加进货单") + id + ",共" + QByteArray::number(lines.size()) + "种商品"});
     // The cash journal and the cash account move by the money paid.
     to("xjyh").add({rq, id, "采购进货", -paid, handler, s.name, w.named.name, "现金", "", stock::CashAccount});
     m_cash -= paid;
@@ -82,8 +83,8 @@ void Demo::receipt(int day, int store, int supplier, const QVector<QPair<int, do
     // One restocking receipt in twenty goes back to its supplier within days, every other one
     // whole (when the warehouse still holds all of it).
     if (allowCredit && day + 1 < m_days && m_restockReceipts++ % 20 == 0)
-        m_returnPlans.append({qMin(m_days - 1, day + m_rng.bounded(1, 4)), id, store, supplier, lines,
-                              m_plannedReturns++ % 2 == 0});
+        m_returnPlans.append(
+            {qMin(m_days - 1, day + m_rng.bounded(1, 4)), id, store, supplier, lines, m_plannedReturns++ % 2 == 0});
     ++m_supplierReceipts[supplier];
     ++m_employeeReceipts[employee];
     for (int other = 0; other < m_stores.size(); ++other)
@@ -118,7 +119,8 @@ void Demo::payDebts(int day)
             .text(m_payDebt->parameter(":id"), debt.receipt)
             .run();
         to("rz").add({timeText(time), m_admin, QByteArray("为采购单") + debt.receipt + "付款" + amount});
-        to("xjyh").add({dayText(day), id, "付款单付款", -debt.amount, e.name, s.name, nullptr, "现金", "", stock::CashAccount});
+        to("xjyh").add(
+            {dayText(day), id, "付款单付款", -debt.amount, e.name, s.name, nullptr, "现金", "", stock::CashAccount});
         to("ghsfk").add({id, s.id, dayText(day), "现金", 0.0, e.id,
                          QByteArray("为采购单") + debt.receipt + "付款" + amount + "元", m_admin});
         m_cash -= debt.amount;
@@ -133,7 +135,8 @@ void Demo::payDebts(int day)
         const Named &s = m_suppliers[supplier];
         const Named &e = m_employees[supplier % m_employees.size()];
         to("rz").add({timeText(time), m_admin, QByteArray("供货商付款单") + id + "付款金额:" + moneyText(amount)});
-        to("xjyh").add({dayText(day), id, "付款单付款", -amount, e.name, s.name, nullptr, "现金", "预付货款", stock::CashAccount});
+        to("xjyh").add(
+            {dayText(day), id, "付款单付款", -amount, e.name, s.name, nullptr, "现金", "预付货款", stock::CashAccount});
         to("ghsfk").add({id, s.id, dayText(day), "现金", amount, e.id, "预付货款", m_admin});
         m_cash -= amount;
         m_supplierPaid[supplier] += amount;
@@ -185,8 +188,9 @@ void Demo::returnToSuppliers(int day)
             amount += zje;
             to("thsp").add({id, g.id, g.purchase, zje, sl, m_admin});
             to("tempspbd.cg").add({rq, g.id, g.name, -sl, m_admin});
-            to("tempxsph").add({"ct", id, rq, g.id, g.name, g.initials, g.unit, g.purchase, -sl, -zje, 0.0,
-                                handler, m_admin, w.named.name, s.name, g.model, nullptr, nullptr});
+            to("tempxsph")
+                .add({"ct", id, rq, g.id, g.name, g.initials, g.unit, g.purchase, -sl, -zje, 0.0, handler, m_admin,
+                      w.named.name, s.name, g.model, nullptr, nullptr});
             w.move(g, index, -sl);
             m_touched[plan.store].append(index);
         }

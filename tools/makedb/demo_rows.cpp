@@ -111,7 +111,10 @@ void SideWriter::run()
 
 // Indexes on goods codes (keys in no particular order) are built once after the rows instead
 // of growing row by row.
-static bool isLaterIndex(const QString &name) { return name.endsWith(QLatin1String("_spid")); }
+static bool isLaterIndex(const QString &name)
+{
+    return name.endsWith(QLatin1String("_spid"));
+}
 
 SideTable sideTableOf(db::Connection &c, const QString &table)
 {

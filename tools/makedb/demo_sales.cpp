@@ -1,6 +1,6 @@
 // The day's sales (till bills, back-office retail and wholesale), customer returns and receipt vouchers.
-#include "tools/makedb/demo_shop.h"
 #include "common/books/stock_book.h"
+#include "tools/makedb/demo_shop.h"
 
 namespace shop::demo
 {
@@ -87,9 +87,9 @@ void Demo::retailSale(int day, const QDateTime &time, int size)
         const double zje = round2(g.retail * l.quantity);
         to("lsxssp").add({id, g.id, g.retail, l.quantity, zje, m_admin, 1, zje});
         to("tempspbd.xs").add({rq, g.id, g.name, l.quantity, m_admin});
-        to("tempxsph").add({"xs", id, rq, g.id, g.name, g.initials, g.unit, g.retail, l.quantity, zje,
-                            (g.retail - g.purchase) * l.quantity, e.name, m_admin, w.named.name, c.name, g.model,
-                            "", nullptr});
+        to("tempxsph")
+            .add({"xs", id, rq, g.id, g.name, g.initials, g.unit, g.retail, l.quantity, zje,
+                  (g.retail - g.purchase) * l.quantity, e.name, m_admin, w.named.name, c.name, g.model, "", nullptr});
         quantity += l.quantity;
         amount += zje;
         cost += g.purchase * l.quantity;
@@ -107,7 +107,8 @@ void Demo::bookSale(const BookedSale &s)
     const Warehouse &w = m_stores[s.store];
     to("rz").add({timeText(s.time), m_admin,
                   QByteArray("增加销售单") + s.id + ",共" + QByteArray::number(s.lineCount) + "种商品."});
-    to("xjyh").add({dayText(s.day), s.id, "商品销售", s.received, e.name, c.name, w.named.name, "现金", "", stock::CashAccount});
+    to("xjyh").add(
+        {dayText(s.day), s.id, "商品销售", s.received, e.name, c.name, w.named.name, "现金", "", stock::CashAccount});
     m_cash += s.received;
     ++m_customerSales[s.customer];
     ++m_employeeSales[s.employee];
@@ -146,9 +147,10 @@ void Demo::wholesaleSale(int day, const QDateTime &time, int size)
         const double zje = round2(g.wholesale * l.quantity);
         to("pfxssp").add({id, g.id, g.wholesale, l.quantity, zje, m_admin, 1, g.wholesale * l.quantity});
         to("tempspbd.xs").add({rq, g.id, g.name, l.quantity, m_admin});
-        to("tempxsph").add({"xs", id, rq, g.id, g.name, g.initials, g.unit, g.wholesale, l.quantity, zje,
-                            (g.wholesale - g.purchase) * l.quantity, e.name, m_admin, w.named.name, c.name, g.model,
-                            "", nullptr});
+        to("tempxsph")
+            .add({"xs", id, rq, g.id, g.name, g.initials, g.unit, g.wholesale, l.quantity, zje,
+                  (g.wholesale - g.purchase) * l.quantity, e.name, m_admin, w.named.name, c.name, g.model, "",
+                  nullptr});
         quantity += l.quantity;
         amount += zje;
         cost += g.purchase * l.quantity;
@@ -185,9 +187,9 @@ void Demo::customerReturn(int day)
         const double zje = round2(g.retail * sl);
         to("xsthsp").add({id, g.id, g.retail, sl, zje, m_admin, 1, zje});
         to("tempspbd.xt").add({rq, g.id, g.name, sl, m_admin});
-        to("tempxsph").add({"xt", id, rq, g.id, g.name, g.initials, g.unit, g.retail, sl, zje,
-                            (g.retail - g.purchase) * sl, e.name, m_admin, w.named.name, c.name, g.model, "",
-                            nullptr});
+        to("tempxsph")
+            .add({"xt", id, rq, g.id, g.name, g.initials, g.unit, g.retail, sl, zje, (g.retail - g.purchase) * sl,
+                  e.name, m_admin, w.named.name, c.name, g.model, "", nullptr});
         to("xjyh").add({rq, id, "顾客退货", -zje, e.name, c.name, w.named.name, "现金", "", stock::CashAccount});
         w.move(g, index, sl);
         quantity += sl;
@@ -197,10 +199,11 @@ void Demo::customerReturn(int day)
     amount = round2(amount);
     const double refund = m_customerRng.bounded(4) == 0 ? round2(std::floor(amount)) : amount;
     if (refund != amount)
-        to("xjyh").add({rq, id, "顾客退货", round2(amount - refund), e.name, c.name, w.named.name, "现金", "", stock::CashAccount});
+        to("xjyh").add({rq, id, "顾客退货", round2(amount - refund), e.name, c.name, w.named.name, "现金", "",
+                        stock::CashAccount});
     to("xsthd").add({id, c.id, w.named.id, rq, -amount, -refund, e.id, "", m_admin});
-    to("rz").add({timeText(time), m_admin,
-                  QByteArray("增加销售退货单") + id + "共" + QByteArray::number(size) + "种商品"});
+    to("rz").add(
+        {timeText(time), m_admin, QByteArray("增加销售退货单") + id + "共" + QByteArray::number(size) + "种商品"});
     m_cash -= refund;
     ++m_employeeSales[employee];
     Ledger &row = ledger(day, store);

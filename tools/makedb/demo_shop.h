@@ -30,12 +30,21 @@ class Connection;
 namespace shop::demo
 {
 
-inline QByteArray utf8(const QString &s) { return s.toUtf8(); }
+inline QByteArray utf8(const QString &s)
+{
+    return s.toUtf8();
+}
 
-inline double round2(double v) { return std::round(v * 100.0) / 100.0; }
+inline double round2(double v)
+{
+    return std::round(v * 100.0) / 100.0;
+}
 
 // A money amount as the boxes show it: two decimals.
-inline QByteArray moneyText(double v) { return QByteArray::number(round2(v), 'f', 2); }
+inline QByteArray moneyText(double v)
+{
+    return QByteArray::number(round2(v), 'f', 2);
+}
 
 // The document number pattern of the windows: a prefix and the time formatted by the pattern
 // letters yy, yyyy, mm, dd, hh, nn, ss and z (milliseconds without leading zeros).
@@ -68,7 +77,7 @@ struct Member {
 struct Warehouse {
     Named named;
     QVector<double> quantity;
-    QVector<double> sold; // kc.xssl
+    QVector<double> sold;  // kc.xssl
     QVector<char> stocked; // has a kc row
     QVector<int> goods;    // the goods items with a kc row, in the order they got one
     double totalQuantity = 0;

@@ -1,7 +1,7 @@
 // The till's bills, cash vouchers and returns.
-#include "tools/makedb/demo_shop.h"
 #include "common/books/stock_book.h"
 #include "common/numbers.h"
+#include "tools/makedb/demo_shop.h"
 
 namespace shop::demo
 {
@@ -52,8 +52,8 @@ void Demo::tillBill(int day, const QDateTime &time, int size)
     to("posxsd").add({id, member ? Value(member->id) : Value(nullptr), now, total, paid, "", cashier, "", e.name});
     if (member)
         to("hyxsd").add({id, member->id, now, total, nullptr, nullptr, "", cashier, nullptr, total});
-    to("rz").add({now, cashier,
-                  QByteArray("增加前台销售单 ") + id + " 共" + QByteArray::number(lines.size()) + "条记录"});
+    to("rz").add(
+        {now, cashier, QByteArray("增加前台销售单 ") + id + " 共" + QByteArray::number(lines.size()) + "条记录"});
     to("xjyh").add({rq, id, "前台销售", total, e.name, "普通客户", w.named.name, "现金", "", stock::CashAccount});
     m_cash += total;
     // The month and the day take the takings, the cost and the profit T − S alike.
@@ -82,8 +82,8 @@ void Demo::tillBill(int day, const QDateTime &time, int size)
 void Demo::tillCash(int day, bool in)
 {
     for (int k = 0; k < m_cashiers.size(); ++k) {
-        const QDateTime time = at(day, (in ? 7 * 3600 + 50 * 60 : 21 * 3600 + 30 * 60) * 1000LL + 60 * 1000LL * k +
-                                           m_rng.bounded(1000));
+        const QDateTime time =
+            at(day, (in ? 7 * 3600 + 50 * 60 : 21 * 3600 + 30 * 60) * 1000LL + 60 * 1000LL * k + m_rng.bounded(1000));
         const double amount = in ? 500.0 : 100.0 * m_rng.bounded(5, 40);
         to("crk").add({number(in ? "RK" : "CK", time, false, true, true), dayText(day), amount, in ? "r" : "c",
                        m_cashiers[k], nullptr});
@@ -119,14 +119,16 @@ void Demo::takeReturns(int day)
                           r.cashier, "", e.name});
         to("rz").add({now, r.cashier, QByteArray("增加前台退货单 ") + id + " 共1条记录"});
         to("tempspbd.xt").add({rq, g.id, g.name, r.quantity, r.cashier});
-        to("tempxsph").add({"xt", id, rq, g.id, g.name, "", "", r.price, -r.quantity, -refund, -profit, e.name,
-                            r.cashier, w.named.name, "", "", "", nullptr});
+        to("tempxsph")
+            .add({"xt", id, rq, g.id, g.name, "", "", r.price, -r.quantity, -refund, -profit, e.name, r.cashier,
+                  w.named.name, "", "", "", nullptr});
         DayTotals &t = totals(day);
         t.xssl -= r.quantity;
         t.xsje -= refund;
         t.xscb -= cost;
         t.xslr -= profit;
-        to("xjyh").add({rq, id, "前台退货", -refund, e.name, "普通客户", w.named.name, "现金", "前台退货", stock::CashAccount});
+        to("xjyh").add(
+            {rq, id, "前台退货", -refund, e.name, "普通客户", w.named.name, "现金", "前台退货", stock::CashAccount});
         m_cash -= refund;
     }
     m_returns.clear();

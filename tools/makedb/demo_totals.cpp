@@ -1,6 +1,6 @@
 // The figures the saves keep up to date: goods and stock, month ledgers, day totals, counters.
-#include "tools/makedb/demo_shop.h"
 #include "platform/db/query.h"
+#include "tools/makedb/demo_shop.h"
 
 namespace shop::demo
 {
@@ -31,7 +31,8 @@ void Demo::writeCounters()
     Insert month(m_c, "kcjs", {"rq", "ck", "sl", "zje", "cgsl", "cgje", "xssl", "xsje", "xscb", "xslr"});
     for (auto it = m_ledger.cbegin(); it != m_ledger.cend(); ++it) {
         const int key = it.key().first;
-        const QByteArray rq = QByteArray::number(key / 12) + '-' + QByteArray::number(key % 12 + 1).rightJustified(2, '0');
+        const QByteArray rq =
+            QByteArray::number(key / 12) + '-' + QByteArray::number(key % 12 + 1).rightJustified(2, '0');
         const Ledger &l = it.value();
         month.add({rq, m_stores[it.key().second].named.id, l.sl, round2(l.zje), l.cgsl, round2(l.cgje), l.xssl,
                    round2(l.xsje), l.xscb, l.xslr});
@@ -54,7 +55,9 @@ void Demo::writeCounters()
                  {{"xss", m_employeeSales.value(i)}, {"cgs", m_employeeReceipts.value(i)}, {"id", m_employees[i].id}});
     for (int i = 0; i < m_suppliers.size(); ++i)
         db::exec(m_c, QStringLiteral("UPDATE ghsxx SET pl = pl + :pl, lwje = lwje + :lwje WHERE id = :id"),
-                 {{"pl", m_supplierReceipts.value(i)}, {"lwje", round2(m_supplierPaid.value(i))}, {"id", m_suppliers[i].id}});
+                 {{"pl", m_supplierReceipts.value(i)},
+                  {"lwje", round2(m_supplierPaid.value(i))},
+                  {"id", m_suppliers[i].id}});
     db::exec(m_c, QStringLiteral("UPDATE yhzh SET zje = zje + :je WHERE id = 1"), {{"je", round2(m_cash)}});
 }
 

@@ -37,7 +37,10 @@ DataModule::~DataModule()
         s_instance = nullptr;
 }
 
-DataModule *DataModule::instance() { return s_instance; }
+DataModule *DataModule::instance()
+{
+    return s_instance;
+}
 
 db::Connection &DataModule::connection()
 {

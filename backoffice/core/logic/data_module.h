@@ -7,16 +7,18 @@
 
 class SalesDigestPacker;
 
-namespace db {
+namespace db
+{
 class RowsModel;
 }
 
 // The shared data module of the back office: the one database connection of the program,
 // the company texts printed on documents, and the records that windows read after a
 // picker closed (current supplier, customer and goods item), kept explicitly.
-class DataModule : public QObject {
+class DataModule : public QObject
+{
     Q_OBJECT
-public:
+  public:
     // Points the connection at data/data.mdb under the current directory
     // with the database password of the settings and reads the company texts. A failure is
     // kept, not shown: the first statement that needs the connection reports it.
@@ -46,8 +48,8 @@ public:
     // Refresh and keep the row: returns the row to select after the refresh.
     int refreshKeepRow(db::RowsModel *model, const QString &keyColumn, int row);
 
-    QString companyName; // gsxx.gsjc of the first row
-    QString companyPhone; // gsxx.lxdh
+    QString companyName;    // gsxx.gsjc of the first row
+    QString companyPhone;   // gsxx.lxdh
     QString companyAddress; // gsxx.lxdz
 
     // The records chosen last, for the windows that read them after their picker closed.
@@ -55,11 +57,10 @@ public:
     qint64 currentCustomerId = -1;
     QString currentGoodsId;
 
-private:
+  private:
     void readCompany();
     std::unique_ptr<db::Connection> m_owned;
     db::Connection *m_conn = nullptr;
     std::unique_ptr<db::Connection> m_reader;
     std::unique_ptr<SalesDigestPacker> m_packer;
 };
-

@@ -1,31 +1,40 @@
 #include "backoffice/core/logic/rights.h"
 #include "platform/db/query.h"
 
-namespace rights {
+namespace rights
+{
 
 const QVector<Group> &groups()
 {
     static const QVector<Group> list = {
-        {QStringLiteral("cggl"), QStringLiteral("采购管理"),
-         {QStringLiteral("采购进货"), QStringLiteral("采购退货"), QStringLiteral("往来帐务"), QStringLiteral("采购/退货查询"),
-          QStringLiteral("库存查询")}},
-        {QStringLiteral("xsgl"), QStringLiteral("销售管理"),
-         {QStringLiteral("商品销售"), QStringLiteral("顾客退货"), QStringLiteral("往来帐务"), QStringLiteral("销售/退货查询"),
-          QStringLiteral("库存查询"), QStringLiteral("POS统计查询")}},
-        {QStringLiteral("kcgl"), QStringLiteral("库存管理"),
-         {QStringLiteral("库存调拨"), QStringLiteral("库存盘点"), QStringLiteral("库存报溢报损"), QStringLiteral("库存报警查询")}},
-        {QStringLiteral("tjbb"), QStringLiteral("统计报表"),
+        {QStringLiteral("cggl"),
+         QStringLiteral("采购管理"),
+         {QStringLiteral("采购进货"), QStringLiteral("采购退货"), QStringLiteral("往来帐务"),
+          QStringLiteral("采购/退货查询"), QStringLiteral("库存查询")}},
+        {QStringLiteral("xsgl"),
+         QStringLiteral("销售管理"),
+         {QStringLiteral("商品销售"), QStringLiteral("顾客退货"), QStringLiteral("往来帐务"),
+          QStringLiteral("销售/退货查询"), QStringLiteral("库存查询"), QStringLiteral("POS统计查询")}},
+        {QStringLiteral("kcgl"),
+         QStringLiteral("库存管理"),
+         {QStringLiteral("库存调拨"), QStringLiteral("库存盘点"), QStringLiteral("库存报溢报损"),
+          QStringLiteral("库存报警查询")}},
+        {QStringLiteral("tjbb"),
+         QStringLiteral("统计报表"),
          {QStringLiteral("供货商供货统计"), QStringLiteral("商品采购统计"), QStringLiteral("业务员采购统计"),
           QStringLiteral("客户销售统计"), QStringLiteral("商品销售统计"), QStringLiteral("业务员销售统计"),
           QStringLiteral("库存商品变动查询"), QStringLiteral("库存成本统计"), QStringLiteral("营业分析"),
           QStringLiteral("商品销售排行")}},
-        {QStringLiteral("rcgl"), QStringLiteral("日常管理"),
-         {QStringLiteral("供货商管理"), QStringLiteral("客户管理"), QStringLiteral("业务员管理"), QStringLiteral("财务报表管理"),
-          QStringLiteral("客户借货管理"), QStringLiteral("合同管理")}},
-        {QStringLiteral("qtcz"), QStringLiteral("其它操作"),
-         {QStringLiteral("商品信息"), QStringLiteral("供货商信息"), QStringLiteral("客户信息"), QStringLiteral("员工信息"),
-          QStringLiteral("仓库设置"), QStringLiteral("操作员设置"), QStringLiteral("其它设置"), QStringLiteral("备份/恢复数据库"),
-          QStringLiteral("查看日志"), QStringLiteral("商品调价")}},
+        {QStringLiteral("rcgl"),
+         QStringLiteral("日常管理"),
+         {QStringLiteral("供货商管理"), QStringLiteral("客户管理"), QStringLiteral("业务员管理"),
+          QStringLiteral("财务报表管理"), QStringLiteral("客户借货管理"), QStringLiteral("合同管理")}},
+        {QStringLiteral("qtcz"),
+         QStringLiteral("其它操作"),
+         {QStringLiteral("商品信息"), QStringLiteral("供货商信息"), QStringLiteral("客户信息"),
+          QStringLiteral("员工信息"), QStringLiteral("仓库设置"), QStringLiteral("操作员设置"),
+          QStringLiteral("其它设置"), QStringLiteral("备份/恢复数据库"), QStringLiteral("查看日志"),
+          QStringLiteral("商品调价")}},
     };
     return list;
 }
@@ -105,8 +114,14 @@ const Task *taskForButton(const QString &button)
     return nullptr;
 }
 
-Item maintenanceDataItem() { return {QStringLiteral("qtcz"), 8}; }
-Item maintenanceLogItem() { return {QStringLiteral("qtcz"), 9}; }
+Item maintenanceDataItem()
+{
+    return {QStringLiteral("qtcz"), 8};
+}
+Item maintenanceLogItem()
+{
+    return {QStringLiteral("qtcz"), 9};
+}
 
 bool allowed(db::Connection &connection, const QString &operatorId, const QVector<Item> &anyOf)
 {

@@ -3,13 +3,15 @@
 #include <QStringList>
 #include <QVector>
 
-namespace db {
+namespace db
+{
 class Connection;
 }
 
 // The operators' rights: six groups of flags in table qx, one character per item of the
 // rights tree, "1" granted. The main window and the operators window share this table.
-namespace rights {
+namespace rights
+{
 
 struct Group {
     QString column;    // qx column

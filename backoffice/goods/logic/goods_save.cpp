@@ -497,43 +497,46 @@ SaveResult savePriceChange(db::Connection &c, const PriceChange &p)
     db::Steps steps;
     return shop::runSave(
         [&]() -> shop::SaveResult {
-        db::Transaction t(c);
-        const auto old = storedPrices(c, p.id);
-        if (!old)
-            return SaveResult::refused(goodsMissingText(p.id));
-        const QString text = priceChangeText(*old, p);
-        steps.run(QStringLiteral("0x1290141"), [&] {
-            if (text.isEmpty())
-                return;
-            db::exec(c, QStringLiteral("INSERT INTO spdjb (djrq, spid, spmc, nr) VALUES (:djrq, :spid, :spmc, :nr)"),
-                     {{QStringLiteral("djrq"), sys::Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
-                      {QStringLiteral("spid"), p.id},
-                      {QStringLiteral("spmc"), p.spmc},
-                      {QStringLiteral("nr"), text}});
-        });
-        steps.run(QStringLiteral("0x1290152"), [&] {
-            const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-            const int changed = db::exec(
-                c,
-                QStringLiteral("UPDATE spxx SET jj = :jj, sj = :sj, dzll = :dzll, sy = :sy, tjsp = :tjsp, tj = :tj, "
-                               "hyj = :hyj, tjqx = :tjqx, ks = :ks, js = :js WHERE id = :id"),
-                {{QStringLiteral("jj"), shop::roundMoney(*typedNumber(p.jj))},
-                 {QStringLiteral("sj"), shop::roundMoney(*typedNumber(p.sj))},
-                 {QStringLiteral("dzll"), *rate},
-                 {QStringLiteral("sy"), p.sy ? 1 : 0},
-                 {QStringLiteral("tjsp"), p.tjsp ? 1 : 0},
-                 {QStringLiteral("tj"), shop::roundMoney(*typedNumber(p.tj))},
-                 {QStringLiteral("hyj"), shop::roundMoney(*typedNumber(p.hyj))},
-                 {QStringLiteral("tjqx"), p.tjqx ? 1 : 0},
-                 {QStringLiteral("ks"), p.ks.toString(format)},
-                 {QStringLiteral("js"), p.js.toString(format)},
-                 {QStringLiteral("id"), p.id}});
-            if (changed == 0)
-                throw db::Error(goodsMissingText(p.id));
-        });
-        t.commit();
-        return SaveResult::saved();
-        }, &steps);
+            db::Transaction t(c);
+            const auto old = storedPrices(c, p.id);
+            if (!old)
+                return SaveResult::refused(goodsMissingText(p.id));
+            const QString text = priceChangeText(*old, p);
+            steps.run(QStringLiteral("0x1290141"), [&] {
+                if (text.isEmpty())
+                    return;
+                db::exec(c,
+                         QStringLiteral("INSERT INTO spdjb (djrq, spid, spmc, nr) VALUES (:djrq, :spid, :spmc, :nr)"),
+                         {{QStringLiteral("djrq"), sys::Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
+                          {QStringLiteral("spid"), p.id},
+                          {QStringLiteral("spmc"), p.spmc},
+                          {QStringLiteral("nr"), text}});
+            });
+            steps.run(QStringLiteral("0x1290152"), [&] {
+                const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+                const int changed =
+                    db::exec(c,
+                             QStringLiteral(
+                                 "UPDATE spxx SET jj = :jj, sj = :sj, dzll = :dzll, sy = :sy, tjsp = :tjsp, tj = :tj, "
+                                 "hyj = :hyj, tjqx = :tjqx, ks = :ks, js = :js WHERE id = :id"),
+                             {{QStringLiteral("jj"), shop::roundMoney(*typedNumber(p.jj))},
+                              {QStringLiteral("sj"), shop::roundMoney(*typedNumber(p.sj))},
+                              {QStringLiteral("dzll"), *rate},
+                              {QStringLiteral("sy"), p.sy ? 1 : 0},
+                              {QStringLiteral("tjsp"), p.tjsp ? 1 : 0},
+                              {QStringLiteral("tj"), shop::roundMoney(*typedNumber(p.tj))},
+                              {QStringLiteral("hyj"), shop::roundMoney(*typedNumber(p.hyj))},
+                              {QStringLiteral("tjqx"), p.tjqx ? 1 : 0},
+                              {QStringLiteral("ks"), p.ks.toString(format)},
+                              {QStringLiteral("js"), p.js.toString(format)},
+                              {QStringLiteral("id"), p.id}});
+                if (changed == 0)
+                    throw db::Error(goodsMissingText(p.id));
+            });
+            t.commit();
+            return SaveResult::saved();
+        },
+        &steps);
 }
 
 QString PriceViewRow::dxzkText() const
@@ -607,8 +610,8 @@ SaveResult setSingleDiscountFlag(db::Connection &c, const QString &goodsId, bool
     return SaveResult::saved();
 }
 
-SaveResult saveSingleDiscount(db::Connection &c, const QString &goodsId, const QString &levelId, const QString &rateText,
-                           const QString &priceText)
+SaveResult saveSingleDiscount(db::Connection &c, const QString &goodsId, const QString &levelId,
+                              const QString &rateText, const QString &priceText)
 {
     if (rateText.trimmed().isEmpty())
         return SaveResult::refused(QStringLiteral("单项折扣未正确设置。"));

@@ -6,9 +6,9 @@
 #include <QVector>
 #include <optional>
 
-#include "common/search_text.h"
 #include "common/numbers.h"
 #include "common/save_result.h"
+#include "common/search_text.h"
 
 namespace db
 {
@@ -162,8 +162,8 @@ SaveResult setSingleDiscountFlag(db::Connection &c, const QString &goodsId, bool
 // Stores the single-item rate of one goods item for one class (empty level = ordinary
 // customers): one row per goods item and class. Refuses a rate outside 0 < rate <= 1 and
 // texts that are not numbers.
-SaveResult saveSingleDiscount(db::Connection &c, const QString &goodsId, const QString &levelId, const QString &rateText,
-                           const QString &priceText);
+SaveResult saveSingleDiscount(db::Connection &c, const QString &goodsId, const QString &levelId,
+                              const QString &rateText, const QString &priceText);
 
 // ---- Price log (table spdjb) ----
 QString priceLogSql(bool withText); // parameters :from, :to and, with text, :pattern

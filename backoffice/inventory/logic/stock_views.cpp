@@ -141,8 +141,9 @@ QString partSelect(const LedgerPart &p, bool byWarehouse, const QString &sm = {}
     }
     return QStringLiteral("SELECT %1 AS djh, %2 AS sm, %3 AS GhsKh, %4 AS rks, %5 AS cks, %6 AS dj, %7 AS zje, "
                           "ckxx.ckmc AS ckmc, ygxx.ygmc AS jbr, %8 AS czy, %9 AS rq, %10 AS spid FROM ")
-               .arg(QString::fromUtf8(p.djh), sm.isEmpty() ? QString::fromUtf8(p.sm) : sm, QString::fromUtf8(p.partner), rks, cks,
-                    QString::fromUtf8(p.dj), QString::fromUtf8(p.zje), QString::fromUtf8(p.operatorName), QString::fromUtf8(p.date))
+               .arg(QString::fromUtf8(p.djh), sm.isEmpty() ? QString::fromUtf8(p.sm) : sm, QString::fromUtf8(p.partner),
+                    rks, cks, QString::fromUtf8(p.dj), QString::fromUtf8(p.zje), QString::fromUtf8(p.operatorName),
+                    QString::fromUtf8(p.date))
                .arg(QString::fromUtf8(p.goods)) +
            QString::fromUtf8(p.from) +
            QStringLiteral(" LEFT JOIN ckxx ON ckxx.id = %1 LEFT JOIN ygxx ON ygxx.id = %2 WHERE %3 = :id AND %4 "

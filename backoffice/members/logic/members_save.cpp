@@ -11,16 +11,21 @@
 
 #include <limits>
 
-namespace members {
+namespace members
+{
 
 Refused::Refused(const QString &text, const QString &field, const QString &caption, bool errorBox)
     : shop::SaveRefusal(text), m_field(field), m_caption(caption), m_errorBox(errorBox)
 {
 }
 
-namespace {
+namespace
+{
 
-QString dateText(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+QString dateText(const QDate &d)
+{
+    return d.toString(QStringLiteral("yyyy-MM-dd"));
+}
 
 // A statement that must change a row; none changed is a failure of its step.
 void requireChanged(int changed, const char *what)
@@ -141,10 +146,11 @@ void saveMember(db::Connection &c, const MemberForm &form, bool adding)
         if (!allDigits(form.id))
             throw Refused(QStringLiteral("会员编号只能由数字组成，请重新输入。"), QStringLiteral("edt1"));
         steps.run(QStringLiteral("Error Code: 0x1210207"), [&] {
-            db::Query q(c, QStringLiteral(
-                               "insert into hyxx (id, mc, jb, zt, jf, dh, jrrq, dqrq, sj, qx, bz, zje, ye, cs, zhje, cg,"
-                               " sr, mm) values (:id, :mc, :jb, :zt, :jf, :dh, :jrrq, :dqrq, :sj, :qx, :bz, :zje, :ye,"
-                               " :cs, :zhje, :cg, :sr, :mm)"));
+            db::Query q(c,
+                        QStringLiteral(
+                            "insert into hyxx (id, mc, jb, zt, jf, dh, jrrq, dqrq, sj, qx, bz, zje, ye, cs, zhje, cg,"
+                            " sr, mm) values (:id, :mc, :jb, :zt, :jf, :dh, :jrrq, :dqrq, :sj, :qx, :bz, :zje, :ye,"
+                            " :cs, :zhje, :cg, :sr, :mm)"));
             bindCommon(q);
             q.bind(QStringLiteral("id"), form.id);
             q.bind(QStringLiteral("jrrq"), dateText(form.jrrq));
@@ -221,9 +227,8 @@ void saveLevel(db::Connection &c, const LevelForm &form, bool adding)
 
     if (adding) {
         qint64 highest = 0;
-        steps.run(QStringLiteral("Error Code: 0x1230113"), [&] {
-            highest = db::scalar(c, QStringLiteral("select max(jfsx) as zdz from hyjbxx")).toLongLong();
-        });
+        steps.run(QStringLiteral("Error Code: 0x1230113"),
+                  [&] { highest = db::scalar(c, QStringLiteral("select max(jfsx) as zdz from hyjbxx")).toLongLong(); });
         if (highest >= lower)
             throw Refused(QStringLiteral("积分下限区间重叠，不能小于等于已有积分 ") + QString::number(highest) +
                               QStringLiteral(" 请重新输入。"),

@@ -8,7 +8,8 @@
 #include "common/gift_redemption.h"
 #include "common/save_result.h"
 
-namespace db {
+namespace db
+{
 class Connection;
 class Query;
 } // namespace db
@@ -17,14 +18,16 @@ class Query;
 // redemptions. Every function takes values; a refusal throws Refused before anything is
 // written, a failed statement throws db::StepError with the step's error text and leaves
 // nothing behind.
-namespace members {
+namespace members
+{
 
 // A save refused for a reason the user can correct: a shop::SaveRefusal (a save runner turns it
 // into a Refused result with its text) that also says how the member windows show it. `field`
 // names the control to focus (the object name in the dialog), `caption` the box caption;
 // error boxes where `errorBox`.
-class Refused : public shop::SaveRefusal {
-public:
+class Refused : public shop::SaveRefusal
+{
+  public:
     explicit Refused(const QString &text, const QString &field = {}, const QString &caption = QStringLiteral("提示"),
                      bool errorBox = false);
     QString text() const { return message(); }
@@ -32,7 +35,7 @@ public:
     QString caption() const { return m_caption; }
     bool errorBox() const { return m_errorBox; }
 
-private:
+  private:
     QString m_field;
     QString m_caption;
     bool m_errorBox;

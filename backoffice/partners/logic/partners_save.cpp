@@ -212,7 +212,8 @@ Saved saveSupplier(db::Connection &c, qint64 id, const Supplier &s)
     if (!lwje)
         return Saved::refused(shop::notANumberText(QStringLiteral("期初应付")), Saved::Balance);
     if (id >= 0 && isSeedSupplier(c, id) && ghsmc != seedSupplierName())
-        return Saved::refused(QStringLiteral("“%1”是系统保留的供货商，不能改名。").arg(seedSupplierName()), Saved::Name);
+        return Saved::refused(QStringLiteral("“%1”是系统保留的供货商，不能改名。").arg(seedSupplierName()),
+                              Saved::Name);
     if (nameTaken(c, QStringLiteral("ghsxx"), QStringLiteral("ghsmc"), ghsmc, id))
         return Saved::refused(QStringLiteral("已存在相同的供货商名称，请重新填写。"), Saved::Name);
 

@@ -21,10 +21,10 @@ struct ReturnedReceiptLine {
 // receipt list (Form68) or by the supplier accounts window. The window shows its lines and
 // fills its supplier and warehouse from it; the save reads the receipt's lines by its number.
 struct ReturnedReceipt {
-    QString number;       // jhd.id
+    QString number;         // jhd.id
     qint64 warehouseId = 0; // jhd.ck
-    QString warehouse;    // the warehouse's name
-    QString supplier;     // the supplier's name
+    QString warehouse;      // the warehouse's name
+    QString supplier;       // the supplier's name
     QVector<ReturnedReceiptLine> lines;
 };
 

@@ -1,12 +1,12 @@
 #include "backoffice/purchasing/logic/supplier_account_save.h"
 #include "backoffice/purchasing/logic/purchase_receipt_save.h"
 
+#include "common/books/stock_book.h"
 #include "common/docno.h"
 #include "common/errors.h"
 #include "common/id_by_name.h"
 #include "common/log.h"
 #include "common/numbers.h"
-#include "common/books/stock_book.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
@@ -59,7 +59,7 @@ constexpr DocumentKind Return{"thd",       "thsp",      "thid",      +1,        
                               "0x040B30E", "0x040B30D", "0x040B30B", "0x040B30C"};
 
 SaveResult deleteDocument(db::Connection &c, const DocumentKind &kind, const QString &number,
-                            const QString &operatorName)
+                          const QString &operatorName)
 {
     const QString header = QLatin1String(kind.header);
     const QString lineTable = QLatin1String(kind.lines);
@@ -68,102 +68,107 @@ SaveResult deleteDocument(db::Connection &c, const DocumentKind &kind, const QSt
     const QDate today = sys::Clock::today();
 
     db::Steps steps;
-    return shop::wordFailure(shop::runSave(
-        [&]() -> shop::SaveResult {
-        db::Transaction t(c);
-        db::Rows headerRows, lines, goods;
-        QVector<stock::JournalBooking> cash;
-        double quantity = 0, amount = 0;
-        bool returnedWhole = false;
-        steps.run(QLatin1String(kind.cashCode), [&] {
-            // Read whole before the first write.
-            headerRows = db::readAll(c, QStringLiteral("SELECT ck FROM %1 WHERE id = :n").arg(header), byNumber);
-            // A receipt that a saved whole return names: that return took its goods and money back.
-            if (kind.header == std::string_view("jhd"))
-                returnedWhole =
-                    db::scalar(c, QStringLiteral("SELECT EXISTS (SELECT 1 FROM thd WHERE bid = :n)"), byNumber)
-                        .toInt() != 0;
-            // The lines of goods that still exist, in their order, and per goods item summed.
-            lines = db::readAll(c,
-                                QStringLiteral("SELECT l.spid AS spid, spxx.spmc AS spmc, l.sl AS sl FROM %1 l "
-                                               "INNER JOIN spxx ON spxx.id = l.spid WHERE l.%2 = :n ORDER BY l.id")
-                                    .arg(lineTable, lineKey),
-                                byNumber);
-            goods = db::readAll(c,
-                                QStringLiteral("SELECT l.spid AS spid, total(l.sl) AS sl FROM %1 l INNER JOIN spxx "
-                                               "ON spxx.id = l.spid WHERE l.%2 = :n GROUP BY l.spid ORDER BY min(l.id)")
-                                    .arg(lineTable, lineKey),
-                                byNumber);
-            const db::Rows totals =
-                db::readAll(c,
-                            QStringLiteral("SELECT total(sl) AS sl, total(zje) AS zje FROM %1 WHERE %2 = :n")
-                                .arg(lineTable, lineKey),
-                            byNumber);
-            quantity = totals.first().number(QStringLiteral("sl"));
-            amount = shop::roundMoney(totals.first().number(QStringLiteral("zje")));
-            cash = stock::journalBookings(c, number);
-        });
-        if (headerRows.isEmpty())
-            return refused(QStringLiteral("单据%1已不存在。").arg(number));
-        if (returnedWhole)
-            return refused(returnedReceiptDeletionText());
-        const qint64 warehouse = headerRows.first().integer(QStringLiteral("ck"));
-        const double sign = kind.stockSign;
+    return shop::wordFailure(
+        shop::runSave(
+            [&]() -> shop::SaveResult {
+                db::Transaction t(c);
+                db::Rows headerRows, lines, goods;
+                QVector<stock::JournalBooking> cash;
+                double quantity = 0, amount = 0;
+                bool returnedWhole = false;
+                steps.run(QLatin1String(kind.cashCode), [&] {
+                    // Read whole before the first write.
+                    headerRows =
+                        db::readAll(c, QStringLiteral("SELECT ck FROM %1 WHERE id = :n").arg(header), byNumber);
+                    // A receipt that a saved whole return names: that return took its goods and money back.
+                    if (kind.header == std::string_view("jhd"))
+                        returnedWhole =
+                            db::scalar(c, QStringLiteral("SELECT EXISTS (SELECT 1 FROM thd WHERE bid = :n)"), byNumber)
+                                .toInt() != 0;
+                    // The lines of goods that still exist, in their order, and per goods item summed.
+                    lines =
+                        db::readAll(c,
+                                    QStringLiteral("SELECT l.spid AS spid, spxx.spmc AS spmc, l.sl AS sl FROM %1 l "
+                                                   "INNER JOIN spxx ON spxx.id = l.spid WHERE l.%2 = :n ORDER BY l.id")
+                                        .arg(lineTable, lineKey),
+                                    byNumber);
+                    goods = db::readAll(
+                        c,
+                        QStringLiteral("SELECT l.spid AS spid, total(l.sl) AS sl FROM %1 l INNER JOIN spxx "
+                                       "ON spxx.id = l.spid WHERE l.%2 = :n GROUP BY l.spid ORDER BY min(l.id)")
+                            .arg(lineTable, lineKey),
+                        byNumber);
+                    const db::Rows totals =
+                        db::readAll(c,
+                                    QStringLiteral("SELECT total(sl) AS sl, total(zje) AS zje FROM %1 WHERE %2 = :n")
+                                        .arg(lineTable, lineKey),
+                                    byNumber);
+                    quantity = totals.first().number(QStringLiteral("sl"));
+                    amount = shop::roundMoney(totals.first().number(QStringLiteral("zje")));
+                    cash = stock::journalBookings(c, number);
+                });
+                if (headerRows.isEmpty())
+                    return refused(QStringLiteral("单据%1已不存在。").arg(number));
+                if (returnedWhole)
+                    return refused(returnedReceiptDeletionText());
+                const qint64 warehouse = headerRows.first().integer(QStringLiteral("ck"));
+                const double sign = kind.stockSign;
 
-        steps.run(QLatin1String(kind.cashCode), [&] { stock::reverseBookings(c, cash); });
-        steps.run(QLatin1String(kind.journalCode), [&] { stock::deleteJournalRows(c, number); });
-        steps.run(QLatin1String(kind.dayCode), [&] {
-            stock::Figures day;
-            day.cgsl = sign * quantity;
-            day.cgje = sign * amount;
-            stock::addToDayTotals(c, today, day);
-        });
-        steps.run(QLatin1String(kind.statisticsCode),
-                  [&] { stock::removeStatisticsLines(c, number); });
-        steps.run(QLatin1String(kind.movementCode), [&] {
-            QVector<stock::MovementRow> movements;
-            for (const db::Row &line : std::as_const(lines))
-                movements.append({line.text(QStringLiteral("spid")), line.text(QStringLiteral("spmc")),
-                                  kind.movementSign * line.number(QStringLiteral("sl"))});
-            stock::writeMovements(c, today, stock::Movement::Purchase, movements, operatorName);
-        });
-        steps.run(QLatin1String(kind.totalStockCode), [&] {
-            for (const db::Row &g : std::as_const(goods))
-                stock::moveTotalStock(c, g.text(QStringLiteral("spid")), sign * g.number(QStringLiteral("sl")));
-        });
-        steps.run(QLatin1String(kind.logCode), [&] {
-            shop::writeLog(c, QStringLiteral("删除单据") + number + QStringLiteral("从采购往来业务中操作."),
-                           operatorName);
-        });
-        steps.run(QLatin1String(kind.stockCode), [&] {
-            QVector<stock::StockChange> changes;
-            for (const db::Row &g : std::as_const(goods))
-                changes.append({g.text(QStringLiteral("spid")), sign * g.number(QStringLiteral("sl"))});
-            stock::moveStock(c, warehouse, changes);
-        });
-        steps.run(QLatin1String(kind.ledgerCode), [&] {
-            stock::Figures purchases;
-            purchases.cgsl = sign * quantity;
-            purchases.cgje = sign * amount;
-            if (kind.header == std::string_view("thd")) {
-                // The return save took its quantity and amount out of the ledger row: put them back.
-                stock::moveLedger(c, today, warehouse, quantity, amount, purchases);
-            } else {
-                // The receipt save set the row to the warehouse's stock: so does its deletion.
-                stock::recomputeLedger(c, today, warehouse);
-                stock::addToLedger(c, today, warehouse, purchases);
-            }
-        });
-        steps.run(QLatin1String(kind.linesCode), [&] {
-            db::exec(c, QStringLiteral("DELETE FROM %1 WHERE %2 = :n").arg(lineTable, lineKey), byNumber);
-        });
-        steps.run(QLatin1String(kind.headerCode), [&] {
-            if (db::exec(c, QStringLiteral("DELETE FROM %1 WHERE id = :n").arg(header), byNumber) != 1)
-                throw db::Error(QStringLiteral("单据未能删除。"));
-            t.commit();
-        });
-        return SaveResult::saved(number);
-        }, &steps, QString()), deletionFailureText);
+                steps.run(QLatin1String(kind.cashCode), [&] { stock::reverseBookings(c, cash); });
+                steps.run(QLatin1String(kind.journalCode), [&] { stock::deleteJournalRows(c, number); });
+                steps.run(QLatin1String(kind.dayCode), [&] {
+                    stock::Figures day;
+                    day.cgsl = sign * quantity;
+                    day.cgje = sign * amount;
+                    stock::addToDayTotals(c, today, day);
+                });
+                steps.run(QLatin1String(kind.statisticsCode), [&] { stock::removeStatisticsLines(c, number); });
+                steps.run(QLatin1String(kind.movementCode), [&] {
+                    QVector<stock::MovementRow> movements;
+                    for (const db::Row &line : std::as_const(lines))
+                        movements.append({line.text(QStringLiteral("spid")), line.text(QStringLiteral("spmc")),
+                                          kind.movementSign * line.number(QStringLiteral("sl"))});
+                    stock::writeMovements(c, today, stock::Movement::Purchase, movements, operatorName);
+                });
+                steps.run(QLatin1String(kind.totalStockCode), [&] {
+                    for (const db::Row &g : std::as_const(goods))
+                        stock::moveTotalStock(c, g.text(QStringLiteral("spid")), sign * g.number(QStringLiteral("sl")));
+                });
+                steps.run(QLatin1String(kind.logCode), [&] {
+                    shop::writeLog(c, QStringLiteral("删除单据") + number + QStringLiteral("从采购往来业务中操作."),
+                                   operatorName);
+                });
+                steps.run(QLatin1String(kind.stockCode), [&] {
+                    QVector<stock::StockChange> changes;
+                    for (const db::Row &g : std::as_const(goods))
+                        changes.append({g.text(QStringLiteral("spid")), sign * g.number(QStringLiteral("sl"))});
+                    stock::moveStock(c, warehouse, changes);
+                });
+                steps.run(QLatin1String(kind.ledgerCode), [&] {
+                    stock::Figures purchases;
+                    purchases.cgsl = sign * quantity;
+                    purchases.cgje = sign * amount;
+                    if (kind.header == std::string_view("thd")) {
+                        // The return save took its quantity and amount out of the ledger row: put them back.
+                        stock::moveLedger(c, today, warehouse, quantity, amount, purchases);
+                    } else {
+                        // The receipt save set the row to the warehouse's stock: so does its deletion.
+                        stock::recomputeLedger(c, today, warehouse);
+                        stock::addToLedger(c, today, warehouse, purchases);
+                    }
+                });
+                steps.run(QLatin1String(kind.linesCode), [&] {
+                    db::exec(c, QStringLiteral("DELETE FROM %1 WHERE %2 = :n").arg(lineTable, lineKey), byNumber);
+                });
+                steps.run(QLatin1String(kind.headerCode), [&] {
+                    if (db::exec(c, QStringLiteral("DELETE FROM %1 WHERE id = :n").arg(header), byNumber) != 1)
+                        throw db::Error(QStringLiteral("单据未能删除。"));
+                    t.commit();
+                });
+                return SaveResult::saved(number);
+            },
+            &steps, QString()),
+        deletionFailureText);
 }
 
 QString amountText(double amount)
@@ -250,88 +255,95 @@ SaveResult savePayment(db::Connection &c, const PaymentEntry &entry)
     const bool debt = !entry.receipt.isEmpty();
 
     db::Steps steps;
-    return shop::wordFailure(shop::runSave(
-        [&]() -> shop::SaveResult {
-        db::Transaction t(c);
-        std::optional<qint64> accountId, handlerId;
-        bool supplierFound = false, receiptFound = true;
-        steps.run(QStringLiteral("0x63069A"), [&] {
-            supplierFound = db::scalar(c, QStringLiteral("SELECT EXISTS (SELECT 1 FROM ghsxx WHERE id = :id)"),
-                                       {{QStringLiteral("id"), entry.supplier}})
-                                .toInt() != 0;
-            accountId = idByName(c, "yhzh", "kmmc", account);
-            handlerId = idByName(c, "ygxx", "ygmc", handler);
-            if (debt)
-                receiptFound = db::scalar(c, QStringLiteral("SELECT EXISTS (SELECT 1 FROM jhd WHERE id = :id)"),
-                                          {{QStringLiteral("id"), entry.receipt}})
-                                   .toInt() != 0;
-        });
-        if (!supplierFound)
-            return refused(QStringLiteral("请选择正确的供货商名称。"));
-        if (!accountId)
-            return refused(QStringLiteral("付款帐户“%1”不存在，请重新选择。").arg(account));
-        if (!handlerId)
-            return refused(QStringLiteral("经办人“%1”不存在，请重新选择。").arg(handler));
-        if (!receiptFound)
-            return refused(QStringLiteral("采购单%1已不存在。").arg(entry.receipt));
-
-        QString number;
-        steps.run(QStringLiteral("0x63069A"), [&] {
-            number = shop::keepOrDrawDocumentNumber(c, shop::documents::SupplierPayment, entry.number);
-            db::Query q(c, QStringLiteral("UPDATE ghsxx SET lwje = round(ifnull(lwje, 0) + :je, 2) WHERE id = :id"));
-            q.bindNumber(QStringLiteral("je"), amount);
-            q.bind(QStringLiteral("id"), entry.supplier);
-            q.exec();
-        });
-        if (debt) {
-            steps.run(QStringLiteral("0x630101"), [&] {
-                const QString remark = db::scalar(c, QStringLiteral("SELECT ifnull(bz, '') FROM jhd WHERE id = :id"),
+    return shop::wordFailure(
+        shop::runSave(
+            [&]() -> shop::SaveResult {
+                db::Transaction t(c);
+                std::optional<qint64> accountId, handlerId;
+                bool supplierFound = false, receiptFound = true;
+                steps.run(QStringLiteral("0x63069A"), [&] {
+                    supplierFound = db::scalar(c, QStringLiteral("SELECT EXISTS (SELECT 1 FROM ghsxx WHERE id = :id)"),
+                                               {{QStringLiteral("id"), entry.supplier}})
+                                        .toInt() != 0;
+                    accountId = idByName(c, "yhzh", "kmmc", account);
+                    handlerId = idByName(c, "ygxx", "ygmc", handler);
+                    if (debt)
+                        receiptFound = db::scalar(c, QStringLiteral("SELECT EXISTS (SELECT 1 FROM jhd WHERE id = :id)"),
                                                   {{QStringLiteral("id"), entry.receipt}})
-                                           .toString();
-                db::Query q(c, QStringLiteral("UPDATE jhd SET sfje = round(ifnull(sfje, 0) + :je, 2), bz = :bz "
-                                              "WHERE id = :id"));
-                q.bindNumber(QStringLiteral("je"), amount);
-                q.bind(QStringLiteral("bz"), withAppended(remark, debtPaymentRemark(entry.date, amount)));
-                q.bind(QStringLiteral("id"), entry.receipt);
-                if (q.exec() != 1)
-                    throw db::Error(QStringLiteral("采购单未能更新。"));
-            });
-        }
-        steps.run(QStringLiteral("0x63069B"), [&] {
-            const QString text =
-                debt ? QStringLiteral("为采购单") + entry.receipt + QStringLiteral("付款") + amountText(amount)
-                     : QStringLiteral("供货商付款单") + number + QStringLiteral("付款金额:") + amountText(amount);
-            shop::writeLog(c, text, entry.operatorName);
-        });
-        stock::CashEntry cash;
-        cash.date = entry.date;
-        cash.did = number;
-        cash.dlx = QStringLiteral("付款单付款");
-        cash.amount = -amount;
-        cash.jbr = handler;
-        cash.gkmc = entry.supplierName;
-        cash.bz = entry.remark;
-        cash.account = *accountId;
-        steps.run(QStringLiteral("0x63069C"), [&] { stock::writeCashJournal(c, cash); });
-        steps.run(QStringLiteral("0x63069D"), [&] { stock::moveAccountBalance(c, cash); });
-        steps.run(QStringLiteral("0x63069E"), [&] {
-            db::Query q(c, QStringLiteral("INSERT INTO ghsfk (id, ghs, fkrq, fkfs, fkje, jbr, bz, czy) "
-                                          "VALUES (:id, :ghs, :fkrq, :fkfs, :fkje, :jbr, :bz, :czy)"));
-            q.bind(QStringLiteral("id"), number);
-            q.bind(QStringLiteral("ghs"), entry.supplier);
-            q.bind(QStringLiteral("fkrq"), entry.date);
-            q.bind(QStringLiteral("fkfs"), method);
-            q.bindNumber(QStringLiteral("fkje"), debt ? 0.0 : amount);
-            q.bind(QStringLiteral("jbr"), *handlerId);
-            q.bind(QStringLiteral("bz"), debt ? QStringLiteral("为采购单") + entry.receipt + QStringLiteral("付款") +
-                                                    amountText(amount) + QStringLiteral("元")
-                                              : entry.remark);
-            q.bind(QStringLiteral("czy"), entry.operatorName);
-            q.exec();
-            t.commit();
-        });
-        return SaveResult::saved(number);
-        }, &steps, QString()), paymentFailureText);
+                                           .toInt() != 0;
+                });
+                if (!supplierFound)
+                    return refused(QStringLiteral("请选择正确的供货商名称。"));
+                if (!accountId)
+                    return refused(QStringLiteral("付款帐户“%1”不存在，请重新选择。").arg(account));
+                if (!handlerId)
+                    return refused(QStringLiteral("经办人“%1”不存在，请重新选择。").arg(handler));
+                if (!receiptFound)
+                    return refused(QStringLiteral("采购单%1已不存在。").arg(entry.receipt));
+
+                QString number;
+                steps.run(QStringLiteral("0x63069A"), [&] {
+                    number = shop::keepOrDrawDocumentNumber(c, shop::documents::SupplierPayment, entry.number);
+                    db::Query q(
+                        c, QStringLiteral("UPDATE ghsxx SET lwje = round(ifnull(lwje, 0) + :je, 2) WHERE id = :id"));
+                    q.bindNumber(QStringLiteral("je"), amount);
+                    q.bind(QStringLiteral("id"), entry.supplier);
+                    q.exec();
+                });
+                if (debt) {
+                    steps.run(QStringLiteral("0x630101"), [&] {
+                        const QString remark =
+                            db::scalar(c, QStringLiteral("SELECT ifnull(bz, '') FROM jhd WHERE id = :id"),
+                                       {{QStringLiteral("id"), entry.receipt}})
+                                .toString();
+                        db::Query q(c, QStringLiteral("UPDATE jhd SET sfje = round(ifnull(sfje, 0) + :je, 2), bz = :bz "
+                                                      "WHERE id = :id"));
+                        q.bindNumber(QStringLiteral("je"), amount);
+                        q.bind(QStringLiteral("bz"), withAppended(remark, debtPaymentRemark(entry.date, amount)));
+                        q.bind(QStringLiteral("id"), entry.receipt);
+                        if (q.exec() != 1)
+                            throw db::Error(QStringLiteral("采购单未能更新。"));
+                    });
+                }
+                steps.run(QStringLiteral("0x63069B"), [&] {
+                    const QString text =
+                        debt ? QStringLiteral("为采购单") + entry.receipt + QStringLiteral("付款") + amountText(amount)
+                             : QStringLiteral("供货商付款单") + number + QStringLiteral("付款金额:") +
+                                   amountText(amount);
+                    shop::writeLog(c, text, entry.operatorName);
+                });
+                stock::CashEntry cash;
+                cash.date = entry.date;
+                cash.did = number;
+                cash.dlx = QStringLiteral("付款单付款");
+                cash.amount = -amount;
+                cash.jbr = handler;
+                cash.gkmc = entry.supplierName;
+                cash.bz = entry.remark;
+                cash.account = *accountId;
+                steps.run(QStringLiteral("0x63069C"), [&] { stock::writeCashJournal(c, cash); });
+                steps.run(QStringLiteral("0x63069D"), [&] { stock::moveAccountBalance(c, cash); });
+                steps.run(QStringLiteral("0x63069E"), [&] {
+                    db::Query q(c, QStringLiteral("INSERT INTO ghsfk (id, ghs, fkrq, fkfs, fkje, jbr, bz, czy) "
+                                                  "VALUES (:id, :ghs, :fkrq, :fkfs, :fkje, :jbr, :bz, :czy)"));
+                    q.bind(QStringLiteral("id"), number);
+                    q.bind(QStringLiteral("ghs"), entry.supplier);
+                    q.bind(QStringLiteral("fkrq"), entry.date);
+                    q.bind(QStringLiteral("fkfs"), method);
+                    q.bindNumber(QStringLiteral("fkje"), debt ? 0.0 : amount);
+                    q.bind(QStringLiteral("jbr"), *handlerId);
+                    q.bind(QStringLiteral("bz"), debt ? QStringLiteral("为采购单") + entry.receipt +
+                                                            QStringLiteral("付款") + amountText(amount) +
+                                                            QStringLiteral("元")
+                                                      : entry.remark);
+                    q.bind(QStringLiteral("czy"), entry.operatorName);
+                    q.exec();
+                    t.commit();
+                });
+                return SaveResult::saved(number);
+            },
+            &steps, QString()),
+        paymentFailureText);
 }
 
 SaveResult deleteReceipt(db::Connection &c, const QString &number, const QString &operatorName)
@@ -348,56 +360,61 @@ SaveResult deletePayment(db::Connection &c, const QString &number)
 {
     const db::Params byNumber{{QStringLiteral("n"), number}};
     db::Steps steps;
-    return shop::wordFailure(shop::runSave(
-        [&]() -> shop::SaveResult {
-        db::Transaction t(c);
-        db::Rows payment;
-        QVector<stock::JournalBooking> cash;
-        steps.run(QStringLiteral("0x040B30B"), [&] {
-            payment = db::readAll(c, QStringLiteral("SELECT ghs, fkrq, fkje, bz FROM ghsfk WHERE id = :n"), byNumber);
-            cash = stock::journalBookings(c, number);
-        });
-        if (payment.isEmpty())
-            return refused(QStringLiteral("单据%1已不存在。").arg(number));
-        // What left the shop: the journal's amount; a payment without a journal row, its own.
-        double paid = 0;
-        for (const stock::JournalBooking &row : std::as_const(cash))
-            paid -= row.amount;
-        if (cash.isEmpty())
-            paid = payment.first().number(QStringLiteral("fkje"));
-        paid = shop::roundMoney(paid);
+    return shop::wordFailure(
+        shop::runSave(
+            [&]() -> shop::SaveResult {
+                db::Transaction t(c);
+                db::Rows payment;
+                QVector<stock::JournalBooking> cash;
+                steps.run(QStringLiteral("0x040B30B"), [&] {
+                    payment =
+                        db::readAll(c, QStringLiteral("SELECT ghs, fkrq, fkje, bz FROM ghsfk WHERE id = :n"), byNumber);
+                    cash = stock::journalBookings(c, number);
+                });
+                if (payment.isEmpty())
+                    return refused(QStringLiteral("单据%1已不存在。").arg(number));
+                // What left the shop: the journal's amount; a payment without a journal row, its own.
+                double paid = 0;
+                for (const stock::JournalBooking &row : std::as_const(cash))
+                    paid -= row.amount;
+                if (cash.isEmpty())
+                    paid = payment.first().number(QStringLiteral("fkje"));
+                paid = shop::roundMoney(paid);
 
-        steps.run(QStringLiteral("0x040B30B"), [&] { stock::deleteJournalRows(c, number); });
-        steps.run(QStringLiteral("0x040B30C"), [&] { stock::reverseBookings(c, cash); });
-        steps.run(QStringLiteral("0x040B30D"), [&] {
-            db::Query lwje(c, QStringLiteral("UPDATE ghsxx SET lwje = round(ifnull(lwje, 0) - :je, 2) WHERE id = :id"));
-            lwje.bindNumber(QStringLiteral("je"), paid);
-            lwje.bind(QStringLiteral("id"), payment.first().value(QStringLiteral("ghs")));
-            lwje.exec();
-            if (const std::optional<DebtPaid> debt = debtPaidBy(payment.first().text(QStringLiteral("bz")))) {
-                const db::Rows receipt =
-                    db::readAll(c, QStringLiteral("SELECT ifnull(bz, '') AS bz FROM jhd WHERE id = :id"),
-                                {{QStringLiteral("id"), debt->receipt}});
-                if (!receipt.isEmpty()) {
-                    const QDate paidOn =
-                        QDate::fromString(payment.first().text(QStringLiteral("fkrq")), QStringLiteral("yyyy-MM-dd"));
-                    const std::optional<QString> remark =
-                        withoutAppended(receipt.first().text(QStringLiteral("bz")), debtPaymentRemark(paidOn, paid));
-                    db::Query q(c, QStringLiteral("UPDATE jhd SET sfje = round(ifnull(sfje, 0) - :je, 2), "
-                                                  "bz = CASE WHEN :keep THEN bz ELSE :bz END WHERE id = :id"));
-                    q.bindNumber(QStringLiteral("je"), paid);
-                    q.bind(QStringLiteral("keep"), remark ? 0 : 1);
-                    q.bind(QStringLiteral("bz"), remark.value_or(QString()));
-                    q.bind(QStringLiteral("id"), debt->receipt);
-                    q.exec();
-                }
-            }
-            if (db::exec(c, QStringLiteral("DELETE FROM ghsfk WHERE id = :n"), byNumber) != 1)
-                throw db::Error(QStringLiteral("单据未能删除。"));
-            t.commit();
-        });
-        return SaveResult::saved(number);
-        }, &steps, QString()), deletionFailureText);
+                steps.run(QStringLiteral("0x040B30B"), [&] { stock::deleteJournalRows(c, number); });
+                steps.run(QStringLiteral("0x040B30C"), [&] { stock::reverseBookings(c, cash); });
+                steps.run(QStringLiteral("0x040B30D"), [&] {
+                    db::Query lwje(
+                        c, QStringLiteral("UPDATE ghsxx SET lwje = round(ifnull(lwje, 0) - :je, 2) WHERE id = :id"));
+                    lwje.bindNumber(QStringLiteral("je"), paid);
+                    lwje.bind(QStringLiteral("id"), payment.first().value(QStringLiteral("ghs")));
+                    lwje.exec();
+                    if (const std::optional<DebtPaid> debt = debtPaidBy(payment.first().text(QStringLiteral("bz")))) {
+                        const db::Rows receipt =
+                            db::readAll(c, QStringLiteral("SELECT ifnull(bz, '') AS bz FROM jhd WHERE id = :id"),
+                                        {{QStringLiteral("id"), debt->receipt}});
+                        if (!receipt.isEmpty()) {
+                            const QDate paidOn = QDate::fromString(payment.first().text(QStringLiteral("fkrq")),
+                                                                   QStringLiteral("yyyy-MM-dd"));
+                            const std::optional<QString> remark = withoutAppended(
+                                receipt.first().text(QStringLiteral("bz")), debtPaymentRemark(paidOn, paid));
+                            db::Query q(c, QStringLiteral("UPDATE jhd SET sfje = round(ifnull(sfje, 0) - :je, 2), "
+                                                          "bz = CASE WHEN :keep THEN bz ELSE :bz END WHERE id = :id"));
+                            q.bindNumber(QStringLiteral("je"), paid);
+                            q.bind(QStringLiteral("keep"), remark ? 0 : 1);
+                            q.bind(QStringLiteral("bz"), remark.value_or(QString()));
+                            q.bind(QStringLiteral("id"), debt->receipt);
+                            q.exec();
+                        }
+                    }
+                    if (db::exec(c, QStringLiteral("DELETE FROM ghsfk WHERE id = :n"), byNumber) != 1)
+                        throw db::Error(QStringLiteral("单据未能删除。"));
+                    t.commit();
+                });
+                return SaveResult::saved(number);
+            },
+            &steps, QString()),
+        deletionFailureText);
 }
 
 } // namespace purchasing

@@ -58,10 +58,11 @@ Statement counterRanking(const QDateTime &from, const QDateTime &to, const QStri
     // Goods item by goods item, the most sold first (their index gives that order without a
     // sort), each with its lines of the period (line_rows(), gathered once from the sales lines
     // digest): the first rows show at once, whatever the period's length.
-    Statement s{QStringLiteral("SELECT l.spid AS spid, spxx.spmc AS spmc, spxx.xspl AS xspl, l.dj AS dj, l.sl AS sl, "
-                               "l.zje AS zje, (l.dj - spxx.jj) * l.sl AS lr, (l.dj - spxx.jj) * l.sl / l.zje * 100 AS lrl "
-                               "FROM spxx CROSS JOIN line_rows('posxssp', :D1, :D2, spxx.id) l WHERE l.zje > 0"),
-                periodParams(from, to)};
+    Statement s{
+        QStringLiteral("SELECT l.spid AS spid, spxx.spmc AS spmc, spxx.xspl AS xspl, l.dj AS dj, l.sl AS sl, "
+                       "l.zje AS zje, (l.dj - spxx.jj) * l.sl AS lr, (l.dj - spxx.jj) * l.sl / l.zje * 100 AS lrl "
+                       "FROM spxx CROSS JOIN line_rows('posxssp', :D1, :D2, spxx.id) l WHERE l.zje > 0"),
+        periodParams(from, to)};
     // The footer sums the same lines per goods item: the profit of a goods item's lines at its
     // purchase price is the sum of price times quantity less the price times their quantity.
     s.footerSql = QStringLiteral("SELECT IFNULL(sum(g.zn), 0) AS n, total(g.zsl) AS sl, total(g.zzje) AS zje, "

@@ -1,10 +1,10 @@
 #include "backoffice/sales/logic/customer_return_save.h"
 
+#include "common/books/stock_book.h"
 #include "common/docno.h"
 #include "common/errors.h"
 #include "common/log.h"
 #include "common/numbers.h"
-#include "common/books/stock_book.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
@@ -272,34 +272,35 @@ SaveResult saveLineReturn(db::Connection &c, const ReturnEntry &entry)
     db::Steps steps;
     return shop::runSave(
         [&]() -> shop::SaveResult {
-        db::Transaction t(c);
-        QVector<stock::StatisticsLine> lines;
-        ReturnTotals totals;
-        steps.run(texts.stock, [&] {
-            lines = readLines(c, source, entry.operatorName);
-            totals = readTotals(c, source);
-        });
-        if (lines.isEmpty())
-            return refusedWith(QStringLiteral("请先添加退货商品。"));
-        ReturnBooking b;
-        b.kind = entry.kind;
-        b.parties = parties;
-        b.headerDate = entry.date;
-        b.bookDate = entry.date;
-        b.due = totals.amount;
-        b.refund = refund;
-        b.remark = entry.remark;
-        b.operatorName = entry.operatorName;
-        steps.run(texts.header,
-                  [&] { b.number = shop::keepOrDrawDocumentNumber(c, returnKind(entry.kind), entry.number); });
-        b.statisticsNumber = b.number;
-        bookReturn(c, steps, texts, b, lines, totals);
-        steps.run(texts.removal, [&] {
-            db::exec(c, QStringLiteral("DELETE FROM tmp WHERE dh = :dh"), source.params);
-            t.commit();
-        });
-        return SaveResult::saved(b.number);
-        }, &steps, texts.stock);
+            db::Transaction t(c);
+            QVector<stock::StatisticsLine> lines;
+            ReturnTotals totals;
+            steps.run(texts.stock, [&] {
+                lines = readLines(c, source, entry.operatorName);
+                totals = readTotals(c, source);
+            });
+            if (lines.isEmpty())
+                return refusedWith(QStringLiteral("请先添加退货商品。"));
+            ReturnBooking b;
+            b.kind = entry.kind;
+            b.parties = parties;
+            b.headerDate = entry.date;
+            b.bookDate = entry.date;
+            b.due = totals.amount;
+            b.refund = refund;
+            b.remark = entry.remark;
+            b.operatorName = entry.operatorName;
+            steps.run(texts.header,
+                      [&] { b.number = shop::keepOrDrawDocumentNumber(c, returnKind(entry.kind), entry.number); });
+            b.statisticsNumber = b.number;
+            bookReturn(c, steps, texts, b, lines, totals);
+            steps.run(texts.removal, [&] {
+                db::exec(c, QStringLiteral("DELETE FROM tmp WHERE dh = :dh"), source.params);
+                t.commit();
+            });
+            return SaveResult::saved(b.number);
+        },
+        &steps, texts.stock);
 }
 
 WholeSaleReturn returnWholeSale(db::Connection &c, const ReturnEntry &entry, const QString &saleNumber)
@@ -320,53 +321,54 @@ WholeSaleReturn returnWholeSale(db::Connection &c, const ReturnEntry &entry, con
     bool gone = false;
     const SaveResult result = shop::runSave(
         [&]() -> shop::SaveResult {
-        db::Transaction t(c);
-        db::Rows header;
-        QVector<stock::StatisticsLine> lines;
-        ReturnTotals totals;
-        steps.run(texts.totalStock, [&] {
-            header = db::readAll(
-                c, QStringLiteral("SELECT ifnull(sfje, 0) AS sfje FROM %1 WHERE id = :dh").arg(headerTable), sale);
-            lines = readLines(c, source, entry.operatorName);
-            totals = readTotals(c, source);
-        });
-        if (header.isEmpty()) {
-            gone = true;
-            return refusedWith(wholeSaleGoneText(saleNumber));
-        }
-        if (lines.isEmpty())
-            return refusedWith(QString());
-        // What goes back is what the sale took in, never more.
-        const double takenIn = shop::roundMoney(header.first().number(QStringLiteral("sfje")));
-        if (const std::optional<Refusal> r = refundAboveDue(takenIn, refund))
-            return refusedWith(r->message, r->field);
-        steps.run(texts.totalStock, [&] {
-            for (const stock::StatisticsLine &l : std::as_const(lines))
-                if (!stock::moveTotalStock(c, l.spid, l.sl))
-                    throw db::Error(QStringLiteral("商品“%1”已不存在。").arg(l.spid));
-        });
-        ReturnBooking b;
-        b.kind = entry.kind;
-        b.parties = parties;
-        b.headerDate = entry.date;
-        b.bookDate = today;
-        b.due = takenIn;
-        b.refund = refund;
-        b.remark = entry.remark;
-        b.operatorName = entry.operatorName;
-        b.statisticsNumber = saleNumber;
-        steps.run(texts.header,
-                  [&] { b.number = shop::keepOrDrawDocumentNumber(c, returnKind(entry.kind), entry.number); });
-        bookReturn(c, steps, texts, b, lines, totals);
-        steps.run(texts.removal,
-                  [&] { db::exec(c, QStringLiteral("DELETE FROM %1 WHERE xsid = :dh").arg(lineTable), sale); });
-        steps.run(texts.saleHeader, [&] {
-            if (db::exec(c, QStringLiteral("DELETE FROM %1 WHERE id = :dh").arg(headerTable), sale) != 1)
-                throw db::Error(QStringLiteral("销售单已不存在。"));
-            t.commit();
-        });
-        return SaveResult::saved(b.number);
-        }, &steps, texts.totalStock);
+            db::Transaction t(c);
+            db::Rows header;
+            QVector<stock::StatisticsLine> lines;
+            ReturnTotals totals;
+            steps.run(texts.totalStock, [&] {
+                header = db::readAll(
+                    c, QStringLiteral("SELECT ifnull(sfje, 0) AS sfje FROM %1 WHERE id = :dh").arg(headerTable), sale);
+                lines = readLines(c, source, entry.operatorName);
+                totals = readTotals(c, source);
+            });
+            if (header.isEmpty()) {
+                gone = true;
+                return refusedWith(wholeSaleGoneText(saleNumber));
+            }
+            if (lines.isEmpty())
+                return refusedWith(QString());
+            // What goes back is what the sale took in, never more.
+            const double takenIn = shop::roundMoney(header.first().number(QStringLiteral("sfje")));
+            if (const std::optional<Refusal> r = refundAboveDue(takenIn, refund))
+                return refusedWith(r->message, r->field);
+            steps.run(texts.totalStock, [&] {
+                for (const stock::StatisticsLine &l : std::as_const(lines))
+                    if (!stock::moveTotalStock(c, l.spid, l.sl))
+                        throw db::Error(QStringLiteral("商品“%1”已不存在。").arg(l.spid));
+            });
+            ReturnBooking b;
+            b.kind = entry.kind;
+            b.parties = parties;
+            b.headerDate = entry.date;
+            b.bookDate = today;
+            b.due = takenIn;
+            b.refund = refund;
+            b.remark = entry.remark;
+            b.operatorName = entry.operatorName;
+            b.statisticsNumber = saleNumber;
+            steps.run(texts.header,
+                      [&] { b.number = shop::keepOrDrawDocumentNumber(c, returnKind(entry.kind), entry.number); });
+            bookReturn(c, steps, texts, b, lines, totals);
+            steps.run(texts.removal,
+                      [&] { db::exec(c, QStringLiteral("DELETE FROM %1 WHERE xsid = :dh").arg(lineTable), sale); });
+            steps.run(texts.saleHeader, [&] {
+                if (db::exec(c, QStringLiteral("DELETE FROM %1 WHERE id = :dh").arg(headerTable), sale) != 1)
+                    throw db::Error(QStringLiteral("销售单已不存在。"));
+                t.commit();
+            });
+            return SaveResult::saved(b.number);
+        },
+        &steps, texts.totalStock);
     return {result, gone};
 }
 

@@ -170,91 +170,91 @@ SaveResult saveSale(db::Connection &c, const SaleEntry &entry)
     // A failure before the first step (the transaction could not begin) reports the first step.
     return shop::runSave(
         [&] {
-        db::Transaction t(c);
-        db::Rows lines;
-        stock::Figures figures;
-        steps.run(texts.totals, [&] {
-            // Read whole before the first write.
-            const QString listPrice = retail ? QStringLiteral("spxx.sj") : QStringLiteral("spxx.pf");
-            lines = db::readAll(c,
-                                QStringLiteral("SELECT tmp.spid, tmp.spmc, spxx.jm, tmp.dw, spxx.ggxh, "
-                                               "spxx.ys AS goods_colour, tmp.sj, tmp.sl, tmp.zje, "
-                                               "(ifnull(%1, 0) - ifnull(spxx.jj, 0)) * tmp.sl AS list_profit ")
-                                        .arg(listPrice) +
-                                    QString::fromUtf8(kLinesFrom) + QStringLiteral(" ORDER BY tmp.rowid"),
-                                documentLines);
-            const db::Row totals =
-                db::readAll(c,
-                            QStringLiteral("SELECT total(tmp.sl) AS sl, total(tmp.zje) AS zje, "
-                                           "total(ifnull(spxx.jj, 0) * tmp.sl) AS cb, "
-                                           "total((ifnull(tmp.sj, 0) - ifnull(spxx.jj, 0)) * tmp.sl) AS lr ") +
-                                QString::fromUtf8(kLinesFrom),
-                            documentLines)
-                    .first();
-            // The retail window's footer shows its totals to two places, and they are booked so.
-            const double quantity = totals.number(QStringLiteral("sl"));
-            figures.xssl = retail ? shop::roundHalfAway(quantity, 2) : quantity;
-            figures.xsje = shop::roundMoney(totals.number(QStringLiteral("zje")));
-            figures.xscb = totals.number(QStringLiteral("cb"));
-            figures.xslr = totals.number(QStringLiteral("lr"));
-        });
-        if (lines.isEmpty())
-            return refused({Field::None, QStringLiteral("请先添加商品。")});
-        const double payable = retail ? figures.xsje : *typedPayable;
-        if (const std::optional<Refusal> r = receivedAboveDue(entry.kind, payable, *received))
-            return refused(*r);
-        if (retail && stock::needsShortfallChoice(payable, *received, entry.shortfall))
-            return refused({Field::Shortfall, QStringLiteral("实收金额小于应收金额，请选择处理方式。")});
+            db::Transaction t(c);
+            db::Rows lines;
+            stock::Figures figures;
+            steps.run(texts.totals, [&] {
+                // Read whole before the first write.
+                const QString listPrice = retail ? QStringLiteral("spxx.sj") : QStringLiteral("spxx.pf");
+                lines = db::readAll(c,
+                                    QStringLiteral("SELECT tmp.spid, tmp.spmc, spxx.jm, tmp.dw, spxx.ggxh, "
+                                                   "spxx.ys AS goods_colour, tmp.sj, tmp.sl, tmp.zje, "
+                                                   "(ifnull(%1, 0) - ifnull(spxx.jj, 0)) * tmp.sl AS list_profit ")
+                                            .arg(listPrice) +
+                                        QString::fromUtf8(kLinesFrom) + QStringLiteral(" ORDER BY tmp.rowid"),
+                                    documentLines);
+                const db::Row totals =
+                    db::readAll(c,
+                                QStringLiteral("SELECT total(tmp.sl) AS sl, total(tmp.zje) AS zje, "
+                                               "total(ifnull(spxx.jj, 0) * tmp.sl) AS cb, "
+                                               "total((ifnull(tmp.sj, 0) - ifnull(spxx.jj, 0)) * tmp.sl) AS lr ") +
+                                    QString::fromUtf8(kLinesFrom),
+                                documentLines)
+                        .first();
+                // The retail window's footer shows its totals to two places, and they are booked so.
+                const double quantity = totals.number(QStringLiteral("sl"));
+                figures.xssl = retail ? shop::roundHalfAway(quantity, 2) : quantity;
+                figures.xsje = shop::roundMoney(totals.number(QStringLiteral("zje")));
+                figures.xscb = totals.number(QStringLiteral("cb"));
+                figures.xslr = totals.number(QStringLiteral("lr"));
+            });
+            if (lines.isEmpty())
+                return refused({Field::None, QStringLiteral("请先添加商品。")});
+            const double payable = retail ? figures.xsje : *typedPayable;
+            if (const std::optional<Refusal> r = receivedAboveDue(entry.kind, payable, *received))
+                return refused(*r);
+            if (retail && stock::needsShortfallChoice(payable, *received, entry.shortfall))
+                return refused({Field::Shortfall, QStringLiteral("实收金额小于应收金额，请选择处理方式。")});
 
-        steps.run(texts.stock, [&] {
-            QVector<stock::StockChange> changes;
-            for (const db::Row &line : std::as_const(lines)) {
-                const double quantity = line.number(QStringLiteral("sl"));
-                changes.append({line.text(QStringLiteral("spid")), -quantity, std::nullopt, quantity});
+            steps.run(texts.stock, [&] {
+                QVector<stock::StockChange> changes;
+                for (const db::Row &line : std::as_const(lines)) {
+                    const double quantity = line.number(QStringLiteral("sl"));
+                    changes.append({line.text(QStringLiteral("spid")), -quantity, std::nullopt, quantity});
+                }
+                stock::moveStock(c, parties.warehouseId, changes);
+            });
+
+            Booking booking;
+            booking.kind = entry.kind;
+            booking.parties = parties;
+            booking.date = entry.date;
+            booking.payable = payable;
+            booking.received = *received;
+            if (retail) {
+                booking.discount = retailDiscount(payable, *received, entry.shortfall);
+                booking.reference = entry.reference;
             }
-            stock::moveStock(c, parties.warehouseId, changes);
-        });
+            booking.remark = entry.remark;
+            booking.journalRemark = entry.remark;
+            booking.operatorName = entry.operatorName;
+            booking.ledgerDate = entry.date;
+            booking.dayTotalsDate = entry.date;
+            booking.figures = figures;
+            steps.run(texts.booking.header, [&] {
+                booking.number = shop::keepOrDrawDocumentNumber(c, documentKind(entry.kind), entry.number);
+            });
+            QVector<BookedLine> booked;
+            for (const db::Row &line : std::as_const(lines))
+                booked.append(stock::statisticsLineFrom(
+                    line, entry.operatorName, 1,
+                    {QStringLiteral("sj"), QStringLiteral("goods_colour"), QStringLiteral("list_profit")}));
+            bookSale(c, steps, texts.booking, booking, booked);
 
-        Booking booking;
-        booking.kind = entry.kind;
-        booking.parties = parties;
-        booking.date = entry.date;
-        booking.payable = payable;
-        booking.received = *received;
-        if (retail) {
-            booking.discount = retailDiscount(payable, *received, entry.shortfall);
-            booking.reference = entry.reference;
-        }
-        booking.remark = entry.remark;
-        booking.journalRemark = entry.remark;
-        booking.operatorName = entry.operatorName;
-        booking.ledgerDate = entry.date;
-        booking.dayTotalsDate = entry.date;
-        booking.figures = figures;
-        steps.run(texts.booking.header, [&] {
-            booking.number = shop::keepOrDrawDocumentNumber(c, documentKind(entry.kind), entry.number);
-        });
-        QVector<BookedLine> booked;
-        for (const db::Row &line : std::as_const(lines))
-            booked.append(stock::statisticsLineFrom(
-                line, entry.operatorName, 1,
-                {QStringLiteral("sj"), QStringLiteral("goods_colour"), QStringLiteral("list_profit")}));
-        bookSale(c, steps, texts.booking, booking, booked);
-
-        steps.run(texts.customerCount, [&] {
-            if (db::exec(c, QStringLiteral("UPDATE khxx SET pl = ifnull(pl, 0) + 1 WHERE id = :id"),
-                         {{QStringLiteral("id"), parties.customerId}}) != 1)
-                throw db::Error(QStringLiteral("客户已不存在。"));
-        });
-        steps.run(texts.log, [&] {
-            shop::writeLog(c, QStringLiteral("增加销售单%1,共%2种商品.").arg(booking.number).arg(lines.size()),
-                           entry.operatorName);
-        });
-        steps.run(texts.workingLines, [&] {
-            db::exec(c, QStringLiteral("DELETE FROM tmp WHERE dh = :dh"), documentLines);
-            t.commit();
-        });
-        return SaveResult::saved(booking.number);
+            steps.run(texts.customerCount, [&] {
+                if (db::exec(c, QStringLiteral("UPDATE khxx SET pl = ifnull(pl, 0) + 1 WHERE id = :id"),
+                             {{QStringLiteral("id"), parties.customerId}}) != 1)
+                    throw db::Error(QStringLiteral("客户已不存在。"));
+            });
+            steps.run(texts.log, [&] {
+                shop::writeLog(c, QStringLiteral("增加销售单%1,共%2种商品.").arg(booking.number).arg(lines.size()),
+                               entry.operatorName);
+            });
+            steps.run(texts.workingLines, [&] {
+                db::exec(c, QStringLiteral("DELETE FROM tmp WHERE dh = :dh"), documentLines);
+                t.commit();
+            });
+            return SaveResult::saved(booking.number);
         },
         &steps, texts.totals);
 }

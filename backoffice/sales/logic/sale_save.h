@@ -23,7 +23,7 @@ namespace sales
 // What a sale window holds when it saves.
 struct SaleEntry {
     SaleKind kind = SaleKind::Retail;
-    QString number;        // the number shown: the working lines' document number (tmp.dh)
+    QString number;         // the number shown: the working lines' document number (tmp.dh)
     qint64 customerId = -1; // the customer the window keeps (the default one, or the one picked)
     QString customerName;   // as shown (edt1); empty when none was chosen
     QString warehouse;      // warehouse name as shown or typed (cbb1)
@@ -107,20 +107,20 @@ struct Booking {
     SaleKind kind = SaleKind::Retail; // lsxsd / lsxssp or pfxsd / pfxssp
     QString number;
     Parties parties;
-    bool withHandler = true; // false: no handler (jbr NULL, no count)
-    QDate date;              // the sale's date: header, statistics rows and cash journal
-    double payable = 0;      // yfje
-    double received = 0;     // sfje, and the money that changed hands (journal, "现金")
+    bool withHandler = true;        // false: no handler (jbr NULL, no count)
+    QDate date;                     // the sale's date: header, statistics rows and cash journal
+    double payable = 0;             // yfje
+    double received = 0;            // sfje, and the money that changed hands (journal, "现金")
     std::optional<double> discount; // retail: yhje
     QString reference;              // retail: bid
     QString remark;                 // the header's bz
     QString journalRemark;          // the cash journal's bz
     QString operatorName;
-    QDate ledgerDate;           // the month of the ledger row booked
-    bool ledgerSales = true;    // add the figures to the ledger's sales columns (else only recompute its stock)
-    QDate dayTotalsDate;        // the day totals row booked
+    QDate ledgerDate;        // the month of the ledger row booked
+    bool ledgerSales = true; // add the figures to the ledger's sales columns (else only recompute its stock)
+    QDate dayTotalsDate;     // the day totals row booked
     std::optional<QString> dayTotalsOperator; // written into the day row's czy when given
-    stock::Figures figures;     // sales quantity, amount, cost and profit of the ledger and day totals
+    stock::Figures figures;                   // sales quantity, amount, cost and profit of the ledger and day totals
 };
 
 // The error texts of the booking's steps (each run under its own text).

@@ -25,13 +25,14 @@ ListStatement categoryGoods(qint64 categoryId)
 
 ListStatement recentPurchases()
 {
-    return {{QStringLiteral("SELECT spxx.id, spxx.spmc, jhsp.sl, jhsp.dj, spxx.dw, spxx.ggxh, spxx.ys, jhd.jhrq, "
-                            "jhsp.rowid AS ") +
-                 key() +
-                 QStringLiteral(" FROM jhd INNER JOIN jhsp ON jhsp.jhid = jhd.id INNER JOIN spxx ON spxx.id = jhsp.spid "
-                                "ORDER BY jhd.jhrq DESC, jhsp.rowid DESC"),
-             {}},
-            {QStringLiteral("jhrq DESC"), key() + QStringLiteral(" DESC")}};
+    return {
+        {QStringLiteral("SELECT spxx.id, spxx.spmc, jhsp.sl, jhsp.dj, spxx.dw, spxx.ggxh, spxx.ys, jhd.jhrq, "
+                        "jhsp.rowid AS ") +
+             key() +
+             QStringLiteral(" FROM jhd INNER JOIN jhsp ON jhsp.jhid = jhd.id INNER JOIN spxx ON spxx.id = jhsp.spid "
+                            "ORDER BY jhd.jhrq DESC, jhsp.rowid DESC"),
+         {}},
+        {QStringLiteral("jhrq DESC"), key() + QStringLiteral(" DESC")}};
 }
 
 ListStatement pickedLines(SaleKind kind, const QString &number)

@@ -95,11 +95,12 @@ QString lineSelect(const QString &header, const QString &lines)
 // would fill the page cache that the digest's blocks need).
 QString lineAmounts(const QString &lines, bool mostGoods)
 {
-    const QString profits = mostGoods ? QStringLiteral("SELECT 0, NULL, NULL, g.djsl - spxx.jj * g.lrsl FROM spxx "
-                                                       "CROSS JOIN line_totals('%1', :D1, :D2, spxx.id) g")
-                                      : QStringLiteral("SELECT 0, NULL, NULL, g.djsl - spxx.jj * g.lrsl FROM "
-                                                       "line_totals('%1', :D1, :D2) g INNER JOIN spxx INDEXED BY idx_spxx_cost "
-                                                       "ON spxx.id = g.spid");
+    const QString profits =
+        mostGoods ? QStringLiteral("SELECT 0, NULL, NULL, g.djsl - spxx.jj * g.lrsl FROM spxx "
+                                   "CROSS JOIN line_totals('%1', :D1, :D2, spxx.id) g")
+                  : QStringLiteral("SELECT 0, NULL, NULL, g.djsl - spxx.jj * g.lrsl FROM "
+                                   "line_totals('%1', :D1, :D2) g INNER JOIN spxx INDEXED BY idx_spxx_cost "
+                                   "ON spxx.id = g.spid");
     return (QStringLiteral("SELECT g.n AS n, g.sl AS sl, g.zje AS zje, NULL AS lr FROM line_totals('%1', :D1, :D2) g "
                            "UNION ALL ") +
             profits)

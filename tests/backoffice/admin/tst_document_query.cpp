@@ -1,5 +1,5 @@
-#include "backoffice/admin/logic/document_query.h"
 #include "backoffice/admin/document_query_window.h"
+#include "backoffice/admin/logic/document_query.h"
 #include "backoffice/core/logic/data_module.h"
 #include "platform/db/rowsmodel.h"
 #include "platform/grid/datagrid.h"

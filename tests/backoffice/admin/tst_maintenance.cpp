@@ -13,9 +13,9 @@
 #include "platform/grid/datagrid.h"
 #include "platform/sys/settings.h"
 #include "platform/ui/modal.h"
-#include "tests/support/ui/boxes.h"
 #include "tests/support/files.h"
 #include "tests/support/testshop.h"
+#include "tests/support/ui/boxes.h"
 #include "tests/support/ui/widgets.h"
 #include "tools/makedb/demo.h"
 
@@ -429,8 +429,9 @@ class TestAdminMaintenance : public QObject
         QCOMPARE(shop.value(QStringLiteral("PRAGMA page_size")).toInt(), 4096);
         QCOMPARE(fileHash(backup), backupBefore);
         // The converted copy was a passing file, and nothing was written beside the backup.
-        QCOMPARE(QDir(QFileInfo(shop.databasePath()).absolutePath()).entryList(QDir::Files),
-                 QStringList({QStringLiteral("data.mdb"), QStringLiteral("data.mdb-shm"), QStringLiteral("data.mdb-wal")}));
+        QCOMPARE(
+            QDir(QFileInfo(shop.databasePath()).absolutePath()).entryList(QDir::Files),
+            QStringList({QStringLiteral("data.mdb"), QStringLiteral("data.mdb-shm"), QStringLiteral("data.mdb-wal")}));
         QVERIFY(!QFile::exists(backup + QStringLiteral("-shm")));
         QVERIFY(!QFile::exists(backup + QStringLiteral("-journal")));
     }

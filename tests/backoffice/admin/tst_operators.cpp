@@ -1,5 +1,5 @@
-#include "backoffice/admin/operator_dialog.h"
 #include "backoffice/admin/logic/operators_save.h"
+#include "backoffice/admin/operator_dialog.h"
 #include "backoffice/admin/operators_window.h"
 #include "backoffice/core/logic/data_module.h"
 #include "backoffice/core/logic/rights.h"

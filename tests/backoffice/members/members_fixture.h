@@ -7,10 +7,10 @@
 #include <QtTest>
 #include <functional>
 
-namespace membertest {
+namespace membertest
+{
 
-inline void addLevel(testing::TestShop &shop, const QString &jbid, const QString &jbmc, double zkl, int jfxx,
-                     int jfsx)
+inline void addLevel(testing::TestShop &shop, const QString &jbid, const QString &jbmc, double zkl, int jfxx, int jfsx)
 {
     shop.exec(QStringLiteral("insert into hyjbxx (jbid, jbmc, zkl, jfxx, jfsx) values (:a, :b, :c, :d, :e)"),
               {{QStringLiteral("a"), jbid},

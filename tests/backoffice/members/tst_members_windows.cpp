@@ -8,9 +8,9 @@
 #include "backoffice/members/members_window.h"
 #include "backoffice/members/points_rule_dialog.h"
 #include "backoffice/members/top_up_dialog.h"
-#include "common/ui/gift_quantity_dialog.h"
 #include "common/password.h"
 #include "common/session.h"
+#include "common/ui/gift_quantity_dialog.h"
 #include "platform/grid/datagrid.h"
 #include "platform/grid/gridprint.h"
 #include "platform/ui/modal.h"
@@ -31,14 +31,16 @@
 #include <vector>
 
 using namespace membertest;
-using testing::TestShop;
 using testing::child;
+using testing::TestShop;
 
-namespace {
+namespace
+{
 
 // Acts on the windows shown modally, by class, and records which were shown.
-class Modals {
-public:
+class Modals
+{
+  public:
     Modals()
     {
         ui::setModalHook([this](QDialog *d) {
@@ -133,9 +135,10 @@ void doubleClick(grid::DataGrid *g, int row)
 
 } // namespace
 
-class TestMembersWindows : public QObject {
+class TestMembersWindows : public QObject
+{
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void windowsCarryTheirFormNames()
     {
         Fixture f;

@@ -14,8 +14,8 @@
 #include "platform/grid/datagrid.h"
 #include "platform/grid/gridprint.h"
 #include "platform/ui/modal.h"
-#include "tests/support/ui/boxes.h"
 #include "tests/support/testshop.h"
+#include "tests/support/ui/boxes.h"
 #include "tests/support/ui/widgets.h"
 
 #include <QApplication>

@@ -71,7 +71,8 @@ struct ReturnFixture : ReceiptFixture {
     }
     double stockIn(const QString &spid, qint64 ck)
     {
-        return shop.value(QStringLiteral("SELECT sl FROM kc WHERE spid = :spid AND ck = :ck"), {{"spid", spid}, {"ck", ck}})
+        return shop
+            .value(QStringLiteral("SELECT sl FROM kc WHERE spid = :spid AND ck = :ck"), {{"spid", spid}, {"ck", ck}})
             .toDouble();
     }
 };

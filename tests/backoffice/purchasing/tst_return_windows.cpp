@@ -25,8 +25,8 @@
 
 using testing::child;
 using testing::click;
-using testing::Script;
 using testing::ReturnFixture;
+using testing::Script;
 using Mode = PurchaseReturnWindow::Mode;
 
 namespace
@@ -171,11 +171,16 @@ void tst_ReturnWindows::saveChecks_data()
 {
     QTest::addColumn<QString>("missing");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no lines") << "lines" << "还没有选择退货商品。";
-    QTest::newRow("no supplier") << "edt1" << "请选择供货商。";
-    QTest::newRow("no warehouse") << "cbb1" << "请选择仓库。";
-    QTest::newRow("no handler") << "cbb2" << "请选择经办人。";
-    QTest::newRow("not confirmed") << "answer" << "确认退货吗？";
+    QTest::newRow("no lines") << "lines"
+                              << "还没有选择退货商品。";
+    QTest::newRow("no supplier") << "edt1"
+                                 << "请选择供货商。";
+    QTest::newRow("no warehouse") << "cbb1"
+                                  << "请选择仓库。";
+    QTest::newRow("no handler") << "cbb2"
+                                << "请选择经办人。";
+    QTest::newRow("not confirmed") << "answer"
+                                   << "确认退货吗？";
 }
 
 void tst_ReturnWindows::saveChecks()

@@ -4,10 +4,10 @@
 #include "tests/backoffice/purchasing/return_fixture.h"
 
 #include "backoffice/core/logic/data_module.h"
+#include "backoffice/purchasing/logic/supplier_account_save.h"
 #include "backoffice/purchasing/purchase_query_window.h"
 #include "backoffice/purchasing/purchase_return_window.h"
 #include "backoffice/purchasing/receipt_list_window.h"
-#include "backoffice/purchasing/logic/supplier_account_save.h"
 #include "backoffice/purchasing/supplier_accounts_window.h"
 #include "common/errors.h"
 #include "common/session.h"
@@ -78,8 +78,7 @@ struct AccountsWindow {
         shop::setOperatorId(QStringLiteral("01"));
         f.shop.exec(QStringLiteral("UPDATE yhzh SET zje = 100 WHERE id = 1"));
         f.addLine(QStringLiteral("G1"), 3, 5);
-        const shop::SaveResult saved =
-            purchasing::saveReceipt(f.shop.db(), f.entry(paid, stock::Shortfall::Debt));
+        const shop::SaveResult saved = purchasing::saveReceipt(f.shop.db(), f.entry(paid, stock::Shortfall::Debt));
         if (!saved.ok())
             qFatal("%s", qPrintable(saved.message));
         w = std::make_unique<SupplierAccountsWindow>();

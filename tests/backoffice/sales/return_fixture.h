@@ -4,8 +4,8 @@
 // return window's entry, a bank account 银行 at 50, and sales saved through the sale save.
 #include "backoffice/sales/logic/customer_account_save.h"
 #include "backoffice/sales/logic/customer_return_save.h"
-#include "common/numbers.h"
 #include "common/books/stock_book.h"
+#include "common/numbers.h"
 #include "platform/db/transaction.h"
 #include "platform/sys/clock.h"
 #include "tests/backoffice/sales/sale_fixture.h"

@@ -1,8 +1,8 @@
 #include "backoffice/core/logic/data_module.h"
-#include "backoffice/sales/logic/counter_sales_query.h"
 #include "backoffice/sales/counter_sales_query_window.h"
-#include "tests/backoffice/sales/sales_fixture.h"
+#include "backoffice/sales/logic/counter_sales_query.h"
 #include "platform/db/query.h"
+#include "tests/backoffice/sales/sales_fixture.h"
 #include "tests/support/ui/widgets.h"
 
 #include <QComboBox>
@@ -303,8 +303,7 @@ class TestCounterSalesQuery : public QObject
     {
         QTest::addColumn<QString>("cashier");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("all") << QString()
-                             << QStringList{"01 Anna 30 27", "02 ANNA 30 27", "04 Dora 5 5"};
+        QTest::newRow("all") << QString() << QStringList{"01 Anna 30 27", "02 ANNA 30 27", "04 Dora 5 5"};
         QTest::newRow("one name") << QStringLiteral("dora") << QStringList{"04 Dora 5 5"};
         QTest::newRow("name of no operator") << QStringLiteral("Carl") << QStringList{};
     }

@@ -297,8 +297,7 @@ void tst_SaleWindows::retailChecksBeforeSaving()
         QWidget *target = control<QWidget>(&w, focus.toLatin1().constData());
         QWidget *now = QApplication::focusWidget();
         QVERIFY2(now == target || target->isAncestorOf(now), qPrintable(now ? now->objectName() : QString()));
-    }
-    else
+    } else
         QCOMPARE(text(&w, "edt3"), QStringLiteral("0"));
     QCOMPARE(f.everything(), before);
     QCOMPARE(number(&w), f.retailNumber);
@@ -336,7 +335,8 @@ void tst_SaleWindows::numberTakenMeanwhileIsTold()
     f.shop.clearShown();
     click(&w, "btn3");
     QCOMPARE(status(&w), QStringLiteral("零售销售数据保存完成。"));
-    const QString kept = f.shop.value(QStringLiteral("SELECT id FROM lsxsd WHERE id <> :id"), {{"id", shown}}).toString();
+    const QString kept =
+        f.shop.value(QStringLiteral("SELECT id FROM lsxsd WHERE id <> :id"), {{"id", shown}}).toString();
     QVERIFY(!kept.isEmpty());
     QCOMPARE(f.messages(), QStringList{shop::keptNumberText(shown, kept)});
     QVERIFY(f.messages().constFirst().contains(kept));
@@ -416,8 +416,9 @@ void tst_SaleWindows::changingALine()
         });
         click(w.get(), "btn2");
     } else {
-        pickLines(f, w.get(), {{QStringLiteral("G2"), QStringLiteral("1"), QStringLiteral("3")},
-                               {QStringLiteral("G1"), QStringLiteral("3"), QStringLiteral("6")}});
+        pickLines(f, w.get(),
+                  {{QStringLiteral("G2"), QStringLiteral("1"), QStringLiteral("3")},
+                   {QStringLiteral("G1"), QStringLiteral("3"), QStringLiteral("6")}});
         gridOf(w.get(), "dbgrdh1")->setCurrentRow(1);
         edit(QStringLiteral("5.5"), QStringLiteral("4"));
         menuItem(w.get(), "mniN2")->trigger();
@@ -454,8 +455,9 @@ void tst_SaleWindows::deletingALine()
     else
         w = std::make_unique<WholesaleSaleWindow>();
     w->show();
-    pickLines(f, w.get(), {{QStringLiteral("G1"), QStringLiteral("3"), QStringLiteral("6")},
-                           {QStringLiteral("G2"), QStringLiteral("2"), QStringLiteral("3")}});
+    pickLines(f, w.get(),
+              {{QStringLiteral("G1"), QStringLiteral("3"), QStringLiteral("6")},
+               {QStringLiteral("G2"), QStringLiteral("2"), QStringLiteral("3")}});
     setText(w.get(), "edt3", QStringLiteral("5"));
     f.answers[question] = ok ? ui::Answer::Ok : ui::Answer::Cancel;
     f.shop.clearShown();

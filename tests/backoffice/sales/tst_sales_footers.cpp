@@ -74,7 +74,8 @@ class TestSalesFooters : public QObject
         const QDateTime to(Today, QTime(23, 59, 59));
         for (const bool packed : {false, true}) {
             const auto row = [packed](const char *name) {
-                return &QTest::newRow(qPrintable(QString::fromLatin1(name) + (packed ? QStringLiteral(", packed") : QString())));
+                return &QTest::newRow(
+                    qPrintable(QString::fromLatin1(name) + (packed ? QStringLiteral(", packed") : QString())));
             };
             *row("documents") << false << packed << Make([] { return sales::saleInquiry(MonthStart, Today); })
                               << QStringList{"yfje", "sfje", "qk", "yhje"} << "n=4;yfje=200;sfje=145;qk=35;yhje=20";

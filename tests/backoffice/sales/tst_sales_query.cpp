@@ -1,6 +1,6 @@
 #include "backoffice/core/logic/data_module.h"
-#include "backoffice/sales/sales_condition_search.h"
 #include "backoffice/sales/logic/sales_query.h"
+#include "backoffice/sales/sales_condition_search.h"
 #include "backoffice/sales/sales_query_window.h"
 #include "platform/db/query.h"
 #include "platform/db/rowsmodel.h"

@@ -4,15 +4,20 @@
 #include <QMessageBox>
 #include <QTest>
 
-namespace testing {
+namespace testing
+{
 
 QString buttonText(ui::Answer answer)
 {
     switch (answer) {
-    case ui::Answer::Ok: return QStringLiteral("确定");
-    case ui::Answer::Yes: return QStringLiteral("是");
-    case ui::Answer::No: return QStringLiteral("否");
-    case ui::Answer::Cancel: return QStringLiteral("取消");
+    case ui::Answer::Ok:
+        return QStringLiteral("确定");
+    case ui::Answer::Yes:
+        return QStringLiteral("是");
+    case ui::Answer::No:
+        return QStringLiteral("否");
+    case ui::Answer::Cancel:
+        return QStringLiteral("取消");
     }
     return {};
 }
@@ -29,14 +34,19 @@ bool pressButton(QMessageBox &box, const QString &text)
     return false;
 }
 
-namespace {
+namespace
+{
 ui::Answer sameSense(ui::Answer answer)
 {
     switch (answer) {
-    case ui::Answer::Ok: return ui::Answer::Yes;
-    case ui::Answer::Yes: return ui::Answer::Ok;
-    case ui::Answer::No: return ui::Answer::Cancel;
-    case ui::Answer::Cancel: return ui::Answer::No;
+    case ui::Answer::Ok:
+        return ui::Answer::Yes;
+    case ui::Answer::Yes:
+        return ui::Answer::Ok;
+    case ui::Answer::No:
+        return ui::Answer::Cancel;
+    case ui::Answer::Cancel:
+        return ui::Answer::No;
     }
     return answer;
 }

@@ -6,7 +6,8 @@
 
 class QMessageBox;
 
-namespace testing {
+namespace testing
+{
 
 // The text of the button that gives `answer`: 确定, 是, 否, 取消.
 QString buttonText(ui::Answer answer);

@@ -8,14 +8,16 @@
 #include <QTcpServer>
 #include <QVector>
 
-namespace testing {
+namespace testing
+{
 
 // A small HTTPS server on 127.0.0.1 for tests of the web information. Its certificate is
 // made for the test (by the openssl program when present, else the one under tests/data)
 // and is trusted only after trust().
-class HttpsServer : public QTcpServer {
+class HttpsServer : public QTcpServer
+{
     Q_OBJECT
-public:
+  public:
     struct Request {
         QString path;
         QHash<QByteArray, QByteArray> headers; // names in lower case
@@ -47,10 +49,10 @@ public:
     // Trickled answers whose client went away before the whole body was sent.
     int abandoned = 0;
 
-protected:
+  protected:
     void incomingConnection(qintptr socketDescriptor) override;
 
-private:
+  private:
     struct Response {
         QByteArray body;
         int status;

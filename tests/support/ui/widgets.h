@@ -3,7 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
-namespace testing {
+namespace testing
+{
 
 // The control under `window` whose object name is `name`. A missing control ends the test
 // program at once, naming what was looked for, instead of crashing on a null pointer later.

@@ -42,8 +42,7 @@ QStringList found(db::Connection &c, const QString &text, const QString &warehou
     const till::GoodsLookupPath path = till::prepareGoodsLookup(results, text, warehouse);
     // Texts of three characters or more (control characters not counted) are looked up in the
     // index of the goods texts.
-    if ((path == till::GoodsLookupPath::TextIndex) !=
-        (till::goodsLookupText(text).size() >= till::IndexedLookupLength))
+    if ((path == till::GoodsLookupPath::TextIndex) != (till::goodsLookupText(text).size() >= till::IndexedLookupLength))
         qFatal("a text of %d characters looked up the wrong way", int(text.size()));
     results.open();
     QStringList ids;
@@ -88,18 +87,18 @@ class TestGoodsLookup : public QObject
         QTest::newRow("a long name") << QStringLiteral("可口可乐 大瓶") << main << QStringList{"10002"};
         QTest::newRow("quotes are characters") << QStringLiteral("\"特价\"") << main << QStringList{"10006"};
         QTest::newRow("a quote in a short text") << QStringLiteral("\"特") << main << QStringList{"10006"};
-        QTest::newRow("goods number in full") << QStringLiteral("10003") << QStringLiteral("分店")
-                                              << QStringList{"10003"};
+        QTest::newRow("goods number in full")
+            << QStringLiteral("10003") << QStringLiteral("分店") << QStringList{"10003"};
         // Control characters (a scanner's NUL, tab, line end) are no part of the text.
         const QString nul(QChar(0));
         QTest::newRow("a NUL inside a barcode")
             << QStringLiteral("690123") + nul + QStringLiteral("4567890") << main << QStringList{"10001"};
-        QTest::newRow("tab, line end and DEL") << QStringLiteral("\t6901234567890\r\n\x7f") << main
-                                               << QStringList{"10001"};
+        QTest::newRow("tab, line end and DEL")
+            << QStringLiteral("\t6901234567890\r\n\x7f") << main << QStringList{"10001"};
         QTest::newRow("a NUL that made a short text long")
             << QStringLiteral("雪") + nul + QStringLiteral("碧") << main << QStringList{"10005"};
-        QTest::newRow("a NUL in a quoted text") << QStringLiteral("\"特") + nul + QStringLiteral("价\"") << main
-                                                << QStringList{"10006"};
+        QTest::newRow("a NUL in a quoted text")
+            << QStringLiteral("\"特") + nul + QStringLiteral("价\"") << main << QStringList{"10006"};
     }
     // Every kind of text, short ones (every goods item read) and longer ones (through the index
     // of the goods texts).
@@ -146,7 +145,8 @@ class TestGoodsLookup : public QObject
         QCOMPARE(found(f.shop.db(), QStringLiteral("雪碧"), main), QStringList{});
         // The index agrees with the goods table in every entry.
         try {
-            db::exec(f.shop.db(), QStringLiteral("INSERT INTO spxx_text (spxx_text, rank) VALUES ('integrity-check', 1)"));
+            db::exec(f.shop.db(),
+                     QStringLiteral("INSERT INTO spxx_text (spxx_text, rank) VALUES ('integrity-check', 1)"));
         } catch (const db::Error &e) {
             QFAIL(qPrintable(e.message()));
         }

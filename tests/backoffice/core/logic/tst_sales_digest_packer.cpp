@@ -20,7 +20,8 @@ void addBills(TestShop &shop, int days)
         const QString id = QStringLiteral("XS%1").arg(d);
         const QString date = sys::Clock::today().addDays(-d).toString(Qt::ISODate) + QStringLiteral(" 10:00:00");
         shop.exec(QStringLiteral("INSERT INTO posxsd (id, xsrq) VALUES (:id, :d)"), {{"id", id}, {"d", date}});
-        shop.exec(QStringLiteral("INSERT INTO posxssp (xsid, spid, sl, dj, zje) VALUES (:id, 'A', 1, 2, 2)"), {{"id", id}});
+        shop.exec(QStringLiteral("INSERT INTO posxssp (xsid, spid, sl, dj, zje) VALUES (:id, 'A', 1, 2, 2)"),
+                  {{"id", id}});
     }
 }
 
@@ -45,7 +46,8 @@ class TestSalesDigestPacker : public QObject
         QCOMPARE(shop.count(QStringLiteral("sales_digest_blocks"), QStringLiteral("ly = 'posxssp' AND rq = :d"),
                             {{"d", sys::Clock::today().toString(Qt::ISODate)}}),
                  0);
-        QCOMPARE(shop.value(QStringLiteral("SELECT n FROM line_totals('posxssp', '2000-01-01', '2100-01-01')")).toInt(), 30);
+        QCOMPARE(shop.value(QStringLiteral("SELECT n FROM line_totals('posxssp', '2000-01-01', '2100-01-01')")).toInt(),
+                 30);
         // A second round finds nothing left to pack.
         packer.start();
         packer.waitForRound();
@@ -73,13 +75,16 @@ class TestSalesDigestPacker : public QObject
         }
         QCOMPARE(shop.count(QStringLiteral("sales_digest_blocks"), QStringLiteral("ly = 'posxssp'")), 119);
         QCOMPARE(shop.value(QStringLiteral("SELECT count(*) = count(DISTINCT lower(spid)) FROM sales_digest_keys "
-                                           "WHERE ly = 'posxssp'")).toInt(), 1);
+                                           "WHERE ly = 'posxssp'"))
+                     .toInt(),
+                 1);
         QCOMPARE(shop.count(QStringLiteral("sales_digest_keys"), QStringLiteral("ly = 'posxssp'")), 8);
         const QString digest = QStringLiteral("SELECT group_concat(spid || ':' || n || ':' || sl || ':' || zje, ' ') "
                                               "FROM line_totals('posxssp', '2000-01-01', '2100-01-01')");
-        const QString lines = QStringLiteral("SELECT group_concat(spid || ':' || n || ':' || sl || ':' || zje, ' ') FROM "
-                                             "(SELECT l.spid, count(*) AS n, sum(l.sl) AS sl, sum(l.zje) AS zje FROM posxsd d "
-                                             "JOIN posxssp l ON l.xsid = d.id GROUP BY l.spid ORDER BY l.spid)");
+        const QString lines =
+            QStringLiteral("SELECT group_concat(spid || ':' || n || ':' || sl || ':' || zje, ' ') FROM "
+                           "(SELECT l.spid, count(*) AS n, sum(l.sl) AS sl, sum(l.zje) AS zje FROM posxsd d "
+                           "JOIN posxssp l ON l.xsid = d.id GROUP BY l.spid ORDER BY l.spid)");
         QCOMPARE(shop.value(digest).toString(), shop.value(lines).toString());
     }
 
@@ -92,7 +97,8 @@ class TestSalesDigestPacker : public QObject
             packer.start();
         }
         // Whatever was packed is whole: the totals are those of the lines.
-        QCOMPARE(shop.value(QStringLiteral("SELECT n FROM line_totals('posxssp', '2000-01-01', '2100-01-01')")).toInt(), 400);
+        QCOMPARE(shop.value(QStringLiteral("SELECT n FROM line_totals('posxssp', '2000-01-01', '2100-01-01')")).toInt(),
+                 400);
         QVERIFY(shop.count(QStringLiteral("sales_digest_blocks")) < 399);
     }
 

@@ -10,7 +10,8 @@
 using namespace membertest;
 using testing::TestShop;
 
-namespace {
+namespace
+{
 
 shop::GiftLine line(const QString &zpid, double zpjf, double sl)
 {
@@ -36,15 +37,17 @@ const QStringList RedemptionTables{QStringLiteral("zpxx"), QStringLiteral("hyxx"
 using Lines = QVector<shop::GiftLine>;
 Q_DECLARE_METATYPE(Lines)
 
-class TestMembersGift : public QObject {
+class TestMembersGift : public QObject
+{
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void memberRedeemsPointsForGifts()
     {
         TestShop shop;
         standardShop(shop);
         const members::RedeemResult result = members::redeem(
-            shop.db(), forMember(QStringLiteral("1001"), {line(QStringLiteral("G1"), 50, 2), line(QStringLiteral("G0"), 0, 3)}));
+            shop.db(),
+            forMember(QStringLiteral("1001"), {line(QStringLiteral("G1"), 50, 2), line(QStringLiteral("G0"), 0, 3)}));
         QCOMPARE(result.number, QStringLiteral("DH2603151020300450"));
         QCOMPARE(result.points, 100.0);
         QCOMPARE(result.quantity, 5.0);
@@ -92,33 +95,40 @@ private Q_SLOTS:
         QTest::addColumn<Lines>("lines");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("no lines") << false << "1001" << Lines{} << "还没有选择任何兑换商品，不能完成兑换。" << "提示";
-        QTest::newRow("points short by one")
-            << false << "1002" << Lines{line("G2", 100, 1)}
-            << "本次赠品兑换需要积分100，当前会员积分为99，不能完成兑换。" << "会员客户";
+        QTest::newRow("no lines") << false << "1001" << Lines{} << "还没有选择任何兑换商品，不能完成兑换。"
+                                  << "提示";
+        QTest::newRow("points short by one") << false << "1002" << Lines{line("G2", 100, 1)}
+                                             << "本次赠品兑换需要积分100，当前会员积分为99，不能完成兑换。"
+                                             << "会员客户";
         QTest::newRow("ordinary customer and points")
             << true << "" << Lines{line("G0", 0, 1), line("G1", 50, 1)}
-            << "本次赠品兑换需要积分50，普通顾客只能兑换积分为0的赠品，不能完成兑换。" << "普通客户";
+            << "本次赠品兑换需要积分50，普通顾客只能兑换积分为0的赠品，不能完成兑换。"
+            << "普通客户";
         QTest::newRow("disabled member") << false << "1003" << Lines{line("G1", 50, 1)}
-                                         << "该会员已被禁用不能进行赠品兑换。" << "提示";
+                                         << "该会员已被禁用不能进行赠品兑换。"
+                                         << "提示";
         QTest::newRow("unknown member") << false << "4040" << Lines{line("G1", 50, 1)} << "会员信息不存在，请检查。"
                                         << "提示";
         QTest::newRow("no member shown") << false << "" << Lines{line("G0", 0, 1)} << "会员信息不存在，请检查。"
                                          << "提示";
         QTest::newRow("zero quantity") << false << "1001" << Lines{line("G1", 50, 1), line("G0", 0, 0)}
-                                       << "兑换数量必须大于0，请重新输入。" << "提示";
+                                       << "兑换数量必须大于0，请重新输入。"
+                                       << "提示";
         QTest::newRow("negative quantity would raise stock and points")
-            << false << "1001" << Lines{line("G1", 50, -2)} << "兑换数量必须大于0，请重新输入。" << "提示";
-        QTest::newRow("more than the stock") << false << "1001" << Lines{line("G1", 50, 6)}
-                                             << "赠品数量不足以兑换，请调整。" << "提示";
+            << false << "1001" << Lines{line("G1", 50, -2)} << "兑换数量必须大于0，请重新输入。"
+            << "提示";
+        QTest::newRow("more than the stock")
+            << false << "1001" << Lines{line("G1", 50, 6)} << "赠品数量不足以兑换，请调整。"
+            << "提示";
         QTest::newRow("second line short: first line undone")
             << false << "1001" << Lines{line("G1", 50, 1), line("G2", 100, 2)} << "赠品数量不足以兑换，请调整。"
             << "提示";
         QTest::newRow("two lines of one gift beyond its stock")
             << false << "1001" << Lines{line("G1", 50, 3), line("G1", 50, 3)} << "赠品数量不足以兑换，请调整。"
             << "提示";
-        QTest::newRow("gift deleted meanwhile") << false << "1001" << Lines{line("G9", 10, 1)}
-                                                << "赠品数量不足以兑换，请调整。" << "提示";
+        QTest::newRow("gift deleted meanwhile")
+            << false << "1001" << Lines{line("G9", 10, 1)} << "赠品数量不足以兑换，请调整。"
+            << "提示";
     }
     void refusalsChangeNothing()
     {
@@ -145,8 +155,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("step");
-        QTest::newRow("lines") << "dhzp" << "zpdh0151";
-        QTest::newRow("header") << "dhd" << "zpdh0155";
+        QTest::newRow("lines") << "dhzp"
+                               << "zpdh0151";
+        QTest::newRow("header") << "dhd"
+                                << "zpdh0155";
     }
     void failingStepRollsBackTheWholeRedemption()
     {
@@ -154,8 +166,8 @@ private Q_SLOTS:
         QFETCH(QString, step);
         TestShop shop;
         standardShop(shop);
-        shop.db().execScript(QStringLiteral("CREATE TRIGGER t BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'no'); END")
-                                 .arg(table));
+        shop.db().execScript(
+            QStringLiteral("CREATE TRIGGER t BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'no'); END").arg(table));
         const QStringList before = snapshot(shop, RedemptionTables);
         const Outcome o = attempt([&] {
             members::redeem(shop.db(), forMember(QStringLiteral("1001"), {line(QStringLiteral("G1"), 50, 1)}));
@@ -175,8 +187,9 @@ private Q_SLOTS:
         QVERIFY(result.number.startsWith(QStringLiteral("DH")));
         QVERIFY(result.number != QStringLiteral("DH2603151020300450"));
         QCOMPARE(shop.count(QStringLiteral("dhd")), 2);
-        QCOMPARE(shop.count(QStringLiteral("dhzp"), QStringLiteral("dhid = :id"), {{QStringLiteral("id"), result.number}}),
-                 1);
+        QCOMPARE(
+            shop.count(QStringLiteral("dhzp"), QStringLiteral("dhid = :id"), {{QStringLiteral("id"), result.number}}),
+            1);
     }
 
     void aWindowShowingStaleStockIsRefused()

@@ -10,7 +10,8 @@
 using namespace membertest;
 using testing::TestShop;
 
-namespace {
+namespace
+{
 
 members::MemberForm newMember()
 {
@@ -38,9 +39,10 @@ const QStringList TopUpTables{QStringLiteral("czxf"), QStringLiteral("hyxx"), QS
 
 } // namespace
 
-class TestMembers : public QObject {
+class TestMembers : public QObject
+{
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     // ---- Members ----
 
     void addingStoresTheMemberWithAHashedPassword()
@@ -48,8 +50,8 @@ private Q_SLOTS:
         TestShop shop;
         standardShop(shop);
         members::saveMember(shop.db(), newMember(), true);
-        const auto rows = shop.rows(QStringLiteral(
-            "select mc, jb, zt, jf, dh, jrrq, dqrq, sj, qx, bz, zje, ye, cs, zhje, cg, sr, mm from hyxx where id = '2001'"));
+        const auto rows = shop.rows(QStringLiteral("select mc, jb, zt, jf, dh, jrrq, dqrq, sj, qx, bz, zje, ye, cs, "
+                                                   "zhje, cg, sr, mm from hyxx where id = '2001'"));
         QCOMPARE(rows.size(), 1);
         const QVariantList &r = rows[0];
         QCOMPARE(r[0].toString(), QStringLiteral("赵六"));
@@ -93,22 +95,50 @@ private Q_SLOTS:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("unknown level") << true << "levelName" << "钻石卡" << "级别设定不正确，请重新选择。" << "cbb1";
-        QTest::newRow("empty name") << true << "mc" << "" << "会员名称不能为空，请重新输入。" << "edt2";
-        QTest::newRow("blank name") << true << "mc" << "  " << "会员名称不能为空，请重新输入。" << "edt2";
-        QTest::newRow("no level") << true << "levelName" << "" << "请选择会员级别。" << "cbb1";
-        QTest::newRow("points not a number") << true << "jf" << "12abc" << "“会员积分”必须是数字，请重新输入。"
+        QTest::newRow("unknown level") << true << "levelName"
+                                       << "钻石卡"
+                                       << "级别设定不正确，请重新选择。"
+                                       << "cbb1";
+        QTest::newRow("empty name") << true << "mc"
+                                    << ""
+                                    << "会员名称不能为空，请重新输入。"
+                                    << "edt2";
+        QTest::newRow("blank name") << true << "mc"
+                                    << "  "
+                                    << "会员名称不能为空，请重新输入。"
+                                    << "edt2";
+        QTest::newRow("no level") << true << "levelName"
+                                  << ""
+                                  << "请选择会员级别。"
+                                  << "cbb1";
+        QTest::newRow("points not a number") << true << "jf"
+                                             << "12abc"
+                                             << "“会员积分”必须是数字，请重新输入。"
                                              << "edt3";
-        QTest::newRow("number in use") << true << "id" << "1001" << "会员编号重复，请重新设置。" << "edt1";
-        QTest::newRow("passwords differ") << true << "confirm" << "other" << "两次输入密码不相同，请重新输入。"
+        QTest::newRow("number in use") << true << "id"
+                                       << "1001"
+                                       << "会员编号重复，请重新设置。"
+                                       << "edt1";
+        QTest::newRow("passwords differ") << true << "confirm"
+                                          << "other"
+                                          << "两次输入密码不相同，请重新输入。"
                                           << "edt5";
-        QTest::newRow("empty number") << true << "id" << "" << "会员编号不能为空，请重新输入。" << "edt1";
-        QTest::newRow("number with letters")
-            << true << "id" << "12a" << "会员编号只能由数字组成，请重新输入。" << "edt1";
-        QTest::newRow("changing: passwords differ")
-            << false << "confirm" << "other" << "两次输入的密码不相同，请重新输入。" << "edt4";
-        QTest::newRow("changing: new password not confirmed")
-            << false << "confirm" << "" << "两次输入的密码不相同，请重新输入。" << "edt4";
+        QTest::newRow("empty number") << true << "id"
+                                      << ""
+                                      << "会员编号不能为空，请重新输入。"
+                                      << "edt1";
+        QTest::newRow("number with letters") << true << "id"
+                                             << "12a"
+                                             << "会员编号只能由数字组成，请重新输入。"
+                                             << "edt1";
+        QTest::newRow("changing: passwords differ") << false << "confirm"
+                                                    << "other"
+                                                    << "两次输入的密码不相同，请重新输入。"
+                                                    << "edt4";
+        QTest::newRow("changing: new password not confirmed") << false << "confirm"
+                                                              << ""
+                                                              << "两次输入的密码不相同，请重新输入。"
+                                                              << "edt4";
     }
     void memberRefusals()
     {
@@ -255,10 +285,11 @@ private Q_SLOTS:
         q.open();
         QStringList lines;
         while (q.next())
-            lines << QStringLiteral("%1|%2|%3|%4|%5").arg(q.text(QStringLiteral("id")), q.text(QStringLiteral("xsrq")),
-                                                       QString::number(q.number(QStringLiteral("xfje"))),
-                                                       QString::number(q.number(QStringLiteral("zhfk"))),
-                                                       QString::number(q.number(QStringLiteral("bcjf"))));
+            lines << QStringLiteral("%1|%2|%3|%4|%5")
+                         .arg(q.text(QStringLiteral("id")), q.text(QStringLiteral("xsrq")),
+                              QString::number(q.number(QStringLiteral("xfje"))),
+                              QString::number(q.number(QStringLiteral("zhfk"))),
+                              QString::number(q.number(QStringLiteral("bcjf"))));
         QCOMPARE(lines, (QStringList{"|2026-03-10|-100|-100|0", "DH1|2026-03-15|0|0|-100",
                                      "XS1|2026-03-15 23:59:58|30|10|0"}));
     }
@@ -284,39 +315,44 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");     // empty: saved
         QTest::addColumn<QString>("focus");
         const QString rate = QStringLiteral("请在 0 到 1 之间选择折扣率。");
-        QTest::newRow("next band") << true << QStringList{"03", "钻石卡", "0.8", "501", "1000"} << "" << "";
-        QTest::newRow("band of one value") << true << QStringList{"03", "钻石卡", "0.8", "501", "501"} << "" << "";
-        QTest::newRow("no discount") << true << QStringList{"03", "钻石卡", "1", "501", "600"} << "" << "";
+        QTest::newRow("next band") << true << QStringList{"03", "钻石卡", "0.8", "501", "1000"} << ""
+                                   << "";
+        QTest::newRow("band of one value") << true << QStringList{"03", "钻石卡", "0.8", "501", "501"} << ""
+                                           << "";
+        QTest::newRow("no discount") << true << QStringList{"03", "钻石卡", "1", "501", "600"} << ""
+                                     << "";
         QTest::newRow("empty number") << true << QStringList{"", "钻石卡", "0.8", "501", "600"} << "级别编号不能为空。"
                                       << "edt1";
         QTest::newRow("number in use") << true << QStringList{"02", "钻石卡", "0.8", "501", "600"}
-                                       << "级别编号已存在，请重新输入。" << "edt1";
+                                       << "级别编号已存在，请重新输入。"
+                                       << "edt1";
         QTest::newRow("empty name") << true << QStringList{"03", "", "0.8", "501", "600"} << "级别名称不能为空。"
                                     << "edt2";
-        QTest::newRow("rate left at its default") << true << QStringList{"03", "钻石卡", "0.0", "501", "600"} << rate
-                                                  << "edt3";
+        QTest::newRow("rate left at its default")
+            << true << QStringList{"03", "钻石卡", "0.0", "501", "600"} << rate << "edt3";
         QTest::newRow("rate empty") << true << QStringList{"03", "钻石卡", "", "501", "600"} << rate << "edt3";
         QTest::newRow("rate zero") << true << QStringList{"03", "钻石卡", "0", "501", "600"} << rate << "edt3";
         QTest::newRow("rate negative") << true << QStringList{"03", "钻石卡", "-0.5", "501", "600"} << rate << "edt3";
-        QTest::newRow("rate above one") << true << QStringList{"03", "钻石卡", "1.01", "501", "600"} << rate
-                                        << "edt3";
-        QTest::newRow("rate not a number") << true << QStringList{"03", "钻石卡", "九折", "501", "600"} << rate
-                                           << "edt3";
-        QTest::newRow("lower bound inside the last band")
-            << true << QStringList{"03", "钻石卡", "0.8", "500", "600"}
-            << "积分下限区间重叠，不能小于等于已有积分 500 请重新输入。" << "edt4";
-        QTest::newRow("empty lower bound counts as 0")
-            << true << QStringList{"03", "钻石卡", "0.8", "", "600"}
-            << "积分下限区间重叠，不能小于等于已有积分 500 请重新输入。" << "edt4";
-        QTest::newRow("upper below lower") << true << QStringList{"03", "钻石卡", "0.8", "600", "599"}
-                                           << "积分上限不能小于积分下限，请重新输入" << "edt5";
+        QTest::newRow("rate above one") << true << QStringList{"03", "钻石卡", "1.01", "501", "600"} << rate << "edt3";
+        QTest::newRow("rate not a number")
+            << true << QStringList{"03", "钻石卡", "九折", "501", "600"} << rate << "edt3";
+        QTest::newRow("lower bound inside the last band") << true << QStringList{"03", "钻石卡", "0.8", "500", "600"}
+                                                          << "积分下限区间重叠，不能小于等于已有积分 500 请重新输入。"
+                                                          << "edt4";
+        QTest::newRow("empty lower bound counts as 0") << true << QStringList{"03", "钻石卡", "0.8", "", "600"}
+                                                       << "积分下限区间重叠，不能小于等于已有积分 500 请重新输入。"
+                                                       << "edt4";
+        QTest::newRow("upper below lower")
+            << true << QStringList{"03", "钻石卡", "0.8", "600", "599"} << "积分上限不能小于积分下限，请重新输入"
+            << "edt5";
         QTest::newRow("bound beyond 32 bits")
             << true << QStringList{"03", "钻石卡", "0.8", "501", "99999999999"} << "“积分上限”必须是数字，请重新输入。"
             << "edt5";
         QTest::newRow("changing: bands not checked against others")
-            << false << QStringList{"01", "银卡", "0.85", "50", "300"} << "" << "";
-        QTest::newRow("changing: empty lower bound is 0")
-            << false << QStringList{"01", "银卡", "0.85", "", "300"} << "" << "";
+            << false << QStringList{"01", "银卡", "0.85", "50", "300"} << ""
+            << "";
+        QTest::newRow("changing: empty lower bound is 0") << false << QStringList{"01", "银卡", "0.85", "", "300"} << ""
+                                                          << "";
         QTest::newRow("changing: rate checked")
             << false << QStringList{"01", "银卡", "0", "1", "100"} << rate << "edt3";
     }
@@ -355,14 +391,16 @@ private Q_SLOTS:
     {
         TestShop shop;
         Outcome o = attempt([&] {
-            members::saveLevel(shop.db(), {QStringLiteral("01"), QStringLiteral("普通"), QStringLiteral("1"),
-                                           QStringLiteral("0"), QStringLiteral("10")},
+            members::saveLevel(shop.db(),
+                               {QStringLiteral("01"), QStringLiteral("普通"), QStringLiteral("1"), QStringLiteral("0"),
+                                QStringLiteral("10")},
                                true);
         });
         QCOMPARE(o.text, QStringLiteral("积分下限区间重叠，不能小于等于已有积分 0 请重新输入。"));
         o = attempt([&] {
-            members::saveLevel(shop.db(), {QStringLiteral("01"), QStringLiteral("普通"), QStringLiteral("1"),
-                                           QStringLiteral("1"), QStringLiteral("10")},
+            members::saveLevel(shop.db(),
+                               {QStringLiteral("01"), QStringLiteral("普通"), QStringLiteral("1"), QStringLiteral("1"),
+                                QStringLiteral("10")},
                                true);
         });
         QVERIFY(!o.refused);
@@ -373,8 +411,9 @@ private Q_SLOTS:
     {
         TestShop shop;
         const Outcome o = attempt([&] {
-            members::saveLevel(shop.db(), {QStringLiteral("07"), QStringLiteral("银卡"), QStringLiteral("0.9"),
-                                           QStringLiteral("1"), QStringLiteral("10")},
+            members::saveLevel(shop.db(),
+                               {QStringLiteral("07"), QStringLiteral("银卡"), QStringLiteral("0.9"),
+                                QStringLiteral("1"), QStringLiteral("10")},
                                false);
         });
         QCOMPARE(o.step, QStringLiteral("Error Code: 0x1230144"));
@@ -401,13 +440,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("text");
-        QTest::newRow("saved") << "10.5" << "";
-        QTest::newRow("rounded to the cent") << "10.499" << "";
-        QTest::newRow("less than a cent") << "0.004" << "积分消费金额不能为0，请重新输入。";
-        QTest::newRow("empty") << " " << "积分消费金额不能为空，请重新输入。";
-        QTest::newRow("zero") << "0" << "积分消费金额不能为0，请重新输入。";
-        QTest::newRow("zero with decimals") << "0.00" << "积分消费金额不能为0，请重新输入。";
-        QTest::newRow("lone point") << "." << "“积分消费金额”必须是数字，请重新输入。";
+        QTest::newRow("saved") << "10.5"
+                               << "";
+        QTest::newRow("rounded to the cent") << "10.499"
+                                             << "";
+        QTest::newRow("less than a cent") << "0.004"
+                                          << "积分消费金额不能为0，请重新输入。";
+        QTest::newRow("empty") << " "
+                               << "积分消费金额不能为空，请重新输入。";
+        QTest::newRow("zero") << "0"
+                              << "积分消费金额不能为0，请重新输入。";
+        QTest::newRow("zero with decimals") << "0.00"
+                                            << "积分消费金额不能为0，请重新输入。";
+        QTest::newRow("lone point") << "."
+                                    << "“积分消费金额”必须是数字，请重新输入。";
         QTest::newRow("a barcode") << "6901234567890"
                                    << "“积分消费金额”必须是数字，请重新输入。";
     }
@@ -521,8 +567,8 @@ private Q_SLOTS:
         standardShop(shop);
         const QStringList before = snapshot(shop, TopUpTables);
         const Outcome o = attempt([&] {
-            members::topUp(shop.db(), {member, QStringLiteral("张三"), amount, QStringLiteral("管理员"),
-                                       QDate(2026, 3, 15)});
+            members::topUp(shop.db(),
+                           {member, QStringLiteral("张三"), amount, QStringLiteral("管理员"), QDate(2026, 3, 15)});
         });
         QVERIFY(o.refused);
         QCOMPARE(o.text, text);
@@ -535,11 +581,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("member");
         QTest::addColumn<QString>("step");
         QTest::newRow("top-up row") << "CREATE TRIGGER t BEFORE INSERT ON czxf BEGIN SELECT RAISE(ABORT, 'no'); END"
-                                    << "1001" << "0x125055";
-        QTest::newRow("member unknown") << "" << "7777" << "0x125067";
+                                    << "1001"
+                                    << "0x125055";
+        QTest::newRow("member unknown") << ""
+                                        << "7777"
+                                        << "0x125067";
         QTest::newRow("cash journal") << "CREATE TRIGGER t BEFORE INSERT ON xjyh BEGIN SELECT RAISE(ABORT, 'no'); END"
-                                      << "1001" << "0x125075";
-        QTest::newRow("cash account missing") << "DELETE FROM yhzh" << "1001" << "0x125090";
+                                      << "1001"
+                                      << "0x125075";
+        QTest::newRow("cash account missing") << "DELETE FROM yhzh"
+                                              << "1001"
+                                              << "0x125090";
     }
     void topUpFailingStepLeavesNothing()
     {
@@ -552,8 +604,8 @@ private Q_SLOTS:
             shop.db().execScript(sabotage);
         const QStringList before = snapshot(shop, TopUpTables);
         const Outcome o = attempt([&] {
-            members::topUp(shop.db(), {member, QStringLiteral("张三"), 100, QStringLiteral("管理员"),
-                                       QDate(2026, 3, 15)});
+            members::topUp(shop.db(),
+                           {member, QStringLiteral("张三"), 100, QStringLiteral("管理员"), QDate(2026, 3, 15)});
         });
         QCOMPARE(o.step, step);
         QCOMPARE(snapshot(shop, TopUpTables), before);

@@ -112,8 +112,7 @@ void tst_ReceiptSave::shortfall()
     ReceiptFixture f;
     f.shop.exec(QStringLiteral("UPDATE yhzh SET zje = 100 WHERE id = 1"));
     f.addLine(QStringLiteral("G1"), 3, 5);
-    const shop::SaveResult saved =
-        purchasing::saveReceipt(f.shop.db(), f.entry(paid, stock::Shortfall(choice)));
+    const shop::SaveResult saved = purchasing::saveReceipt(f.shop.db(), f.entry(paid, stock::Shortfall(choice)));
     QVERIFY2(saved.ok(), qPrintable(saved.message));
     QTEST(row(f, QStringLiteral("SELECT yhje FROM jhd")), "yhje");
     QCOMPARE(f.cash(), cash);

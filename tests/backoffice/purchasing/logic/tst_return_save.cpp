@@ -51,9 +51,9 @@ void tst_ReturnSave::lineReturnOfTwoAtFour()
              f.returnNumber + QStringLiteral("|G1|4|2|8|系统管理员"));
     QCOMPARE(f.stockIn(QStringLiteral("G1"), f.w), 3.0);
     QCOMPARE(f.total(QStringLiteral("G1")), 3.0);
-    QCOMPARE(f.row(QStringLiteral("SELECT sl, cgsl, cgje, zje FROM kcjs WHERE rq = '2026-03' AND ck = :ck"),
-                   {{"ck", f.w}}),
-             QStringLiteral("3|3|12|12"));
+    QCOMPARE(
+        f.row(QStringLiteral("SELECT sl, cgsl, cgje, zje FROM kcjs WHERE rq = '2026-03' AND ck = :ck"), {{"ck", f.w}}),
+        QStringLiteral("3|3|12|12"));
     QCOMPARE(f.shop.count(QStringLiteral("kcjs")), 1);
     QCOMPARE(f.row(QStringLiteral("SELECT rq, spid, spmc, cg, ct, xs, xt, czy FROM tempspbd")),
              QStringLiteral("2026-03-15|G1|矿泉水|-2|0|0|0|系统管理员"));
@@ -70,9 +70,9 @@ void tst_ReturnSave::lineReturnOfTwoAtFour()
              QStringLiteral("2026-03-15 10:20:30|系统管理员|增加采购退货单%1共1种商品").arg(f.returnNumber));
     QCOMPARE(f.shop.count(QStringLiteral("tmp")), 0);
     // No supplier balance or purchase counter moves.
-    QCOMPARE(f.row(QStringLiteral("SELECT ifnull(lwje, 0), ifnull(pl, 0) FROM ghsxx WHERE id = :id"),
-                   {{"id", f.supplier}}),
-             QStringLiteral("0|0"));
+    QCOMPARE(
+        f.row(QStringLiteral("SELECT ifnull(lwje, 0), ifnull(pl, 0) FROM ghsxx WHERE id = :id"), {{"id", f.supplier}}),
+        QStringLiteral("0|0"));
 }
 
 void tst_ReturnSave::cashMovesByTheAmountRefunded()
@@ -116,9 +116,9 @@ void tst_ReturnSave::aMissingLedgerRowStartsFromTheStock()
     f.addReturnLine(QStringLiteral("G1"), 2, 4);
     QVERIFY(purchasing::saveLineReturn(f.shop.db(), f.returnEntry(QStringLiteral("8"), QStringLiteral("8"))).ok());
     // The warehouse's stock after the return (3 at 4), and the return as purchases.
-    QCOMPARE(f.row(QStringLiteral("SELECT sl, zje, cgsl, cgje FROM kcjs WHERE rq = '2026-03' AND ck = :ck"),
-                   {{"ck", f.w}}),
-             QStringLiteral("3|12|-2|-8"));
+    QCOMPARE(
+        f.row(QStringLiteral("SELECT sl, zje, cgsl, cgje FROM kcjs WHERE rq = '2026-03' AND ck = :ck"), {{"ck", f.w}}),
+        QStringLiteral("3|12|-2|-8"));
 }
 
 void tst_ReturnSave::wholeReturnOfAReceipt()
@@ -130,8 +130,8 @@ void tst_ReturnSave::wholeReturnOfAReceipt()
     QCOMPARE(f.total(QStringLiteral("G1")), 3.0);
     const double cash = f.cash();
 
-    const shop::SaveResult saved = purchasing::saveWholeReturn(
-        f.shop.db(), f.returnEntry(QStringLiteral("23"), QStringLiteral("23")), receipt);
+    const shop::SaveResult saved =
+        purchasing::saveWholeReturn(f.shop.db(), f.returnEntry(QStringLiteral("23"), QStringLiteral("23")), receipt);
     QVERIFY2(saved.ok(), qPrintable(saved.message));
     QCOMPARE(f.total(QStringLiteral("G1")), 0.0);
     QCOMPARE(f.total(QStringLiteral("G2")), 0.0);
@@ -152,8 +152,8 @@ void tst_ReturnSave::wholeReturnOfAReceipt()
     // A second whole return of the receipt is refused and writes nothing.
     f.returnNumber = QStringLiteral("CT2603151020399");
     const QStringList before = f.everything();
-    const shop::SaveResult again = purchasing::saveWholeReturn(
-        f.shop.db(), f.returnEntry(QStringLiteral("23"), QStringLiteral("23")), receipt);
+    const shop::SaveResult again =
+        purchasing::saveWholeReturn(f.shop.db(), f.returnEntry(QStringLiteral("23"), QStringLiteral("23")), receipt);
     QCOMPARE(int(again.status), int(shop::SaveResult::Status::Refused));
     QCOMPARE(again.message, QStringLiteral("该进货单已整单退货，不能重复退货。"));
     QCOMPARE(f.everything(), before);
@@ -175,9 +175,9 @@ void tst_ReturnSave::wholeReturnFromAnotherWarehouse()
     QCOMPARE(f.stockIn(QStringLiteral("G1"), f.main), -3.0);
     QCOMPARE(f.stockIn(QStringLiteral("G1"), f.w), 3.0);
     QCOMPARE(f.row(QStringLiteral("SELECT ck FROM thd")), QString::number(f.main));
-    QCOMPARE(f.row(QStringLiteral("SELECT sl, cgsl, cgje FROM kcjs WHERE rq = '2026-03' AND ck = :ck"),
-                   {{"ck", f.main}}),
-             QStringLiteral("-3|-3|-15"));
+    QCOMPARE(
+        f.row(QStringLiteral("SELECT sl, cgsl, cgje FROM kcjs WHERE rq = '2026-03' AND ck = :ck"), {{"ck", f.main}}),
+        QStringLiteral("-3|-3|-15"));
     QCOMPARE(f.row(QStringLiteral("SELECT sl, cgsl, cgje FROM kcjs WHERE rq = '2026-03' AND ck = :ck"), {{"ck", f.w}}),
              QStringLiteral("3|3|15"));
     QCOMPARE(f.unbalancedGoods(), 0);
@@ -203,16 +203,26 @@ void tst_ReturnSave::refusals_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<bool>("whole");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no lines") << "number" << "CT1" << false << "还没有选择退货商品。";
-    QTest::newRow("no supplier") << "supplier" << " " << false << "请选择供货商。";
-    QTest::newRow("unknown supplier") << "supplier" << "供货乙" << true << "供货商“供货乙”不存在，请重新选择。";
-    QTest::newRow("no warehouse") << "warehouse" << "" << true << "请选择仓库。";
-    QTest::newRow("unknown warehouse") << "warehouse" << "X仓" << false << "仓库“X仓”不存在，请重新选择。";
-    QTest::newRow("no handler") << "handler" << "" << false << "请选择经办人。";
-    QTest::newRow("unknown handler") << "handler" << "赵六" << true << "经办人“赵六”不存在，请重新选择。";
-    QTest::newRow("payable not a number") << "payable" << "8元" << false << "";
-    QTest::newRow("refunded below 0") << "refunded" << "-1" << true << "";
-    QTest::newRow("unknown receipt") << "receipt" << "CJ1" << true << "请先选择准备退货的单据。";
+    QTest::newRow("no lines") << "number"
+                              << "CT1" << false << "还没有选择退货商品。";
+    QTest::newRow("no supplier") << "supplier"
+                                 << " " << false << "请选择供货商。";
+    QTest::newRow("unknown supplier") << "supplier"
+                                      << "供货乙" << true << "供货商“供货乙”不存在，请重新选择。";
+    QTest::newRow("no warehouse") << "warehouse"
+                                  << "" << true << "请选择仓库。";
+    QTest::newRow("unknown warehouse") << "warehouse"
+                                       << "X仓" << false << "仓库“X仓”不存在，请重新选择。";
+    QTest::newRow("no handler") << "handler"
+                                << "" << false << "请选择经办人。";
+    QTest::newRow("unknown handler") << "handler"
+                                     << "赵六" << true << "经办人“赵六”不存在，请重新选择。";
+    QTest::newRow("payable not a number") << "payable"
+                                          << "8元" << false << "";
+    QTest::newRow("refunded below 0") << "refunded"
+                                      << "-1" << true << "";
+    QTest::newRow("unknown receipt") << "receipt"
+                                     << "CJ1" << true << "请先选择准备退货的单据。";
 }
 
 void tst_ReturnSave::refusals()
@@ -240,8 +250,8 @@ void tst_ReturnSave::refusals()
     else
         receipt = value;
     const QStringList before = f.everything();
-    const shop::SaveResult saved = whole ? purchasing::saveWholeReturn(f.shop.db(), e, receipt)
-                                                : purchasing::saveLineReturn(f.shop.db(), e);
+    const shop::SaveResult saved =
+        whole ? purchasing::saveWholeReturn(f.shop.db(), e, receipt) : purchasing::saveLineReturn(f.shop.db(), e);
     QCOMPARE(int(saved.status), int(shop::SaveResult::Status::Refused));
     if (!message.isEmpty())
         QCOMPARE(saved.message, message);
@@ -303,12 +313,14 @@ void tst_ReturnSave::failureAtEveryStep()
             .arg(event));
 
     const auto save = [&] {
-        return whole ? purchasing::saveWholeReturn(f.shop.db(), e, receipt) : purchasing::saveLineReturn(f.shop.db(), e);
+        return whole ? purchasing::saveWholeReturn(f.shop.db(), e, receipt)
+                     : purchasing::saveLineReturn(f.shop.db(), e);
     };
     const shop::SaveResult saved = save();
     QCOMPARE(int(saved.status), int(shop::SaveResult::Status::Failed));
-    QVERIFY2(saved.message.startsWith(QStringLiteral("错误号：") + code + QStringLiteral("\n\n请重试或将该错误号发送至: ")),
-             qPrintable(saved.message));
+    QVERIFY2(
+        saved.message.startsWith(QStringLiteral("错误号：") + code + QStringLiteral("\n\n请重试或将该错误号发送至: ")),
+        qPrintable(saved.message));
     QVERIFY(saved.message.endsWith(QStringLiteral(".\n\n给您带来的不便深表歉意!")));
     QCOMPARE(f.everything(), before);
     QVERIFY(!f.shop.db().inTransaction());

@@ -289,8 +289,7 @@ void tst_SupplierAccountSave::debtPaymentAndItsDeletion()
     const double lwjeBefore = f.lwje();
     QCOMPARE(f.cash(), 90.0);
 
-    const shop::SaveResult paid =
-        purchasing::savePayment(f.shop.db(), f.payment(QStringLiteral("5"), f.number));
+    const shop::SaveResult paid = purchasing::savePayment(f.shop.db(), f.payment(QStringLiteral("5"), f.number));
     QVERIFY2(paid.ok(), qPrintable(paid.message));
     QCOMPARE(f.sfje(), 15.0);
     QCOMPARE(f.shop.value(QStringLiteral("SELECT bz FROM jhd")).toString(),

@@ -560,9 +560,9 @@ void tst_CustomerReturnSave::deletionReversesTheAccountItBooked()
     const QString name = voucher ? QStringLiteral("银行") : QStringLiteral("现金");
     f.shop.exec(QStringLiteral("INSERT INTO yhzh (kmlb, kmmc, zje) VALUES ('银行', :n, 70)"), {{"n", name}});
     const qint64 twin = f.shop.value(QStringLiteral("SELECT max(id) FROM yhzh")).toLongLong();
-    const double before = f.shop.value(QStringLiteral("SELECT zje FROM yhzh WHERE kmmc = :n ORDER BY id LIMIT 1"),
-                                       {{"n", name}})
-                              .toDouble();
+    const double before =
+        f.shop.value(QStringLiteral("SELECT zje FROM yhzh WHERE kmmc = :n ORDER BY id LIMIT 1"), {{"n", name}})
+            .toDouble();
     const QString number = voucher ? sales::saveVoucher(f.shop.db(), f.voucher(QStringLiteral("100"))).number
                                    : f.saveSale(sales::SaleKind::Retail);
     QVERIFY(!number.isEmpty());

@@ -8,8 +8,8 @@
 
 #include <QtTest>
 
-using salestest::SaleFixture;
 using sales::SaleKind;
+using salestest::SaleFixture;
 
 class tst_SaleSave : public QObject
 {
@@ -168,7 +168,8 @@ void tst_SaleSave::wholesaleSaleOnCredit()
     QCOMPARE(f.row(QStringLiteral("SELECT did, dlx, je, kmmc FROM xjyh")),
              QStringLiteral("%1|商品销售|30|现金").arg(f.wholesaleNumber));
     QCOMPARE(f.cash(), 130.0);
-    QCOMPARE(f.row(QStringLiteral("SELECT nr FROM rz")), QStringLiteral("增加销售单%1,共2种商品.").arg(f.wholesaleNumber));
+    QCOMPARE(f.row(QStringLiteral("SELECT nr FROM rz")),
+             QStringLiteral("增加销售单%1,共2种商品.").arg(f.wholesaleNumber));
     QCOMPARE(f.shop.value(QStringLiteral("SELECT pl FROM khxx WHERE id = :id"), {{"id", f.customer}}).toInt(), 1);
     QCOMPARE(f.shop.value(QStringLiteral("SELECT xss FROM ygxx WHERE id = :id"), {{"id", f.handler}}).toInt(), 1);
     QCOMPARE(f.shop.count(QStringLiteral("tmp")), 0);

@@ -82,8 +82,8 @@ void tst_SalesGoods::goodsList_data()
     const QString main = QStringLiteral("主仓库"), second = QStringLiteral("二号库");
     QTest::newRow("everything, most sold first (ties: entered last first)")
         << r << "" << false << main << true << QStringList{"B2", "C3", "A1", "E5", "D4"};
-    QTest::newRow("everything, as entered") << w << "" << false << main << false
-                                            << QStringList{"A1", "B2", "C3", "D4", "E5"};
+    QTest::newRow("everything, as entered")
+        << w << "" << false << main << false << QStringList{"A1", "B2", "C3", "D4", "E5"};
     QTest::newRow("name fragment") << r << "苹果" << false << main << true << QStringList{"C3", "A1"};
     QTest::newRow("name fragment, as entered") << w << "苹果" << false << main << false << QStringList{"A1", "C3"};
     QTest::newRow("code") << r << "b2" << false << main << true << QStringList{"B2"};
@@ -98,7 +98,8 @@ void tst_SalesGoods::goodsList_data()
         << w << "" << true << main << false << QStringList{"A1", "C3"};
     QTest::newRow("stocked in the warehouse, name fragment")
         << w << "苹果" << true << main << true << QStringList{"C3", "A1"};
-    QTest::newRow("stocked in a warehouse that does not exist") << r << "" << true << "无此仓库" << true << QStringList{};
+    QTest::newRow("stocked in a warehouse that does not exist")
+        << r << "" << true << "无此仓库" << true << QStringList{};
 }
 
 void tst_SalesGoods::goodsList()

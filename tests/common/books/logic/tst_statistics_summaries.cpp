@@ -27,10 +27,14 @@ struct Fixture : ReturnFixture {
     void tillCheckout(const QString &bill)
     {
         db::Connection &c = shop.db();
-        QCOMPARE(till::writeLine(c, {bill, QStringLiteral("G1"), 6, QStringLiteral("2"), 1, Cashier}).message, QString());
-        QCOMPARE(till::writeLine(c, {bill, QStringLiteral("G2"), 3, QStringLiteral("1"), 0.9, Cashier}).message, QString());
-        QCOMPARE(till::saveCheckout(c, {bill, Cashier, QStringLiteral("小李"), QStringLiteral("主仓库"), {}, 20, 5.3, {}}).message,
+        QCOMPARE(till::writeLine(c, {bill, QStringLiteral("G1"), 6, QStringLiteral("2"), 1, Cashier}).message,
                  QString());
+        QCOMPARE(till::writeLine(c, {bill, QStringLiteral("G2"), 3, QStringLiteral("1"), 0.9, Cashier}).message,
+                 QString());
+        QCOMPARE(
+            till::saveCheckout(c, {bill, Cashier, QStringLiteral("小李"), QStringLiteral("主仓库"), {}, 20, 5.3, {}})
+                .message,
+            QString());
     }
 
     // One G1 of the till bill taken back at the till.
@@ -41,7 +45,8 @@ struct Fixture : ReturnFixture {
             shop.value(QStringLiteral("SELECT min(id) FROM posxssp WHERE xsid = :b AND spid = 'G1'"), {{"b", bill}})
                 .toLongLong();
         QCOMPARE(till::pickReturnLine(c, {number, bill, line, 1, Cashier}, true).message, QString());
-        QCOMPARE(till::submitReturn(c, {number, bill, Cashier, QStringLiteral("小李"), QStringLiteral("主仓库"), {}}).message,
+        QCOMPARE(till::submitReturn(c, {number, bill, Cashier, QStringLiteral("小李"), QStringLiteral("主仓库"), {}})
+                     .message,
                  QString());
     }
 
@@ -67,8 +72,7 @@ void tst_StatisticsSummaries::keptByEverySave_data()
 {
     QTest::addColumn<QStringList>("steps");
     const auto steps = [](const char *text) { return QString::fromLatin1(text).split(QLatin1Char(' ')); };
-    QTest::newRow("retail sale, its line return, both deleted")
-        << steps("retail lineReturn deleteReturn deleteRetail");
+    QTest::newRow("retail sale, its line return, both deleted") << steps("retail lineReturn deleteReturn deleteRetail");
     QTest::newRow("wholesale and retail sales on two days, one deleted")
         << steps("wholesale retailEarlier deleteWholesale");
     QTest::newRow("till bill, its return at the till, the bill deleted in the back office")
@@ -122,8 +126,8 @@ void tst_StatisticsSummaries::aFailedDeletionLeavesThemAsTheyWere()
     QCOMPARE(before.size(), 1);
     f.shop.db().execScript(
         QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE DELETE ON lsxsd BEGIN SELECT RAISE(ABORT, 'injected'); END"));
-    QVERIFY(!sales::deleteCustomerDocument(f.shop.db(), QStringLiteral("LS26031510203001"), QStringLiteral("管理员"))
-                 .ok());
+    QVERIFY(
+        !sales::deleteCustomerDocument(f.shop.db(), QStringLiteral("LS26031510203001"), QStringLiteral("管理员")).ok());
     QCOMPARE(f.summaries(false), before);
     QCOMPARE(f.summaries(true), before);
 }

@@ -177,10 +177,20 @@ void tst_StockBook::movingRefusesUnknownGoods()
 void tst_StockBook::everyCallNeedsTheSaveTransaction_data()
 {
     QTest::addColumn<int>("call");
-    const char *names[] = {"moveStock",   "moveTotalStock",     "recomputeLedger", "every warehouse's ledger",
-                           "addToLedger", "addToDayTotals",     "writeMovements",  "writeStatisticsLines",
-                           "bookCash",    "moveAccountBalance", "writeCashJournal", "removeStatisticsLines",
-                           "rebuildStatisticsSummaries", "deleteJournalRows"};
+    const char *names[] = {"moveStock",
+                           "moveTotalStock",
+                           "recomputeLedger",
+                           "every warehouse's ledger",
+                           "addToLedger",
+                           "addToDayTotals",
+                           "writeMovements",
+                           "writeStatisticsLines",
+                           "bookCash",
+                           "moveAccountBalance",
+                           "writeCashJournal",
+                           "removeStatisticsLines",
+                           "rebuildStatisticsSummaries",
+                           "deleteJournalRows"};
     for (int i = 0; i < int(std::size(names)); ++i)
         QTest::newRow(names[i]) << i;
 }
@@ -548,8 +558,7 @@ void tst_StockBook::reverseJournal()
     f.shop.exec(QStringLiteral("UPDATE yhzh SET zje = 100 WHERE id = 1"));
     f.shop.exec(QStringLiteral("INSERT INTO yhzh (kmlb, kmmc, zje) VALUES ('银行', '工商银行', 50), "
                                "('银行', '工商银行', 70)"));
-    const qint64 second =
-        f.shop.value(QStringLiteral("SELECT max(id) FROM yhzh WHERE kmmc = '工商银行'")).toLongLong();
+    const qint64 second = f.shop.value(QStringLiteral("SELECT max(id) FROM yhzh WHERE kmmc = '工商银行'")).toLongLong();
     {
         db::Transaction t(c);
         stock::CashEntry entry{kDay, QStringLiteral("XS1"), QStringLiteral("商品销售"), 30};
@@ -559,8 +568,7 @@ void tst_StockBook::reverseJournal()
         stock::bookCash(c, {kDay, QStringLiteral("XS2"), QStringLiteral("商品销售"), 7});
         t.commit();
     }
-    QCOMPARE(f.shop.value(QStringLiteral("SELECT zhid FROM xjyh WHERE did = 'XS1' AND je = 30")).toLongLong(),
-             second);
+    QCOMPARE(f.shop.value(QStringLiteral("SELECT zhid FROM xjyh WHERE did = 'XS1' AND je = 30")).toLongLong(), second);
     if (!byId)
         f.shop.exec(QStringLiteral("UPDATE xjyh SET zhid = NULL"));
     {
@@ -599,7 +607,8 @@ void tst_StockBook::statisticsLineFromARow_data()
     QTest::newRow("sale with colour and profit")
         << goods + QStringLiteral("'蓝色' AS colour, 3 AS price, 2 AS sl, 6 AS zje, 1.5 AS gain") << 1.0 << true
         << QStringLiteral("G1|矿泉水|KQS|瓶|500ml|蓝色|3|2|6|1.5|王五");
-    QTest::newRow("colour absent") << goods + QStringLiteral("NULL AS colour, 3 AS price, 2 AS sl, 6 AS zje, 1.5 AS gain")
+    QTest::newRow("colour absent") << goods +
+                                          QStringLiteral("NULL AS colour, 3 AS price, 2 AS sl, 6 AS zje, 1.5 AS gain")
                                    << -1.0 << true << QStringLiteral("G1|矿泉水|KQS|瓶|500ml|-|3|-2|-6|-1.5|王五");
 }
 
@@ -611,9 +620,10 @@ void tst_StockBook::statisticsLineFromARow()
     Fixture f;
     const db::Rows rows = db::readAll(f.shop.db(), QStringLiteral("SELECT ") + sql);
     const stock::StatisticsLine l =
-        withColumns ? stock::statisticsLineFrom(rows.first(), QStringLiteral("王五"), sign,
-                                                {QStringLiteral("price"), QStringLiteral("colour"), QStringLiteral("gain")})
-                    : stock::statisticsLineFrom(rows.first(), QStringLiteral("王五"), sign);
+        withColumns
+            ? stock::statisticsLineFrom(rows.first(), QStringLiteral("王五"), sign,
+                                        {QStringLiteral("price"), QStringLiteral("colour"), QStringLiteral("gain")})
+            : stock::statisticsLineFrom(rows.first(), QStringLiteral("王五"), sign);
     QTEST(QStringList({l.spid, l.spmc, l.jm, l.dw, l.ggxh, l.ys.value_or(QStringLiteral("-")), QString::number(l.dj),
                        QString::number(l.sl), QString::number(l.zje), QString::number(l.lr), l.czy})
               .join(QLatin1Char('|')),
@@ -656,12 +666,11 @@ void tst_StockBook::summariesFollowTheLines()
                 l.lr = kind.startsWith(QLatin1Char('x'), Qt::CaseInsensitive) ? sign * random.bounded(500) / 100.0 : 0;
                 lines << l;
             }
-            stock::writeStatisticsLines(c,
-                                        {kind, number, kDay.addDays(random.bounded(3)),
-                                         handlers[random.bounded(int(handlers.size()))],
-                                         warehouses[random.bounded(int(warehouses.size()))],
-                                         partners[random.bounded(int(partners.size()))]},
-                                        lines);
+            stock::writeStatisticsLines(
+                c,
+                {kind, number, kDay.addDays(random.bounded(3)), handlers[random.bounded(int(handlers.size()))],
+                 warehouses[random.bounded(int(warehouses.size()))], partners[random.bounded(int(partners.size()))]},
+                lines);
             written << number;
         }
         t.commit();
