@@ -2,6 +2,7 @@
 
 #include "backoffice/core/logic/data_module.h"
 #include "backoffice/daily/logic/gift_stock.h"
+#include "backoffice/daily/partner_record_dialogs.h"
 #include "backoffice/shared/list_model.h"
 #include "backoffice/shared/query_controls.h"
 #include "common/numbers.h"
@@ -26,32 +27,6 @@
 #include <QVBoxLayout>
 
 using namespace daily;
-
-namespace
-{
-
-db::Connection &connection()
-{
-    return DataModule::instance()->connection();
-}
-
-grid::DataGrid *listGrid(QWidget *parent, const char *name, lists::ListModel *model)
-{
-    auto *g = new grid::DataGrid(parent);
-    g->setObjectName(QLatin1String(name));
-    g->setModel(model);
-    return g;
-}
-
-void showResult(QWidget *parent, const shop::SaveResult &r)
-{
-    if (r.status == shop::SaveResult::Status::Refused)
-        ui::information(parent, r.message);
-    else
-        ui::error(parent, r.message);
-}
-
-} // namespace
 
 GiftStockWindow::GiftStockWindow(QWidget *parent) : QDialog(parent)
 {
@@ -303,7 +278,7 @@ void GiftEntryDialog::save()
         break;
     }
     if (!r.ok()) {
-        showResult(this, r);
+        showSaveResult(this, r);
         return;
     }
     Q_EMIT saved();

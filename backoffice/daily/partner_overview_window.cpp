@@ -33,19 +33,6 @@ namespace daily
 namespace
 {
 
-db::Connection &connection()
-{
-    return DataModule::instance()->connection();
-}
-
-grid::DataGrid *listGrid(QWidget *parent, const char *name, lists::ListModel *model)
-{
-    auto *g = new grid::DataGrid(parent);
-    g->setObjectName(QLatin1String(name));
-    g->setModel(model);
-    return g;
-}
-
 QGroupBox *groupWith(QWidget *parent, const QString &title, QWidget *content)
 {
     auto *group = new QGroupBox(title, parent);
@@ -438,10 +425,8 @@ void PartnerOverviewWindow::addContract()
                               m_contractPath->text(), m_contractHandler->currentText()};
     const shop::SaveResult r =
         daily::addContract(connection(), m_setup.side, m_partyId, entry, m_setup.addContractTexts);
-    if (r.status == shop::SaveResult::Status::Refused)
-        ui::information(this, r.message);
-    else if (!r.ok())
-        ui::error(this, r.message);
+    if (!r.ok())
+        showSaveResult(this, r);
     loadContracts();
 }
 

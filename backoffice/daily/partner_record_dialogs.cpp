@@ -6,6 +6,7 @@
 #include "common/id_by_name.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
+#include "platform/grid/datagrid.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/shell.h"
 #include "platform/ui/form_parts.h"
@@ -29,11 +30,6 @@ namespace daily
 namespace
 {
 
-db::Connection &connection()
-{
-    return DataModule::instance()->connection();
-}
-
 QComboBox *employeeBox(QWidget *parent)
 {
     auto *box = new QComboBox(parent);
@@ -42,15 +38,28 @@ QComboBox *employeeBox(QWidget *parent)
     return box;
 }
 
-void showResult(QWidget *parent, const shop::SaveResult &r)
+} // namespace
+
+db::Connection &connection()
+{
+    return DataModule::instance()->connection();
+}
+
+grid::DataGrid *listGrid(QWidget *parent, const char *name, lists::ListModel *model)
+{
+    auto *g = new grid::DataGrid(parent);
+    g->setObjectName(QLatin1String(name));
+    g->setModel(model);
+    return g;
+}
+
+void showSaveResult(QWidget *parent, const shop::SaveResult &r)
 {
     if (r.status == shop::SaveResult::Status::Refused)
         ui::information(parent, r.message);
     else
         ui::error(parent, r.message);
 }
-
-} // namespace
 
 void fillEmployees(QComboBox *box)
 {
@@ -154,7 +163,7 @@ void ContactDialog::save()
     const shop::SaveResult r = m_contactId >= 0 ? changeContact(connection(), m_side, m_contactId, entry, m_setup.texts)
                                                 : addContact(connection(), m_side, m_partyId, entry, m_setup.texts);
     if (!r.ok()) {
-        showResult(this, r);
+        showSaveResult(this, r);
         return;
     }
     Q_EMIT saved();
@@ -233,7 +242,7 @@ void ContractDialog::save()
                                    ? changeContract(connection(), m_side, m_contractId, entry, m_setup.texts)
                                    : addContract(connection(), m_side, m_partyId, entry, m_setup.texts);
     if (!r.ok()) {
-        showResult(this, r);
+        showSaveResult(this, r);
         return;
     }
     Q_EMIT saved();

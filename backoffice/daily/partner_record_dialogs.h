@@ -5,6 +5,7 @@
 #include <QVector>
 
 class QComboBox;
+class QDialog;
 class QDateEdit;
 class QLineEdit;
 class QPlainTextEdit;
@@ -13,8 +14,24 @@ class QPushButton;
 // The entry dialogs of the contact logs and the contract register: one contact dialog (Form20
 // of the supplier overview, Form111 of the customer overview) and one contract dialog (Form24,
 // Form112, Form113), each set up with its own form's names and texts.
+namespace grid
+{
+class DataGrid;
+}
+namespace lists
+{
+class ListModel;
+}
+
 namespace daily
 {
+
+// The program's connection (the data module's).
+db::Connection &connection();
+// A read-only list of a window over a list model, named as its form names it.
+grid::DataGrid *listGrid(QWidget *parent, const char *name, lists::ListModel *model);
+// A save that did not save: a refusal as information, a failure as an error.
+void showSaveResult(QWidget *parent, const shop::SaveResult &result);
 
 // Fills an employee box with every ygxx.ygmc (the text typed stays editable). Throws db::Error.
 void fillEmployees(QComboBox *box);

@@ -36,7 +36,7 @@ std::optional<Party> firstParty(db::Connection &c, Side side, const QString &whe
 // One kind of document of the overview: header table, its date-free columns and kind text.
 QString documentSelect(Side side, const QString &table, const QString &kind)
 {
-    const QString owner = side == Side::Supplier ? QStringLiteral("ghs") : QStringLiteral("kh");
+    const QString owner = ownerColumn(side);
     const QString number = side == Side::Supplier ? QStringLiteral("id") : QStringLiteral("djh");
     const QString handler = side == Side::Supplier ? QStringLiteral("jbr") : QStringLiteral("ygmc");
     const QString kindColumn = side == Side::Supplier ? QStringLiteral("lx") : QStringLiteral("djlx");
@@ -49,7 +49,7 @@ QString documentSelect(Side side, const QString &table, const QString &kind)
 QString voucherSelect(Side side)
 {
     const QString table = side == Side::Supplier ? QStringLiteral("ghsfk") : QStringLiteral("khfk");
-    const QString owner = side == Side::Supplier ? QStringLiteral("ghs") : QStringLiteral("kh");
+    const QString owner = ownerColumn(side);
     const QString number = side == Side::Supplier ? QStringLiteral("id") : QStringLiteral("djh");
     const QString handler = side == Side::Supplier ? QStringLiteral("jbr") : QStringLiteral("ygmc");
     const QString kindColumn = side == Side::Supplier ? QStringLiteral("lx") : QStringLiteral("djlx");
@@ -63,7 +63,7 @@ QString voucherSelect(Side side)
 // a document whose warehouse or handler is gone is not listed either.
 QString amountsSelect(Side side, const QString &table, bool voucher)
 {
-    const QString owner = side == Side::Supplier ? QStringLiteral("ghs") : QStringLiteral("kh");
+    const QString owner = ownerColumn(side);
     if (voucher)
         return QStringLiteral("SELECT 0 AS yfje, %1.fkje AS sfje FROM %1 INNER JOIN ygxx ON %1.jbr = ygxx.id "
                               "WHERE %1.%2 = :party")
@@ -74,6 +74,11 @@ QString amountsSelect(Side side, const QString &table, bool voucher)
 }
 
 } // namespace
+
+QString ownerColumn(Side side)
+{
+    return side == Side::Supplier ? QStringLiteral("ghs") : QStringLiteral("kh");
+}
 
 std::optional<Party> findParty(db::Connection &c, Side side, const QString &name)
 {

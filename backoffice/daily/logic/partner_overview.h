@@ -19,6 +19,9 @@ namespace daily
 
 enum class Side { Supplier, Customer };
 
+// The column that names the party in its documents and records: "ghs" or "kh".
+QString ownerColumn(Side side);
+
 // A supplier (ghsxx) or customer (khxx) as the overviews show it.
 struct Party {
     qint64 id = -1;

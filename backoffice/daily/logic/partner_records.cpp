@@ -24,11 +24,6 @@ QString contractTable(Side side)
     return side == Side::Supplier ? QStringLiteral("htgl") : QStringLiteral("khhtgl");
 }
 
-QString ownerColumn(Side side)
-{
-    return side == Side::Supplier ? QStringLiteral("ghs") : QStringLiteral("kh");
-}
-
 qint64 handlerId(db::Connection &c, const QString &name, const RecordTexts &texts)
 {
     const std::optional<qint64> id = shop::idByName(c, "ygxx", "ygmc", name);
