@@ -3,12 +3,14 @@
 // sales ranking (商品销售排行) and the day and month views of the sales business analysis
 // (销售营业分析), each list with its first rows and its footer; the composite analysis of the
 // year, read whole.
+// bench/query_lists.h names db::Query.
+#include "platform/db/query.h"
+
 #include "backoffice/statistics/logic/goods_sales_ranking.h"
 #include "backoffice/statistics/logic/goods_sales_statistics.h"
 #include "backoffice/statistics/logic/sales_analysis.h"
 #include "backoffice/statistics/logic/stock_cost_statistics.h"
 #include "bench/query_lists.h"
-#include "platform/db/query.h"
 
 namespace
 {
