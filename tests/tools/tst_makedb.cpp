@@ -453,7 +453,13 @@ void tst_Makedb::demoShop_data()
         "1)) "
         "+ (SELECT total(l.sl) FROM xsthsp l JOIN xsthd h ON h.id = l.xsid WHERE l.spid = kc.spid AND h.ck = kc.ck) "
         "- (SELECT total(t.sl) FROM thsp t JOIN thd h ON h.id = t.thid WHERE t.spid = kc.spid AND h.ck = kc.ck) "
-        "- (SELECT total(j.sl) FROM jhgl j WHERE j.jh = 'j' AND j.spid = kc.spid AND j.ckid = kc.ck))) "
+        "- (SELECT total(j.sl) FROM jhgl j WHERE j.jh = 'j' AND j.spid = kc.spid AND j.ckid = kc.ck) "
+        "+ (SELECT total(d.sl) FROM dbsp d JOIN kcdbd h ON h.id = d.dbid WHERE d.spid = kc.spid AND h.drck = kc.ck) "
+        "- (SELECT total(d.sl) FROM dbsp d JOIN kcdbd h ON h.id = d.dbid WHERE d.spid = kc.spid AND h.dcck = kc.ck) "
+        "- (SELECT total(h.sl) FROM cfd h WHERE h.spid = kc.spid AND h.ck = kc.ck) "
+        "+ (SELECT total(l.sl) FROM cfsp l JOIN cfd h ON h.id = l.cfid WHERE l.spid = kc.spid AND h.ck = kc.ck) "
+        "+ (SELECT total(h.sl) FROM kbd h WHERE h.spid = kc.spid AND h.ck = kc.ck) "
+        "- (SELECT total(l.sl) FROM kbsp l JOIN kbd h ON h.id = l.kbid WHERE l.spid = kc.spid AND h.ck = kc.ck))) "
         "> 1e-9");
     row("no stock below zero", "SELECT count(*) = 0 FROM kc WHERE sl < 0");
     row("total stock is the sum of the warehouses",
@@ -589,7 +595,10 @@ void tst_Makedb::demoShop_data()
         "+ (SELECT count(*) FROM jhd) + (SELECT count(*) FROM ghsfk) + (SELECT count(*) FROM posthd) "
         "+ (SELECT count(*) FROM thd) + (SELECT count(*) FROM xsthd) + (SELECT count(*) FROM khfk) "
         "+ (SELECT count(DISTINCT jhid) FROM jhgl WHERE jh = 'j') + (SELECT count(*) FROM jhgl WHERE jh = 'h' "
-        "AND dj IS NULL)");
+        "AND dj IS NULL) "
+        "+ (SELECT count(*) FROM kcdbd) + (SELECT count(*) FROM cfd)");
+    row("splits and bundles in the demo", "SELECT (SELECT count(*) FROM cfd) > 0 AND (SELECT count(*) FROM kbd) > 0 "
+        "AND (SELECT count(*) FROM cfsp) = 2 * (SELECT count(*) FROM cfd)");
     row("customer returns and receipt vouchers in the demo",
         "SELECT (SELECT count(*) FROM xsthd) > 0 AND (SELECT count(*) FROM khfk) > 0 "
         "AND (SELECT count(*) FROM xsthd h WHERE abs(h.yfje + (SELECT total(zje) FROM xsthsp WHERE xsid = h.id)) > "

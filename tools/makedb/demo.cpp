@@ -40,7 +40,7 @@ QByteArray timeText(const QDateTime &t)
 
 Demo::Demo(db::Connection &c, SideWriter &side, int goodsCount, int years, const DemoProgress &progress)
     : m_c(c), m_side(side), m_goodsCount(goodsCount), m_years(qMax(1, years)), m_progress(progress), m_rng(20260315),
-      m_customerRng(20260316)
+      m_customerRng(20260316), m_inventoryRng(20260318)
 {
 }
 
@@ -124,6 +124,12 @@ void Demo::prepareStatements()
     insert("xsthsp", "xsthsp", {"xsid", "spid", "dj", "sl", "zje", "czy", "dzl", "zhje"});
     insert("khfk", "khfk", {"id", "kh", "fkrq", "fkfs", "fkje", "jbr", "bz", "czy"});
     insert("jhgl", "jhgl", {"jhid", "jh", "khid", "rq", "spid", "dj", "sl", "ckid", "jbr", "czy", "bz"});
+    insert("kcdbd", "kcdbd", {"id", "dcck", "drck", "dbrq", "jbr", "bz", "czy"});
+    insert("dbsp", "dbsp", {"dbid", "spid", "sl", "czy"});
+    insert("cfd", "cfd", {"id", "ck", "cfrq", "spid", "cbj", "sl", "jbr", "czy", "bz"});
+    insert("cfsp", "cfsp", {"cfid", "spid", "dj", "sl", "zje", "czy"});
+    insert("kbd", "kbd", {"id", "ck", "kbrq", "spid", "cbj", "sl", "jbr", "czy", "bz"});
+    insert("kbsp", "kbsp", {"kbid", "spid", "dj", "sl", "zje", "czy"});
     side("rz", "rz", {"sj", "czy", "nr"});
     side("tempspbd.cg", "tempspbd", {"rq", "spid", "spmc", "cg", "czy"});
     side("tempspbd.xs", "tempspbd", {"rq", "spid", "spmc", "xs", "czy"});
@@ -152,6 +158,8 @@ void Demo::runDay(int day)
     customerReturn(day);
     customerReceipt(day);
     tillCash(day, false);
+    transferStock(day);
+    splitAndBundle(day);
     noteLowStock();
 }
 

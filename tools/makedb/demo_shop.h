@@ -236,6 +236,9 @@ class Demo
     void settleLoan(const LoanEvent &event);
     // A loan, return or loan sale number of `day` that no other of them holds.
     QByteArray freeLoanNumber(const char *prefix, int day, bool paddedDate);
+    // ---- demo_inventory.cpp: transfers, splits and bundles
+    void transferStock(int day);
+    void splitAndBundle(int day);
 
     // ---- demo_totals.cpp: the figures the saves keep up to date
     void writeGoodsAndStock();
@@ -259,6 +262,8 @@ class Demo
     QRandomGenerator m_loanRng{20260317};
     QVector<LoanEvent> m_loanEvents;
     QSet<QByteArray> m_loanNumbers;
+    // The transfers, splits and bundles draw from their own stream too.
+    QRandomGenerator m_inventoryRng;
 
     QDate m_today, m_first;
     int m_days = 0;
