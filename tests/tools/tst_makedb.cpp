@@ -459,7 +459,9 @@ void tst_Makedb::demoShop_data()
         "- (SELECT total(h.sl) FROM cfd h WHERE h.spid = kc.spid AND h.ck = kc.ck) "
         "+ (SELECT total(l.sl) FROM cfsp l JOIN cfd h ON h.id = l.cfid WHERE l.spid = kc.spid AND h.ck = kc.ck) "
         "+ (SELECT total(h.sl) FROM kbd h WHERE h.spid = kc.spid AND h.ck = kc.ck) "
-        "- (SELECT total(l.sl) FROM kbsp l JOIN kbd h ON h.id = l.kbid WHERE l.spid = kc.spid AND h.ck = kc.ck))) "
+        "- (SELECT total(l.sl) FROM kbsp l JOIN kbd h ON h.id = l.kbid WHERE l.spid = kc.spid AND h.ck = kc.ck) "
+        "- (SELECT total(b.sl) FROM bssp b JOIN bsd h ON h.id = b.bsid WHERE b.spid = kc.spid AND h.ck = kc.ck) "
+        "+ (SELECT total(b.sl) FROM bysp b JOIN byd h ON h.id = b.byid WHERE b.spid = kc.spid AND h.ck = kc.ck))) "
         "> 1e-9");
     row("no stock below zero", "SELECT count(*) = 0 FROM kc WHERE sl < 0");
     row("total stock is the sum of the warehouses",
@@ -596,9 +598,16 @@ void tst_Makedb::demoShop_data()
         "+ (SELECT count(*) FROM thd) + (SELECT count(*) FROM xsthd) + (SELECT count(*) FROM khfk) "
         "+ (SELECT count(DISTINCT jhid) FROM jhgl WHERE jh = 'j') + (SELECT count(*) FROM jhgl WHERE jh = 'h' "
         "AND dj IS NULL) "
-        "+ (SELECT count(*) FROM kcdbd) + (SELECT count(*) FROM cfd)");
+        "+ (SELECT count(*) FROM kcdbd) + (SELECT count(*) FROM cfd) "
+        "+ (SELECT count(*) FROM bsd) + (SELECT count(*) FROM byd)");
     row("splits and bundles in the demo", "SELECT (SELECT count(*) FROM cfd) > 0 AND (SELECT count(*) FROM kbd) > 0 "
         "AND (SELECT count(*) FROM cfsp) = 2 * (SELECT count(*) FROM cfd)");
+    row("losses, overflows and an open stocktaking in the demo",
+        "SELECT (SELECT count(*) FROM bssp) > 0 AND (SELECT count(*) FROM bysp) > 0 "
+        "AND (SELECT count(*) FROM yyfy WHERE lx IN ('商品报损支出', '商品报溢收入')) = (SELECT count(*) FROM bsd) + (SELECT count(*) FROM byd) "
+        "AND (SELECT count(*) FROM kcpd) > 0 "
+        "AND (SELECT count(*) FROM kcpd JOIN kc ON kc.spid = kcpd.spid AND kc.ck = kcpd.ck "
+        "WHERE kcpd.pdsl <> kc.sl) > 0");
     row("customer returns and receipt vouchers in the demo",
         "SELECT (SELECT count(*) FROM xsthd) > 0 AND (SELECT count(*) FROM khfk) > 0 "
         "AND (SELECT count(*) FROM xsthd h WHERE abs(h.yfje + (SELECT total(zje) FROM xsthsp WHERE xsid = h.id)) > "

@@ -138,6 +138,7 @@ void Demo::prepareStatements()
          {"bz", "djh", "kdrq", "spid", "spmc", "jm", "dw", "dj", "sl", "zje", "lr", "jbr", "czy", "ck", "ywf", "ggxh",
           "ys", "fdbz"});
     side("xjyh", "xjyh", {"rq", "did", "dlx", "je", "jbr", "gkmc", "ckmc", "kmmc", "bz", "zhid"});
+    prepareInventoryStatements();
     m_payDebt = std::make_unique<db::BulkStatement>(
         m_c, QStringLiteral("UPDATE jhd SET sfje = sfje + :sfje, bz = :bz WHERE id = :id"));
 }
@@ -160,6 +161,8 @@ void Demo::runDay(int day)
     tillCash(day, false);
     transferStock(day);
     splitAndBundle(day);
+    lossesAndOverflows(day);
+    takeStock(day);
     noteLowStock();
 }
 

@@ -239,6 +239,10 @@ class Demo
     // ---- demo_inventory.cpp: transfers, splits and bundles
     void transferStock(int day);
     void splitAndBundle(int day);
+    // ---- demo_stocktaking.cpp: losses, overflows and an open stocktaking
+    void prepareInventoryStatements();
+    void lossesAndOverflows(int day);
+    void takeStock(int day);
 
     // ---- demo_totals.cpp: the figures the saves keep up to date
     void writeGoodsAndStock();
@@ -264,6 +268,8 @@ class Demo
     QSet<QByteArray> m_loanNumbers;
     // The transfers, splits and bundles draw from their own stream too.
     QRandomGenerator m_inventoryRng;
+    // Losses, overflows and the stocktaking draw from a stream of their own as well.
+    QRandomGenerator m_stocktakingRng{20260319};
 
     QDate m_today, m_first;
     int m_days = 0;

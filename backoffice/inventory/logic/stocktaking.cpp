@@ -252,8 +252,11 @@ shop::SaveResult correctStock(db::Connection &c, const CorrectionEntry &entry, C
                 }
             });
             steps.run(step(7), [&] {
-                for (const stock::StockChange &change : std::as_const(changes))
-                    losses = losses || change.quantity < 0;
+                losses = db::scalar(c,
+                                    QStringLiteral("SELECT EXISTS (SELECT 1 %1WHERE kcpd.ck = :ck AND %2 < 0)")
+                                        .arg(QLatin1String(kCountsWithBook), difference),
+                                    warehouse)
+                             .toInt() != 0;
             });
             if (gains) {
                 steps.run(step(6), [&] {
