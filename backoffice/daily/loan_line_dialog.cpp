@@ -1,6 +1,7 @@
 #include "backoffice/daily/loan_line_dialog.h"
 
 #include "backoffice/core/logic/data_module.h"
+#include "backoffice/daily/loan_name_lists.h"
 #include "backoffice/daily/loan_openers.h"
 #include "backoffice/daily/logic/loan_lists.h"
 #include "backoffice/shared/query_controls.h"
@@ -36,9 +37,7 @@ LoanLineDialog::LoanLineDialog(const loans::LoanLine &line, const shop::Document
     m_customer->setReadOnly(true);
     m_warehouse = ui::form::edit(this, "edt1", line.warehouseName);
     m_warehouse->setReadOnly(true);
-    m_handler = new QComboBox(this);
-    m_handler->setObjectName(QStringLiteral("cbb1"));
-    m_handler->setEditable(true);
+    m_handler = loans::nameList(this, "cbb1");
     m_handler->setEditText(line.handlerName);
     m_remark = ui::form::edit(this, "edt5", line.remark);
     m_date = lists::dateEdit(this, "dtp1");
@@ -96,13 +95,7 @@ void LoanLineDialog::showEvent(QShowEvent *event)
     m_shown = true;
     m_date->setDate(sys::Clock::today());
     try {
-        const QString text = m_handler->currentText();
-        m_handler->clear();
-        for (const db::Row &r :
-             db::readAll(DataModule::instance()->connection(), QStringLiteral("SELECT ygmc FROM ygxx ORDER BY id")))
-            m_handler->addItem(r.text(QStringLiteral("ygmc")));
-        m_handler->setCurrentIndex(-1);
-        m_handler->setEditText(text);
+        loans::fillNameList(m_handler, QString::fromUtf8(loans::employeeNames()));
         m_list->load(loans::outstandingLines(m_line.customerId));
     } catch (const db::Error &e) {
         ui::error(this, e.message());

@@ -2,6 +2,7 @@
 
 #include "backoffice/core/logic/data_module.h"
 #include "backoffice/daily/loan_conversion_dialog.h"
+#include "backoffice/daily/loan_name_lists.h"
 #include "backoffice/daily/loan_return_dialog.h"
 #include "backoffice/daily/loan_window.h"
 #include "backoffice/daily/logic/loan_save.h"
@@ -238,10 +239,7 @@ void LoanListsWindow::buildPage(PageIndex index, const PageNames &n)
     auto *filter = new QGroupBox(QStringLiteral("条件搜索"), p.tab);
     auto *filterRow = new QHBoxLayout(filter);
     const auto nameList = [filter, filterRow](const QString &caption, const char *name) {
-        auto *box = new QComboBox(filter);
-        box->setObjectName(QLatin1String(name));
-        box->setEditable(true);
-        box->setInsertPolicy(QComboBox::NoInsert);
+        QComboBox *box = loans::nameList(filter, name);
         box->setMinimumWidth(110);
         filterRow->addWidget(ui::form::label(filter, nullptr, caption));
         filterRow->addWidget(box);
@@ -333,15 +331,8 @@ void LoanListsWindow::showEvent(QShowEvent *event)
 void LoanListsWindow::fillFilterLists(Page &page)
 {
     try {
-        for (const auto &[box, sql] : {std::pair{page.warehouse, QStringLiteral("SELECT ckmc FROM ckxx ORDER BY id")},
-                                       std::pair{page.handler, QStringLiteral("SELECT ygmc FROM ygxx ORDER BY id")}}) {
-            const QString text = box->currentText();
-            box->clear();
-            for (const db::Row &r : db::readAll(connection(), sql))
-                box->addItem(r.value(0).toString());
-            box->setCurrentIndex(-1);
-            box->setEditText(text);
-        }
+        loans::fillNameList(page.warehouse, QString::fromUtf8(loans::warehouseNames()));
+        loans::fillNameList(page.handler, QString::fromUtf8(loans::employeeNames()));
     } catch (const db::Error &e) {
         ui::error(this, e.message());
     }

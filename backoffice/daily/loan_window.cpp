@@ -1,6 +1,7 @@
 #include "backoffice/daily/loan_window.h"
 
 #include "backoffice/core/logic/data_module.h"
+#include "backoffice/daily/loan_name_lists.h"
 #include "backoffice/daily/loan_quantity_dialog.h"
 #include "backoffice/daily/logic/loan_lists.h"
 #include "backoffice/daily/logic/loan_save.h"
@@ -35,25 +36,6 @@ namespace
 db::Connection &connection()
 {
     return DataModule::instance()->connection();
-}
-
-// Fills a name list that also takes typing, keeping its text.
-void fillNames(QComboBox *box, const QString &sql)
-{
-    const QString text = box->currentText();
-    box->clear();
-    for (const db::Row &r : db::readAll(connection(), sql))
-        box->addItem(r.value(0).toString());
-    box->setCurrentIndex(-1);
-    box->setEditText(text);
-}
-
-QComboBox *nameBox(QWidget *parent, const char *name)
-{
-    auto *box = new QComboBox(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setEditable(true);
-    return box;
 }
 
 } // namespace
@@ -91,9 +73,9 @@ LoanWindow::LoanWindow(loans::LoanListOpener *opener, QWidget *parent) : QDialog
     customerLayout->setContentsMargins(0, 0, 0, 0);
     customerLayout->addWidget(m_customer, 1);
     customerLayout->addWidget(pick);
-    m_warehouse = nameBox(chosen, "cbb1");
+    m_warehouse = loans::nameList(chosen, "cbb1");
     m_date = lists::dateEdit(chosen, "dtp1");
-    m_handler = nameBox(chosen, "cbb2");
+    m_handler = loans::nameList(chosen, "cbb2");
     m_remark = ui::form::edit(chosen, "edt3");
     m_numberLabel = ui::form::label(chosen, "lbl8");
     auto *fields = new QGridLayout;
@@ -148,8 +130,8 @@ void LoanWindow::showEvent(QShowEvent *event)
     searchGoods();
     drawNumber();
     try {
-        fillNames(m_warehouse, QStringLiteral("SELECT ckmc FROM ckxx ORDER BY id"));
-        fillNames(m_handler, QStringLiteral("SELECT ygmc FROM ygxx ORDER BY id"));
+        loans::fillNameList(m_warehouse, QString::fromUtf8(loans::warehouseNames()));
+        loans::fillNameList(m_handler, QString::fromUtf8(loans::employeeNames()));
     } catch (const db::Error &e) {
         ui::error(this, e.message());
     }
