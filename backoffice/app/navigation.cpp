@@ -24,9 +24,9 @@
 #include "backoffice/partners/employees_window.h"
 #include "backoffice/partners/suppliers_window.h"
 #include "backoffice/partners/warehouses_window.h"
+#include "backoffice/purchasing/purchase_query_window.h"
 #include "backoffice/purchasing/purchase_receipt_window.h"
 #include "backoffice/purchasing/purchase_return_window.h"
-#include "backoffice/purchasing/purchase_query_window.h"
 #include "backoffice/purchasing/stock_query_window.h"
 #include "backoffice/purchasing/supplier_accounts_window.h"
 #include "backoffice/sales/counter_sales_query_window.h"
@@ -109,11 +109,16 @@ const QHash<QString, Factory> &openers()
         //              btn57 CustomersWindow, btn58 EmployeesWindow, btn59 PriceAdjustmentWindow, btn60
         //              MaintenanceWindow
         // toolbar:     btn8 DocumentQueryWindow, btn9 Form29
-        {QStringLiteral("btn51"), window<GoodsWindow>},           {QStringLiteral("btn52"), window<SuppliersWindow>},
-        {QStringLiteral("btn53"), window<OperatorsWindow>},       {QStringLiteral("btn54"), window<MembersWindow>},
-        {QStringLiteral("btn55"), window<SystemSettingsWindow>},  {QStringLiteral("btn56"), window<WarehousesWindow>},
-        {QStringLiteral("btn57"), window<CustomersWindow>},       {QStringLiteral("btn58"), window<EmployeesWindow>},
-        {QStringLiteral("btn59"), window<PriceAdjustmentWindow>}, {QStringLiteral("btn60"), window<MaintenanceWindow>},
+        {QStringLiteral("btn51"), window<GoodsWindow>},
+        {QStringLiteral("btn52"), window<SuppliersWindow>},
+        {QStringLiteral("btn53"), window<OperatorsWindow>},
+        {QStringLiteral("btn54"), window<MembersWindow>},
+        {QStringLiteral("btn55"), window<SystemSettingsWindow>},
+        {QStringLiteral("btn56"), window<WarehousesWindow>},
+        {QStringLiteral("btn57"), window<CustomersWindow>},
+        {QStringLiteral("btn58"), window<EmployeesWindow>},
+        {QStringLiteral("btn59"), window<PriceAdjustmentWindow>},
+        {QStringLiteral("btn60"), window<MaintenanceWindow>},
         {QStringLiteral("btn8"), window<DocumentQueryWindow>},
         {QStringLiteral("btn15"), window<PurchaseReceiptWindow>},
         {QStringLiteral("btn16"), tagged<PurchaseReturnWindow, PurchaseReturnWindow::Mode::LineReturn>},

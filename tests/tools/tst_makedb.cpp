@@ -560,13 +560,15 @@ void tst_Makedb::demoShop_data()
         "AND (SELECT count(*) FROM xjyh WHERE dlx = '现金银行付款') = (SELECT count(*) FROM xjyh WHERE dlx = "
         "'现金银行收款') "
         "AND (SELECT count(*) FROM xjyh WHERE dlx = '现金银行收款') > 0");
-    row("income and expenses: one cash journal row each, every type listed",
-        "SELECT (SELECT count(*) FROM yyfy) > 0 "
-        "AND (SELECT count(*) FROM yyfy) = (SELECT count(*) FROM xjyh WHERE dlx IN ('收入收款', '费用付款')) "
-        "AND abs((SELECT total(je) FROM yyfy) - (SELECT total(je) FROM xjyh WHERE dlx IN ('收入收款', '费用付款'))) < "
+    row("income and expenses: one cash journal row each (the stock losses and overflows have none), every type listed",
+        "WITH cash_yyfy AS (SELECT * FROM yyfy WHERE lx NOT IN ('商品报损支出', '商品报溢收入')) "
+        "SELECT (SELECT count(*) FROM cash_yyfy) > 0 "
+        "AND (SELECT count(*) FROM cash_yyfy) = (SELECT count(*) FROM xjyh WHERE dlx IN ('收入收款', '费用付款')) "
+        "AND abs((SELECT total(je) FROM cash_yyfy) - (SELECT total(je) FROM xjyh WHERE dlx IN ('收入收款', "
+        "'费用付款'))) < "
         "0.005 "
-        "AND (SELECT count(*) FROM yyfy WHERE lx NOT IN (SELECT lxmc FROM fylx)) = 0 "
-        "AND (SELECT count(*) FROM yyfy WHERE (sc = '收入') <> (je > 0)) = 0");
+        "AND (SELECT count(*) FROM cash_yyfy WHERE lx NOT IN (SELECT lxmc FROM fylx)) = 0 "
+        "AND (SELECT count(*) FROM cash_yyfy WHERE (sc = '收入') <> (je > 0)) = 0");
     row("fixed assets: the total is the sum of their journal",
         "SELECT (SELECT count(*) FROM zcmx WHERE lx = '期初资产') = 1 "
         "AND abs((SELECT ljje FROM gdzc WHERE id = 1) - (SELECT total(je) FROM zcmx)) < 0.005 "
@@ -601,10 +603,11 @@ void tst_Makedb::demoShop_data()
         "+ (SELECT count(*) FROM kcdbd) + (SELECT count(*) FROM cfd) "
         "+ (SELECT count(*) FROM bsd) + (SELECT count(*) FROM byd)");
     row("splits and bundles in the demo", "SELECT (SELECT count(*) FROM cfd) > 0 AND (SELECT count(*) FROM kbd) > 0 "
-        "AND (SELECT count(*) FROM cfsp) = 2 * (SELECT count(*) FROM cfd)");
+                                          "AND (SELECT count(*) FROM cfsp) = 2 * (SELECT count(*) FROM cfd)");
     row("losses, overflows and an open stocktaking in the demo",
         "SELECT (SELECT count(*) FROM bssp) > 0 AND (SELECT count(*) FROM bysp) > 0 "
-        "AND (SELECT count(*) FROM yyfy WHERE lx IN ('商品报损支出', '商品报溢收入')) = (SELECT count(*) FROM bsd) + (SELECT count(*) FROM byd) "
+        "AND (SELECT count(*) FROM yyfy WHERE lx IN ('商品报损支出', '商品报溢收入')) = (SELECT count(*) FROM bsd) + "
+        "(SELECT count(*) FROM byd) "
         "AND (SELECT count(*) FROM kcpd) > 0 "
         "AND (SELECT count(*) FROM kcpd JOIN kc ON kc.spid = kcpd.spid AND kc.ck = kcpd.ck "
         "WHERE kcpd.pdsl <> kc.sl) > 0");
