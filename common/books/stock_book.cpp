@@ -4,6 +4,7 @@
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 
+#include <QSet>
 #include <QVariant>
 
 namespace stock
@@ -104,9 +105,11 @@ void upsertLedgerStock(db::Connection &c, const QString &month, qint64 ck)
 
 // ---- stock
 
-void moveStock(db::Connection &c, qint64 ck, const QVector<StockChange> &changes, TotalStock total)
+namespace
 {
-    requireTransaction(c);
+
+void moveStockByRow(db::Connection &c, qint64 ck, const QVector<StockChange> &changes, TotalStock total)
+{
     db::Query row(
         c, QStringLiteral(
                "INSERT INTO kc (spid, ck, sl, cbj, xssl) VALUES (:spid, :ck, :sl, coalesce(:cbj, :newcbj, 0), :xssl) "
@@ -134,6 +137,76 @@ void moveStock(db::Connection &c, qint64 ck, const QVector<StockChange> &changes
         row.bindNumber(QStringLiteral("xssl"), change.sold);
         row.exec();
     }
+}
+
+// Whether two changes name one goods item (compared as the goods codes are: without case).
+bool namesGoodsTwice(const QVector<StockChange> &changes)
+{
+    QSet<QString> seen;
+    seen.reserve(changes.size());
+    for (const StockChange &change : changes) {
+        const QString spid = change.spid.toCaseFolded();
+        if (seen.contains(spid))
+            return true;
+        seen.insert(spid);
+    }
+    return false;
+}
+
+// The batch as one statement per table: the changes go into a temporary table first (in their
+// order, one goods item each), then spxx and kc move from it. The kc rows are written in the
+// changes' order, so the warehouse totals that the kc triggers keep add up as by row.
+void moveStockAsSet(db::Connection &c, qint64 ck, const QVector<StockChange> &changes, TotalStock total)
+{
+    c.execScript(QStringLiteral(
+        "CREATE TEMP TABLE IF NOT EXISTS stock_changes (seq INTEGER PRIMARY KEY, "
+        "spid TEXT COLLATE NOCASE NOT NULL UNIQUE, sl REAL NOT NULL, cbj REAL, newcbj REAL, xssl REAL NOT NULL); "
+        "DELETE FROM temp.stock_changes"));
+    db::Query add(c, QStringLiteral("INSERT INTO temp.stock_changes (spid, sl, cbj, newcbj, xssl) "
+                                    "VALUES (:spid, :sl, :cbj, :newcbj, :xssl)"));
+    for (const StockChange &change : changes) {
+        add.bind(QStringLiteral("spid"), change.spid);
+        add.bindNumber(QStringLiteral("sl"), change.quantity);
+        if (change.costPrice)
+            add.bindNumber(QStringLiteral("cbj"), money(*change.costPrice));
+        else
+            add.bind(QStringLiteral("cbj"), QVariant());
+        if (change.newRowCost)
+            add.bindNumber(QStringLiteral("newcbj"), money(*change.newRowCost));
+        else
+            add.bind(QStringLiteral("newcbj"), QVariant());
+        add.bindNumber(QStringLiteral("xssl"), change.sold);
+        add.exec();
+    }
+    // The first goods item (in the changes' order) that does not exist refuses the batch.
+    const QVariant missing =
+        db::scalar(c, QStringLiteral("SELECT c.spid FROM temp.stock_changes c WHERE NOT EXISTS "
+                                     "(SELECT 1 FROM spxx WHERE spxx.id = c.spid) ORDER BY c.seq LIMIT 1"));
+    if (!missing.isNull())
+        throw db::Error(missingGoodsText(missing.toString()));
+    if (total == TotalStock::Moved)
+        db::exec(c, QStringLiteral("UPDATE spxx SET kc = ifnull(kc, 0) + (SELECT c.sl FROM temp.stock_changes c "
+                                   "WHERE c.spid = spxx.id) WHERE id IN (SELECT spid FROM temp.stock_changes)"));
+    db::exec(c,
+             QStringLiteral("INSERT INTO kc (spid, ck, sl, cbj, xssl) SELECT spid, :ck, sl, coalesce(cbj, newcbj, 0), "
+                            "xssl FROM temp.stock_changes WHERE 1 ORDER BY seq "
+                            "ON CONFLICT (spid, ck) DO UPDATE SET sl = ifnull(sl, 0) + excluded.sl, "
+                            "cbj = CASE WHEN (SELECT c.cbj FROM temp.stock_changes c WHERE c.spid = excluded.spid) "
+                            "IS NULL THEN cbj ELSE excluded.cbj END, xssl = ifnull(xssl, 0) + excluded.xssl"),
+             {{QStringLiteral("ck"), ck}});
+    db::exec(c, QStringLiteral("DELETE FROM temp.stock_changes"));
+}
+
+} // namespace
+
+void moveStock(db::Connection &c, qint64 ck, const QVector<StockChange> &changes, TotalStock total, Batch batch)
+{
+    requireTransaction(c);
+    const bool asSet = batch == Batch::AsSet || (batch == Batch::Auto && changes.size() >= SetBatchSize);
+    if (asSet && !namesGoodsTwice(changes))
+        moveStockAsSet(c, ck, changes, total);
+    else
+        moveStockByRow(c, ck, changes, total);
 }
 
 bool moveTotalStock(db::Connection &c, const QString &spid, double quantity)

@@ -53,11 +53,20 @@ struct StockChange {
 // only the warehouse's rows.
 enum class TotalStock { Kept, Moved };
 
+// How moveStock writes a batch of changes: one statement per change (ByRow), or one statement
+// per table for the whole batch, through a temporary table of the changes (AsSet: a stocktaking
+// correction moves thousands of goods at once). Both leave the same rows; AsSet writes a batch
+// that names one goods item twice by row all the same. Auto takes AsSet from SetBatchSize
+// changes on.
+enum class Batch { Auto, ByRow, AsSet };
+inline constexpr int SetBatchSize = 64;
+
 // Moves the stock rows of warehouse `ck` by `changes`, in their order: a goods item without a
 // row there gets one; two changes of one goods item both count, and the cost price of the
 // last one that gives one stays. Stock may go below zero. A goods item that does not exist
 // (spxx) is refused.
-void moveStock(db::Connection &c, qint64 ck, const QVector<StockChange> &changes, TotalStock total = TotalStock::Kept);
+void moveStock(db::Connection &c, qint64 ck, const QVector<StockChange> &changes, TotalStock total = TotalStock::Kept,
+               Batch batch = Batch::Auto);
 
 // Moves the total stock spxx.kc of one goods item (the reservation of a working line).
 // Returns false, changing nothing, when the goods item does not exist.

@@ -4,6 +4,7 @@
 #include "backoffice/inventory/logic/stocktaking.h"
 #include "tests/backoffice/inventory/logic/inventory_fixture.h"
 
+#include <QMap>
 #include <QtTest>
 
 using testing::InventoryFixture;
@@ -42,6 +43,7 @@ class tst_Stocktaking : public QObject
     void gainsAndLossesOfOneWarehouse();
     void goodsHeldInTwoWarehousesCountedInOne();
     void countsEqualToTheBooks();
+    void aLargeCorrectionMovesEveryCount();
     void failureAtEveryStep_data();
     void failureAtEveryStep();
     void notCountedList_data();
@@ -191,22 +193,92 @@ void tst_Stocktaking::countsEqualToTheBooks()
     QCOMPARE(f.row(QStringLiteral("SELECT rq, sl, zje FROM kcjs")), QStringLiteral("2026-03|10|10"));
 }
 
+// A correction of many counts (its stock moves as one set) books each count as a few do: the
+// stock row becomes the count, the total moves by count − book, the lines hold |count − book|
+// with their counting operator, and the month row holds the warehouse's stock.
+void tst_Stocktaking::aLargeCorrectionMovesEveryCount()
+{
+    InventoryFixture f;
+    f.shop.setStock(QStringLiteral("G1"), f.b, 5, 2); // B's stock is never touched
+    QMap<QString, double> gains, losses, totals;
+    double stockOfA = 0, valueOfA = 0;
+    for (int i = 0; i < 150; ++i) {
+        const QString spid =
+            f.shop.addGoods(QStringLiteral("M%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("货%1").arg(i), 3, 1);
+        const double book = i % 3 == 0 ? 0 : i * 0.5; // every third without a stock row in A
+        if (book != 0)
+            f.shop.setStock(spid, f.a, book, 2);
+        if (i % 7 == 0)
+            f.shop.setStock(spid, f.b, 4, 2);
+        double off = (i % 2 ? 1.5 : -0.5) * (i % 4 + 1);
+        if (book + off < 0)
+            off = 1;
+        const double counted = i % 5 == 0 ? book : book + off;
+        count(f, spid, f.a, QString::number(counted), i % 2 ? QStringLiteral("甲") : QStringLiteral("乙"));
+        if (counted > book)
+            gains[spid] = counted - book;
+        else if (counted < book)
+            losses[spid] = book - counted;
+        totals[spid] = counted + (i % 7 == 0 ? 4 : 0);
+        stockOfA += counted;
+        valueOfA += counted * (book != 0 ? 2 : 0);
+    }
+    QVERIFY(gains.size() + losses.size() >= 100);
+
+    inventory::Correction written;
+    const shop::SaveResult saved = inventory::correctStock(f.shop.db(), correctionOf(f, f.a), &written);
+    QVERIFY2(saved.ok(), qPrintable(saved.message));
+    for (const QString &spid : totals.keys()) {
+        QCOMPARE(f.stockIn(spid, f.a),
+                 f.shop.value(QStringLiteral("SELECT pdsl FROM kcpd WHERE spid = :s"), {{"s", spid}}).toDouble());
+        QCOMPARE(f.total(spid), totals[spid]);
+    }
+    QStringList otherOperators;
+    const auto lines = [&](const QString &table, const QString &key, const QString &number) {
+        QMap<QString, double> out;
+        for (const QVariantList &r : f.shop.rows(
+                 QStringLiteral("SELECT spid, sl, czy FROM %1 WHERE %2 = :n").arg(table, key), {{"n", number}})) {
+            out[r[0].toString()] = r[1].toDouble();
+            if (r[2].toString() != (r[0].toString().mid(1).toInt() % 2 ? QStringLiteral("甲") : QStringLiteral("乙")))
+                otherOperators << r[0].toString();
+        }
+        return out;
+    };
+    QCOMPARE(lines(QStringLiteral("bysp"), QStringLiteral("byid"), written.overflow), gains);
+    QCOMPARE(lines(QStringLiteral("bssp"), QStringLiteral("bsid"), written.loss), losses);
+    QCOMPARE(otherOperators, QStringList());
+    QCOMPARE(f.stockIn(QStringLiteral("G1"), f.b), 5.0);
+    QCOMPARE(f.shop.count(QStringLiteral("kc"), QStringLiteral("ck = :a"), {{"a", f.a}}), 150 - 150 / 3 / 5);
+    QCOMPARE(f.row(QStringLiteral("SELECT rq, ck, sl, zje FROM kcjs")),
+             QStringLiteral("2026-03|%1|%2|%3").arg(f.a).arg(stockOfA).arg(valueOfA));
+    QCOMPARE(f.row(QStringLiteral("SELECT nr FROM rz")),
+             QStringLiteral("库存盘点修正A仓,报溢单%1,报损单%2").arg(written.overflow, written.loss));
+    QCOMPARE(f.row(QStringLiteral("SELECT sl + slwc, zje + zjewc FROM kchz WHERE ck = :a"), {{"a", f.a}}),
+             QStringLiteral("%1|%2").arg(stockOfA).arg(valueOfA));
+}
+
 void tst_Stocktaking::failureAtEveryStep_data()
 {
     QTest::addColumn<QString>("event");
     QTest::addColumn<bool>("ledgerRow");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("many");
     const auto step = [](int n) { return QStringLiteral("错误号:0x91000%1 更新数据失败。").arg(n); };
-    QTest::newRow("overflow header") << QStringLiteral("INSERT ON byd") << false << step(6);
-    QTest::newRow("loss header") << QStringLiteral("INSERT ON bsd") << false << step(7);
-    QTest::newRow("overflow lines") << QStringLiteral("INSERT ON bysp") << false << step(8);
-    QTest::newRow("loss lines") << QStringLiteral("INSERT ON bssp") << false << step(9);
-    QTest::newRow("total stock") << QStringLiteral("UPDATE ON spxx") << false << step(1);
-    QTest::newRow("warehouse stock") << QStringLiteral("UPDATE ON kc") << false << step(1);
-    QTest::newRow("new stock row") << QStringLiteral("INSERT ON kc") << false << step(1);
-    QTest::newRow("log") << QStringLiteral("INSERT ON rz") << false << step(3);
-    QTest::newRow("new ledger row") << QStringLiteral("INSERT ON kcjs") << false << step(4);
-    QTest::newRow("ledger row") << QStringLiteral("UPDATE ON kcjs") << true << step(5);
+    QTest::newRow("overflow header") << QStringLiteral("INSERT ON byd") << false << step(6) << false;
+    QTest::newRow("loss header") << QStringLiteral("INSERT ON bsd") << false << step(7) << false;
+    QTest::newRow("overflow lines") << QStringLiteral("INSERT ON bysp") << false << step(8) << false;
+    QTest::newRow("loss lines") << QStringLiteral("INSERT ON bssp") << false << step(9) << false;
+    QTest::newRow("total stock") << QStringLiteral("UPDATE ON spxx") << false << step(1) << false;
+    QTest::newRow("warehouse stock") << QStringLiteral("UPDATE ON kc") << false << step(1) << false;
+    QTest::newRow("new stock row") << QStringLiteral("INSERT ON kc") << false << step(1) << false;
+    QTest::newRow("log") << QStringLiteral("INSERT ON rz") << false << step(3) << false;
+    QTest::newRow("new ledger row") << QStringLiteral("INSERT ON kcjs") << false << step(4) << false;
+    QTest::newRow("ledger row") << QStringLiteral("UPDATE ON kcjs") << true << step(5) << false;
+    // Enough counts off the book that the stock moves as one set.
+    QTest::newRow("many counts: total stock") << QStringLiteral("UPDATE ON spxx") << false << step(1) << true;
+    QTest::newRow("many counts: warehouse stock") << QStringLiteral("UPDATE ON kc") << false << step(1) << true;
+    QTest::newRow("many counts: new stock row") << QStringLiteral("INSERT ON kc") << false << step(1) << true;
+    QTest::newRow("many counts: ledger row") << QStringLiteral("UPDATE ON kcjs") << true << step(5) << true;
 }
 
 void tst_Stocktaking::failureAtEveryStep()
@@ -214,10 +286,17 @@ void tst_Stocktaking::failureAtEveryStep()
     QFETCH(QString, event);
     QFETCH(bool, ledgerRow);
     QFETCH(QString, text);
+    QFETCH(bool, many);
     InventoryFixture f;
     f.shop.setStock(QStringLiteral("G1"), f.a, 10, 1);
     count(f, QStringLiteral("G1"), f.a, QStringLiteral("7"));
     count(f, QStringLiteral("G2"), f.a, QStringLiteral("2")); // no stock row in A yet
+    for (int i = 0; many && i < 100; ++i) {
+        const QString spid = f.shop.addGoods(QStringLiteral("M%1").arg(i), QStringLiteral("货%1").arg(i), 3, 1);
+        if (i % 2)
+            f.shop.setStock(spid, f.a, i, 1);
+        count(f, spid, f.a, QString::number(i + 1));
+    }
     if (ledgerRow)
         f.shop.exec(QStringLiteral("INSERT INTO kcjs (rq, ck) VALUES ('2026-03', :a)"), {{"a", f.a}});
     const QStringList before = f.everything();

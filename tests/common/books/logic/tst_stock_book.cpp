@@ -10,9 +10,12 @@
 
 #include <QRandomGenerator>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 
 using testing::TestShop;
+
+Q_DECLARE_METATYPE(stock::Batch)
 
 namespace
 {
@@ -73,6 +76,9 @@ class tst_StockBook : public QObject
   private slots:
     void moveStock_data();
     void moveStock();
+    void setBatchLeavesWhatRowsLeave_data();
+    void setBatchLeavesWhatRowsLeave();
+    void setBatchRefusesUnknownGoods();
     void movingRefusesUnknownGoods();
     void everyCallNeedsTheSaveTransaction_data();
     void everyCallNeedsTheSaveTransaction();
@@ -125,35 +131,130 @@ void tst_StockBook::moveStock_data()
                                 << "" << 1.0 << 0.0;
 }
 
+// Every row holds whether the batch is written by row or as a set.
 void tst_StockBook::moveStock()
 {
     QFETCH(QString, changes);
     QFETCH(bool, moveTotal);
-    Fixture f;
-    f.shop.setStock(QStringLiteral("G1"), f.main, 10, 4);
-    f.shop.setStock(QStringLiteral("G1"), f.second, 2, 3);
-    QVector<stock::StockChange> list;
-    for (const QString &item : changes.split(QLatin1Char(' '))) {
-        const QStringList parts = item.split(QLatin1Char(':'));
-        stock::StockChange change{parts[0], parts[1].toDouble()};
-        if (parts.size() > 2 && !parts[2].isEmpty())
-            change.costPrice = parts[2].toDouble();
-        if (parts.size() > 3)
-            change.sold = parts[3].toDouble();
-        list << change;
+    for (const stock::Batch batch : {stock::Batch::ByRow, stock::Batch::AsSet}) {
+        Fixture f;
+        f.shop.setStock(QStringLiteral("G1"), f.main, 10, 4);
+        f.shop.setStock(QStringLiteral("G1"), f.second, 2, 3);
+        QVector<stock::StockChange> list;
+        for (const QString &item : changes.split(QLatin1Char(' '))) {
+            const QStringList parts = item.split(QLatin1Char(':'));
+            stock::StockChange change{parts[0], parts[1].toDouble()};
+            if (parts.size() > 2 && !parts[2].isEmpty())
+                change.costPrice = parts[2].toDouble();
+            if (parts.size() > 3)
+                change.sold = parts[3].toDouble();
+            list << change;
+        }
+        {
+            db::Transaction t(f.shop.db());
+            stock::moveStock(f.shop.db(), f.main, list, moveTotal ? stock::TotalStock::Moved : stock::TotalStock::Kept,
+                             batch);
+            t.commit();
+        }
+        QTEST(f.stockRow(QStringLiteral("G1"), f.main), "g1Main");
+        QTEST(f.stockRow(QStringLiteral("G2"), f.main), "g2Main");
+        QTEST(f.total(QStringLiteral("G1")), "g1Total");
+        QTEST(f.total(QStringLiteral("G2")), "g2Total");
+        // The other warehouse is never touched.
+        QCOMPARE(f.stockRow(QStringLiteral("G1"), f.second), QStringLiteral("2|3|0"));
+        QCOMPARE(f.shop.count(QStringLiteral("kc"), QStringLiteral("ck = :ck"), {{"ck", f.second}}), 1);
     }
-    {
+}
+
+// A large batch written as a set leaves every figure as the same batch written by row: the
+// stock rows with their quantities, cost prices and quantities sold, the totals of the goods,
+// the warehouse totals the triggers keep (added up in the same order), and the month row.
+// Quantities and prices are not whole, so a different order of additions would show.
+void tst_StockBook::setBatchLeavesWhatRowsLeave_data()
+{
+    QTest::addColumn<stock::Batch>("batch");
+    QTest::addColumn<bool>("moveTotal");
+    QTest::newRow("as a set, with the totals") << stock::Batch::AsSet << true;
+    QTest::newRow("as a set, warehouse only") << stock::Batch::AsSet << false;
+    QTest::newRow("by its size, with the totals") << stock::Batch::Auto << true;
+}
+
+void tst_StockBook::setBatchLeavesWhatRowsLeave()
+{
+    QFETCH(stock::Batch, batch);
+    QFETCH(bool, moveTotal);
+    const auto total = moveTotal ? stock::TotalStock::Moved : stock::TotalStock::Kept;
+    QVector<stock::StockChange> changes;
+    QRandomGenerator rng(11);
+    for (int i = 0; i < 3 * stock::SetBatchSize; ++i) {
+        stock::StockChange change{QStringLiteral("H%1").arg(i), (rng.bounded(20000) - 8000) / 1000.0};
+        if (i % 3 == 0)
+            change.costPrice = rng.bounded(100000) / 100.0 + 1 / 3.0;
+        if (i % 5 == 1)
+            change.newRowCost = rng.bounded(1000) / 7.0;
+        if (i % 4 == 2)
+            change.sold = rng.bounded(100) / 10.0;
+        changes << change;
+    }
+    std::reverse(changes.begin() + 20, changes.end()); // not in the order of the goods codes
+    const auto run = [&](stock::Batch how) {
+        Fixture f;
+        for (int i = 0; i < changes.size(); ++i)
+            f.shop.addGoods(QStringLiteral("H%1").arg(i), QStringLiteral("货%1").arg(i), 3, 1.1);
+        // Every other goods item already has a row in the warehouse, some in the other one.
+        for (int i = 0; i < changes.size(); i += 2)
+            f.shop.setStock(QStringLiteral("H%1").arg(i), f.main, i * 0.7, 1.3 + i / 9.0);
+        for (int i = 0; i < changes.size(); i += 3)
+            f.shop.setStock(QStringLiteral("H%1").arg(i), f.second, 4, 2);
         db::Transaction t(f.shop.db());
-        stock::moveStock(f.shop.db(), f.main, list, moveTotal ? stock::TotalStock::Moved : stock::TotalStock::Kept);
+        stock::moveStock(f.shop.db(), f.main, changes, total, how);
+        stock::recomputeLedger(f.shop.db(), kDay, f.main);
+        t.commit();
+        QStringList tables;
+        for (const char *table : {"kc", "kchz", "spxx", "kcjs"})
+            tables << f.shop.dump(QString::fromLatin1(table));
+        return tables;
+    };
+    const QStringList byRow = run(stock::Batch::ByRow);
+    const QStringList asSet = run(batch);
+    QCOMPARE(asSet.size(), byRow.size());
+    for (int i = 0; i < byRow.size(); ++i)
+        QCOMPARE(asSet[i], byRow[i]);
+}
+
+// A set batch that names a goods item that does not exist is refused with its code, the first
+// such in the batch's order, and the rolled-back save leaves nothing; the next batch on the
+// same connection starts clean.
+void tst_StockBook::setBatchRefusesUnknownGoods()
+{
+    Fixture f;
+    db::Connection &c = f.shop.db();
+    f.shop.setStock(QStringLiteral("G1"), f.main, 10, 4);
+    const QVector<stock::StockChange> changes = {{QStringLiteral("G2"), 2},
+                                                 {QStringLiteral("GONE1"), 1},
+                                                 {QStringLiteral("G1"), -3},
+                                                 {QStringLiteral("GONE2"), 1}};
+    const QStringList before = bookedTables(f.shop);
+    for (const auto total : {stock::TotalStock::Kept, stock::TotalStock::Moved}) {
+        db::Transaction t(c);
+        try {
+            stock::moveStock(c, f.main, changes, total, stock::Batch::AsSet);
+            QFAIL("an unknown goods item was moved");
+        } catch (const db::Error &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("GONE1")), qPrintable(e.message()));
+        }
+    }
+    QCOMPARE(bookedTables(f.shop), before);
+    {
+        db::Transaction t(c);
+        stock::moveStock(c, f.main, {{QStringLiteral("G2"), 2}, {QStringLiteral("G1"), -3}}, stock::TotalStock::Moved,
+                         stock::Batch::AsSet);
         t.commit();
     }
-    QTEST(f.stockRow(QStringLiteral("G1"), f.main), "g1Main");
-    QTEST(f.stockRow(QStringLiteral("G2"), f.main), "g2Main");
-    QTEST(f.total(QStringLiteral("G1")), "g1Total");
-    QTEST(f.total(QStringLiteral("G2")), "g2Total");
-    // The other warehouse is never touched.
-    QCOMPARE(f.stockRow(QStringLiteral("G1"), f.second), QStringLiteral("2|3|0"));
-    QCOMPARE(f.shop.count(QStringLiteral("kc"), QStringLiteral("ck = :ck"), {{"ck", f.second}}), 1);
+    QCOMPARE(f.stockRow(QStringLiteral("G1"), f.main), QStringLiteral("7|4|0"));
+    QCOMPARE(f.stockRow(QStringLiteral("G2"), f.main), QStringLiteral("2|0|0"));
+    QCOMPARE(f.total(QStringLiteral("G1")), 7.0);
+    QCOMPARE(f.total(QStringLiteral("G2")), 2.0);
 }
 
 void tst_StockBook::movingRefusesUnknownGoods()
