@@ -20,6 +20,7 @@
 #include "platform/ui/msg.h"
 #include "platform/ui/numedit.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFrame>
@@ -172,6 +173,23 @@ SplitBundleWindow::SplitBundleWindow(QWidget *parent) : QDialog(parent)
     connect(take, &QPushButton::clicked, this, [this] { chooseMainGoods(m_panelGoods->currentRow()); });
     connect(leave, &QPushButton::clicked, this, &SplitBundleWindow::hideGoodsPanel);
     connect(m_pages, &QTabWidget::currentChanged, this, &SplitBundleWindow::pageChanged);
+    // The panel goes away when the focus leaves its list or its search box for any control of
+    // this window but those two and its 确定 (another window taking the focus, a message box,
+    // leaves it standing).
+    m_panelTake = take;
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        if (m_panel->isVisible() && now && now->window() == this && isPanelFocus(old, false) &&
+            !isPanelFocus(now, true))
+            m_panel->hide();
+    });
+}
+
+bool SplitBundleWindow::isPanelFocus(const QWidget *w, bool orTake) const
+{
+    if (!w)
+        return false;
+    const QWidget *list = m_panelGoods->grid();
+    return w == m_panelSearch || w == list || list->isAncestorOf(w) || (orTake && w == m_panelTake);
 }
 
 SplitBundleWindow::~SplitBundleWindow() = default;
@@ -192,6 +210,9 @@ QWidget *SplitBundleWindow::buildPage(Page &page, int index)
     page.date = lists::dateEdit(w, n.date);
     page.mainGoods = ui::form::edit(w, n.mainGoods);
     QPushButton *panelButton = ui::form::pickerButton(w, n.panelButton);
+    // A speed button: a click on it leaves the focus where it was (so the panel it shows or
+    // hides is not hidden first by the focus leaving it).
+    panelButton->setFocusPolicy(Qt::NoFocus);
     page.quantity = ui::form::edit(w, n.quantity, QStringLiteral("1"));
     ui::makeNumeric(page.quantity);
 

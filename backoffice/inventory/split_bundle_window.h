@@ -56,6 +56,8 @@ class SplitBundleWindow : public QDialog
     void listMainGoods(const QString &search = {}, bool byName = true);
     void chooseMainGoods(int row);
     void hideGoodsPanel();
+    // Whether `w` is the panel's search box or list (or its 确定, with `orTake`).
+    bool isPanelFocus(const QWidget *w, bool orTake) const;
     void showTotal(Page &page);
     void addComponent(Page &page);
     void changeComponent(Page &page);
@@ -76,6 +78,7 @@ class SplitBundleWindow : public QDialog
     QFrame *m_panel;
     QLineEdit *m_panelSearch;
     lists::QueryGrid *m_panelGoods;
+    QPushButton *m_panelTake;
     // The query page.
     QComboBox *m_kind;
     QLabel *m_periodLabel;

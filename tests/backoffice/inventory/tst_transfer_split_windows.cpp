@@ -9,8 +9,10 @@
 #include "backoffice/inventory/transfer_window.h"
 #include "platform/ui/modal.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -50,6 +52,8 @@ class tst_TransferSplitWindows : public QObject
     void transferLeavingQuestion();
     void componentDialogs();
     void failedSplitKeepsNumberAndLines();
+    void goodsPanelHidesWhenTheFocusLeaves_data();
+    void goodsPanelHidesWhenTheFocusLeaves();
 };
 
 // The checks show their texts; a step that fails shows its code and keeps number and lines; the
@@ -205,6 +209,70 @@ void tst_TransferSplitWindows::failedSplitKeepsNumberAndLines()
         clerk::click(w, "btn3");
         QCOMPARE(t.shop.value(QStringLiteral("SELECT id FROM cfd")).toString(), number);
         QVERIFY(child<QLabel>(w, "lbl3")->text() != number);
+        w->reject();
+    };
+    ui::showModal(new SplitBundleWindow);
+}
+
+// The goods panel of the split and bundle window stands while the focus goes between its
+// search box, its list and its 确定, and goes away when the focus leaves the box or the list for
+// any other control. Its speed button shows and hides it whatever control has the focus.
+void tst_TransferSplitWindows::goodsPanelHidesWhenTheFocusLeaves_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<bool>("stands");
+    QTest::newRow("search box to list") << 0 << "edt8"
+                                        << "dbgrdh1" << true;
+    QTest::newRow("list to search box") << 0 << "dbgrdh1"
+                                        << "edt8" << true;
+    QTest::newRow("search box to its 确定") << 0 << "edt8"
+                                            << "btn18" << true;
+    QTest::newRow("list to its 确定") << 0 << "dbgrdh1"
+                                      << "btn18" << true;
+    QTest::newRow("search box to its 退出") << 0 << "edt8"
+                                            << "btn19" << false;
+    QTest::newRow("search box to the quantity") << 0 << "edt8"
+                                                << "edt2" << false;
+    QTest::newRow("list to the remark") << 0 << "dbgrdh1"
+                                        << "edt5" << false;
+    QTest::newRow("bundle page: search box to list") << 1 << "edt8"
+                                                     << "dbgrdh1" << true;
+    QTest::newRow("bundle page: list to the goods code") << 1 << "dbgrdh1"
+                                                         << "edt3" << false;
+}
+
+void tst_TransferSplitWindows::goodsPanelHidesWhenTheFocusLeaves()
+{
+    QFETCH(int, page);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(bool, stands);
+    Windows t;
+    t.windows.on[QStringLiteral("Form15")] = [&](QDialog *w) {
+        child<QTabWidget>(w, "pgc1")->setCurrentIndex(page);
+        clerk::choose(w, page == 0 ? "cbb1" : "cbb2", QStringLiteral("东仓"));
+        const char *panelButton = page == 0 ? "btn1" : "btn2";
+        auto *panel = child<QFrame>(w, "pnl1");
+        QVERIFY(!panel->isVisible());
+        clerk::click(w, panelButton);
+        QVERIFY(panel->isVisible());
+        QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(w, "edt8"));
+        QStringList listed = testing::listed(w, "dbgrdh1", {"id"});
+        listed.sort();
+        QCOMPARE(listed, (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+
+        child<QWidget>(w, from)->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(QApplication::focusWidget(), child<QWidget>(w, from));
+        QVERIFY(panel->isVisible());
+        child<QWidget>(w, to)->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(panel->isVisible(), stands);
+
+        clerk::click(w, panelButton);
+        QCOMPARE(panel->isVisible(), !stands);
+        clerk::click(w, panelButton);
+        QCOMPARE(panel->isVisible(), stands);
         w->reject();
     };
     ui::showModal(new SplitBundleWindow);
