@@ -162,6 +162,7 @@ void Demo::runDay(int day)
     transferStock(day);
     splitAndBundle(day);
     lossesAndOverflows(day);
+    busyYear(day);
     takeStock(day);
     noteLowStock();
 }

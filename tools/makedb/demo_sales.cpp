@@ -181,7 +181,10 @@ void Demo::customerReturn(int day)
     const int size = 1 + m_customerRng.bounded(3);
     double quantity = 0, amount = 0, cost = 0;
     for (int k = 0; k < size; ++k) {
-        const int index = w.goods[m_customerRng.bounded(int(w.goods.size()))];
+        int index = w.goods[m_customerRng.bounded(int(w.goods.size()))];
+        // In the last year the first goods item, a busy one, is brought back first.
+        if (k == 0 && day >= m_days - 365 && w.stocked[0])
+            index = 0;
         const GoodsItem &g = m_goods[index];
         const double sl = 1 + m_customerRng.bounded(2);
         const double zje = round2(g.retail * sl);

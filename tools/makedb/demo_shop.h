@@ -236,9 +236,10 @@ class Demo
     void settleLoan(const LoanEvent &event);
     // A loan, return or loan sale number of `day` that no other of them holds.
     QByteArray freeLoanNumber(const char *prefix, int day, bool paddedDate);
-    // ---- demo_inventory.cpp: transfers, splits and bundles
+    // ---- demo_inventory.cpp: transfers, splits and bundles, the busy year of the first goods
     void transferStock(int day);
     void splitAndBundle(int day);
+    void busyYear(int day);
     // ---- demo_stocktaking.cpp: losses, overflows and an open stocktaking
     void prepareInventoryStatements();
     void lossesAndOverflows(int day);
@@ -270,6 +271,8 @@ class Demo
     QRandomGenerator m_inventoryRng;
     // Losses, overflows and the stocktaking draw from a stream of their own as well.
     QRandomGenerator m_stocktakingRng{20260319};
+    // And the busy year of the first goods items.
+    QRandomGenerator m_busyRng{20260320};
 
     QDate m_today, m_first;
     int m_days = 0;
