@@ -21,17 +21,17 @@ QString sample(const char *sql)
 {
     static QHash<QByteArray, QString> kept;
     const QByteArray key(sql);
-    if (!kept.contains(key)) {
-        db::Query q(bench::shop(bench::Variant::Plain).connection(), QString::fromUtf8(sql));
-        q.open();
-        kept.insert(key, q.next() ? q.value(0).toString() : QString());
-    }
+    if (!kept.contains(key))
+        kept.insert(key,
+                    db::scalar(bench::shop(bench::Variant::Plain).connection(), QString::fromUtf8(sql)).toString());
     return kept.value(key);
 }
 
+// The demo's busiest goods item: the first, whose last year is busy with every kind of document
+// (over a thousand ledger lines; the ledger's footer counts them).
 QString busiestGoods()
 {
-    return sample("SELECT spid FROM lsxssp GROUP BY spid ORDER BY count(*) DESC LIMIT 1");
+    return sample("SELECT id FROM spxx ORDER BY rowid LIMIT 1");
 }
 
 QString firstWarehouse()

@@ -1,6 +1,7 @@
 // Overflow, loss and stocktaking on the large demo shop: a loss of ten lines and the correction
-// of the demo's open stocktaking saved with the durable commit, and the first rows of the
-// not-counted list of the main warehouse.
+// of the demo's open stocktaking saved with the durable commit (as the demo made it, and with
+// every count off the book), the stock of 10,000 goods moved by row and as a set, and the first
+// rows of the not-counted list of the main warehouse.
 #include "backoffice/core/logic/working_lines.h"
 #include "backoffice/inventory/logic/loss_overflow.h"
 #include "backoffice/inventory/logic/stocktaking.h"
@@ -78,11 +79,12 @@ BENCH_PAIR(LossSave10Lines, [](benchmark::internal::Benchmark *b) { b->Unit(benc
     }
 }
 
-// The correction of the demo's open stocktaking (10,000 counts, one in ten off the book): the
-// documents of the gains and the losses, the stock in the warehouse and in total, the log and
-// the ledger, with the durable commit. The shop is put back outside the timing.
-BENCH_PAIR(StocktakingCorrection,
-           [](benchmark::internal::Benchmark *b) { b->Unit(benchmark::kMillisecond)->Iterations(3); })
+namespace
+{
+
+// The correction of the counts of the counted warehouse with the durable commit; the shop is put back
+// outside the timing.
+void correctCounts(benchmark::State &state, bench::Shop &shop)
 {
     db::Connection &c = shop.connection();
     c.execScript(QStringLiteral("PRAGMA synchronous=FULL"));
@@ -90,6 +92,12 @@ BENCH_PAIR(StocktakingCorrection,
     const QDate today = QDate::fromString(shop.lastDay(), QStringLiteral("yyyy-MM-dd"));
     state.counters["counts"] =
         db::scalar(c, QStringLiteral("SELECT count(*) FROM kcpd WHERE ck = :ck"), {{QStringLiteral("ck"), ck}})
+            .toDouble();
+    state.counters["changes"] =
+        db::scalar(c,
+                   QStringLiteral("SELECT count(*) FROM kcpd LEFT JOIN kc ON kc.spid = kcpd.spid AND kc.ck = kcpd.ck "
+                                  "WHERE kcpd.ck = :ck AND kcpd.pdsl <> ifnull(kc.sl, 0)"),
+                   {{QStringLiteral("ck"), ck}})
             .toDouble();
     const QString counted = QStringLiteral("(SELECT spid FROM kcpd WHERE ck = %1)").arg(ck);
     for (auto _ : state) {
@@ -129,6 +137,88 @@ BENCH_PAIR(StocktakingCorrection,
         undo.commit();
         state.ResumeTiming();
     }
+}
+
+// Every count of the demo's open stocktaking one above the book (put back afterwards): the
+// correction then moves as many goods items as there are counts.
+class EveryCountOff
+{
+  public:
+    explicit EveryCountOff(db::Connection &c) : m_c(c)
+    {
+        const qint64 ck = countedWarehouse(c);
+        db::Transaction t(c);
+        m_kept.emplace_back(c, QStringLiteral("kcpd"), QStringLiteral("ck = :ck"),
+                            db::Params{{QStringLiteral("ck"), ck}});
+        db::exec(c,
+                 QStringLiteral("UPDATE kcpd SET pdsl = 1 + ifnull((SELECT kc.sl FROM kc WHERE kc.spid = kcpd.spid "
+                                "AND kc.ck = kcpd.ck), 0) WHERE ck = :ck"),
+                 {{QStringLiteral("ck"), ck}});
+        t.commit();
+    }
+    ~EveryCountOff()
+    {
+        db::Transaction t(m_c);
+        for (bench::KeptRows &rows : m_kept)
+            rows.restore();
+        t.commit();
+    }
+
+  private:
+    db::Connection &m_c;
+    std::vector<bench::KeptRows> m_kept;
+};
+
+// The stock of the counted goods moved in the warehouse and in total, one batch of 10,000
+// changes written by row and as a set (rolled back outside the timing, no commit).
+void moveCountedStock(benchmark::State &state, bench::Shop &shop, stock::Batch batch)
+{
+    db::Connection &c = shop.connection();
+    const qint64 ck = countedWarehouse(c);
+    QVector<stock::StockChange> changes;
+    for (const db::Row &row : db::readAll(c, QStringLiteral("SELECT spid FROM kcpd WHERE ck = :ck ORDER BY rowid"),
+                                          {{QStringLiteral("ck"), ck}}))
+        changes.append({row.text(QStringLiteral("spid")), 1});
+    state.counters["changes"] = double(changes.size());
+    for (auto _ : state) {
+        {
+            db::Transaction t(c);
+            stock::moveStock(c, ck, changes, stock::TotalStock::Moved, batch);
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+// The correction of the demo's open stocktaking (10,000 counts, one in ten off the book): the
+// documents of the gains and the losses, the stock in the warehouse and in total, the log and
+// the ledger, with the durable commit.
+BENCH_PAIR(StocktakingCorrection,
+           [](benchmark::internal::Benchmark *b) { b->Unit(benchmark::kMillisecond)->Iterations(3); })
+{
+    correctCounts(state, shop);
+}
+
+// The same correction with every count off the book: 10,000 goods items moved at once.
+BENCH_PAIR(StocktakingCorrectionEveryCountOff,
+           [](benchmark::internal::Benchmark *b) { b->Unit(benchmark::kMillisecond)->Iterations(3); })
+{
+    const EveryCountOff off(shop.connection());
+    correctCounts(state, shop);
+}
+
+BENCH_PAIR(MoveStockBatchByRow,
+           [](benchmark::internal::Benchmark *b) { b->Unit(benchmark::kMillisecond)->Iterations(3); })
+{
+    moveCountedStock(state, shop, stock::Batch::ByRow);
+}
+
+BENCH_PAIR(MoveStockBatchAsSet,
+           [](benchmark::internal::Benchmark *b) { b->Unit(benchmark::kMillisecond)->Iterations(3); })
+{
+    moveCountedStock(state, shop, stock::Batch::AsSet);
 }
 
 // The not-counted list of the counted warehouse as the stocktaking window opens it: its first
