@@ -108,6 +108,22 @@ void upsertLedgerStock(db::Connection &c, const QString &month, qint64 ck)
 namespace
 {
 
+// A change as the parameters :spid, :sl, :cbj, :newcbj and :xssl (cost prices to the cent).
+void bindChange(db::Query &q, const StockChange &change)
+{
+    q.bind(QStringLiteral("spid"), change.spid);
+    q.bindNumber(QStringLiteral("sl"), change.quantity);
+    if (change.costPrice)
+        q.bindNumber(QStringLiteral("cbj"), money(*change.costPrice));
+    else
+        q.bind(QStringLiteral("cbj"), QVariant());
+    if (change.newRowCost)
+        q.bindNumber(QStringLiteral("newcbj"), money(*change.newRowCost));
+    else
+        q.bind(QStringLiteral("newcbj"), QVariant());
+    q.bindNumber(QStringLiteral("xssl"), change.sold);
+}
+
 void moveStockByRow(db::Connection &c, qint64 ck, const QVector<StockChange> &changes, TotalStock total)
 {
     db::Query row(
@@ -123,18 +139,8 @@ void moveStockByRow(db::Connection &c, qint64 ck, const QVector<StockChange> &ch
         } else if (!goodsExists(c, change.spid)) {
             throw db::Error(missingGoodsText(change.spid));
         }
-        row.bind(QStringLiteral("spid"), change.spid);
         row.bind(QStringLiteral("ck"), ck);
-        row.bindNumber(QStringLiteral("sl"), change.quantity);
-        if (change.costPrice)
-            row.bindNumber(QStringLiteral("cbj"), money(*change.costPrice));
-        else
-            row.bind(QStringLiteral("cbj"), QVariant());
-        if (change.newRowCost)
-            row.bindNumber(QStringLiteral("newcbj"), money(*change.newRowCost));
-        else
-            row.bind(QStringLiteral("newcbj"), QVariant());
-        row.bindNumber(QStringLiteral("xssl"), change.sold);
+        bindChange(row, change);
         row.exec();
     }
 }
@@ -165,17 +171,7 @@ void moveStockAsSet(db::Connection &c, qint64 ck, const QVector<StockChange> &ch
     db::Query add(c, QStringLiteral("INSERT INTO temp.stock_changes (spid, sl, cbj, newcbj, xssl) "
                                     "VALUES (:spid, :sl, :cbj, :newcbj, :xssl)"));
     for (const StockChange &change : changes) {
-        add.bind(QStringLiteral("spid"), change.spid);
-        add.bindNumber(QStringLiteral("sl"), change.quantity);
-        if (change.costPrice)
-            add.bindNumber(QStringLiteral("cbj"), money(*change.costPrice));
-        else
-            add.bind(QStringLiteral("cbj"), QVariant());
-        if (change.newRowCost)
-            add.bindNumber(QStringLiteral("newcbj"), money(*change.newRowCost));
-        else
-            add.bind(QStringLiteral("newcbj"), QVariant());
-        add.bindNumber(QStringLiteral("xssl"), change.sold);
+        bindChange(add, change);
         add.exec();
     }
     // The first goods item (in the changes' order) that does not exist refuses the batch.
