@@ -304,9 +304,15 @@ void PriceAdjustmentWindow::showCategoryGoods()
 
 void PriceAdjustmentWindow::searchGoods()
 {
-    runGoods(goods::GoodsList::Search, goods::searchGoodsSql(kAll),
-             {{QStringLiteral("pattern"), shop::likePattern(m_search->text())}}, goods::searchCountSql(),
-             QStringLiteral("Error Code: 0x45062"));
+    const QString errorCode = QStringLiteral("Error Code: 0x45062");
+    goods::GoodsSearch search;
+    try {
+        search = goods::searchGoods(connection(), m_search->text(), kAll);
+    } catch (const db::Error &) {
+        ui::error(this, errorCode);
+        return;
+    }
+    runGoods(goods::GoodsList::Search, search.sql, search.params, search.countSql, errorCode);
 }
 
 void PriceAdjustmentWindow::showPriceViewOfCurrent()
