@@ -24,7 +24,7 @@ QString sample(const char *sql)
     if (!kept.contains(key)) {
         db::Query q(bench::shop(bench::Variant::Plain).connection(), QString::fromUtf8(sql));
         q.open();
-        kept.insert(key, q.next() ? q.value(0).toString() : QString());
+        kept.insert(key, q.next() ? q.value(q.at(), 0).toString() : QString());
     }
     return kept.value(key);
 }

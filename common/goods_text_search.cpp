@@ -2,6 +2,8 @@
 #include "common/search_text.h"
 #include "platform/db/error.h"
 
+#include <limits>
+
 namespace shop
 {
 
@@ -91,8 +93,8 @@ QStringList goodsTextColumns()
     return textColumns() + QStringList{specColumn()};
 }
 
-GoodsTextMatch matchGoodsText(db::Connection &c, const QString &table, const QStringList &columns,
-                              const QString &typed, int mostRows)
+GoodsTextMatch matchGoodsText(db::Connection &c, const QString &table, const QStringList &columns, const QString &typed,
+                              int mostRows)
 {
     checkColumns(columns);
     GoodsTextMatch match;
@@ -117,9 +119,21 @@ GoodsTextMatch matchGoodsText(db::Connection &c, const QString &table, const QSt
     return match;
 }
 
+GoodsTextMatch matchGoodsTextToCount(db::Connection &c, const QString &table, const QStringList &columns,
+                                     const QString &typed)
+{
+    // A count reads every match either way: through the index it looks up each goods item the
+    // index names, over all goods it reads the goods name index through. The first costs about
+    // as much as the second when an eighth of the goods are named.
+    const qint64 goods = db::scalar(c, QStringLiteral("SELECT max(rowid) FROM spxx")).toLongLong();
+    const int mostRows =
+        int(qBound(qint64(IndexedSearchMostRows), goods / 8, qint64(std::numeric_limits<int>::max() - 1)));
+    return matchGoodsText(c, table, columns, typed, mostRows);
+}
+
 qint64 countGoodsText(db::Connection &c, const QStringList &columns, const QString &typed)
 {
-    const GoodsTextMatch match = matchGoodsText(c, QStringLiteral("spxx"), columns, typed);
+    const GoodsTextMatch match = matchGoodsTextToCount(c, QStringLiteral("spxx"), columns, typed);
     return db::scalar(c, QStringLiteral("SELECT count(*) FROM spxx WHERE ") + match.condition, match.params)
         .toLongLong();
 }

@@ -40,10 +40,14 @@ struct GoodsTextMatch {
 // statement) whose `columns` (of goodsTextColumns()) contain `typed`. The indexes are asked how
 // many goods they name (at most `mostRows` + 1 are counted) to choose how the rows are found;
 // the rows are the same either way. `columns` must not be empty.
-GoodsTextMatch matchGoodsText(db::Connection &c, const QString &table, const QStringList &columns,
-                              const QString &typed, int mostRows = IndexedSearchMostRows);
+GoodsTextMatch matchGoodsText(db::Connection &c, const QString &table, const QStringList &columns, const QString &typed,
+                              int mostRows = IndexedSearchMostRows);
 
-// The number of goods whose `columns` contain `typed`.
+// The same goods for a count, which reads every match: through the indexes while they name no
+// more than an eighth of the goods (and at least up to IndexedSearchMostRows).
+GoodsTextMatch matchGoodsTextToCount(db::Connection &c, const QString &table, const QStringList &columns,
+                                     const QString &typed);
+// The number of goods whose `columns` contain `typed`, counted so.
 qint64 countGoodsText(db::Connection &c, const QStringList &columns, const QString &typed);
 
 } // namespace shop

@@ -247,7 +247,8 @@ QString PriceAdjustmentWindow::currentGoodsId() const
 
 bool PriceAdjustmentWindow::runGoods(goods::GoodsList list, const QString &sql,
                                      const QVector<QPair<QString, QVariant>> &params, const QString &countSql,
-                                     const QString &errorCode)
+                                     const QString &errorCode,
+                                     const std::optional<QVector<QPair<QString, QVariant>>> &countParams)
 {
     try {
         m_goodsQuery->setSql(sql);
@@ -256,7 +257,7 @@ bool PriceAdjustmentWindow::runGoods(goods::GoodsList list, const QString &sql,
             m_goodsQuery->bind(p.first, p.second);
         m_goodsRows->refresh();
         m_countSql = countSql;
-        m_goodsParams = params;
+        m_countParams = countParams.value_or(params);
         showGoodsCount();
         return true;
     } catch (const db::Error &) {
@@ -267,7 +268,7 @@ bool PriceAdjustmentWindow::runGoods(goods::GoodsList list, const QString &sql,
 
 void PriceAdjustmentWindow::showGoodsCount()
 {
-    const qint64 count = db::scalar(connection(), m_countSql, m_goodsParams).toLongLong();
+    const qint64 count = db::scalar(connection(), m_countSql, m_countParams).toLongLong();
     m_goodsGrid->setFooter(QStringLiteral("spmc"), grid::Footer::Text,
                            QStringLiteral("商品合计：") + QString::number(count));
 }
@@ -312,7 +313,7 @@ void PriceAdjustmentWindow::searchGoods()
         ui::error(this, errorCode);
         return;
     }
-    runGoods(goods::GoodsList::Search, search.sql, search.params, search.countSql, errorCode);
+    runGoods(goods::GoodsList::Search, search.sql, search.params, search.countSql, errorCode, search.countParams);
 }
 
 void PriceAdjustmentWindow::showPriceViewOfCurrent()

@@ -56,9 +56,10 @@ QStringList plainLike(TestShop &shop, const QStringList &columns, const QString 
     for (const QString &column : columns)
         terms << shop::likeCondition(column, QStringLiteral("p"));
     QStringList ids;
-    for (const QVariantList &row : shop.rows(QStringLiteral("SELECT id FROM spxx WHERE ") +
-                                                 terms.join(QStringLiteral(" OR ")) + QStringLiteral(" ORDER BY spmc, id"),
-                                             {{QStringLiteral("p"), shop::likePattern(typed)}}))
+    for (const QVariantList &row :
+         shop.rows(QStringLiteral("SELECT id FROM spxx WHERE ") + terms.join(QStringLiteral(" OR ")) +
+                       QStringLiteral(" ORDER BY spmc, id"),
+                   {{QStringLiteral("p"), shop::likePattern(typed)}}))
         ids << row[0].toString();
     return ids;
 }
@@ -66,9 +67,9 @@ QStringList plainLike(TestShop &shop, const QStringList &columns, const QString 
 QStringList found(TestShop &shop, const shop::GoodsTextMatch &match)
 {
     QStringList ids;
-    for (const QVariantList &row :
-         shop.rows(QStringLiteral("SELECT s.id FROM spxx s WHERE ") + match.condition + QStringLiteral(" ORDER BY s.spmc, s.id"),
-                   match.params))
+    for (const QVariantList &row : shop.rows(QStringLiteral("SELECT s.id FROM spxx s WHERE ") + match.condition +
+                                                 QStringLiteral(" ORDER BY s.spmc, s.id"),
+                                             match.params))
         ids << row[0].toString();
     return ids;
 }
@@ -128,8 +129,7 @@ void tst_GoodsTextSearch::sameAsLike_data()
     row("long text, the index asked for its end", "农夫山泉矿泉水", Window, true, {"10001"});
     row("long text, end matches elsewhere", "怡宝矿泉水", Window, true, {});
     row("nothing", "没有这种商品", WithSpec, true, {});
-    row("empty", "", Window, false,
-        {"10001", "20005", "A-100", "B_200", "X\"Q", "20003", "20004", "10002", "20006"});
+    row("empty", "", Window, false, {"10001", "20005", "A-100", "B_200", "X\"Q", "20003", "20004", "10002", "20006"});
 }
 
 void tst_GoodsTextSearch::sameAsLike()
@@ -200,9 +200,10 @@ void tst_GoodsTextSearch::specificationIndexMadeOnUpgrade()
 void tst_GoodsTextSearch::unknownColumnRefused()
 {
     TestShop shop;
-    QVERIFY_THROWS_EXCEPTION(db::Error, shop::matchGoodsText(shop.db(), QStringLiteral("s"), {QStringLiteral("bz")},
-                                                             QStringLiteral("abc")));
-    QVERIFY_THROWS_EXCEPTION(db::Error, shop::matchGoodsText(shop.db(), QStringLiteral("s"), {}, QStringLiteral("abc")));
+    QVERIFY_THROWS_EXCEPTION(
+        db::Error, shop::matchGoodsText(shop.db(), QStringLiteral("s"), {QStringLiteral("bz")}, QStringLiteral("abc")));
+    QVERIFY_THROWS_EXCEPTION(db::Error,
+                             shop::matchGoodsText(shop.db(), QStringLiteral("s"), {}, QStringLiteral("abc")));
 }
 
 QTEST_GUILESS_MAIN(tst_GoodsTextSearch)

@@ -377,8 +377,12 @@ GoodsSearch searchGoods(db::Connection &c, const QString &typed, const QString &
     search.sql = QStringLiteral("SELECT ") + qualified.join(QStringLiteral(", ")) + QStringLiteral(", s.rowid AS ") +
                  QLatin1String(GoodsListKey) + QStringLiteral(" FROM spxx m JOIN spxx s ON s.rowid = m.rowid WHERE ") +
                  match.condition + QStringLiteral(" ORDER BY m.spmc, m.id");
-    search.countSql = QStringLiteral("SELECT count(*) FROM spxx m WHERE ") + match.condition;
     search.params = match.params;
+    // The count reads every match: it may go through the index where the rows do not, and so
+    // bind other values.
+    const shop::GoodsTextMatch counted = shop::matchGoodsTextToCount(c, QStringLiteral("m"), searched, typed);
+    search.countSql = QStringLiteral("SELECT count(*) FROM spxx m WHERE ") + counted.condition;
+    search.countParams = counted.params;
     return search;
 }
 

@@ -95,8 +95,9 @@ QStringList goodsSearchColumns();
 // columns asked for, by name (see common/goods_text_search.h), and their number.
 struct GoodsSearch {
     QString sql;
-    QVector<QPair<QString, QVariant>> params; // of both statements
+    QVector<QPair<QString, QVariant>> params;
     QString countSql;
+    QVector<QPair<QString, QVariant>> countParams;
 };
 GoodsSearch searchGoods(db::Connection &c, const QString &typed, const QString &columns = goodsColumns(),
                         const QStringList &searched = goodsSearchColumns());

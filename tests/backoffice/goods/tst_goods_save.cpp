@@ -513,7 +513,7 @@ class TestGoodsSave : public QObject
         shop.exec(QStringLiteral("UPDATE spxx SET jm = 'KL' WHERE id = '1001'"));
         const goods::GoodsSearch search = goods::searchGoods(shop.db(), typed);
         QCOMPARE(queryIds(shop, search.sql, search.params), found);
-        QCOMPARE(shop.value(search.countSql, search.params).toLongLong(), found.size());
+        QCOMPARE(shop.value(search.countSql, search.countParams).toLongLong(), found.size());
         QCOMPARE(goods::countSearch(shop.db(), typed), found.size());
     }
 
