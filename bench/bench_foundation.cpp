@@ -87,15 +87,30 @@ BENCH_PAIR(ShortCodePrefixFirst50, micro)
              bench::sampleGoods(shop, "jm").left(2), true);
 }
 
+namespace
+{
+
+// The goods list's search statement for a text, made as the window makes it (the index of the
+// goods texts asked how to find the goods), opened, and its first rows read.
+int searchFirstRows(db::Connection &c, const QString &typed)
+{
+    const goods::GoodsSearch search = goods::searchGoods(c, typed);
+    db::Query q(c, search.sql);
+    for (const auto &p : search.params)
+        q.bind(p.first, p.second);
+    q.open();
+    q.fetchMore(50);
+    return q.fetchedRows();
+}
+
+} // namespace
+
 // The goods list's search (code, name, barcode or short code containing a text), first rows.
 BENCH_PAIR(GoodsSearchFirstRows, milli)
 {
-    db::Query q(shop.connection(), goods::searchGoodsSql());
-    q.bind(QStringLiteral("pattern"), shop::likePattern(bench::sampleGoods(shop, "spmc").mid(2, 3)));
-    for (auto _ : state) {
-        q.open();
-        benchmark::DoNotOptimize(q.fetchMore(50));
-    }
+    const QString typed = bench::sampleGoods(shop, "spmc").mid(2, 3);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(searchFirstRows(shop.connection(), typed));
 }
 
 // A name that no goods item has a part of: every name is read (warm cache).
@@ -113,18 +128,14 @@ BENCH_PAIR(GoodsNameSearchNoMatch, milli)
     }
 }
 
-// The goods list's search finding nothing: the code, name, barcode and short code of every
-// goods item are looked at (warm cache).
+// The goods list's search finding nothing: the index of the goods texts names no goods item
+// (warm cache).
 BENCH_PAIR(GoodsSearchNoMatch, milli)
 {
-    db::Query q(shop.connection(), goods::searchGoodsSql());
-    q.bind(QStringLiteral("pattern"), shop::likePattern(QStringLiteral("没有这种商品")));
-    q.open();
-    q.fetchAll();
+    const QString typed = QStringLiteral("没有这种商品");
+    searchFirstRows(shop.connection(), typed);
     for (auto _ : state) {
-        q.open();
-        benchmark::DoNotOptimize(q.fetchMore(50));
-        if (q.fetchedRows() > 0)
+        if (searchFirstRows(shop.connection(), typed) > 0)
             state.SkipWithError("a row was found");
     }
     state.counters["goods"] = db::scalar(shop.connection(), QStringLiteral("SELECT count(*) FROM spxx")).toDouble();

@@ -1,6 +1,6 @@
 // The goods list on the large demo shop: opening the goods management window with its first
-// rows, showing a category, searching by name fragment and by short code, and the memory the
-// program holds with the window open.
+// rows, showing a category, searching by name fragment (common, rare, none), short code and
+// code prefix, and the memory the program holds with the window open.
 #include "backoffice/core/logic/data_module.h"
 #include "backoffice/goods/category_model.h"
 #include "backoffice/goods/goods_window.h"
@@ -150,6 +150,17 @@ BENCH_PAIR(WindowSearchShortCode, milli)
 BENCH_PAIR(WindowSearchShortCodeNone, milli)
 {
     search(state, shop, QStringLiteral("QQQQ"));
+}
+// The first six digits of a goods number in the middle of the table (about a hundred goods at
+// 250,000).
+BENCH_PAIR(WindowSearchCodePrefix, milli)
+{
+    search(state, shop, bench::sampleGoods(shop, "id").left(6));
+}
+// Two characters nobody has: too short for the index, every goods item is looked at.
+BENCH_PAIR(WindowSearchTwoCharactersNone, milli)
+{
+    search(state, shop, QStringLiteral("QZ"));
 }
 
 // The goods count of the status bar, which follows a pause in typing.

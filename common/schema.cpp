@@ -21,7 +21,7 @@ namespace shop
 
 int schemaVersion()
 {
-    return 15;
+    return 18;
 }
 
 static QString resourceText(const QString &path)
@@ -39,6 +39,7 @@ void createShopDatabase(db::Connection &connection)
     connection.execScript(resourceText(QStringLiteral(":/schema/tables.sql")));
     connection.execScript(resourceText(QStringLiteral(":/schema/stock_totals.sql")));
     connection.execScript(resourceText(QStringLiteral(":/schema/goods_text.sql")));
+    connection.execScript(resourceText(QStringLiteral(":/schema/goods_spec_text.sql")));
     connection.execScript(resourceText(QStringLiteral(":/schema/rows.sql")));
     connection.execScript(salesDigestScript());
     recordSalesDigestSources(connection);
@@ -385,6 +386,18 @@ void stampSalesDigest(db::Connection &c)
     stampSalesDigestSources(c);
 }
 
+// Version 18: the goods' size and model are indexed like the goods texts (goods_spec_text.sql),
+// from the goods already there, for the back office's searches.
+void indexGoodsSpecifications(db::Connection &c)
+{
+    c.execScript(QStringLiteral("DROP TABLE IF EXISTS spxx_spec_text; DROP TRIGGER IF EXISTS spxx_spec_text_insert; "
+                                "DROP TRIGGER IF EXISTS spxx_spec_text_delete; "
+                                "DROP TRIGGER IF EXISTS spxx_spec_text_update"));
+    c.execScript(resourceText(QStringLiteral(":/schema/goods_spec_text.sql")));
+    c.execScript(QStringLiteral("INSERT INTO spxx_spec_text (spxx_spec_text) VALUES ('rebuild'); "
+                                "INSERT INTO spxx_spec_text (spxx_spec_text) VALUES ('optimize')"));
+}
+
 } // namespace
 
 QStringList upgradeShopDatabase(db::Connection &connection)
@@ -433,6 +446,8 @@ QStringList upgradeShopDatabase(db::Connection &connection)
         indexMovementsHandlersAndAccounts(connection);
     if (version < 15)
         stampSalesDigest(connection);
+    if (version < 18)
+        indexGoodsSpecifications(connection);
     renewSalesDigestSources(connection);
     connection.execScript(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion()));
     t.commit();

@@ -152,7 +152,7 @@ void LoanWindow::drawNumber()
 void LoanWindow::searchGoods()
 {
     try {
-        m_goods->load(loans::loanGoods(m_search->text()));
+        m_goods->load(loans::loanGoods(DataModule::instance()->connection(), m_search->text()));
     } catch (const db::Error &e) {
         ui::error(this, e.message());
     }

@@ -307,10 +307,21 @@ bool GoodsWindow::runGoods(goods::GoodsList list, const QString &sql, const QVec
     }
 }
 
+bool GoodsWindow::runSearch(const QString &text)
+{
+    goods::GoodsSearch search;
+    try {
+        search = goods::searchGoods(connection(), text);
+    } catch (const db::Error &e) {
+        ui::error(this, e.message());
+        return false;
+    }
+    return runGoods(goods::GoodsList::Search, search.sql, search.params);
+}
+
 void GoodsWindow::onSearchEdited()
 {
-    if (runGoods(goods::GoodsList::Search, goods::searchGoodsSql(),
-                 {{QStringLiteral("pattern"), shop::likePattern(m_search->text())}})) {
+    if (runSearch(m_search->text())) {
         // The count follows once typing pauses, after the first rows are shown.
         m_countedText = m_search->text();
         m_countTimer->start();
@@ -336,7 +347,7 @@ void GoodsWindow::searchOnEnter()
     if (text.trimmed().isEmpty())
         return;
     m_search->selectAll();
-    runGoods(goods::GoodsList::Search, goods::searchGoodsSql(), {{QStringLiteral("pattern"), shop::likePattern(text)}});
+    runSearch(text);
 }
 
 void GoodsWindow::showCategoryGoods()

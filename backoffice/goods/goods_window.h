@@ -58,6 +58,8 @@ class GoodsWindow : public QDialog, public goods::CategoryOpener
     // The goods item of the list's current row (empty when none).
     QString currentGoodsId() const;
     // Runs a statement of the goods list; failures are shown, the list stays usable.
+    // The goods whose code, name, barcode or short code contain the text, by name.
+    bool runSearch(const QString &text);
     bool runGoods(goods::GoodsList list, const QString &sql, const QVector<QPair<QString, QVariant>> &params);
     // Runs the goods list again and returns to the goods item that was current.
     void refreshGoodsKeepRow();

@@ -247,7 +247,8 @@ QString PriceAdjustmentWindow::currentGoodsId() const
 
 bool PriceAdjustmentWindow::runGoods(goods::GoodsList list, const QString &sql,
                                      const QVector<QPair<QString, QVariant>> &params, const QString &countSql,
-                                     const QString &errorCode)
+                                     const QString &errorCode,
+                                     const std::optional<QVector<QPair<QString, QVariant>>> &countParams)
 {
     try {
         m_goodsQuery->setSql(sql);
@@ -256,7 +257,7 @@ bool PriceAdjustmentWindow::runGoods(goods::GoodsList list, const QString &sql,
             m_goodsQuery->bind(p.first, p.second);
         m_goodsRows->refresh();
         m_countSql = countSql;
-        m_goodsParams = params;
+        m_countParams = countParams.value_or(params);
         showGoodsCount();
         return true;
     } catch (const db::Error &) {
@@ -267,7 +268,7 @@ bool PriceAdjustmentWindow::runGoods(goods::GoodsList list, const QString &sql,
 
 void PriceAdjustmentWindow::showGoodsCount()
 {
-    const qint64 count = db::scalar(connection(), m_countSql, m_goodsParams).toLongLong();
+    const qint64 count = db::scalar(connection(), m_countSql, m_countParams).toLongLong();
     m_goodsGrid->setFooter(QStringLiteral("spmc"), grid::Footer::Text,
                            QStringLiteral("商品合计：") + QString::number(count));
 }
@@ -304,9 +305,15 @@ void PriceAdjustmentWindow::showCategoryGoods()
 
 void PriceAdjustmentWindow::searchGoods()
 {
-    runGoods(goods::GoodsList::Search, goods::searchGoodsSql(kAll),
-             {{QStringLiteral("pattern"), shop::likePattern(m_search->text())}}, goods::searchCountSql(),
-             QStringLiteral("Error Code: 0x45062"));
+    const QString errorCode = QStringLiteral("Error Code: 0x45062");
+    goods::GoodsSearch search;
+    try {
+        search = goods::searchGoods(connection(), m_search->text(), kAll);
+    } catch (const db::Error &) {
+        ui::error(this, errorCode);
+        return;
+    }
+    runGoods(goods::GoodsList::Search, search.sql, search.params, search.countSql, errorCode, search.countParams);
 }
 
 void PriceAdjustmentWindow::showPriceViewOfCurrent()

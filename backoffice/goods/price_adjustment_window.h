@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <QVector>
 #include <memory>
+#include <optional>
 
 namespace goods
 {
@@ -53,9 +54,11 @@ class PriceAdjustmentWindow : public QDialog, public goods::PriceListsOpener
     void buildLogPage(QWidget *page);
     void connectControls();
     QString currentGoodsId() const;
-    // Runs a goods list; `countSql` counts its rows for the footer.
+    // Runs a goods list; `countSql` counts its rows for the footer, with `countParams` (the
+    // list's own values when not given).
     bool runGoods(goods::GoodsList list, const QString &sql, const QVector<QPair<QString, QVariant>> &params,
-                  const QString &countSql, const QString &errorCode);
+                  const QString &countSql, const QString &errorCode,
+                  const std::optional<QVector<QPair<QString, QVariant>>> &countParams = std::nullopt);
     void showGoodsCount();
     void showPriceView(const QString &goodsId);
 
@@ -86,7 +89,7 @@ class PriceAdjustmentWindow : public QDialog, public goods::PriceListsOpener
     db::RowsModel *m_goodsRows;
     // How the footer counts the goods list, and the list's parameters.
     QString m_countSql;
-    QVector<QPair<QString, QVariant>> m_goodsParams;
+    QVector<QPair<QString, QVariant>> m_countParams;
     QStandardItemModel *m_priceViewRows;
     QString m_priceViewGoodsId;
     std::unique_ptr<db::Query> m_logQuery;

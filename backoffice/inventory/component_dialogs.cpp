@@ -81,7 +81,8 @@ ComponentPicker::ComponentPicker(const ComponentContext &context, QWidget *paren
 void ComponentPicker::search()
 {
     try {
-        m_goods->load(inventory::componentChoices(m_context.warehouse, m_context.mainGoods, m_search->text()));
+        m_goods->load(inventory::componentChoices(DataModule::instance()->connection(), m_context.warehouse,
+                                                  m_context.mainGoods, m_search->text()));
     } catch (const db::Error &e) {
         ui::error(this, e.message());
     }

@@ -436,8 +436,9 @@ void SplitBundleWindow::toggleGoodsPanel(Page &)
 void SplitBundleWindow::listMainGoods(const QString &search, bool byName)
 {
     try {
-        m_panelGoods->load(
-            inventory::mainGoodsChoices(inventory::choiceOf(currentPage().warehouse).id.value_or(0), search, byName));
+        m_panelGoods->load(inventory::mainGoodsChoices(DataModule::instance()->connection(),
+                                                       inventory::choiceOf(currentPage().warehouse).id.value_or(0),
+                                                       search, byName));
     } catch (const db::Error &) {
         ui::information(this, search.isEmpty() || byName ? QStringLiteral("Error Code: 0x150004")
                                                          : QStringLiteral("Error Code: 0x150002"));

@@ -268,7 +268,7 @@ QWidget *StockChangeWindow::buildGoodsPage()
     connect(m_goodsTree, &QTreeView::clicked, this, &StockChangeWindow::categoryClicked);
     connect(m_goodsText, &QLineEdit::textChanged, this, [this](const QString &text) {
         try {
-            const lists::ListStatement list = inventory::goodsFound(text);
+            const lists::ListStatement list = inventory::goodsFound(DataModule::instance()->connection(), text);
             m_goods->load(list.statement, list.parkingOrder);
         } catch (const db::Error &e) {
             ui::error(this, e.message());
@@ -285,7 +285,7 @@ void StockChangeWindow::showEvent(QShowEvent *event)
     m_shown = true;
     try {
         lists::fillNames(m_warehouse, AllWarehouses, QStringLiteral("SELECT ckmc FROM ckxx"));
-        showStockList(inventory::stockChangeRows({}));
+        showStockList(inventory::stockChangeRows(DataModule::instance()->connection(), {}));
     } catch (const db::Error &e) {
         ui::error(this, e.message());
     }
@@ -335,7 +335,8 @@ void StockChangeWindow::searchStock()
 {
     const qint64 category = m_category->text() == AllGoods ? -1 : m_categoryId;
     try {
-        showStockList(inventory::stockChangeRows({lists::chosenName(m_warehouse), category, m_text->text()}));
+        showStockList(inventory::stockChangeRows(DataModule::instance()->connection(),
+                                                 {lists::chosenName(m_warehouse), category, m_text->text()}));
     } catch (const db::Error &e) {
         ui::error(this, e.message());
     }
@@ -344,7 +345,7 @@ void StockChangeWindow::searchStock()
 void StockChangeWindow::showAllStock()
 {
     try {
-        showStockList(inventory::stockChangeRows({}));
+        showStockList(inventory::stockChangeRows(DataModule::instance()->connection(), {}));
     } catch (const db::Error &e) {
         ui::error(this, e.message());
     }

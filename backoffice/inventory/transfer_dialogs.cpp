@@ -75,7 +75,8 @@ TransferGoodsPicker::TransferGoodsPicker(const TransferContext &context, QWidget
 void TransferGoodsPicker::search()
 {
     try {
-        m_goods->load(inventory::transferPickerGoods(m_context.outWarehouse, m_search->text()));
+        m_goods->load(inventory::transferPickerGoods(DataModule::instance()->connection(), m_context.outWarehouse,
+                                                     m_search->text()));
     } catch (const db::Error &e) {
         ui::error(this, e.message());
     }

@@ -237,7 +237,8 @@ void PlanSearchWindow::searchBySales()
 void PlanSearchWindow::searchByGoods()
 {
     try {
-        m_results[1]->load(purchasing::planGoodsSearch(m_goodsText->text(), m_belowMinimum->isChecked()));
+        m_results[1]->load(purchasing::planGoodsSearch(DataModule::instance()->connection(), m_goodsText->text(),
+                                                       m_belowMinimum->isChecked()));
     } catch (const db::Error &) {
         m_results[1]->clear();
     }

@@ -282,9 +282,15 @@ void ReceiptGoodsPicker::showGoods(const QString &sql, const QStringList &order,
 
 void ReceiptGoodsPicker::searchAsTyped()
 {
-    showGoods(goods::searchGoodsSql(kGoodsColumns, goods::goodsSearchColumns() << QStringLiteral("ggxh")),
-              goods::goodsListOrder(goods::GoodsList::Search),
-              {{QStringLiteral("pattern"), shop::likePattern(m_search->text())}});
+    goods::GoodsSearch search;
+    try {
+        search = goods::searchGoods(connection(), m_search->text(), kGoodsColumns,
+                                    goods::goodsSearchColumns() << QStringLiteral("ggxh"));
+    } catch (const db::Error &e) {
+        ui::error(this, e.message());
+        return;
+    }
+    showGoods(search.sql, goods::goodsListOrder(goods::GoodsList::Search), search.params);
 }
 
 void ReceiptGoodsPicker::applyFilters()

@@ -181,7 +181,7 @@ void StockQueryWindow::search()
     const QString warehouse = m_warehouse->currentIndex() > 0 ? m_warehouse->currentText() : QString();
     const qint64 category = m_category->text() == AllCategories ? -1 : m_categoryId;
     try {
-        m_stock->load(purchasing::stockRows(warehouse, category, m_text->text()));
+        m_stock->load(purchasing::stockRows(DataModule::instance()->connection(), warehouse, category, m_text->text()));
     } catch (const db::Error &e) {
         ui::error(this, e.message());
     }
@@ -191,7 +191,7 @@ void StockQueryWindow::search()
 void StockQueryWindow::showAll()
 {
     try {
-        m_stock->load(purchasing::stockRows(QString(), -1, QString()));
+        m_stock->load(purchasing::stockRows(DataModule::instance()->connection(), QString(), -1, QString()));
     } catch (const db::Error &e) {
         ui::error(this, e.message());
     }

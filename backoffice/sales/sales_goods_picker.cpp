@@ -208,8 +208,8 @@ void SalesGoodsPicker::reloadGoods()
     search.warehouseOnly = m_warehouseOnly->isChecked();
     search.warehouse = m_document->warehouseName();
     search.byPopularity = m_popularFirst->isChecked();
-    const lists::ListStatement list = lists::goodsList(search);
     try {
+        const lists::ListStatement list = lists::goodsList(DataModule::instance()->connection(), search);
         m_goods->load(list.statement, list.parkingOrder);
     } catch (const db::Error &) {
         ui::error(this, pickerCode("770001"));

@@ -106,7 +106,7 @@ void ReturnGoodsSearch::search()
     goods.text = m_search->text();
     goods.byPopularity = false;
     try {
-        const lists::ListStatement list = lists::goodsList(goods);
+        const lists::ListStatement list = lists::goodsList(DataModule::instance()->connection(), goods);
         m_goods->load(list.statement, list.parkingOrder);
     } catch (const db::Error &e) {
         ui::error(this, e.message());

@@ -268,7 +268,8 @@ void tst_Schema::noOtherTables()
     QSet<QString> actual;
     for (const QVariantList &row : shop.rows(QStringLiteral(
              "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
-             "AND name NOT LIKE 'spxx\\_text\\_%' ESCAPE '\\' AND name <> 'spxx_text'")))
+             "AND name NOT LIKE 'spxx\\_text\\_%' ESCAPE '\\' AND name <> 'spxx_text' "
+             "AND name NOT LIKE 'spxx\\_spec\\_text%' ESCAPE '\\'")))
         actual.insert(row[0].toString());
     QCOMPARE(actual, expected);
     QVERIFY(shop.value(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'spxx_text'"))

@@ -37,9 +37,10 @@ QByteArray fileHash(const QString &path)
 QStringList contents(db::Connection &c)
 {
     QStringList out;
-    // The index of the goods texts is made from the goods: its own tables are left out.
+    // The indexes of the goods texts are made from the goods: their own tables are left out.
     db::Query tables(c, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
-                                       "'spxx\\_text%' ESCAPE '\\' ORDER BY name"));
+                                       "'spxx\\_text%' ESCAPE '\\' AND name NOT LIKE 'spxx\\_spec\\_text%' ESCAPE '\\' "
+                                       "ORDER BY name"));
     tables.open();
     while (tables.next()) {
         const QString table = tables.text(QStringLiteral("name"));

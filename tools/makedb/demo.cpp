@@ -83,12 +83,18 @@ void Demo::writeTotals()
     db::Transaction totals(m_c);
     // The goods go in without the trigger that adds each to the index of the goods texts:
     // the index is built from all of them at once afterwards, several times faster.
-    const QString trigger =
-        db::scalar(m_c, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'spxx_text_insert'")).toString();
-    m_c.execScript(QStringLiteral("DROP TRIGGER spxx_text_insert"));
+    QStringList triggers;
+    for (const char *index : {"spxx_text", "spxx_spec_text"}) {
+        triggers << db::scalar(m_c, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = '%1_insert'")
+                                        .arg(QLatin1String(index)))
+                        .toString();
+        m_c.execScript(QStringLiteral("DROP TRIGGER %1_insert").arg(QLatin1String(index)));
+    }
     writeGoodsAndStock();
-    m_c.execScript(trigger);
-    m_c.execScript(QStringLiteral("INSERT INTO spxx_text (spxx_text) VALUES ('rebuild')"));
+    for (const QString &trigger : std::as_const(triggers))
+        m_c.execScript(trigger);
+    m_c.execScript(QStringLiteral("INSERT INTO spxx_text (spxx_text) VALUES ('rebuild'); "
+                                  "INSERT INTO spxx_spec_text (spxx_spec_text) VALUES ('rebuild')"));
     writeCounters();
     writeFinance();
     totals.commit();
@@ -254,7 +260,8 @@ void fillDemo(db::Connection &c, int goodsCount, int years, const DemoProgress &
     for (const QString &trigger : std::as_const(digestTriggers))
         c.execScript(trigger);
     // The index of the goods texts merged into one piece.
-    c.execScript(QStringLiteral("INSERT INTO spxx_text (spxx_text) VALUES ('optimize')"));
+    c.execScript(QStringLiteral("INSERT INTO spxx_text (spxx_text) VALUES ('optimize'); "
+                                "INSERT INTO spxx_spec_text (spxx_spec_text) VALUES ('optimize')"));
 
     c.execScript(QStringLiteral("PRAGMA synchronous=FULL; PRAGMA threads=0; PRAGMA ignore_check_constraints=OFF; "
                                 "PRAGMA cache_size=%1")

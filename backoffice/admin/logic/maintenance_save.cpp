@@ -141,9 +141,10 @@ void compactDatabase(db::Connection &connection)
     if (connection.inTransaction())
         throw db::Error(QStringLiteral("数据库正在保存数据，请稍后再压缩。"));
     db::compact(connection);
-    // The index of the goods texts points at goods rows by their rowid, which compaction may
-    // renumber: it is built again from the goods.
-    connection.execScript(QStringLiteral("INSERT INTO spxx_text (spxx_text) VALUES ('rebuild')"));
+    // The indexes of the goods texts point at goods rows by their rowid, which compaction may
+    // renumber: they are built again from the goods.
+    connection.execScript(QStringLiteral("INSERT INTO spxx_text (spxx_text) VALUES ('rebuild'); "
+                                         "INSERT INTO spxx_spec_text (spxx_spec_text) VALUES ('rebuild')"));
 }
 
 // ---- data initialization

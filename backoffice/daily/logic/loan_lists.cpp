@@ -1,5 +1,6 @@
 #include "backoffice/daily/logic/loan_lists.h"
 
+#include "common/goods_text_search.h"
 #include "common/search_text.h"
 
 #include <QStringList>
@@ -56,13 +57,14 @@ const char *kDetailColumns = "SELECT k.khmc, j.jhid, j.rq, j.spid, s.spmc, s.jj,
 
 } // namespace
 
-lists::Statement loanGoods(const QString &text)
+lists::Statement loanGoods(db::Connection &c, const QString &text)
 {
     lists::Statement s{QStringLiteral("SELECT id, spmc, dw, ggxh, ys, kc FROM spxx"), {}};
     if (!text.trimmed().isEmpty()) {
-        s.sql += QStringLiteral(" WHERE ") + shop::likeCondition(QStringLiteral("spmc"), QStringLiteral("text")) +
-                 QStringLiteral(" OR ") + shop::likeCondition(QStringLiteral("jm"), QStringLiteral("text"));
-        s.params.append({QStringLiteral("text"), shop::likePattern(text.trimmed())});
+        const shop::GoodsTextMatch match = shop::matchGoodsText(
+            c, QStringLiteral("spxx"), {QStringLiteral("spmc"), QStringLiteral("jm")}, text.trimmed());
+        s.sql += QStringLiteral(" WHERE ") + match.condition;
+        s.params += match.params;
     }
     s.sql += QStringLiteral(" ORDER BY id");
     return s;

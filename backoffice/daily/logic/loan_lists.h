@@ -6,6 +6,11 @@
 #include <QVector>
 #include <optional>
 
+namespace db
+{
+class Connection;
+} // namespace db
+
 // The statements of the loan windows: the goods search and the line grid of the loan window,
 // the outstanding lines of a customer in the return and conversion dialogs, and the three
 // pages of the loan lists (by line, by customer, by goods) with their detail lists. Loan lines
@@ -26,7 +31,7 @@ struct LoanFilter {
 
 // The goods of the loan window's search (every goods item for an empty text): id, spmc, dw,
 // ggxh, ys, kc; name or short code containing the text.
-lists::Statement loanGoods(const QString &text);
+lists::Statement loanGoods(db::Connection &c, const QString &text);
 // The loan window's lines, by their ids: spmc, dw, sl, id, spid.
 lists::Statement pendingLines(const QVector<qint64> &ids);
 // The customers of the pickers: id, khmc.

@@ -1,5 +1,6 @@
 #include "backoffice/goods/logic/goods_save.h"
 #include "common/docno.h"
+#include "common/goods_text_search.h"
 
 #include "common/numbers.h"
 #include "common/pinyin.h"
@@ -362,36 +363,32 @@ QStringList goodsSearchColumns()
     return {QStringLiteral("spmc"), QStringLiteral("id"), QStringLiteral("tm"), QStringLiteral("jm")};
 }
 
-static QString searchCondition(const QString &table, const QStringList &searched = goodsSearchColumns())
+GoodsSearch searchGoods(db::Connection &c, const QString &typed, const QString &columns, const QStringList &searched)
 {
-    const QString t = table.isEmpty() ? QString() : table + QLatin1Char('.');
-    QStringList terms;
-    for (const QString &column : searched)
-        terms << shop::likeCondition(t + column, QStringLiteral("pattern"));
-    return terms.join(QStringLiteral(" OR "));
-}
-
-QString searchGoodsSql(const QString &columns, const QStringList &searched)
-{
-    // The searched columns are read from the index idx_spxx_spmc, which holds them and
-    // is much smaller than the table; only the rows found are read from the table (m and s
-    // are the same row). The rows come in the index's order, which is the list's order.
+    // m and s are the same row. Found through the index of the goods texts, the few matches are
+    // read from the table and sorted; otherwise the searched columns are read from the index
+    // idx_spxx_spmc, which holds them and is much smaller than the table, in its order, which
+    // is the list's order, and only the rows found are read from the table.
+    const shop::GoodsTextMatch match = shop::matchGoodsText(c, QStringLiteral("m"), searched, typed);
     QStringList qualified;
-    for (const QString &c : columns.split(QLatin1Char(',')))
-        qualified << QStringLiteral("s.") + c.trimmed();
-    return QStringLiteral("SELECT ") + qualified.join(QStringLiteral(", ")) + QStringLiteral(", s.rowid AS ") +
-           QLatin1String(GoodsListKey) + QStringLiteral(" FROM spxx m JOIN spxx s ON s.rowid = m.rowid WHERE ") +
-           searchCondition(QStringLiteral("m"), searched) + QStringLiteral(" ORDER BY m.spmc, m.id");
-}
-
-QString searchCountSql()
-{
-    return QStringLiteral("SELECT count(*) FROM spxx WHERE ") + searchCondition(QString());
+    for (const QString &column : columns.split(QLatin1Char(',')))
+        qualified << QStringLiteral("s.") + column.trimmed();
+    GoodsSearch search;
+    search.sql = QStringLiteral("SELECT ") + qualified.join(QStringLiteral(", ")) + QStringLiteral(", s.rowid AS ") +
+                 QLatin1String(GoodsListKey) + QStringLiteral(" FROM spxx m JOIN spxx s ON s.rowid = m.rowid WHERE ") +
+                 match.condition + QStringLiteral(" ORDER BY m.spmc, m.id");
+    search.params = match.params;
+    // The count reads every match: it may go through the index where the rows do not, and so
+    // bind other values.
+    const shop::GoodsTextMatch counted = shop::matchGoodsTextToCount(c, QStringLiteral("m"), searched, typed);
+    search.countSql = QStringLiteral("SELECT count(*) FROM spxx m WHERE ") + counted.condition;
+    search.countParams = counted.params;
+    return search;
 }
 
 qint64 countSearch(db::Connection &c, const QString &typed)
 {
-    return db::scalar(c, searchCountSql(), {{QStringLiteral("pattern"), shop::likePattern(typed)}}).toLongLong();
+    return shop::countGoodsText(c, goodsSearchColumns(), typed);
 }
 
 qint64 countRows(db::Connection &c, const QString &selectSql, const QVector<QPair<QString, QVariant>> &params)

@@ -91,13 +91,19 @@ QString allGoodsSql(const QString &columns = goodsColumns());      // in the ord
 QString categoryGoodsSql(const QString &columns = goodsColumns()); // parameter :lbid; by category, then entered
 // The columns the goods search looks in: code, name, barcode and short code.
 QStringList goodsSearchColumns();
-// Parameter :pattern (shop::likePattern); by name. `searched`: columns of the index
-// idx_spxx_spmc (spmc, id, tm, jm, ggxh), so that the search reads the index alone.
-QString searchGoodsSql(const QString &columns = goodsColumns(), const QStringList &searched = goodsSearchColumns());
+// The goods whose `searched` columns (of shop::goodsTextColumns()) contain `typed`, with the
+// columns asked for, by name (see common/goods_text_search.h), and their number.
+struct GoodsSearch {
+    QString sql;
+    QVector<QPair<QString, QVariant>> params;
+    QString countSql;
+    QVector<QPair<QString, QVariant>> countParams;
+};
+GoodsSearch searchGoods(db::Connection &c, const QString &typed, const QString &columns = goodsColumns(),
+                        const QStringList &searched = goodsSearchColumns());
 enum class GoodsList { All, Category, Search };
 QStringList goodsListOrder(GoodsList list);
-// Number of goods a search finds (searchCountSql takes the same :pattern).
-QString searchCountSql();
+// Number of goods a search of the goods management window finds.
 qint64 countSearch(db::Connection &c, const QString &typed);
 // Number of rows of a select with its parameters.
 qint64 countRows(db::Connection &c, const QString &selectSql, const QVector<QPair<QString, QVariant>> &params);

@@ -1,5 +1,6 @@
 #include "backoffice/inventory/logic/split_bundle_queries.h"
 
+#include "common/goods_text_search.h"
 #include "common/search_text.h"
 
 namespace inventory
@@ -12,33 +13,32 @@ lists::Statement componentLines(const QString &number)
         {{QStringLiteral("dh"), number}}};
 }
 
-lists::Statement mainGoodsChoices(qint64 warehouse, const QString &search, bool byName)
+lists::Statement mainGoodsChoices(db::Connection &c, qint64 warehouse, const QString &search, bool byName)
 {
     lists::Statement s{QStringLiteral("SELECT spxx.id, spxx.spmc, spxx.ggxh, spxx.dw, spxx.ys, spxx.kc, kc.cbj FROM kc "
                                       "INNER JOIN spxx ON kc.spid = spxx.id WHERE kc.ck = :ck AND kc.sl > 0"),
                        {{QStringLiteral("ck"), warehouse}}};
     if (!search.trimmed().isEmpty()) {
-        s.sql +=
-            QStringLiteral(" AND ") +
-            shop::likeCondition(byName ? QStringLiteral("spxx.spmc") : QStringLiteral("spxx.id"), QStringLiteral("t"));
-        s.params.append({QStringLiteral("t"), shop::likePattern(search.trimmed())});
+        const shop::GoodsTextMatch match = shop::matchGoodsText(
+            c, QStringLiteral("spxx"), {byName ? QStringLiteral("spmc") : QStringLiteral("id")}, search.trimmed());
+        s.sql += QStringLiteral(" AND ") + match.condition;
+        s.params += match.params;
     }
     s.sql += QStringLiteral(" ORDER BY spxx.id");
     return s;
 }
 
-lists::Statement componentChoices(qint64 warehouse, const QString &mainGoods, const QString &search)
+lists::Statement componentChoices(db::Connection &c, qint64 warehouse, const QString &mainGoods, const QString &search)
 {
     lists::Statement s{
         QStringLiteral("SELECT spxx.id, spxx.spmc, spxx.dw, spxx.ggxh, spxx.ys, spxx.jj, kc.sl FROM spxx "
                        "INNER JOIN kc ON spxx.id = kc.spid WHERE kc.ck = :ck AND spxx.id <> :main"),
         {{QStringLiteral("ck"), warehouse}, {QStringLiteral("main"), mainGoods.trimmed()}}};
     if (!search.trimmed().isEmpty()) {
-        const QString t = QStringLiteral("t");
-        s.sql += QStringLiteral(" AND (%1 OR %2)")
-                     .arg(shop::likeCondition(QStringLiteral("spxx.spmc"), t),
-                          shop::likeCondition(QStringLiteral("spxx.id"), t));
-        s.params.append({t, shop::likePattern(search.trimmed())});
+        const shop::GoodsTextMatch match = shop::matchGoodsText(
+            c, QStringLiteral("spxx"), {QStringLiteral("spmc"), QStringLiteral("id")}, search.trimmed());
+        s.sql += QStringLiteral(" AND ") + match.condition;
+        s.params += match.params;
     }
     s.sql += QStringLiteral(" ORDER BY spxx.id");
     return s;

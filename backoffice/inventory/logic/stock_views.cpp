@@ -1,6 +1,7 @@
 #include "backoffice/inventory/logic/stock_views.h"
 
 #include "common/dates.h"
+#include "common/goods_text_search.h"
 #include "common/numbers.h"
 #include "common/search_text.h"
 #include "platform/db/error.h"
@@ -29,13 +30,10 @@ lists::Params period(const QDate &from, const QDate &to)
 const char *NamedWarehouses = "(SELECT ckxx.id FROM ckxx WHERE ckxx.ckmc = :ck)";
 
 // The goods search of the stock lists: name, code or short code.
-QString stockTextCondition(lists::Params *params, const QString &text)
+shop::GoodsTextMatch stockTextMatch(db::Connection &c, const QString &text)
 {
-    params->append({QStringLiteral("t"), shop::likePattern(text)});
-    QStringList terms;
-    for (const char *column : {"spxx.spmc", "spxx.id", "spxx.jm"})
-        terms << shop::likeCondition(QLatin1String(column), QStringLiteral("t"));
-    return QLatin1Char('(') + terms.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    return shop::matchGoodsText(c, QStringLiteral("spxx"),
+                                {QStringLiteral("spmc"), QStringLiteral("id"), QStringLiteral("jm")}, text);
 }
 
 const char *StockColumns = "SELECT spxx.spmc AS spmc, spxx.dw AS dw, spxx.ggxh AS ggxh, spxx.ys AS ys, "
@@ -164,7 +162,7 @@ const LedgerPart &partOf(const char *sm)
 
 // ---- stock change view
 
-ListStatement stockChangeRows(const StockFilter &filter)
+ListStatement stockChangeRows(db::Connection &c, const StockFilter &filter)
 {
     lists::Params params;
     QStringList conditions;
@@ -176,9 +174,15 @@ ListStatement stockChangeRows(const StockFilter &filter)
         conditions << QStringLiteral("spxx.lbid = :lbid");
         params.append({QStringLiteral("lbid"), filter.category});
     }
-    if (!filter.text.isEmpty())
-        conditions << stockTextCondition(&params, filter.text);
-    return stockList(conditions, params, filter.category >= 0);
+    // The few goods the index of the goods texts names lead to their stock rows.
+    bool byGoods = filter.category >= 0;
+    if (!filter.text.isEmpty()) {
+        const shop::GoodsTextMatch match = stockTextMatch(c, filter.text);
+        conditions << match.condition;
+        params += match.params;
+        byGoods = byGoods || match.indexed;
+    }
+    return stockList(conditions, params, byGoods);
 }
 
 bool isShortOfStock(const QVariant &quantity)
@@ -259,15 +263,15 @@ ListStatement goodsOfCategory(qint64 category)
     return list;
 }
 
-ListStatement goodsFound(const QString &text)
+ListStatement goodsFound(db::Connection &c, const QString &text)
 {
     ListStatement list;
-    list.statement.params.append({QStringLiteral("t"), shop::likePattern(text)});
-    QStringList terms;
-    for (const char *column : {"spxx.spmc", "spxx.id", "spxx.tm", "spxx.jm"})
-        terms << shop::likeCondition(QLatin1String(column), QStringLiteral("t"));
-    list.statement.sql = QLatin1String(GoodsColumns) + QStringLiteral(" WHERE (") + terms.join(QStringLiteral(" OR ")) +
-                         QStringLiteral(") ORDER BY spxx.rowid");
+    const shop::GoodsTextMatch match = shop::matchGoodsText(
+        c, QStringLiteral("spxx"),
+        {QStringLiteral("spmc"), QStringLiteral("id"), QStringLiteral("tm"), QStringLiteral("jm")}, text);
+    list.statement.params = match.params;
+    list.statement.sql = QLatin1String(GoodsColumns) + QStringLiteral(" WHERE ") + match.condition +
+                         QStringLiteral(" ORDER BY spxx.rowid");
     list.parkingOrder = {key()};
     return list;
 }

@@ -32,7 +32,8 @@ struct StockFilter {
     qint64 category = -1; // category id (lb.id), goods filed directly under it; -1: every category
     QString text;         // part of the goods name, code or short code
 };
-ListStatement stockChangeRows(const StockFilter &filter);
+// A text asks the index of the goods texts how to find its goods (common/goods_text_search.h).
+ListStatement stockChangeRows(db::Connection &c, const StockFilter &filter);
 
 // Whether a stock row's quantity shows in red: none, zero or below.
 bool isShortOfStock(const QVariant &quantity);
@@ -63,7 +64,7 @@ Statement periodSummary(const QDate &from, const QDate &to, const QString &text)
 // one category (goods filed directly under it; -1 all goods), or of a text found in the name,
 // code, barcode or short code.
 ListStatement goodsOfCategory(qint64 category);
-ListStatement goodsFound(const QString &text);
+ListStatement goodsFound(db::Connection &c, const QString &text);
 
 // ---- goods movement ledger (Form89)
 

@@ -1,6 +1,6 @@
 #include "backoffice/inventory/logic/transfer_queries.h"
 
-#include "common/search_text.h"
+#include "common/goods_text_search.h"
 
 #include <QStringList>
 
@@ -46,19 +46,17 @@ lists::Statement transferLines(const QString &number)
             {{QStringLiteral("dbid"), number}}};
 }
 
-lists::Statement transferPickerGoods(qint64 warehouse, const QString &search)
+lists::Statement transferPickerGoods(db::Connection &c, qint64 warehouse, const QString &search)
 {
     lists::Statement s{QStringLiteral("SELECT kc.spid, spxx.spmc, spxx.dw, spxx.ggxh, spxx.ys, kc.sl FROM kc "
                                       "INNER JOIN spxx ON kc.spid = spxx.id WHERE kc.ck = :ck"),
                        {{QStringLiteral("ck"), warehouse}}};
     const QString text = search.trimmed();
     if (!text.isEmpty()) {
-        const QString t = QStringLiteral("t");
-        s.sql += QStringLiteral(" AND (%1 OR %2 OR %3)")
-                     .arg(shop::likeCondition(QStringLiteral("spxx.spmc"), t),
-                          shop::likeCondition(QStringLiteral("spxx.id"), t),
-                          shop::likeCondition(QStringLiteral("spxx.jm"), t));
-        s.params.append({t, shop::likePattern(text)});
+        const shop::GoodsTextMatch match = shop::matchGoodsText(
+            c, QStringLiteral("spxx"), {QStringLiteral("spmc"), QStringLiteral("id"), QStringLiteral("jm")}, text);
+        s.sql += QStringLiteral(" AND ") + match.condition;
+        s.params += match.params;
     }
     s.sql += QStringLiteral(" ORDER BY kc.spid");
     return s;

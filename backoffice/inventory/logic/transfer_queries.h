@@ -4,6 +4,11 @@
 
 #include "backoffice/shared/logic/statement.h"
 
+namespace db
+{
+class Connection;
+} // namespace db
+
 // The lists of the transfer window: the open transfer's lines, the out-warehouse's goods for the
 // picker, and the three views of the saved transfers with the filter's conditions.
 namespace inventory
@@ -14,7 +19,7 @@ lists::Statement transferLines(const QString &number);
 
 // The goods with a stock row in the warehouse, whatever its quantity: spid, spmc, dw, ggxh, ys,
 // sl; with a search text, those whose name, code or short code holds it.
-lists::Statement transferPickerGoods(qint64 warehouse, const QString &search);
+lists::Statement transferPickerGoods(db::Connection &c, qint64 warehouse, const QString &search);
 
 enum class TransferView { Documents, Summary, Detail };
 

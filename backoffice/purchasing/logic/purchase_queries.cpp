@@ -1,5 +1,6 @@
 #include "backoffice/purchasing/logic/purchase_queries.h"
 
+#include "common/goods_text_search.h"
 #include "common/search_text.h"
 
 namespace purchasing
@@ -81,15 +82,14 @@ const char *StockColumns = "SELECT spxx.id AS id, spxx.spmc AS spmc, kc.sl AS sl
                            "spxx.ys AS ys, spxx.sccs AS sccs, spxx.bz AS bz, kc.ck AS ck, spxx.lbid AS lbid "
                            "FROM kc INNER JOIN spxx ON kc.spid = spxx.id INNER JOIN ckxx ON kc.ck = ckxx.id";
 
-// The four text columns a goods search looks in.
-QString goodsTextCondition(lists::Params *params, const QString &text)
+// The four text columns a goods search looks in, found as the index of the goods texts says.
+QString goodsTextCondition(db::Connection &c, lists::Params *params, const QString &text)
 {
-    params->append({QStringLiteral("t"), shop::likePattern(text)});
-    return QStringLiteral("(%1 OR %2 OR %3 OR %4)")
-        .arg(shop::likeCondition(QStringLiteral("spxx.spmc"), QStringLiteral("t")),
-             shop::likeCondition(QStringLiteral("spxx.id"), QStringLiteral("t")),
-             shop::likeCondition(QStringLiteral("spxx.jm"), QStringLiteral("t")),
-             shop::likeCondition(QStringLiteral("spxx.tm"), QStringLiteral("t")));
+    const shop::GoodsTextMatch match = shop::matchGoodsText(
+        c, QStringLiteral("spxx"),
+        {QStringLiteral("spmc"), QStringLiteral("id"), QStringLiteral("jm"), QStringLiteral("tm")}, text);
+    *params += match.params;
+    return match.condition;
 }
 
 const char *PlanResultColumns = "SELECT spxx.id AS id, spxx.spmc AS spmc, lb.name AS name, spxx.dw AS dw, "
@@ -263,7 +263,7 @@ Statement filteredReturns(const DocumentConditions &conditions)
     return {sql + where + QStringLiteral(" ORDER BY thd.thrq, thd.id"), params};
 }
 
-Statement stockRows(const QString &warehouse, qint64 category, const QString &text)
+Statement stockRows(db::Connection &c, const QString &warehouse, qint64 category, const QString &text)
 {
     lists::Params params;
     QStringList conditions;
@@ -276,7 +276,7 @@ Statement stockRows(const QString &warehouse, qint64 category, const QString &te
         params.append({QStringLiteral("lbid"), category});
     }
     if (!text.isEmpty())
-        conditions << goodsTextCondition(&params, text);
+        conditions << goodsTextCondition(c, &params, text);
     QString sql = QString::fromUtf8(StockColumns);
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
@@ -349,10 +349,11 @@ Statement planSalesSearch(const PlanSalesSearch &s)
     return {sql + QStringLiteral(" ORDER BY tempxsph.kdrq"), params};
 }
 
-Statement planGoodsSearch(const QString &text, bool belowMinimum)
+Statement planGoodsSearch(db::Connection &c, const QString &text, bool belowMinimum)
 {
     lists::Params params;
-    QString sql = QString::fromUtf8(PlanResultColumns) + QStringLiteral(" WHERE ") + goodsTextCondition(&params, text);
+    QString sql =
+        QString::fromUtf8(PlanResultColumns) + QStringLiteral(" WHERE ") + goodsTextCondition(c, &params, text);
     if (belowMinimum)
         sql += QStringLiteral(" AND spxx.kc < spxx.zdkc");
     return {sql + QStringLiteral(" ORDER BY kc.spid, kc.ck"), params};

@@ -4,6 +4,11 @@
 #include <QDate>
 #include <optional>
 
+namespace db
+{
+class Connection;
+} // namespace db
+
 // The read-only statements of purchasing: the supplier accounts window (Form4) and its
 // reports, the purchase document query (Form5) and its condition search (Form69), the stock
 // query (Form6, Form71, Form72) and the plans (Form73, Form74). Dates are compared as
@@ -78,8 +83,9 @@ Statement filteredReturns(const DocumentConditions &conditions);
 // ---- stock (Form6, Form71, Form72)
 
 // Stock rows with their goods: id, spmc, sl, xssl, scjj, cbj, sj, kczz, dw, ggxh, ys, sccs, bz,
-// ck, lbid. Empty filters are not set; `category` < 0 is every category.
-Statement stockRows(const QString &warehouse, qint64 category, const QString &text);
+// ck, lbid. Empty filters are not set; `category` < 0 is every category. A text asks the index
+// of the goods texts how to find its goods (common/goods_text_search.h).
+Statement stockRows(db::Connection &c, const QString &warehouse, qint64 category, const QString &text);
 
 // The comparisons of the supplier stock search, in the order of its list.
 enum class Comparison { None = -1, Equal, AtLeast, AtMost, NotEqual };
@@ -110,7 +116,7 @@ struct PlanSalesSearch {
 Statement planSalesSearch(const PlanSalesSearch &search);
 // 按商品查询: stock rows of goods whose name, code, short code or barcode contains `text`,
 // optionally below their minimum stock.
-Statement planGoodsSearch(const QString &text, bool belowMinimum);
+Statement planGoodsSearch(db::Connection &c, const QString &text, bool belowMinimum);
 // 按供货商查询: stock rows of the goods of the supplier named.
 Statement planSupplierSearch(const QString &supplierName);
 

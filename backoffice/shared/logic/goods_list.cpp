@@ -1,6 +1,6 @@
 #include "backoffice/shared/logic/goods_list.h"
 
-#include "common/search_text.h"
+#include "common/goods_text_search.h"
 
 namespace lists
 {
@@ -15,7 +15,7 @@ QString key()
 
 } // namespace
 
-ListStatement goodsList(const GoodsSearch &search)
+ListStatement goodsList(db::Connection &c, const GoodsSearch &search)
 {
     ListStatement list;
     QString sql = QStringLiteral("SELECT s.id, s.spmc, s.dw, s.ggxh, s.ys, s.sj, s.pf, s.kc, s.sccs, s.bz, s.jm, "
@@ -24,14 +24,15 @@ ListStatement goodsList(const GoodsSearch &search)
     QStringList conditions;
     const bool searching = !search.text.isEmpty();
     if (searching) {
-        // The four searched columns are read from the goods name index, far fewer pages than the
-        // table; the goods found (s, the same row) are read from the table and put in order.
+        // The goods the index of the goods texts names, or else the four searched columns read
+        // from the goods name index, far fewer pages than the table; the goods found (s, the
+        // same row) are read from the table and put in order.
         sql += QStringLiteral(" FROM spxx m JOIN spxx s ON s.rowid = m.rowid");
-        QStringList terms;
-        for (const char *column : {"spmc", "id", "tm", "jm"})
-            terms << shop::likeCondition(QStringLiteral("m.") + QLatin1String(column), QStringLiteral("pattern"));
-        conditions << QStringLiteral("(") + terms.join(QStringLiteral(" OR ")) + QStringLiteral(")");
-        list.statement.params.append({QStringLiteral("pattern"), shop::likePattern(search.text)});
+        const shop::GoodsTextMatch match = shop::matchGoodsText(
+            c, QStringLiteral("m"),
+            {QStringLiteral("spmc"), QStringLiteral("id"), QStringLiteral("tm"), QStringLiteral("jm")}, search.text);
+        conditions << match.condition;
+        list.statement.params += match.params;
     } else {
         sql += QStringLiteral(" FROM spxx s");
     }

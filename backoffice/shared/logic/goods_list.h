@@ -3,6 +3,11 @@
 
 #include <QStringList>
 
+namespace db
+{
+class Connection;
+} // namespace db
+
 // The goods list of the pickers that add lines by searching the goods: the sales goods picker
 // (Form77) and the return goods search (Form66).
 namespace lists
@@ -27,7 +32,8 @@ struct GoodsSearch {
 
 // The goods list: one statement for every combination of the search text, the warehouse box
 // and the popularity box, the conditions bound. Columns id, spmc, dw, ggxh, ys, sj, pf, kc,
-// sccs, bz, jm, tm, jj and the row key; each goods item once.
-ListStatement goodsList(const GoodsSearch &search);
+// sccs, bz, jm, tm, jj and the row key; each goods item once. A search text asks the index of
+// the goods texts how to find its goods (common/goods_text_search.h).
+ListStatement goodsList(db::Connection &c, const GoodsSearch &search);
 
 } // namespace lists

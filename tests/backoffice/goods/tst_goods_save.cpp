@@ -511,8 +511,9 @@ class TestGoodsSave : public QObject
         shop.addGoods(QStringLiteral("1002"), QStringLiteral("雪碧"), 3, 2, -1, QStringLiteral("6901234"));
         shop.addGoods(QStringLiteral("X%"), QStringLiteral("百分"));
         shop.exec(QStringLiteral("UPDATE spxx SET jm = 'KL' WHERE id = '1001'"));
-        const testing::Params p{{QStringLiteral("pattern"), shop::likePattern(typed)}};
-        QCOMPARE(queryIds(shop, goods::searchGoodsSql(), p), found);
+        const goods::GoodsSearch search = goods::searchGoods(shop.db(), typed);
+        QCOMPARE(queryIds(shop, search.sql, search.params), found);
+        QCOMPARE(shop.value(search.countSql, search.countParams).toLongLong(), found.size());
         QCOMPARE(goods::countSearch(shop.db(), typed), found.size());
     }
 

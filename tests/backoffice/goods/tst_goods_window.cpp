@@ -196,6 +196,9 @@ class TestGoodsWindow : public QObject
         QTest::newRow("short code") << "kqs" << QStringList{"1001"};
         QTest::newRow("name") << "汁" << QStringList{"1002"};
         QTest::newRow("nothing") << "不存在" << QStringList{};
+        QTest::newRow("whole name") << "矿泉水" << QStringList{"1001"};
+        QTest::newRow("code shared by all") << "100" << QStringList{"1001", "1002", "1003"};
+        QTest::newRow("underscore is no wildcard") << "1_0" << QStringList{};
     }
     void searchAndStatusCount()
     {

@@ -67,7 +67,8 @@ struct ReceiptFixture {
         QStringList all;
         for (const QVariantList &t :
              shop.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' "
-                                      "AND name NOT LIKE 'spxx\\_text%' ESCAPE '\\' ORDER BY name")))
+                                      "AND name NOT LIKE 'spxx\\_text%' ESCAPE '\\' "
+                                      "AND name NOT LIKE 'spxx\\_spec\\_text%' ESCAPE '\\' ORDER BY name")))
             for (const QString &row : shop.dump(t[0].toString()))
                 all << t[0].toString() + QLatin1Char(':') + row;
         return all;

@@ -556,6 +556,12 @@ void tst_ReceiptWindows::pickerListsAndFilters()
         QCOMPARE(ids(d, "dbgrdh1"), QStringLiteral("G3"));
         search->setText(QStringLiteral("面"));
         QCOMPARE(ids(d, "dbgrdh1"), QStringLiteral("G2"));
+        search->setText(QStringLiteral("矿泉水"));
+        QCOMPARE(ids(d, "dbgrdh1"), QStringLiteral("G1"));
+        search->setText(QStringLiteral("L-9"));
+        QCOMPARE(ids(d, "dbgrdh1"), QStringLiteral("G3"));
+        search->setText(QStringLiteral("XL_9"));
+        QCOMPARE(ids(d, "dbgrdh1"), QString());
         search->setText(QStringLiteral("%"));
         QCOMPARE(ids(d, "dbgrdh1"), QString());
         search->clear();

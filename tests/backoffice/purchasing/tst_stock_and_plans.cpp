@@ -90,6 +90,10 @@ void tst_StockAndPlans::stockSearches_data()
                           << "面" << QStringList{"G2|2"};
     QTest::newRow("a wildcard is a plain character") << "所有仓库"
                                                      << "%" << QStringList{};
+    QTest::newRow("a name of three characters") << "所有仓库"
+                                                << "矿泉水" << QStringList{"G1|4", "G1|0"};
+    QTest::newRow("three characters nobody has") << "W仓"
+                                                 << "没有的" << QStringList{};
 }
 
 void tst_StockAndPlans::stockSearches()

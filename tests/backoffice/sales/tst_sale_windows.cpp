@@ -916,6 +916,9 @@ void tst_SaleWindows::pickerDeletesAPickedLine()
         pick(f, picker, QStringLiteral("G1"), QStringLiteral("3"));
         pick(f, picker, QStringLiteral("G2"), QStringLiteral("2"));
         QCOMPARE(f.total(QStringLiteral("G1")), 7.0);
+        // A name of three characters is found through the index of the goods texts.
+        setText(picker, "edt1", QStringLiteral("矿泉水"));
+        QCOMPARE(column(gridOf(picker, "dbgrdh1"), QStringLiteral("id")), QStringList{"G1"});
         setText(picker, "edt1", QStringLiteral("G"));
         grid::DataGrid *goods = gridOf(picker, "dbgrdh1");
         const auto stockShown = [goods] {

@@ -61,6 +61,11 @@ void tst_StockViews::stockList_data()
                                    << ""
                                    << "G1|0|0 / G3|7|14"
                                    << "2|7|14";
+    QTest::newRow("three characters of the name") << ""
+                                                  << ""
+                                                  << "x12饼"
+                                                  << "G3|7|14"
+                                                  << "1|7|14";
     QTest::newRow("text anywhere in the name") << ""
                                                << ""
                                                << "12"
@@ -104,7 +109,7 @@ void tst_StockViews::stockList()
     const qint64 id = category == QLatin1String("drinks")  ? s.drinks
                       : category == QLatin1String("other") ? s.otherDrinks
                                                            : -1;
-    const inventory::ListStatement list = inventory::stockChangeRows({warehouse, id, text});
+    const inventory::ListStatement list = inventory::stockChangeRows(s.shop.db(), {warehouse, id, text});
     QCOMPARE(s.rows(list.statement, QStringLiteral("spid, sl, aima")), rows);
     const lists::Statement totals = lists::footerOf(list.statement, {QStringLiteral("sl"), QStringLiteral("aima")});
     QCOMPARE(s.rows(totals, QStringLiteral("n, sl, aima")), footer);
@@ -233,10 +238,11 @@ void tst_StockViews::goodsLists()
     s.shop.exec(QStringLiteral("UPDATE spxx SET tm = '6901' WHERE id = 'G2'"));
     QCOMPARE(s.rows(inventory::goodsOfCategory(-1).statement, QStringLiteral("id")), QStringLiteral("G1 / G2 / G3"));
     QCOMPARE(s.rows(inventory::goodsOfCategory(s.otherDrinks).statement, QStringLiteral("id")), QStringLiteral("G2"));
-    QCOMPARE(s.rows(inventory::goodsFound(QStringLiteral("690")).statement, QStringLiteral("id")),
+    QCOMPARE(s.rows(inventory::goodsFound(s.shop.db(), QStringLiteral("690")).statement, QStringLiteral("id")),
              QStringLiteral("G2"));
-    QCOMPARE(s.rows(inventory::goodsFound(QStringLiteral("12")).statement, QStringLiteral("id, spmc, jj, sj")),
-             QStringLiteral("G3|X12饼干|4|6"));
+    QCOMPARE(
+        s.rows(inventory::goodsFound(s.shop.db(), QStringLiteral("12")).statement, QStringLiteral("id, spmc, jj, sj")),
+        QStringLiteral("G3|X12饼干|4|6"));
 }
 
 void tst_StockViews::ledger_data()

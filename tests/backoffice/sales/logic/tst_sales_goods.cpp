@@ -115,7 +115,7 @@ void tst_SalesGoods::goodsList()
     search.warehouseOnly = warehouseOnly;
     search.warehouse = warehouse;
     search.byPopularity = byPopularity;
-    QTEST(g.ids(lists::goodsList(search)), "ids");
+    QTEST(g.ids(lists::goodsList(g.shop.db(), search)), "ids");
 }
 
 void tst_SalesGoods::bothPricesAndTheRowKey()
@@ -124,7 +124,7 @@ void tst_SalesGoods::bothPricesAndTheRowKey()
     g.shop.exec(QStringLiteral("UPDATE spxx SET sj = 12.5, pf = 10.125, tm = '6901', kc = 7 WHERE id = 'A1'"));
     lists::GoodsSearch search;
     search.text = QStringLiteral("A1");
-    const lists::ListStatement list = lists::goodsList(search);
+    const lists::ListStatement list = lists::goodsList(g.shop.db(), search);
     db::Query q(g.shop.db(), list.statement.sql);
     for (const auto &p : list.statement.params)
         q.bind(p.first, p.second);
@@ -168,10 +168,10 @@ void tst_SalesGoods::listsReadTheirIndexes()
     if (list == 3)
         search.text = QStringLiteral("苹果");
     const lists::ListStatement statements[] = {
-        lists::goodsList(search),
-        lists::goodsList(search),
-        lists::goodsList(search),
-        lists::goodsList(search),
+        lists::goodsList(shop.db(), search),
+        lists::goodsList(shop.db(), search),
+        lists::goodsList(shop.db(), search),
+        lists::goodsList(shop.db(), search),
         sales::categoryGoods(3),
         sales::salesHistory(QStringLiteral("A1")),
         sales::documentLines(sales::SaleKind::Retail, QStringLiteral("LS1")),
@@ -213,7 +213,7 @@ void tst_SalesGoods::longListParkedGoesOn()
     search.byPopularity = byPopularity;
     search.warehouseOnly = warehouseOnly;
     search.warehouse = QStringLiteral("主仓库");
-    const lists::ListStatement list = lists::goodsList(search);
+    const lists::ListStatement list = lists::goodsList(shop.db(), search);
 
     QStringList whole;
     {

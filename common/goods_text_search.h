@@ -1,0 +1,53 @@
+#pragma once
+#include "platform/db/query.h"
+
+#include <QString>
+#include <QStringList>
+
+// The goods that a typed text finds: those whose code, barcode, short code, name or size and
+// model (the columns a search names) contain the text (LIKE '%text%', the text's '%', '_' and
+// '\' matching only themselves, letters in either case).
+//
+// A text of three characters or more is first looked up in the indexes of the goods texts
+// (spxx_text; spxx_spec_text for the size and model), which name the few goods that may
+// contain it; the LIKE conditions then check those goods alone, so the rows are exactly those
+// the LIKE conditions find among all goods. A list of them is sorted in its own order (the
+// matches are few). A text that many goods contain, or a shorter one (the index holds runs of
+// three characters), is found by the LIKE conditions over all goods, read in the list's order:
+// there the matches are close together and the first rows come at once.
+namespace shop
+{
+
+// The shortest text the indexes of the goods texts answer, in characters.
+inline constexpr int IndexedSearchLength = 3;
+// The most candidates the index hands a search that then sorts them; past this the goods are
+// read in the list's order instead.
+inline constexpr int IndexedSearchMostRows = 1000;
+
+// The columns of the goods the indexes hold, and so the only ones a search may name.
+QStringList goodsTextColumns();
+
+// A search's condition on the goods table, with its values.
+struct GoodsTextMatch {
+    // The index named the goods: `condition` names them by rowid, and the few rows found are
+    // sorted. Otherwise `condition` is the LIKE conditions alone, read in the list's order.
+    bool indexed = false;
+    QString condition;
+    db::Params params;
+};
+
+// The condition that finds the goods of `table` (the name or alias of spxx in the caller's
+// statement) whose `columns` (of goodsTextColumns()) contain `typed`. The indexes are asked how
+// many goods they name (at most `mostRows` + 1 are counted) to choose how the rows are found;
+// the rows are the same either way. `columns` must not be empty.
+GoodsTextMatch matchGoodsText(db::Connection &c, const QString &table, const QStringList &columns, const QString &typed,
+                              int mostRows = IndexedSearchMostRows);
+
+// The same goods for a count, which reads every match: through the indexes while they name no
+// more than an eighth of the goods (and at least up to IndexedSearchMostRows).
+GoodsTextMatch matchGoodsTextToCount(db::Connection &c, const QString &table, const QStringList &columns,
+                                     const QString &typed);
+// The number of goods whose `columns` contain `typed`, counted so.
+qint64 countGoodsText(db::Connection &c, const QStringList &columns, const QString &typed);
+
+} // namespace shop

@@ -1,0 +1,210 @@
+// The goods searches through the indexes of the goods texts find exactly the goods that the
+// LIKE conditions find over all goods, in the list's order, whichever way they take.
+#include "common/goods_text_search.h"
+#include "common/schema.h"
+#include "common/search_text.h"
+#include "platform/db/error.h"
+#include "platform/db/query.h"
+#include "tests/support/testshop.h"
+
+#include <QtTest>
+
+using testing::TestShop;
+
+namespace
+{
+
+const QStringList Window{QStringLiteral("spmc"), QStringLiteral("id"), QStringLiteral("tm"), QStringLiteral("jm")};
+const QStringList WithSpec = Window + QStringList{QStringLiteral("ggxh")};
+const QStringList NameCodeShort{QStringLiteral("spmc"), QStringLiteral("id"), QStringLiteral("jm")};
+const QStringList NameOnly{QStringLiteral("spmc")};
+const QStringList SpecOnly{QStringLiteral("ggxh")};
+
+// Goods whose texts hold what the searches must tell apart: Chinese and Latin names, codes and
+// barcodes with digits shared by many, the characters special to LIKE and to the index's query
+// language, letters outside ASCII that the index folds and LIKE does not, and characters
+// beyond the basic plane.
+void addFixtureGoods(TestShop &shop)
+{
+    shop.exec(QStringLiteral("DELETE FROM spxx"));
+    struct Item {
+        const char *id, *name, *barcode, *spec;
+    };
+    const Item items[] = {
+        {"10001", "农夫山泉矿泉水", "6901234567892", "550ml"},
+        {"10002", "怡宝纯净水", "6909876543210", "KQS-523"},
+        {"A-100", "100%纯果汁", "", "1L*12"},
+        {"B_200", "Coca Cola 可乐", "6900000000017", "330ML"},
+        {"X\"Q", "引号\"商品*", "", ""},
+        {"20003", "Éclair 点心", "", "éclair"},
+        {"20004", "éclair 小点", "", "盒装"},
+        {"20005", "𠀀𠀁𠀂古字", "", "-523"},
+        {"20006", "矿泉水", "6901111111111", "550ml"},
+    };
+    for (const Item &i : items) {
+        const QString id = QString::fromUtf8(i.id);
+        shop.addGoods(id, QString::fromUtf8(i.name), 10, 6, -1, QString::fromUtf8(i.barcode));
+        shop.exec(QStringLiteral("UPDATE spxx SET ggxh = :g WHERE id = :id"),
+                  {{QStringLiteral("g"), QString::fromUtf8(i.spec)}, {QStringLiteral("id"), id}});
+    }
+}
+
+// The goods the LIKE conditions find over all goods, by name and code.
+QStringList plainLike(TestShop &shop, const QStringList &columns, const QString &typed)
+{
+    QStringList terms;
+    for (const QString &column : columns)
+        terms << shop::likeCondition(column, QStringLiteral("p"));
+    QStringList ids;
+    for (const QVariantList &row :
+         shop.rows(QStringLiteral("SELECT id FROM spxx WHERE ") + terms.join(QStringLiteral(" OR ")) +
+                       QStringLiteral(" ORDER BY spmc, id"),
+                   {{QStringLiteral("p"), shop::likePattern(typed)}}))
+        ids << row[0].toString();
+    return ids;
+}
+
+QStringList found(TestShop &shop, const shop::GoodsTextMatch &match)
+{
+    QStringList ids;
+    for (const QVariantList &row : shop.rows(QStringLiteral("SELECT s.id FROM spxx s WHERE ") + match.condition +
+                                                 QStringLiteral(" ORDER BY s.spmc, s.id"),
+                                             match.params))
+        ids << row[0].toString();
+    return ids;
+}
+
+} // namespace
+
+class tst_GoodsTextSearch : public QObject
+{
+    Q_OBJECT
+  private slots:
+    void sameAsLike_data();
+    void sameAsLike();
+    void indexKeptAsGoodsChange();
+    void specificationIndexMadeOnUpgrade();
+    void unknownColumnRefused();
+};
+
+void tst_GoodsTextSearch::sameAsLike_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("columns");
+    QTest::addColumn<bool>("indexed");
+    QTest::addColumn<QStringList>("expected");
+    auto row = [](const char *name, const char *typed, const QStringList &columns, bool indexed,
+                  const QStringList &expected) {
+        QTest::newRow(name) << QString::fromUtf8(typed) << columns << indexed << expected;
+    };
+    row("name, three characters", "矿泉水", Window, true, {"10001", "20006"});
+    row("name, two characters", "矿泉", Window, false, {"10001", "20006"});
+    row("name, one character", "水", Window, false, {"10001", "20006", "10002"});
+    row("code", "10001", Window, true, {"10001"});
+    row("code shared by many", "100", Window, true, {"A-100", "10001", "10002"});
+    row("barcode", "6909876", Window, true, {"10002"});
+    row("barcode end", "7892", Window, true, {"10001"});
+    row("short code in small letters", "nfsq", Window, true, {"10001"});
+    row("short code, two letters", "kq", Window, false, {"10001", "20006"});
+    row("specification, mixed case", "kqs-5", WithSpec, true, {"10002"});
+    row("specification, not searched", "kqs-5", Window, true, {});
+    row("specification alone", "550ML", SpecOnly, true, {"10001", "20006"});
+    row("specification with a minus", "-523", WithSpec, true, {"10002", "20005"});
+    row("percent", "0%纯", Window, true, {"A-100"});
+    row("percent alone", "%", Window, false, {"A-100"});
+    row("underscore", "_20", Window, true, {"B_200"});
+    row("underscore is no wildcard", "A_1", Window, true, {});
+    row("double quote", "号\"商", Window, true, {"X\"Q"});
+    row("quote in a code", "X\"Q", NameCodeShort, true, {"X\"Q"});
+    row("star", "商品*", Window, true, {"X\"Q"});
+    row("star in a specification", "L*1", WithSpec, true, {"A-100"});
+    row("index syntax", "OR -", Window, true, {});
+    row("blank inside", "Cola 可", Window, true, {"B_200"});
+    row("Latin letters any case", "COCA", NameOnly, true, {"B_200"});
+    row("accent folded by the index only", "Éclair", Window, true, {"20003"});
+    row("small accent", "éCLAIR", WithSpec, true, {"20003", "20004"});
+    row("beyond the basic plane, two characters", "𠀁𠀂", Window, false, {"20005"});
+    row("beyond the basic plane, three characters", "𠀀𠀁𠀂", Window, true, {"20005"});
+    row("name only, code typed", "10001", NameOnly, true, {});
+    row("long text, the index asked for its end", "农夫山泉矿泉水", Window, true, {"10001"});
+    row("long text, end matches elsewhere", "怡宝矿泉水", Window, true, {});
+    row("nothing", "没有这种商品", WithSpec, true, {});
+    row("empty", "", Window, false, {"10001", "20005", "A-100", "B_200", "X\"Q", "20003", "20004", "10002", "20006"});
+}
+
+void tst_GoodsTextSearch::sameAsLike()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, columns);
+    QFETCH(bool, indexed);
+    QFETCH(QStringList, expected);
+    TestShop shop;
+    addFixtureGoods(shop);
+    const QStringList like = plainLike(shop, columns, typed);
+    QStringList sortedLike = like;
+    sortedLike.sort();
+    expected.sort();
+    QCOMPARE(sortedLike, expected);
+
+    const shop::GoodsTextMatch match = shop::matchGoodsText(shop.db(), QStringLiteral("s"), columns, typed);
+    QCOMPARE(match.indexed, indexed);
+    QCOMPARE(found(shop, match), like);
+    // More candidates than a sort takes: the LIKE conditions alone, the same rows.
+    const shop::GoodsTextMatch scan = shop::matchGoodsText(shop.db(), QStringLiteral("s"), columns, typed, 0);
+    QCOMPARE(found(shop, scan), like);
+    QCOMPARE(shop::countGoodsText(shop.db(), columns, typed), qint64(like.size()));
+}
+
+// The indexes follow every write of the goods: a new item, a changed name, barcode or
+// specification, a deleted item.
+void tst_GoodsTextSearch::indexKeptAsGoodsChange()
+{
+    TestShop shop;
+    addFixtureGoods(shop);
+    auto ids = [&](const QString &typed) {
+        return found(shop, shop::matchGoodsText(shop.db(), QStringLiteral("s"), WithSpec, typed));
+    };
+    shop.addGoods(QStringLiteral("30001"), QStringLiteral("新到红茶"));
+    QCOMPARE(ids(QStringLiteral("新到红")), QStringList{"30001"});
+    shop.exec(QStringLiteral("UPDATE spxx SET spmc = '陈年绿茶', ggxh = 'ZZ-900' WHERE id = '30001'"));
+    QCOMPARE(ids(QStringLiteral("新到红")), QStringList{});
+    QCOMPARE(ids(QStringLiteral("陈年绿")), QStringList{"30001"});
+    QCOMPARE(ids(QStringLiteral("zz-9")), QStringList{"30001"});
+    shop.exec(QStringLiteral("UPDATE spxx SET kc = 5, sj = 3 WHERE id = '30001'"));
+    QCOMPARE(ids(QStringLiteral("zz-9")), QStringList{"30001"});
+    shop.exec(QStringLiteral("DELETE FROM spxx WHERE id = '30001'"));
+    QCOMPARE(ids(QStringLiteral("zz-9")), QStringList{});
+    shop.exec(QStringLiteral("INSERT INTO spxx_spec_text (spxx_spec_text, rank) VALUES ('integrity-check', 1)"));
+}
+
+// A shop of an earlier version has no index of the specifications: the upgrade makes it from
+// the goods already there.
+void tst_GoodsTextSearch::specificationIndexMadeOnUpgrade()
+{
+    TestShop shop;
+    addFixtureGoods(shop);
+    for (const char *drop : {"TABLE spxx_spec_text", "TRIGGER spxx_spec_text_insert", "TRIGGER spxx_spec_text_delete",
+                             "TRIGGER spxx_spec_text_update"})
+        shop.exec(QStringLiteral("DROP ") + QLatin1String(drop));
+    shop.exec(QStringLiteral("PRAGMA user_version = 15"));
+    QVERIFY(shop::upgradeShopDatabase(shop.db()).isEmpty());
+    QCOMPARE(shop.value(QStringLiteral("PRAGMA user_version")).toInt(), shop::schemaVersion());
+    QCOMPARE(found(shop, shop::matchGoodsText(shop.db(), QStringLiteral("s"), SpecOnly, QStringLiteral("kqs-523"))),
+             QStringList{"10002"});
+    QCOMPARE(shop.value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND name LIKE "
+                                       "'spxx\\_spec\\_text\\_%' ESCAPE '\\'"))
+                 .toInt(),
+             3);
+}
+
+void tst_GoodsTextSearch::unknownColumnRefused()
+{
+    TestShop shop;
+    QVERIFY_THROWS_EXCEPTION(
+        db::Error, shop::matchGoodsText(shop.db(), QStringLiteral("s"), {QStringLiteral("bz")}, QStringLiteral("abc")));
+    QVERIFY_THROWS_EXCEPTION(db::Error,
+                             shop::matchGoodsText(shop.db(), QStringLiteral("s"), {}, QStringLiteral("abc")));
+}
+
+QTEST_GUILESS_MAIN(tst_GoodsTextSearch)
+#include "tst_goods_text_search.moc"
