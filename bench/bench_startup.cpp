@@ -172,15 +172,25 @@ QProcessEnvironment childEnvironment(const char *program)
     return env;
 }
 
+// Runs `program` (this program when empty) in `child` with `env`, in `folder` when one is
+// given, to its end: true when it ended by itself with 0. What it printed stays readable.
+bool runChild(QProcess &child, const QProcessEnvironment &env, int timeoutMs = 30000, const QString &program = {},
+              const QString &folder = {})
+{
+    child.setProcessEnvironment(env);
+    if (!folder.isEmpty())
+        child.setWorkingDirectory(folder);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(program.isEmpty() ? QCoreApplication::applicationFilePath() : program, {});
+    return child.waitForFinished(timeoutMs) && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+}
+
 void startToLoginWindow(benchmark::State &state, const char *program)
 {
     const QProcessEnvironment env = childEnvironment(program);
     for (auto _ : state) {
         QProcess child;
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(), {});
-        if (!child.waitForFinished(30000) || child.exitCode() != 0)
+        if (!runChild(child, env))
             state.SkipWithError("the program did not show its login window with its list");
     }
 }
@@ -246,11 +256,7 @@ void posStartOnX(benchmark::State &state)
     const QString pos = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("POS"));
     for (auto _ : state) {
         QProcess child;
-        child.setProcessEnvironment(env);
-        child.setWorkingDirectory(encrypted.folder);
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(pos, {});
-        if (!child.waitForFinished(30000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+        if (!runChild(child, env, 30000, pos, encrypted.folder)) {
             state.SkipWithError("POS did not show its login window with its list of operators");
             break;
         }
@@ -272,10 +278,7 @@ BENCH_PAIR(OpenKeyFirstReadNewProcess,
     env.insert(QString::fromLatin1(kChildGoods), bench::sampleGoods(shop, "id"));
     for (auto _ : state) {
         QProcess child;
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(), {});
-        if (!child.waitForFinished(30000) || child.exitCode() != 0) {
+        if (!runChild(child, env)) {
             state.SkipWithError("the child did not open the shop");
             break;
         }
@@ -289,10 +292,7 @@ void tillResident(benchmark::State &state)
     const QProcessEnvironment env = childEnvironment("till-resident");
     for (auto _ : state) {
         QProcess child;
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(), {});
-        if (!child.waitForFinished(60000) || child.exitCode() != 0) {
+        if (!runChild(child, env, 60000)) {
             state.SkipWithError("the till did not sell by barcode");
             break;
         }
