@@ -58,13 +58,18 @@ int readAfterEachChange(benchmark::State &state, bench::Shop &shop, db::Query &q
 
 } // namespace
 
-// Open the file, give the key, read the schema and one goods row: what a program does first.
+// Open the file, give the key, read the schema and one goods row: what a program does first
+// (the connection is closed outside the timing). The first open of a process, which also pays
+// for the engine's and the cipher's set-up, is OpenKeyFirstReadNewProcess (bench_startup.cpp).
 BENCH_PAIR(OpenKeyFirstRead, micro)
 {
     const QString id = bench::sampleGoods(shop, "id");
     for (auto _ : state) {
         auto c = shop.open();
         benchmark::DoNotOptimize(db::scalar(*c, QStringLiteral("SELECT spmc FROM spxx WHERE id = :id"), {{"id", id}}));
+        state.PauseTiming();
+        c.reset();
+        state.ResumeTiming();
     }
 }
 

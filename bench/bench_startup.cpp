@@ -2,12 +2,15 @@
 // started again in the role of the back office or of the till (the libraries, the style, the
 // connection, the login window with its list of operators or cashiers), leaves once the login
 // window is shown and painted, and the time from the start of the process to its end is the
-// figure. The programs always open the encrypted shop: one figure each, on the encrypted shop.
+// figure (on the offscreen platform). POS is also started as itself on a virtual X display
+// (PosStartToLoginWindowX11, see posStartOnX). The programs always open the encrypted shop: one
+// figure each, on the encrypted shop.
 // The till's resident memory is measured the same way: a till started in a child process
 // takes a cashier, sells a few goods by barcode and reports what it holds.
 #include "backoffice/app/start.h"
 #include "bench/harness.h"
 #include "platform/sys/settings.h"
+#include "platform/ui/first_paint.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/style.h"
 #include "till/data_module.h"
@@ -25,8 +28,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
-#include <QWindow>
+#include <QSettings>
+#include <QStandardPaths>
 #include <cstdlib>
+#include <memory>
 
 namespace
 {
@@ -34,23 +39,13 @@ namespace
 const char kChildFolder[] = "SHOP_BENCH_START_FOLDER";
 const char kChildKey[] = "SHOP_BENCH_START_INI";
 const char kChildProgram[] = "SHOP_BENCH_START_PROGRAM";
+const char kChildGoods[] = "SHOP_BENCH_START_GOODS";
 
 // Waits until the window is on screen and painted, then leaves at once: 0 when it shows rows
 // of its list.
 [[noreturn]] void leaveWhenPainted(QWidget &window, bool listed)
 {
-    struct PaintSpy : QObject {
-        bool seen = false;
-        bool eventFilter(QObject *, QEvent *e) override
-        {
-            seen = seen || e->type() == QEvent::Paint;
-            return false;
-        }
-    } spy;
-    window.installEventFilter(&spy);
-    while (!(window.windowHandle() && window.windowHandle()->isExposed() && spy.seen))
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    std::_Exit(listed ? 0 : 1);
+    ui::exitOncePainted(window, listed ? 0 : 1);
 }
 
 int backOfficeChild(QApplication &app)
@@ -121,18 +116,42 @@ int tillResidentChild(QApplication &app)
     std::_Exit(ok ? 0 : 1);
 }
 
+// The first open of a process: the shop of the folder opened (with the key of kChildKey, or
+// plain without one) and one goods row read; prints the milliseconds it took.
+int openChild()
+{
+    const QString key = qEnvironmentVariable(kChildKey);
+    const db::Cipher cipher = key.isEmpty() ? db::Cipher::plain()
+                                            : db::Cipher::rawKey(QSettings(key, QSettings::IniFormat)
+                                                                     .value(QStringLiteral("shop/DatabasePassword"))
+                                                                     .toString()
+                                                                     .toLatin1());
+    const QString database = QDir(qEnvironmentVariable(kChildFolder)).filePath(QStringLiteral("data/data.mdb"));
+    const QString id = qEnvironmentVariable(kChildGoods);
+    QElapsedTimer timer;
+    timer.start();
+    db::Connection c(database, cipher);
+    const QVariant name = db::scalar(c, QStringLiteral("SELECT spmc FROM spxx WHERE id = :id"), {{"id", id}});
+    const double elapsed = double(timer.nsecsElapsed()) / 1e6;
+    std::printf("%.6f\n", elapsed);
+    std::fflush(stdout);
+    std::_Exit(name.isNull() ? 1 : 0);
+}
+
 } // namespace
 
-// In a child's role: the program's start, then out as soon as the login window is painted.
+// In a child's role: the program's start, then out as soon as the login window is painted; or
+// the first open of a process.
 int benchChildMain(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty(kChildFolder))
         return -1;
+    const QString program = qEnvironmentVariable(kChildProgram);
+    if (program == QLatin1String("open"))
+        return openChild();
     QDir::setCurrent(qEnvironmentVariable(kChildFolder));
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     sys::Settings::setPath(qEnvironmentVariable(kChildKey));
-    const QString program = qEnvironmentVariable(kChildProgram);
     if (program == QLatin1String("till"))
         return tillChild(app);
     if (program == QLatin1String("till-resident"))
@@ -153,16 +172,117 @@ QProcessEnvironment childEnvironment(const char *program)
     return env;
 }
 
+// Runs `program` (this program when empty) in `child` with `env`, in `folder` when one is
+// given, to its end: true when it ended by itself with 0. What it printed stays readable.
+bool runChild(QProcess &child, const QProcessEnvironment &env, int timeoutMs = 30000, const QString &program = {},
+              const QString &folder = {})
+{
+    child.setProcessEnvironment(env);
+    if (!folder.isEmpty())
+        child.setWorkingDirectory(folder);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(program.isEmpty() ? QCoreApplication::applicationFilePath() : program, {});
+    return child.waitForFinished(timeoutMs) && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+}
+
 void startToLoginWindow(benchmark::State &state, const char *program)
 {
     const QProcessEnvironment env = childEnvironment(program);
     for (auto _ : state) {
         QProcess child;
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(), {});
-        if (!child.waitForFinished(30000) || child.exitCode() != 0)
+        if (!runChild(child, env))
             state.SkipWithError("the program did not show its login window with its list");
+    }
+}
+
+// A virtual X server of its own (Xvfb, which picks a free display), for as long as it lives.
+class VirtualDisplay
+{
+  public:
+    VirtualDisplay()
+    {
+        const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (program.isEmpty()) {
+            m_error = "no X server: Xvfb is not installed (apt-get install xvfb)";
+            return;
+        }
+        // -displayfd 1: the server writes its display number to its standard output once it
+        // accepts clients.
+        m_server.start(program, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                                 QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                                 QStringLiteral("1280x1024x24")});
+        while (m_server.waitForReadyRead(10000) && !m_server.canReadLine()) {
+        }
+        const QByteArray number = m_server.readLine().trimmed();
+        if (number.isEmpty()) {
+            m_error = "the virtual X server did not start";
+            return;
+        }
+        m_display = QStringLiteral(":") + QString::fromLatin1(number);
+    }
+    ~VirtualDisplay()
+    {
+        if (m_server.state() != QProcess::NotRunning) {
+            m_server.terminate();
+            m_server.waitForFinished(5000);
+        }
+    }
+    const char *error() const { return m_error; }
+    QString display() const { return m_display; }
+
+  private:
+    QProcess m_server;
+    QString m_display;
+    const char *m_error = nullptr;
+};
+
+// POS itself, the program as it is installed, from its start to its login window painted on an
+// X display (a virtual one): on the xcb platform, where the window system, its fonts and any
+// OpenGL set up before the first window cost what they cost a user (offscreen hides them).
+// SHOP_EXIT_AT_LOGIN=1 ends the program there. The first start on the display is its own
+// figure; the next ten are the second.
+void posStartOnX(benchmark::State &state)
+{
+    static const auto display = std::make_unique<VirtualDisplay>(); // one for both figures
+    if (display->error()) {
+        state.SkipWithError(display->error());
+        return;
+    }
+    const bench::Shop &encrypted = bench::shop(bench::Variant::Encrypted);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display->display());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("SHOP_EXIT_AT_LOGIN"), QStringLiteral("1"));
+    const QString pos = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("POS"));
+    for (auto _ : state) {
+        QProcess child;
+        if (!runChild(child, env, 30000, pos, encrypted.folder)) {
+            state.SkipWithError("POS did not show its login window with its list of operators");
+            break;
+        }
+    }
+}
+
+// The first open of a process (open, key, schema, one goods row), each run in a new child
+// process: the engine's and the cipher's set-up and the process's first memory are in it, as
+// in a program's start.
+BENCH_PAIR(OpenKeyFirstReadNewProcess,
+           [](benchmark::internal::Benchmark *b) { b->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10); })
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kChildFolder), shop.folder);
+    env.insert(QString::fromLatin1(kChildKey), shop.variant == bench::Variant::Encrypted
+                                                   ? QDir(shop.folder).filePath(QStringLiteral("shop.ini"))
+                                                   : QString());
+    env.insert(QString::fromLatin1(kChildProgram), QStringLiteral("open"));
+    env.insert(QString::fromLatin1(kChildGoods), bench::sampleGoods(shop, "id"));
+    for (auto _ : state) {
+        QProcess child;
+        if (!runChild(child, env)) {
+            state.SkipWithError("the child did not open the shop");
+            break;
+        }
+        state.SetIterationTime(child.readAllStandardOutput().trimmed().toDouble() / 1000.0);
     }
 }
 
@@ -172,10 +292,7 @@ void tillResident(benchmark::State &state)
     const QProcessEnvironment env = childEnvironment("till-resident");
     for (auto _ : state) {
         QProcess child;
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(), {});
-        if (!child.waitForFinished(60000) || child.exitCode() != 0) {
+        if (!runChild(child, env, 60000)) {
             state.SkipWithError("the till did not sell by barcode");
             break;
         }
@@ -187,6 +304,12 @@ void tillResident(benchmark::State &state)
 
 const bool registered =
     (benchmark::RegisterBenchmark("PosStartToLoginWindow", startToLoginWindow, "pos")
+         ->Unit(benchmark::kMillisecond)
+         ->Iterations(10),
+     benchmark::RegisterBenchmark("PosStartToLoginWindowX11First", posStartOnX)
+         ->Unit(benchmark::kMillisecond)
+         ->Iterations(1),
+     benchmark::RegisterBenchmark("PosStartToLoginWindowX11", posStartOnX)
          ->Unit(benchmark::kMillisecond)
          ->Iterations(10),
      benchmark::RegisterBenchmark("TillStartToLoginFirstPaint", startToLoginWindow, "till")

@@ -1,7 +1,8 @@
 // The till on the demo shop: the goods lookup of a full barcode as the sale window runs it,
-// Enter in the code box to the line shown (durable commit included), and the resident memory
-// of the running till. The till's start is in bench_startup.cpp. The benchmark writes bill
-// lines under the cashier "bench" and deletes them again.
+// Enter in the code box to the line shown (durable commit included), the first such scan on a
+// new connection, and the resident memory of the running till. The till's start is in
+// bench_startup.cpp. The benchmark writes bill lines under the cashier "bench" and deletes them
+// again.
 #include "bench/harness.h"
 #include "platform/db/query.h"
 #include "platform/ui/modal.h"
@@ -47,7 +48,8 @@ struct Till {
     till::SaleWindow window;
     bool started = false;
 
-    explicit Till(bench::Shop &shop) : folder(QDir::currentPath()), dataModule(&shop.connection())
+    explicit Till(bench::Shop &shop) : Till(shop, shop.connection()) {}
+    Till(bench::Shop &shop, db::Connection &connection) : folder(QDir::currentPath()), dataModule(&connection)
     {
         QDir::setCurrent(shop.folder); // the single-copy lock lies in its data folder
         // Every box is closed without a button: the answer that changes nothing.
@@ -149,4 +151,52 @@ BENCH_PAIR(TillEnterToLineShown, [](benchmark::internal::Benchmark *b) { b->Unit
         if (t.window.lineCount() != before + 1)
             state.SkipWithError("no line was written");
     }
+}
+
+// The first scan of a run: a till started on a new connection of its own (what tillfront has
+// when the cashier scans the first goods item of the day), then one barcode typed into the code
+// box and Enter, until the line is written (durable commit), the bill read again and the window
+// painted. Each run takes a barcode of its own, far from the others, so the goods text index's
+// pages of that barcode are new to the connection. The first run of the process, whose pages
+// are also new to the system's file cache, is its own figure (TillFirstScanNewConnectionFirst).
+static void firstScan(benchmark::State &state, bench::Shop &shop)
+{
+    static int used = 0; // barcodes of earlier runs are not taken again
+    const Sample s = sample(shop.connection());
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<db::Connection> connection = shop.open();
+        auto t = std::make_unique<Till>(shop, *connection);
+        if (!t->started) {
+            state.SkipWithError("the till did not start");
+            return;
+        }
+        auto *code = t->window.findChild<QLineEdit *>(QStringLiteral("edt1"));
+        QApplication::setActiveWindow(&t->window);
+        code->setFocus();
+        QApplication::processEvents();
+        code->setText(s.barcodes[(used++ * 37) % s.barcodes.size()]);
+        state.ResumeTiming();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(code, &enter);
+        QApplication::processEvents(); // the line painted
+        state.PauseTiming();
+        if (t->window.lineCount() != 1)
+            state.SkipWithError("no line was written");
+        t.reset(); // its lines deleted, before its connection closes
+        connection.reset();
+        state.ResumeTiming();
+    }
+}
+
+BENCH_PAIR(TillFirstScanNewConnectionFirst,
+           [](benchmark::internal::Benchmark *b) { b->Unit(benchmark::kMillisecond)->Iterations(1); })
+{
+    firstScan(state, shop);
+}
+
+BENCH_PAIR(TillFirstScanNewConnection,
+           [](benchmark::internal::Benchmark *b) { b->Unit(benchmark::kMillisecond)->Iterations(10); })
+{
+    firstScan(state, shop);
 }

@@ -50,6 +50,7 @@
 #include <QPainter>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace till
@@ -397,7 +398,20 @@ bool SaleWindow::start()
     m_code->setFocus();
     offerLeftBills();
     startWebInfo();
+    // Once the window is up, while nobody waits yet: the first scan then finds what it reads
+    // in the connection's cache, as every later one does.
+    QTimer::singleShot(0, this, &SaleWindow::warmLookup);
     return true;
+}
+
+void SaleWindow::warmLookup()
+{
+    try {
+        warmGoodsLookup(connection(), m_bill.warehouse());
+    } catch (const db::Error &e) {
+        // Nothing is lost: the first scan reads what it needs itself and reports its own error.
+        qWarning("the goods lookup could not be readied: %s", qPrintable(e.message()));
+    }
 }
 
 void SaleWindow::offerLeftBills()

@@ -86,6 +86,8 @@ class SaleWindow : public QWidget
     // one declined is deleted, with a log row.
     void offerLeftBills();
     void startWebInfo();
+    // Reads the goods lookup's pages and statement before the first scan (warmGoodsLookup).
+    void warmLookup();
     void showBanner(const QImage &picture, const QString &link);
 
     bool previewKey(QWidget *focus, QKeyEvent *key);

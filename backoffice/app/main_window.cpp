@@ -2,6 +2,7 @@
 #include "backoffice/admin/logic/maintenance_save.h"
 #include "backoffice/app/login_opener.h"
 #include "backoffice/app/navigation.h"
+#include "backoffice/app/web_view.h"
 #include "backoffice/core/logic/data_module.h"
 #include "backoffice/core/logic/rights.h"
 #include "common/log.h"
@@ -36,8 +37,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
-#include <QWebEngineView>
 #include <algorithm>
 #include <climits>
 
@@ -414,21 +415,17 @@ void MainWindow::showWebPage()
     // Page 7 has no tab button: all six show, so any page can be chosen again.
     showPage(7);
     if (!m_web) {
-        m_web = new QWebEngineView(m_webPage);
-        m_web->setObjectName(QStringLiteral("web1"));
+        QString error;
+        m_web = web::createView(m_webPage, &error);
+        if (!m_web) {
+            ui::error(this, QStringLiteral("网页组件无法载入：%1").arg(error));
+            return;
+        }
         m_webPage->layout()->addWidget(m_web);
-        // Enter belongs to the page (its forms), not to the window's Enter-as-Tab.
-        auto keepEnter = [view = m_web] {
-            view->setProperty("enterAsTab", false);
-            for (QWidget *child : view->findChildren<QWidget *>())
-                child->setProperty("enterAsTab", false);
-        };
-        keepEnter();
-        connect(m_web, &QWebEngineView::loadStarted, m_web, keepEnter);
     }
     const QString address = sys::Settings::value(sys::Settings::ArticleAddress).trimmed();
     if (sys::Shell::isWebAddress(address))
-        m_web->load(QUrl(address));
+        web::load(m_web, QUrl(address));
 }
 
 void MainWindow::openHelp()

@@ -13,7 +13,6 @@ namespace db
 {
 class CopyJob;
 }
-class QWebEngineView;
 
 namespace shop
 {
@@ -96,7 +95,7 @@ class MainWindow : public QDialog
     QTimer *m_backupTimer;                // tmr1
     db::CopyJob *m_backupJob = nullptr;   // the automatic backup running
     QVector<QStackedLayout *> m_tabSlots; // each tab button (btn1..btn6) over its selected twin
-    QWebEngineView *m_web = nullptr;
+    QWidget *m_web = nullptr;             // web1, made on the first show of page 7
     shop::WebInfo *m_webInfo = nullptr;
     QString m_bannerLink;
     QString m_backupPath;

@@ -90,6 +90,48 @@ class TestPrograms : public QObject
         QCOMPARE(::stat(QFile::encodeName(ini).constData(), &st), 0);
         QCOMPARE(st.st_mode & 0777, mode_t(0600));
     }
+
+    // The back office shows its login window without the web engine, which only the main
+    // window's web page needs (it loads the engine when first shown): none of the engine's
+    // libraries is in the running program. With SHOP_EXIT_AT_LOGIN=1 it ends as soon as that
+    // window is painted, 0 when it lists the operators.
+    void backOfficeStartsWithoutTheWebEngine()
+    {
+        if (program(QStringLiteral("POS")).isEmpty())
+            QSKIP("SHOP_BINARY_DIR is not set");
+        QTemporaryDir tmp;
+        const QString shopDir = tmp.filePath(QStringLiteral("shop"));
+        const shop::CreateShopResult made =
+            shop::createShop(shopDir, QDir(shopDir).filePath(QStringLiteral("shop.ini")));
+        QVERIFY2(made.ok, qPrintable(made.error));
+
+        QProcess running;
+        running.setWorkingDirectory(shopDir);
+        running.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        running.start(program(QStringLiteral("POS")), {});
+        QVERIFY(running.waitForStarted(10000));
+        // The data module has opened the shop: the login window comes next, from what is loaded.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(made.databasePath + QStringLiteral("-shm")), 20000);
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(running.processId()));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QByteArray mapped = maps.readAll();
+        QVERIFY(mapped.contains("libQt6Widgets"));
+        QVERIFY(!mapped.contains("libQt6WebEngine"));
+        QCOMPARE(running.state(), QProcess::Running);
+        running.kill();
+        running.waitForFinished(10000);
+
+        QProcess shown;
+        shown.setWorkingDirectory(shopDir);
+        shown.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("SHOP_EXIT_AT_LOGIN"), QStringLiteral("1"));
+        shown.setProcessEnvironment(env);
+        shown.start(program(QStringLiteral("POS")), {});
+        QVERIFY(shown.waitForFinished(30000));
+        QCOMPARE(shown.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(shown.exitCode(), 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPrograms)

@@ -83,4 +83,19 @@ GoodsLookupPath prepareGoodsLookup(db::Query &results, const QString &code, cons
     return path;
 }
 
+void warmGoodsLookup(db::Connection &c, const QString &warehouse)
+{
+    // Read backwards through the goods' rowids, so only the last few rows are read.
+    const QString barcode =
+        db::scalar(c, QStringLiteral("SELECT tm FROM spxx WHERE length(tm) >= :shortest ORDER BY rowid DESC LIMIT 1"),
+                   {{QStringLiteral("shortest"), IndexedLookupLength}})
+            .toString();
+    if (barcode.isEmpty())
+        return;
+    db::Query results(c);
+    prepareGoodsLookup(results, barcode, warehouse);
+    results.open();
+    results.fetchAll();
+}
+
 } // namespace till

@@ -3,6 +3,7 @@
 
 namespace db
 {
+class Connection;
 class Query;
 } // namespace db
 
@@ -31,5 +32,12 @@ QString goodsLookupText(const QString &code);
 // Gives `results` the statement and values of a lookup of goodsLookupText(text); opening it
 // (or refreshing a model over it) reads the rows. Returns how it looks the goods up.
 GoodsLookupPath prepareGoodsLookup(db::Query &results, const QString &text, const QString &warehouse);
+
+// Readies a connection for its first scan, which would otherwise read from the disk (and
+// decrypt) the pages that every later lookup finds in the connection's page cache: the upper
+// levels of the index of the goods texts, of the goods and of the stock, and the statement of
+// the lookup. Runs the lookup of the barcode of the goods item entered last in `warehouse`
+// and drops its rows. Throws db::Error.
+void warmGoodsLookup(db::Connection &c, const QString &warehouse);
 
 } // namespace till

@@ -111,6 +111,41 @@ class TestGoodsLookup : public QObject
         QCOMPARE(found(f.shop.db(), text, warehouse), ids);
     }
 
+    // Readying the lookup before the first scan reads the goods entered last: it copes with
+    // a shop without goods or without a usable barcode there, and every lookup after it finds
+    // what it found before.
+    void readyingTheLookupChangesNoResult_data()
+    {
+        QTest::addColumn<bool>("goods");
+        QTest::addColumn<QString>("lastBarcode");
+        QTest::newRow("no goods at all") << false << QString();
+        QTest::newRow("last goods item without barcode") << true << QString();
+        QTest::newRow("last barcode shorter than the index answers") << true << QStringLiteral("69");
+        QTest::newRow("last goods item stocked in the branch only") << true << QStringLiteral("6905555555555");
+        QTest::newRow("last goods item in the main warehouse") << true << QStringLiteral("6906666666666");
+    }
+    void readyingTheLookupChangesNoResult()
+    {
+        QFETCH(bool, goods);
+        QFETCH(QString, lastBarcode);
+        const QString main = QStringLiteral("主仓库");
+        if (!goods) {
+            TestShop shop;
+            till::warmGoodsLookup(shop.db(), main);
+            QCOMPARE(found(shop.db(), QStringLiteral("6901234567890"), main), QStringList{});
+            return;
+        }
+        Fixture f;
+        f.shop.addGoods(QStringLiteral("30001"), QStringLiteral("最后录入的商品"), 3, 2, -1, lastBarcode);
+        f.shop.setStock(QStringLiteral("30001"), lastBarcode.endsWith(QLatin1Char('5')) ? f.branch : f.main, 1);
+        till::warmGoodsLookup(f.shop.db(), main);
+        QCOMPARE(found(f.shop.db(), QStringLiteral("6901234567890"), main), QStringList{"10001"});
+        QCOMPARE(found(f.shop.db(), QStringLiteral("可口可乐"), main), (QStringList{"10001", "10002"}));
+        if (lastBarcode.size() >= till::IndexedLookupLength)
+            QCOMPARE(found(f.shop.db(), lastBarcode, main),
+                     lastBarcode.endsWith(QLatin1Char('5')) ? QStringList{} : QStringList{"30001"});
+    }
+
     void listsAGoodsItemOncePerStockRow()
     {
         Fixture f;
