@@ -1,7 +1,7 @@
 // The stock views on the demo shop: the stock change view's list (all, one warehouse, one
-// category, a search text), the movement ledger of the busiest goods item over the last year,
-// the stock level list and the lines of its first goods item, each as its first rows and its
-// footer; and a title sort of the whole stock list (every row fetched, then sorted).
+// category, a search text of two characters and a whole goods name), the movement ledger of the busiest goods item over
+// the last year, the stock level list and the lines of its first goods item, each as its first rows and its footer; and
+// a title sort of the whole stock list (every row fetched, then sorted).
 #include "backoffice/inventory/logic/stock_views.h"
 #include "platform/db/query.h"
 #include "platform/db/rowsmodel.h"
@@ -44,21 +44,37 @@ qint64 someCategory()
     return sample("SELECT lbid FROM spxx WHERE rowid = (SELECT max(rowid) / 2 FROM spxx)").toLongLong();
 }
 
+// The connection a list's statement is made on: a search asks the index of the goods texts how
+// to find its goods, the same answer in both copies.
+db::Connection &plain()
+{
+    return bench::shop(bench::Variant::Plain).connection();
+}
+
 const bool registered =
-    list("StockChangeAll", [](const Year &) { return inventory::stockChangeRows({}).statement; }, {"sl", "aima"}) &&
+    list("StockChangeAll", [](const Year &) { return inventory::stockChangeRows(plain(), {}).statement; },
+         {"sl", "aima"}) &&
     list("StockChangeWarehouse",
          [](const Year &) {
-             return inventory::stockChangeRows({firstWarehouse(), -1, {}}).statement;
+             return inventory::stockChangeRows(plain(), {firstWarehouse(), -1, {}}).statement;
          },
          {"sl", "aima"}) &&
     list("StockChangeCategory",
          [](const Year &) {
-             return inventory::stockChangeRows({{}, someCategory(), {}}).statement;
+             return inventory::stockChangeRows(plain(), {{}, someCategory(), {}}).statement;
          },
          {"sl", "aima"}) &&
     list("StockChangeText",
          [](const Year &) {
-             return inventory::stockChangeRows({{}, -1, QStringLiteral("12")}).statement;
+             return inventory::stockChangeRows(plain(), {{}, -1, QStringLiteral("12")}).statement;
+         },
+         {"sl", "aima"}) &&
+    list("StockChangeTextName",
+         [](const Year &) {
+             return inventory::stockChangeRows(
+                        plain(),
+                        {{}, -1, sample("SELECT spmc FROM spxx WHERE rowid = (SELECT max(rowid) / 2 FROM spxx)")})
+                 .statement;
          },
          {"sl", "aima"}) &&
     list("GoodsLedgerBusiest",
@@ -78,7 +94,7 @@ const bool registered =
 // A click on the title 库存数量: the whole stock list read and sorted by quantity.
 BENCH_PAIR(StockChangeTitleSort, bench::milli)
 {
-    const inventory::ListStatement all = inventory::stockChangeRows({});
+    const inventory::ListStatement all = inventory::stockChangeRows(plain(), {});
     for (auto _ : state) {
         state.PauseTiming();
         shop.change();
