@@ -21,7 +21,7 @@ namespace shop
 
 int schemaVersion()
 {
-    return 18;
+    return 16;
 }
 
 static QString resourceText(const QString &path)
@@ -446,7 +446,7 @@ QStringList upgradeShopDatabase(db::Connection &connection)
         indexMovementsHandlersAndAccounts(connection);
     if (version < 15)
         stampSalesDigest(connection);
-    if (version < 18)
+    if (version < 16)
         indexGoodsSpecifications(connection);
     renewSalesDigestSources(connection);
     connection.execScript(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion()));
