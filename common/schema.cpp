@@ -1,4 +1,5 @@
 #include "common/schema.h"
+#include "common/books/document_profit.h"
 #include "common/books/stock_book.h"
 #include "common/sales_digest/sales_digest.h"
 #include "platform/db/connection.h"
@@ -21,7 +22,7 @@ namespace shop
 
 int schemaVersion()
 {
-    return 15;
+    return 17;
 }
 
 static QString resourceText(const QString &path)
@@ -39,6 +40,7 @@ void createShopDatabase(db::Connection &connection)
     connection.execScript(resourceText(QStringLiteral(":/schema/tables.sql")));
     connection.execScript(resourceText(QStringLiteral(":/schema/stock_totals.sql")));
     connection.execScript(resourceText(QStringLiteral(":/schema/goods_text.sql")));
+    connection.execScript(stock::documentProfitScript());
     connection.execScript(resourceText(QStringLiteral(":/schema/rows.sql")));
     connection.execScript(salesDigestScript());
     recordSalesDigestSources(connection);
@@ -385,6 +387,14 @@ void stampSalesDigest(db::Connection &c)
     stampSalesDigestSources(c);
 }
 
+// Version 17: the profit of each sales document (document_profit), kept by triggers on the
+// sales lines and the goods' purchase price, worked out from the lines already there.
+void keepDocumentProfits(db::Connection &c)
+{
+    c.execScript(stock::documentProfitScript());
+    stock::rebuildDocumentProfits(c);
+}
+
 } // namespace
 
 QStringList upgradeShopDatabase(db::Connection &connection)
@@ -433,6 +443,8 @@ QStringList upgradeShopDatabase(db::Connection &connection)
         indexMovementsHandlersAndAccounts(connection);
     if (version < 15)
         stampSalesDigest(connection);
+    if (version < 17)
+        keepDocumentProfits(connection);
     renewSalesDigestSources(connection);
     connection.execScript(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion()));
     t.commit();
