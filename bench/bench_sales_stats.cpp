@@ -2,7 +2,8 @@
 // cost per month (库存成本统计), each page of the goods sales statistics (商品销售统计), the goods
 // sales ranking (商品销售排行) and the day and month views of the sales business analysis
 // (销售营业分析), each list with its first rows and its footer; the composite analysis of the
-// year, read whole.
+// year, read whole. The customer page also for one customer (the busiest) and for one category
+// (the one with the most goods), and the lines of the busiest customer.
 // bench/query_lists.h names db::Query.
 #include "platform/db/query.h"
 
@@ -20,6 +21,26 @@ using bench::Year;
 QString monthOf(const QDate &day)
 {
     return day.toString(QStringLiteral("yyyy-MM"));
+}
+
+// The customer named in the most statistics lines of the year.
+QString busiestCustomer(bench::Shop &shop, const Year &y)
+{
+    return db::scalar(
+               shop.connection(),
+               QStringLiteral("SELECT partner FROM statistics_summary WHERE day BETWEEN :D1 AND :D2 "
+                              "AND kind NOT IN ('cj', 'ct') GROUP BY partner ORDER BY total(lines) DESC LIMIT 1"),
+               {{QStringLiteral("D1"), y.from.toString(QStringLiteral("yyyy-MM-dd"))},
+                {QStringLiteral("D2"), y.to.toString(QStringLiteral("yyyy-MM-dd"))}})
+        .toString();
+}
+
+// The category with the most goods.
+QString largestCategory(bench::Shop &shop)
+{
+    return db::scalar(shop.connection(), QStringLiteral("SELECT lb.name FROM spxx INNER JOIN lb ON lb.id = spxx.lbid "
+                                                        "GROUP BY lb.id ORDER BY count(*) DESC LIMIT 1"))
+        .toString();
 }
 
 // Every figure of the composite page over the year.
@@ -57,6 +78,21 @@ const bool registered =
     bench::registerList("GoodsSalesByCustomer",
                         [](const Year &y) { return statistics::salesByCustomer(y.from, y.to, QString(), QString()); },
                         {"sl", "zje", "lr"}) &&
+    bench::registerShopList("GoodsSalesOfTheBusiestCustomer",
+                            [](bench::Shop &shop, const Year &y) {
+                                return statistics::salesByCustomer(y.from, y.to, QString(), busiestCustomer(shop, y));
+                            },
+                            {"sl", "zje", "lr"}) &&
+    bench::registerShopList("GoodsSalesByCustomerOfACategory",
+                            [](bench::Shop &shop, const Year &y) {
+                                return statistics::salesByCustomer(y.from, y.to, largestCategory(shop), QString());
+                            },
+                            {"sl", "zje", "lr"}) &&
+    bench::registerShopList("GoodsSalesLinesOfTheBusiestCustomer",
+                            [](bench::Shop &shop, const Year &y) {
+                                return statistics::customerLines(y.from, y.to, busiestCustomer(shop, y), QString());
+                            },
+                            {"sl", "zje", "lr"}) &&
     bench::registerList("GoodsSalesRanking",
                         [](const Year &y) { return statistics::salesRanking(y.from, y.to, QString(), QString()); },
                         {"sl", "zje", "lr"}) &&

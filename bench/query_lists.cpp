@@ -26,9 +26,9 @@ void open(db::Query &q, const lists::Statement &statement)
 namespace
 {
 
-void firstRows(benchmark::State &state, Shop &shop, const MakeList &make)
+void firstRows(benchmark::State &state, Shop &shop, const MakeShopList &make)
 {
-    const lists::Statement statement = make(lastYear(shop));
+    const lists::Statement statement = make(shop, lastYear(shop));
     db::Query q(shop.connection());
     for (auto _ : state) {
         // Each run as the first after a change to the file.
@@ -42,9 +42,9 @@ void firstRows(benchmark::State &state, Shop &shop, const MakeList &make)
     }
 }
 
-void footer(benchmark::State &state, Shop &shop, const MakeList &make, const QStringList &sums)
+void footer(benchmark::State &state, Shop &shop, const MakeShopList &make, const QStringList &sums)
 {
-    const lists::Statement statement = lists::footerOf(make(lastYear(shop)), sums);
+    const lists::Statement statement = lists::footerOf(make(shop, lastYear(shop)), sums);
     db::Query q(shop.connection());
     qint64 rows = 0;
     for (auto _ : state) {
@@ -61,6 +61,12 @@ void footer(benchmark::State &state, Shop &shop, const MakeList &make, const QSt
 } // namespace
 
 bool registerList(const char *name, const MakeList &make, const QStringList &sums)
+{
+    return registerShopList(
+        name, [make](Shop &, const Year &year) { return make(year); }, sums);
+}
+
+bool registerShopList(const char *name, const MakeShopList &make, const QStringList &sums)
 {
     const auto once = [](benchmark::internal::Benchmark *b) {
         milli(b);

@@ -37,4 +37,8 @@ using MakeList = std::function<lists::Statement(const Year &)>;
 // columns.
 bool registerList(const char *name, const MakeList &make, const QStringList &sums);
 
+// The same for a list whose filter is read from the shop (its busiest salesman, a category).
+using MakeShopList = std::function<lists::Statement(Shop &, const Year &)>;
+bool registerShopList(const char *name, const MakeShopList &make, const QStringList &sums);
+
 } // namespace bench

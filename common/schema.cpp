@@ -1,4 +1,5 @@
 #include "common/schema.h"
+#include "common/books/document_profit.h"
 #include "common/books/stock_book.h"
 #include "common/sales_digest/sales_digest.h"
 #include "platform/db/connection.h"
@@ -21,7 +22,7 @@ namespace shop
 
 int schemaVersion()
 {
-    return 16;
+    return 17;
 }
 
 static QString resourceText(const QString &path)
@@ -40,6 +41,7 @@ void createShopDatabase(db::Connection &connection)
     connection.execScript(resourceText(QStringLiteral(":/schema/stock_totals.sql")));
     connection.execScript(resourceText(QStringLiteral(":/schema/goods_text.sql")));
     connection.execScript(resourceText(QStringLiteral(":/schema/goods_spec_text.sql")));
+    connection.execScript(stock::documentProfitScript());
     connection.execScript(resourceText(QStringLiteral(":/schema/rows.sql")));
     connection.execScript(salesDigestScript());
     recordSalesDigestSources(connection);
@@ -386,7 +388,7 @@ void stampSalesDigest(db::Connection &c)
     stampSalesDigestSources(c);
 }
 
-// Version 18: the goods' size and model are indexed like the goods texts (goods_spec_text.sql),
+// Version 16: the goods' size and model are indexed like the goods texts (goods_spec_text.sql),
 // from the goods already there, for the back office's searches.
 void indexGoodsSpecifications(db::Connection &c)
 {
@@ -396,6 +398,14 @@ void indexGoodsSpecifications(db::Connection &c)
     c.execScript(resourceText(QStringLiteral(":/schema/goods_spec_text.sql")));
     c.execScript(QStringLiteral("INSERT INTO spxx_spec_text (spxx_spec_text) VALUES ('rebuild'); "
                                 "INSERT INTO spxx_spec_text (spxx_spec_text) VALUES ('optimize')"));
+}
+
+// Version 17: the profit of each sales document (document_profit), kept by triggers on the
+// sales lines and the goods' purchase price, worked out from the lines already there.
+void keepDocumentProfits(db::Connection &c)
+{
+    c.execScript(stock::documentProfitScript());
+    stock::rebuildDocumentProfits(c);
 }
 
 } // namespace
@@ -448,6 +458,8 @@ QStringList upgradeShopDatabase(db::Connection &connection)
         stampSalesDigest(connection);
     if (version < 16)
         indexGoodsSpecifications(connection);
+    if (version < 17)
+        keepDocumentProfits(connection);
     renewSalesDigestSources(connection);
     connection.execScript(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion()));
     t.commit();

@@ -94,6 +94,7 @@ const QVector<QPair<const char *, const char *>> &expectedTables()
         {"tempspbd", "rq:t spid:t spmc:t cg:n ct:n xs:n xt:n czy:t"},
         {"statistics_summary",
          "day:t kind:t handler:t warehouse:t partner:t quantity:n amount:n cost:n profit:n lines:i"},
+        {"document_profit", "kind:t id:t profit:n"},
         {"tempxsph",
          "bz:t djh:t kdrq:t spid:t spmc:t jm:t dw:t ggxh:t ys:t dj:n sl:n zje:n lr:n jbr:t czy:t ck:t ywf:t fdbz:t"},
         {"tempyyfx", "rq:t cgsl:n cgje:n xssl:n xsje:n xscb:n xslr:n czy:t"},
@@ -263,7 +264,7 @@ void tst_Schema::noOtherTables()
     QSet<QString> expected;
     for (const auto &t : expectedTables())
         expected.insert(QString::fromLatin1(t.first));
-    QCOMPARE(expected.size(), 84);
+    QCOMPARE(expected.size(), 85);
     // Besides them only the index of the goods texts, a virtual table with tables of its own.
     QSet<QString> actual;
     for (const QVariantList &row : shop.rows(QStringLiteral(

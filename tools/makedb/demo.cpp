@@ -1,3 +1,4 @@
+#include "common/books/document_profit.h"
 #include "common/books/stock_book.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
@@ -204,8 +205,10 @@ void fillDemo(db::Connection &c, int goodsCount, int years, const DemoProgress &
     QStringList digestTriggers;
     QStringList digestTriggerNames;
     {
+        // The documents' profits too: worked out from all the lines at once at the end.
         db::Query q(c, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' "
-                                      "AND name LIKE 'sales!_digest!_%' ESCAPE '!'"));
+                                      "AND (name LIKE 'sales!_digest!_%' ESCAPE '!' "
+                                      "OR name LIKE 'document!_profit!_%' ESCAPE '!')"));
         q.open();
         while (q.next()) {
             digestTriggerNames << q.text("name");
@@ -255,6 +258,7 @@ void fillDemo(db::Connection &c, int goodsCount, int years, const DemoProgress &
     {
         db::Transaction summaries(c);
         stock::rebuildStatisticsSummaries(c);
+        stock::rebuildDocumentProfits(c);
         summaries.commit();
     }
     for (const QString &trigger : std::as_const(digestTriggers))

@@ -165,11 +165,24 @@ Statement supplierLines(const QString &supplier)
 Statement salesByCustomer(const QDate &from, const QDate &to, const QString &category, const QString &customer)
 {
     lists::Params params = periodParams(from, to);
-    QString where = QStringLiteral("t.kdrq BETWEEN :D1 AND :D2 AND ") + SaleRows;
-    if (!category.isEmpty()) {
-        where += QStringLiteral(" AND lb.name = :lbid");
-        params << qMakePair(QStringLiteral("lbid"), QVariant(category));
+    if (category.isEmpty()) {
+        // Every category: the statistics summaries, one row per day, kind, handler, warehouse and
+        // customer, hold the sums of the same lines.
+        QString where = QStringLiteral("s.day BETWEEN :D1 AND :D2 AND s.kind NOT IN ('cj', 'ct')");
+        if (!customer.isEmpty()) {
+            where += QStringLiteral(" AND s.partner = :ywf");
+            params << qMakePair(QStringLiteral("ywf"), QVariant(customer));
+        }
+        return {QStringLiteral("SELECT s.partner AS ywf, total(s.quantity) AS sl, total(s.amount) AS zje, "
+                               "total(s.profit) AS lr, %1 AS lrl FROM statistics_summary s WHERE ")
+                        .arg(marginOf(QStringLiteral("total(s.profit)"), QStringLiteral("total(s.amount)"))) +
+                    where + QStringLiteral(" GROUP BY s.partner"),
+                params};
     }
+    // A category: the lines, each with its goods item's category.
+    QString where =
+        QStringLiteral("t.kdrq BETWEEN :D1 AND :D2 AND ") + SaleRows + QStringLiteral(" AND lb.name = :lbid");
+    params << qMakePair(QStringLiteral("lbid"), QVariant(category));
     if (!customer.isEmpty()) {
         where += QStringLiteral(" AND t.ywf = :ywf");
         params << qMakePair(QStringLiteral("ywf"), QVariant(customer));

@@ -55,7 +55,9 @@ Statement salesBySupplier(const QDate &from, const QDate &to, const QString &cat
 Statement supplierLines(const QString &supplier);
 
 // Rows: ywf, sl, zje, lr, lrl: the sales and returns of the period per customer name.
-// `category` and `customer` limit when not empty.
+// `category` and `customer` limit when not empty. Over every category the figures come from the
+// statistics summaries (a line without a customer counts under an empty name); a category needs
+// the lines themselves.
 Statement salesByCustomer(const QDate &from, const QDate &to, const QString &category, const QString &customer);
 
 // Rows: djh, kdrq, spid, spmc, dj, sl, zje, lr, lrl, dw, ggxh, ys, ck, jbr, ywf: the sale and

@@ -1,5 +1,6 @@
 #include "backoffice/statistics/logic/salesman_sales_statistics.h"
 #include "backoffice/statistics/logic/purchase_statistics.h"
+#include "common/books/document_profit.h"
 
 namespace statistics
 {
@@ -9,14 +10,13 @@ namespace
 
 struct SalesPart {
     const char *head;
-    const char *lines;
     const char *djsm;
     const char *sign; // "" or "-"
 };
 
-const SalesPart Retail{"lsxsd", "lsxssp", "零售销售", ""};
-const SalesPart Wholesale{"pfxsd", "pfxssp", "批发销售", ""};
-const SalesPart Return{"xsthd", "xsthsp", "商品退货", "-"};
+const SalesPart Retail{"lsxsd", "零售销售", ""};
+const SalesPart Wholesale{"pfxsd", "批发销售", ""};
+const SalesPart Return{"xsthd", "商品退货", "-"};
 
 // The salesmen of a name (a document stores the employee's id).
 const char *const SalesmanIds = "(SELECT id FROM ygxx WHERE ygmc = :ygmc)";
@@ -28,17 +28,15 @@ Statement salesmanDocuments(const SalesmanSalesFilter &filter)
     const QString customer = filter.customer.isEmpty() ? QString() : QStringLiteral(" AND khxx.khmc = :khmc");
     const QString warehouse = filter.warehouse.isEmpty() ? QString() : QStringLiteral(" AND ckxx.ckmc = :ckmc");
     const QString salesman = filter.salesman.isEmpty() ? QString() : QStringLiteral(" AND ygxx.ygmc = :ygmc");
-    // The profit of a document from its lines (idx_..._xsid), each line once.
+    // The profit of a document as its lines give it, kept per document (document_profit).
     const auto part = [&](const SalesPart &p) {
-        return QStringLiteral("SELECT %1.id AS id, %1.xsrq AS rq, ygxx.ygmc AS ygmc, ckxx.ckmc AS ckmc, '%3' AS djsm, "
-                              "%1.yfje AS yfje, %1.sfje AS sfje, "
-                              "%4(SELECT total((l.dj - spxx.jj) * l.sl * l.dzl) FROM %2 l "
-                              "INNER JOIN spxx ON spxx.id = l.spid WHERE l.xsid = %1.id) AS ml, "
+        return QStringLiteral("SELECT %1.id AS id, %1.xsrq AS rq, ygxx.ygmc AS ygmc, ckxx.ckmc AS ckmc, '%2' AS djsm, "
+                              "%1.yfje AS yfje, %1.sfje AS sfje, %3%4 AS ml, "
                               "%1.czy AS czy, khxx.khmc AS khmc, %1.bz AS bz "
                               "FROM %1 INNER JOIN ygxx ON ygxx.id = %1.jbr INNER JOIN ckxx ON ckxx.id = %1.ck "
                               "INNER JOIN khxx ON khxx.id = %1.kh WHERE %1.xsrq BETWEEN :D1 AND :D2")
-                   .arg(QLatin1String(p.head), QLatin1String(p.lines), QString::fromUtf8(p.djsm),
-                        QLatin1String(p.sign)) +
+                   .arg(QLatin1String(p.head), QString::fromUtf8(p.djsm), QLatin1String(p.sign),
+                        stock::documentProfitOf(QLatin1String(p.head))) +
                customer + warehouse + salesman;
     };
     const QString payments =

@@ -26,8 +26,8 @@ struct SalesmanSalesFilter {
 
 // One row per document: id, rq, ygmc, ckmc, djsm ('零售销售', '批发销售', '商品退货', '现金'),
 // yfje, sfje, ml, mll, czy, khmc, bz. ml is the sum over the document's lines of
-// (dj − spxx.jj) × sl × dzl, negated for a return, 0 for a payment; mll = ml / sfje × 100, with
-// sfje 0 counted as 1.
+// (dj − spxx.jj) × sl × dzl, negated for a return, 0 for a payment, read from the profit kept per
+// document (common/books/document_profit.h); mll = ml / sfje × 100, with sfje 0 counted as 1.
 Statement salesmanDocuments(const SalesmanSalesFilter &filter);
 
 // The text of lbl2 for a document's djsm ("商品批发销售", ...), empty for none.

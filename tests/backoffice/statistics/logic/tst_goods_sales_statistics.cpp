@@ -4,6 +4,8 @@
 
 #include "backoffice/statistics/logic/goods_sales_ranking.h"
 #include "backoffice/statistics/logic/goods_sales_statistics.h"
+#include "common/books/stock_book.h"
+#include "platform/db/transaction.h"
 
 #include <QtTest>
 
@@ -81,6 +83,13 @@ struct SalesShop {
                    {"ck", ck},
                    {"ywf", ywf}});
     }
+    // The statistics summaries of the rows written by stat(), as the saves keep them.
+    void summarise()
+    {
+        db::Transaction t(shop.db());
+        stock::rebuildStatisticsSummaries(shop.db());
+        t.commit();
+    }
 };
 
 } // namespace
@@ -100,6 +109,8 @@ class tst_GoodsSalesStatistics : public QObject
     void supplierLinesOfEveryDate();
     void customerPage_data();
     void customerPage();
+    void customerPageAsTheLinesGiveIt_data();
+    void customerPageAsTheLinesGiveIt();
     void ranking_data();
     void ranking();
 };
@@ -308,6 +319,7 @@ void tst_GoodsSalesStatistics::customerPage()
     s.stat(QStringLiteral("xs"), QStringLiteral("2026-03-04"), QStringLiteral("Z"), 1, 10, 4, QStringLiteral("主仓"),
            QStringLiteral("李四"));
     s.stat(QStringLiteral("xs"), QStringLiteral("2026-04-04"), QStringLiteral("X"), 1, 10, 4);
+    s.summarise();
     const lists::Statement st = statistics::salesByCustomer(March1, March31, category, customer);
     QCOMPARE(
         s.shop.joinedRows(QStringLiteral("SELECT * FROM (") + st.sql + QStringLiteral(") ORDER BY ywf"), st.params),
@@ -317,6 +329,63 @@ void tst_GoodsSalesStatistics::customerPage()
                                    QStringLiteral(") ORDER BY kdrq"),
                                lines.params),
              linesOfZhang);
+}
+
+// Over every category the page reads the statistics summaries: per period and customer it shows
+// what a grouping of the statistics lines themselves gives.
+void tst_GoodsSalesStatistics::customerPageAsTheLinesGiveIt_data()
+{
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<QString>("customer");
+    QTest::addColumn<QString>("rows");
+    const QString zhang = QStringLiteral("张三|2.5|24.5|7.4|30.2040816327");
+    const QString li = QStringLiteral("李四|-1|-3|-1|33.3333333333");
+    QTest::newRow("the month: sales, returns, two handlers and warehouses, no purchases")
+        << March1 << March31 << QString() << QStringLiteral("%1 / %2 / 王二|1|0|-2|-200").arg(zhang, li);
+    QTest::newRow("one customer") << March1 << March31 << QStringLiteral("李四") << li;
+    QTest::newRow("both ends of the period included")
+        << QDate(2026, 3, 2) << QDate(2026, 3, 2) << QString() << QStringLiteral("张三|2|20|8|40");
+    QTest::newRow("a customer without sales in the period") << March1 << March31 << QStringLiteral("赵四") << QString();
+    QTest::newRow("a day without sales") << QDate(2026, 3, 20) << QDate(2026, 3, 20) << QString() << QString();
+}
+
+void tst_GoodsSalesStatistics::customerPageAsTheLinesGiveIt()
+{
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(QString, customer);
+    QFETCH(QString, rows);
+    SalesShop s;
+    s.stat(QStringLiteral("xs"), QStringLiteral("2026-03-02"), QStringLiteral("X"), 1.5, 15, 6);
+    s.stat(QStringLiteral("xs"), QStringLiteral("2026-03-02"), QStringLiteral("Y"), 0.5, 5, 2, QStringLiteral("W"));
+    s.stat(QStringLiteral("xs"), QStringLiteral("2026-03-05"), QStringLiteral("Z"), 1, 7.5, 0.2);
+    s.stat(QStringLiteral("xt"), QStringLiteral("2026-03-06"), QStringLiteral("X"), -0.5, -3, -0.8);
+    s.stat(QStringLiteral("xt"), QStringLiteral("2026-03-07"), QStringLiteral("X"), -1, -3, -1, QStringLiteral("主仓"),
+           QStringLiteral("李四"));
+    s.stat(QStringLiteral("xs"), QStringLiteral("2026-03-08"), QStringLiteral("Y"), 1, 0, -2, QStringLiteral("W"),
+           QStringLiteral("王二"));
+    s.stat(QStringLiteral("CJ"), QStringLiteral("2026-03-02"), QStringLiteral("X"), 10, 60, 0);
+    s.stat(QStringLiteral("ct"), QStringLiteral("2026-03-05"), QStringLiteral("X"), -2, -12, 0);
+    s.stat(QStringLiteral("xs"), QStringLiteral("2026-02-28"), QStringLiteral("X"), 1, 10, 4);
+    s.stat(QStringLiteral("xs"), QStringLiteral("2026-04-01"), QStringLiteral("X"), 1, 10, 4);
+    s.shop.exec(QStringLiteral("UPDATE tempxsph SET jbr = '赵六' WHERE spid = 'Z'"));
+    s.summarise();
+    const lists::Statement page = statistics::salesByCustomer(from, to, QString(), customer);
+    const QString columns =
+        QStringLiteral("SELECT ywf, round(sl, 6), round(zje, 6), round(lr, 6), round(lrl, 10) FROM (%1) ORDER BY ywf");
+    QCOMPARE(s.shop.joinedRows(columns.arg(page.sql), page.params), rows);
+    // The statistics lines grouped per customer, as the page read them before.
+    lists::Params params{{QStringLiteral("D1"), from.toString(Qt::ISODate)},
+                         {QStringLiteral("D2"), to.toString(Qt::ISODate)}};
+    QString lines = QStringLiteral("SELECT t.ywf AS ywf, sum(t.sl) AS sl, sum(t.zje) AS zje, sum(t.lr) AS lr, "
+                                   "sum(t.lr) / (CASE WHEN sum(t.zje) = 0 THEN 1.0 ELSE sum(t.zje) END) * 100 AS lrl "
+                                   "FROM tempxsph t WHERE t.kdrq BETWEEN :D1 AND :D2 AND t.bz NOT IN ('cj', 'ct')");
+    if (!customer.isEmpty()) {
+        lines += QStringLiteral(" AND t.ywf = :ywf");
+        params << qMakePair(QStringLiteral("ywf"), QVariant(customer));
+    }
+    QCOMPARE(s.shop.joinedRows(columns.arg(lines + QStringLiteral(" GROUP BY t.ywf")), params), rows);
 }
 
 void tst_GoodsSalesStatistics::ranking_data()
