@@ -16,6 +16,8 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <cstdio>
+#include <exception>
+#include <thread>
 
 namespace
 {
@@ -91,7 +93,8 @@ const bool registered =
 } // namespace
 
 // The child: opens the shop as the back office does at login, reads the year as the packing
-// thread does when asked (on a connection of its own, closed after), then times the report:
+// thread does when asked (on a thread and connection of its own, closed after), then times the
+// report:
 // the ranking's first rows as its grid shows them, every row of the sales by goods. Prints the
 // milliseconds and the rows read; -1 when not started as a child.
 int firstReportChildMain(int argc, char **argv)
@@ -109,12 +112,19 @@ int firstReportChildMain(int argc, char **argv)
         db::Connection c(path, cipher);
         db::scalar(c, QStringLiteral("SELECT count(*) FROM ckxx"));
         if (qEnvironmentVariable(kWarmed) == QLatin1String("1")) {
-            db::Connection packing(path, cipher);
-            digest::warmLineDigest(packing, from, to);
-        }
-        if (qEnvironmentVariable(kWarmed) == QLatin1String("keys")) {
-            db::Connection packing(path, cipher);
-            digest::readLineDigestKeys(packing);
+            // On a thread of its own, as the packing thread reads it (its memory is another's).
+            std::exception_ptr failed;
+            std::thread packing([&] {
+                try {
+                    db::Connection own(path, cipher);
+                    digest::warmLineDigest(own, from, to);
+                } catch (...) {
+                    failed = std::current_exception();
+                }
+            });
+            packing.join();
+            if (failed)
+                std::rethrow_exception(failed);
         }
         QElapsedTimer timer;
         timer.start();

@@ -373,23 +373,16 @@ void tst_GoodsSalesStatistics::rankingEqualsThePlainGrouping_data()
     QTest::addColumn<QDate>("packedBefore"); // the digest packs the days before it
     QTest::addColumn<QString>("warehouse");
     QTest::addColumn<QString>("goods");
-    const QDate nothing(2026, 1, 1);
-    const QDate part(2026, 3, 12);
-    const QDate all(2026, 5, 1);
+    // Filters: the row's name, the warehouse, the goods name.
+    const char *const filters[][3] = {{"all", "", ""},           {"W", "W", ""},
+                                      {"主仓", "主仓", ""},      {"goods name", "", "y"},
+                                      {"W and name", "w", "甲"}, {"no such warehouse", "V", ""}};
     for (const auto &[name, packed] :
-         {std::pair("nothing packed", nothing), std::pair("packed in part", part), std::pair("all packed", all)}) {
-        QTest::newRow(qPrintable(QStringLiteral("%1, all").arg(QLatin1String(name)))) << packed << ""
-                                                                                      << "";
-        QTest::newRow(qPrintable(QStringLiteral("%1, W").arg(QLatin1String(name)))) << packed << "W"
-                                                                                    << "";
-        QTest::newRow(qPrintable(QStringLiteral("%1, 主仓").arg(QLatin1String(name)))) << packed << "主仓"
-                                                                                       << "";
-        QTest::newRow(qPrintable(QStringLiteral("%1, goods name").arg(QLatin1String(name)))) << packed << ""
-                                                                                             << "y";
-        QTest::newRow(qPrintable(QStringLiteral("%1, W and name").arg(QLatin1String(name)))) << packed << "w"
-                                                                                             << "甲";
-        QTest::newRow(qPrintable(QStringLiteral("%1, no such warehouse").arg(QLatin1String(name)))) << packed << "V"
-                                                                                                    << "";
+         {std::pair("nothing packed", QDate(2026, 1, 1)), std::pair("packed in part", QDate(2026, 3, 12)),
+          std::pair("all packed", QDate(2026, 5, 1))}) {
+        for (const auto &f : filters)
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(name), QString::fromUtf8(f[0]))))
+                << packed << QString::fromUtf8(f[1]) << QString::fromUtf8(f[2]);
     }
 }
 
