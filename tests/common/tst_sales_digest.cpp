@@ -797,6 +797,40 @@ class TestSalesDigest : public QObject
         compareAll("a version 9 shop after a change");
     }
 
+    // The packing thread's reading of the year changes nothing in the file, and the room for
+    // totals its connection leaves when it closes serves another connection's other period
+    // with that period's totals alone.
+    void aWarmedYearLeavesTheTotalsAsTheyAre()
+    {
+        shop::refreshSalesDigest(m_shop->db(), QDate(2026, 3, 5));
+        const QStringList blocksBefore = m_shop->dump(QStringLiteral("sales_digest_blocks"));
+        const QStringList keysBefore = m_shop->dump(QStringLiteral("sales_digest_keys"));
+        {
+            auto packing = m_shop->openSecond();
+            shop::warmSalesDigest(*packing, QDate(2026, 3, 31));
+        }
+        QCOMPARE(m_shop->dump(QStringLiteral("sales_digest_blocks")), blocksBefore);
+        QCOMPARE(m_shop->dump(QStringLiteral("sales_digest_keys")), keysBefore);
+        const QString sums =
+            QStringLiteral("SELECT group_concat(printf('%s:%s:%d:%.2f:%.2f:%.2f', lower(spid), spmc, n, sl, zje, "
+                           "lr), ' ') FROM (%1)");
+        const QString period = QStringLiteral("'2026-03-02', '2026-03-03'");
+        const QString digest =
+            sums.arg(QStringLiteral("SELECT * FROM line_totals('tempxsph', %1) t WHERE t.withxt = 1 AND t.ck = 'W1'")
+                         .arg(period));
+        const QString plain =
+            sums.arg(QStringLiteral("SELECT spid, spmc, count(*) AS n, sum(sl) AS sl, sum(zje) AS zje, sum(lr) AS lr "
+                                    "FROM tempxsph WHERE kdrq BETWEEN %1 AND bz NOT IN ('ct', 'cj') AND ck = 'W1' "
+                                    "GROUP BY spid, spmc ORDER BY spid, spmc")
+                         .arg(QString(period).replace(QStringLiteral(", "), QStringLiteral(" AND "))));
+        auto report = m_shop->openSecond();
+        QVERIFY(!db::scalar(*report, plain).toString().isEmpty());
+        QCOMPARE(db::scalar(*report, digest), db::scalar(*report, plain));
+        // Stopped before it reads anything: nothing is read, nothing fails.
+        shop::warmSalesDigest(*report, QDate(2026, 3, 31), [] { return false; });
+        compareAll("after the year was read");
+    }
+
     void packingStopsWhenAsked()
     {
         int asked = 0;
