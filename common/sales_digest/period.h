@@ -199,6 +199,25 @@ struct PeriodTotals : PeriodKeys {
         return m_rows;
     }
 
+    // The keys with lines, highest profit first (a profit of NULL last), equal profits in the
+    // order of their keys (made at the first call: a ranking shows its first rows without a
+    // sort of every row).
+    const std::vector<uint32_t> &rowsByProfit() const
+    {
+        if (!m_byProfit) {
+            m_profitRows = rows();
+            std::stable_sort(m_profitRows.begin(), m_profitRows.end(), [this](uint32_t a, uint32_t b) {
+                const Totals &x = totals[a].all;
+                const Totals &y = totals[b].all;
+                if ((x.withProfit == 0) != (y.withProfit == 0))
+                    return y.withProfit == 0;
+                return x.withProfit != 0 && x.lr > y.lr;
+            });
+            m_byProfit = true;
+        }
+        return m_profitRows;
+    }
+
     // The rows of one goods item (its text, NOCASE; part one of the key): [first, end) of
     // rows(). Found through an index of the goods items made at the first call.
     std::pair<uint32_t, uint32_t> rowsOf(const KeyPart &goods) const
@@ -236,6 +255,8 @@ struct PeriodTotals : PeriodKeys {
     std::vector<bool> m_taken; // whether the scope takes the lines of each
     mutable bool m_ordered = false;
     mutable std::vector<uint32_t> m_rows;
+    mutable bool m_byProfit = false;
+    mutable std::vector<uint32_t> m_profitRows;
     mutable bool m_goodsIndexed = false;
     mutable KeySet m_goods{1};
     mutable std::vector<std::pair<uint32_t, uint32_t>> m_goodsRows;

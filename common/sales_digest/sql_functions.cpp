@@ -234,7 +234,7 @@ int keepPeriod(sqlite3_vtab_cursor *c, sqlite3_value **argv, const Scope &scope,
 enum TotalsColumn { Spid, Spmc, N, Sl, Zje, Djsl, Lrsl, Zn, Zsl, Zzje, Zdjsl, Zlrsl, Lr, Zlr, TotalsArguments };
 // The optional arguments after the three required ones (ly, d1, d2): a goods item (k), all the
 // kinds of a tagged source's lines (withxt), one warehouse (ck). Their bits in idxNum.
-enum TotalsOption { GoodsItem = 1, AllKinds = 2, OneWarehouse = 4 };
+enum TotalsOption { GoodsItem = 1, AllKinds = 2, OneWarehouse = 4, ByProfit = 8 };
 
 struct TotalsCursor {
     sqlite3_vtab_cursor base{};
@@ -289,9 +289,19 @@ int totalsBestIndex(sqlite3_vtab *, sqlite3_index_info *info)
         info->estimatedRows = 1;
         return SQLITE_OK;
     }
-    // Its rows come in the order of the key.
+    // Its rows come in the order of the key; or, asked so, highest profit first (NULL last, as
+    // a descending order puts it), equal profits in the order of the key.
     if (info->nOrderBy == 1 && info->aOrderBy[0].iColumn == Spid && !info->aOrderBy[0].desc)
         info->orderByConsumed = 1;
+    if (info->nOrderBy >= 1 && info->nOrderBy <= 3 && info->aOrderBy[0].iColumn == Lr && info->aOrderBy[0].desc) {
+        bool byKey = true;
+        for (int i = 1; i < info->nOrderBy; ++i)
+            byKey = byKey && info->aOrderBy[i].iColumn == (i == 1 ? Spid : Spmc) && !info->aOrderBy[i].desc;
+        if (byKey) {
+            info->orderByConsumed = 1;
+            info->idxNum |= ByProfit;
+        }
+    }
     info->estimatedCost = 100000;
     info->estimatedRows = 10000;
     return SQLITE_OK;
@@ -303,7 +313,7 @@ int totalsFilter(sqlite3_vtab_cursor *c, int idxNum, const char *, int argc, sql
     auto *table = reinterpret_cast<DigestTable *>(c->pVtab);
     cursor->totals.reset();
     cursor->at = cursor->end = nullptr;
-    if (argc != 3 + __builtin_popcount(unsigned(idxNum)))
+    if (argc != 3 + __builtin_popcount(unsigned(idxNum & ~ByProfit)))
         return SQLITE_ERROR;
     Scope scope;
     sqlite3_value *goodsItem = nullptr;
@@ -339,8 +349,9 @@ int totalsFilter(sqlite3_vtab_cursor *c, int idxNum, const char *, int argc, sql
     cursor->totals = cache.value;
     const PeriodTotals &totals = *cursor->totals;
     if (!goodsItem) {
-        cursor->at = totals.rows().data();
-        cursor->end = cursor->at + totals.rows().size();
+        const std::vector<uint32_t> &rows = (idxNum & ByProfit) ? totals.rowsByProfit() : totals.rows();
+        cursor->at = rows.data();
+        cursor->end = cursor->at + rows.size();
         return SQLITE_OK;
     }
     if (sqlite3_value_type(goodsItem) == SQLITE_NULL)

@@ -422,6 +422,13 @@ void tst_GoodsSalesStatistics::rankingEqualsThePlainGrouping()
     const double gap =
         s.shop.value(profitOf, {{"s", "X"}}).toDouble() - s.shop.value(profitOf, {{"s", "Z"}}).toDouble();
     s.stat(QStringLiteral("xs"), QStringLiteral("2026-03-05"), QStringLiteral("Z"), 1, 10, gap, QStringLiteral("W"));
+    // V's lines give no profit: ranked last. U's profit is below zero.
+    s.shop.addGoods(QStringLiteral("V"), QStringLiteral("V"), 10, 6);
+    s.shop.addGoods(QStringLiteral("U"), QStringLiteral("U"), 10, 6);
+    s.shop.exec(QStringLiteral("INSERT INTO tempxsph (bz, kdrq, spid, spmc, sl, zje, lr, ck) VALUES "
+                               "('xs', '2026-03-06', 'V', 'V', 1, 10, NULL, 'W'), "
+                               "('xs', '2026-03-20', 'V', 'V', 2, 20, NULL, '主仓'), "
+                               "('xs', '2026-03-06', 'U', 'U', 1, 5, -1.5, 'W')"));
     shop::refreshSalesDigest(s.shop.db(), packedBefore);
 
     const lists::Statement st = statistics::salesRanking(March1, March31, warehouse, goods);
