@@ -121,7 +121,15 @@ struct PeriodTotals : PeriodKeys {
     PeriodTotals(std::shared_ptr<const Keys> k, std::vector<Both> buffer, bool taggedSource, Scope taken)
         : PeriodKeys(std::move(k)), totals(std::move(buffer)), tagged(taggedSource), scope(std::move(taken))
     {
-        totals.assign(keys.set.size(), Both{});
+        // Room for the keys met only in the lines read from the lines table (today's new goods)
+        // too: else the first of them would copy every key's totals into room twice the size.
+        const size_t known = keys.set.size();
+        const size_t room = known + known / 16 + 256;
+        if (totals.capacity() < room) {
+            std::vector<Both>().swap(totals);
+            totals.reserve(room);
+        }
+        totals.assign(known, Both{});
     }
 
     std::vector<Both> &storage() { return totals; }
