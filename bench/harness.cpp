@@ -304,10 +304,13 @@ QString sampleGoods(Shop &shop, const char *column)
 
 // Set by a benchmark file that runs a child process of this program in its own role.
 int benchChildMain(int argc, char **argv);
+int firstReportChildMain(int argc, char **argv);
 
 int main(int argc, char **argv)
 {
     if (const int rc = benchChildMain(argc, argv); rc >= 0)
+        return rc;
+    if (const int rc = firstReportChildMain(argc, argv); rc >= 0)
         return rc;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

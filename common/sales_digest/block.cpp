@@ -23,15 +23,20 @@ namespace
 
 // Reads the line at `p` (before `end`) into `line`; returns where the next one starts, or
 // nullptr when the block ends short or holds a kind it does not know.
-const unsigned char *readLine(const unsigned char *p, const unsigned char *end, Line *line)
+const unsigned char *readLine(const unsigned char *p, const unsigned char *end, bool tagged, Line *line)
 {
     if (size_t(end - p) < sizeof(uint32_t) + 1)
         return nullptr;
     std::memcpy(&line->key, p, sizeof line->key);
     const unsigned kinds = p[sizeof(uint32_t)];
     p += sizeof(uint32_t) + 1;
-    double *values[3] = {&line->sl, &line->zje, &line->dj};
-    for (int v = 0; v < 3; ++v) {
+    double *values[4] = {&line->sl, &line->zje, &line->dj, &line->lr};
+    const int count = tagged ? 4 : 3;
+    line->lr = Null;
+    line->tag = 0;
+    if (!tagged && (kinds >> 6) != 0)
+        return nullptr;
+    for (int v = 0; v < count; ++v) {
         switch ((kinds >> (2 * v)) & 3) {
         case 0:
             *values[v] = Null;
@@ -55,14 +60,49 @@ const unsigned char *readLine(const unsigned char *p, const unsigned char *end, 
             return nullptr;
         }
     }
+    if (tagged) {
+        if (size_t(end - p) < sizeof line->tag)
+            return nullptr;
+        std::memcpy(&line->tag, p, sizeof line->tag);
+        p += sizeof line->tag;
+    }
     return p;
+}
+
+// Reads a tagged block's tags at `p` into `tags`; false unless they end exactly at `end`.
+bool readTags(const unsigned char *p, const unsigned char *end, std::vector<Tag> &tags)
+{
+    uint16_t count;
+    if (size_t(end - p) < sizeof count)
+        return false;
+    std::memcpy(&count, p, sizeof count);
+    p += sizeof count;
+    for (uint16_t i = 0; i < count; ++i) {
+        int32_t bytes;
+        if (size_t(end - p) < 1 + sizeof bytes)
+            return false;
+        Tag tag;
+        tag.kind = *p++;
+        std::memcpy(&bytes, p, sizeof bytes);
+        p += sizeof bytes;
+        tag.warehouseNull = bytes < 0;
+        if (bytes > 0) {
+            if (size_t(end - p) < size_t(bytes))
+                return false;
+            tag.warehouse.assign(reinterpret_cast<const char *>(p), size_t(bytes));
+            p += bytes;
+        }
+        tags.push_back(std::move(tag));
+    }
+    return p == end;
 }
 
 } // namespace
 
-bool readBlock(const unsigned char *data, size_t size, const KeySet &keys, std::vector<Line> &out)
+bool readBlock(const unsigned char *data, size_t size, const KeySet &keys, bool tagged, std::vector<Line> &out,
+               std::vector<Tag> *tags)
 {
-    if (size < HeaderSize || std::memcmp(data, Magic, 3) != 0 || data[3] != keys.parts())
+    if (size < HeaderSize || std::memcmp(data, magicOf(tagged), 3) != 0 || data[3] != keys.parts())
         return false;
     uint32_t lines;
     std::memcpy(&lines, data + 4, sizeof lines);
@@ -75,20 +115,30 @@ bool readBlock(const unsigned char *data, size_t size, const KeySet &keys, std::
         out.reserve(std::max(need, out.capacity() * 2));
     Line line;
     const unsigned char *p = data + HeaderSize;
+    uint32_t tagsUsed = 0; // one more than the highest tag named
     for (uint32_t i = 0; i < lines; ++i) {
-        if (!(p = readLine(p, end, &line)) || !keys.used(line.key)) {
+        if (!(p = readLine(p, end, tagged, &line)) || !keys.used(line.key)) {
             out.resize(before);
             return false;
         }
+        tagsUsed = std::max<uint32_t>(tagsUsed, uint32_t(line.tag) + 1);
         out.push_back(line);
     }
-    if (p != end) {
+    if (!tagged) {
+        if (p != end) {
+            out.resize(before);
+            return false;
+        }
+        return true;
+    }
+    std::vector<Tag> read;
+    if (!readTags(p, end, read) || (lines > 0 && tagsUsed > read.size())) {
         out.resize(before);
         return false;
     }
+    if (tags)
+        tags->swap(read);
     return true;
 }
-
-// What a period's lines are gathered into: the keys of the keys table by their numbers, and
 
 } // namespace digest

@@ -13,9 +13,21 @@ namespace digest
 // 1 hundredths in an int32, 2 a double) and the values as their kinds say, all in the machine's
 // byte order. Most quantities, prices and amounts are whole hundredths: a line takes 17 bytes
 // instead of 28. A block of another kind is read from the lines, and packed again.
+//
+// A tagged source's block ("LD5") has a fourth value (the profit, its kind in the byte's top two
+// bits) and after the values the number of its tag (uint16); after the lines, the tags: their
+// count (uint16), then per tag the line kind (a byte) and the warehouse (int32 length, -1 for
+// NULL, then its bytes). A day has a handful of tags.
 
 constexpr char Magic[3] = {'L', 'D', '4'};
+constexpr char TaggedMagic[3] = {'L', 'D', '5'};
 constexpr size_t HeaderSize = 4 + sizeof(uint32_t);
+constexpr size_t MaxTags = 65535;
+
+inline const char *magicOf(bool tagged)
+{
+    return tagged ? TaggedMagic : Magic;
+}
 
 template <typename T> inline void put(std::string &out, T value)
 {
@@ -23,9 +35,9 @@ template <typename T> inline void put(std::string &out, T value)
 }
 
 // The block format (its magic), part of what a source's stored fingerprint covers.
-inline QByteArray blockFormat()
+inline QByteArray blockFormat(bool tagged)
 {
-    return QByteArray(Magic, sizeof Magic);
+    return QByteArray(magicOf(tagged), sizeof Magic);
 }
 
 // Appends a value as the block keeps it; returns its kind.
@@ -33,11 +45,22 @@ unsigned putValue(std::string &out, double v);
 
 struct Line {
     uint32_t key;
+    uint16_t tag; // a tagged block's: the number of its tag
     double sl, zje, dj;
+    double lr; // a tagged block's: the profit (else NULL)
 };
 
-// Appends the lines of a block to `out`; false (and `out` as it was) when the block cannot be
-// read: another kind, cut short, or naming a key the keys do not hold.
-bool readBlock(const unsigned char *data, size_t size, const KeySet &keys, std::vector<Line> &out);
+// A tagged block's tag: the kind of its lines and their warehouse.
+struct Tag {
+    int kind = 0;
+    bool warehouseNull = true;
+    std::string warehouse;
+};
+
+// Appends the lines of a block to `out` (and a tagged block's tags to `tags`, which it clears);
+// false (and `out` as it was) when the block cannot be read: another kind, cut short, or naming
+// a key the keys do not hold or a tag it does not hold.
+bool readBlock(const unsigned char *data, size_t size, const KeySet &keys, bool tagged, std::vector<Line> &out,
+               std::vector<Tag> *tags = nullptr);
 
 } // namespace digest

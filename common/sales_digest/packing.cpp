@@ -5,6 +5,7 @@
 #include "platform/db/transaction.h"
 
 #include <QDate>
+#include <map>
 
 namespace digest
 {
@@ -24,7 +25,10 @@ std::string packDay(sqlite3 *db, const Source &source, Keys &keys, const std::st
     s.bindText(":hi", next);
     Statement addKey;
     const int parts = source.keyParts;
-    std::string block(Magic, 3);
+    std::string block(magicOf(source.tagged), 3);
+    // A tagged source's tags of the day (kind, warehouse as kept), by number.
+    std::map<std::pair<int, std::string>, uint16_t> tagNumbers;
+    std::vector<const std::pair<const std::pair<int, std::string>, uint16_t> *> tags;
     block.push_back(char(parts));
     put(block, uint32_t(0));
     uint32_t lines = 0;
@@ -57,26 +61,47 @@ std::string packDay(sqlite3 *db, const Source &source, Keys &keys, const std::st
         const size_t kindsAt = block.size();
         block.push_back('\0');
         unsigned kinds = 0;
-        for (int v = 0; v < 3; ++v)
+        for (int v = 0; v < (source.tagged ? 4 : 3); ++v)
             kinds |= putValue(block, columnOrNull(s.s, parts + v)) << (2 * v);
         block[kindsAt] = char(kinds);
+        if (source.tagged) {
+            const KeyPart warehouse = keyPartOf(s.s, parts + 5);
+            std::string tag;
+            appendKey(tag, &warehouse, 1);
+            const auto [at, added] = tagNumbers.emplace(
+                std::make_pair(sqlite3_column_int(s.s, parts + 4) != 0 ? 1 : 0, std::move(tag)), uint16_t(tags.size()));
+            if (added) {
+                if (tags.size() >= MaxTags)
+                    throw db::Error(
+                        QStringLiteral("line_totals: too many warehouses on %1").arg(QString::fromStdString(day)));
+                tags.push_back(&*at);
+            }
+            put(block, at->second);
+        }
         ++lines;
     }
     check(db, rc, SQLITE_DONE);
+    if (source.tagged) {
+        put(block, uint16_t(tags.size()));
+        for (const auto *tag : tags) {
+            block.push_back(char(tag->first.first));
+            block += tag->first.second; // its length, then its bytes (as a key part is kept)
+        }
+    }
     std::memcpy(block.data() + 4, &lines, sizeof lines);
     *lineCount = int(lines);
     return block;
 }
 
 // Whether the block in row `rowid` is of this build's kind (only its first bytes are read).
-bool isBlock(sqlite3 *db, sqlite3_int64 rowid, int parts)
+bool isBlock(sqlite3 *db, sqlite3_int64 rowid, int parts, bool tagged)
 {
     sqlite3_blob *blob = nullptr;
     unsigned char head[4] = {};
     const bool read = sqlite3_blob_open(db, "main", config().blocks.constData(), "sj", rowid, 0, &blob) == SQLITE_OK &&
                       sqlite3_blob_bytes(blob) >= int(HeaderSize) && sqlite3_blob_read(blob, head, 4, 0) == SQLITE_OK;
     sqlite3_blob_close(blob);
-    return read && std::memcmp(head, Magic, 3) == 0 && head[3] == parts;
+    return read && std::memcmp(head, magicOf(tagged), 3) == 0 && head[3] == parts;
 }
 
 } // namespace
@@ -87,6 +112,25 @@ void readLineDigestKeys(db::Connection &connection)
     for (const Source &source : config().sources) {
         std::shared_ptr<const Keys> keys;
         check(db, keysOf(db, source, keys));
+    }
+}
+
+void warmLineDigest(db::Connection &connection, const QDate &from, const QDate &to,
+                    const std::function<bool()> &keepGoing)
+{
+    sqlite3 *db = connection.handle();
+    const std::string d1 = from.toString(Qt::ISODate).toStdString();
+    const std::string d2 = to.toString(Qt::ISODate).toStdString() + " 23:59:59";
+    for (const Source &source : config().sources) {
+        if (keepGoing && !keepGoing())
+            return;
+        Statement read;
+        check(db, read.prepare(db, QByteArray("SELECT count(*) FROM line_totals(?1, ?2, ?3) t") +
+                                       (source.tagged ? " WHERE t.withxt = 1" : "")));
+        sqlite3_bind_text(read.s, 1, source.name.constData(), int(source.name.size()), SQLITE_STATIC);
+        sqlite3_bind_text(read.s, 2, d1.data(), int(d1.size()), SQLITE_STATIC);
+        sqlite3_bind_text(read.s, 3, d2.data(), int(d2.size()), SQLITE_STATIC);
+        check(db, sqlite3_step(read.s), SQLITE_ROW);
     }
 }
 
@@ -135,7 +179,8 @@ int refreshLineDigest(db::Connection &connection, const QString &sourceName, con
         rc = sqlite3_step(present.s);
         if (rc != SQLITE_ROW && rc != SQLITE_DONE)
             check(db, rc);
-        const bool packedWell = rc == SQLITE_ROW && isBlock(db, sqlite3_column_int64(present.s, 0), source->keyParts);
+        const bool packedWell =
+            rc == SQLITE_ROW && isBlock(db, sqlite3_column_int64(present.s, 0), source->keyParts, source->tagged);
         sqlite3_reset(present.s);
         if (!packedWell) {
             // Read and written under the write lock: no save changes the day in between. A

@@ -8,8 +8,8 @@ namespace
 
 // Adds the lines of [lo, hi) (or [lo, hi] by the statement) read from the lines themselves.
 template <typename Out>
-int addLines(sqlite3 *db, Statement &statement, const QByteArray &sql, const std::string &lo, const std::string &hi,
-             Out &out)
+int addLines(sqlite3 *db, Statement &statement, const QByteArray &sql, bool tagged, const std::string &lo,
+             const std::string &hi, Out &out)
 {
     if (!statement.s) {
         const int rc = statement.prepare(db, sql);
@@ -25,8 +25,13 @@ int addLines(sqlite3 *db, Statement &statement, const QByteArray &sql, const std
     while ((rc = sqlite3_step(statement.s)) == SQLITE_ROW) {
         for (int p = 0; p < parts; ++p)
             key[p] = keyPartOf(statement.s, p);
-        out.addLine(key, columnOrNull(statement.s, parts), columnOrNull(statement.s, parts + 1),
-                    columnOrNull(statement.s, parts + 2));
+        if (tagged)
+            out.addLine(key, columnOrNull(statement.s, parts), columnOrNull(statement.s, parts + 1),
+                        columnOrNull(statement.s, parts + 2), columnOrNull(statement.s, parts + 3),
+                        sqlite3_column_int(statement.s, parts + 4), keyPartOf(statement.s, parts + 5));
+        else
+            out.addLine(key, columnOrNull(statement.s, parts), columnOrNull(statement.s, parts + 1),
+                        columnOrNull(statement.s, parts + 2));
     }
     sqlite3_reset(statement.s);
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
@@ -67,11 +72,11 @@ int gather(sqlite3 *db, const Source &source, const std::string &d1, const std::
         return rc;
     Statement halfOpen;
     for (const auto &[from, to] : gaps)
-        if ((rc = addLines(db, halfOpen, source.halfOpen, from, to, out)) != SQLITE_OK)
+        if ((rc = addLines(db, halfOpen, source.halfOpen, source.tagged, from, to, out)) != SQLITE_OK)
             return rc;
     Statement closed;
     if (compareNoCase(lo, d2) <= 0)
-        return addLines(db, closed, source.closed, lo, d2, out);
+        return addLines(db, closed, source.closed, source.tagged, lo, d2, out);
     return SQLITE_OK;
 }
 

@@ -16,11 +16,16 @@ struct Totals {
     uint32_t n = 0;
     uint32_t withQuantity = 0;
     uint32_t withAmount = 0;
-    double sl = 0, zje = 0, djsl = 0, lrsl = 0;
+    uint32_t withProfit = 0;
+    double sl = 0, zje = 0, djsl = 0, lrsl = 0, lr = 0;
 
-    void add(double quantity, double amount, double price)
+    void add(double quantity, double amount, double price, double profit)
     {
         ++n;
+        if (!std::isnan(profit)) {
+            ++withProfit;
+            lr += profit;
+        }
         if (!std::isnan(quantity)) {
             ++withQuantity;
             sl += quantity;
@@ -113,36 +118,58 @@ struct PeriodTotals : PeriodKeys {
     // `buffer`: room for the totals, left by an earlier period (its pages stay mapped: a year
     // of a busy shop's goods is some 25 MB, which the system would otherwise map and clear
     // afresh at every period).
-    PeriodTotals(std::shared_ptr<const Keys> k, std::vector<Both> buffer)
-        : PeriodKeys(std::move(k)), totals(std::move(buffer))
+    PeriodTotals(std::shared_ptr<const Keys> k, std::vector<Both> buffer, bool taggedSource, Scope taken)
+        : PeriodKeys(std::move(k)), totals(std::move(buffer)), tagged(taggedSource), scope(std::move(taken))
     {
-        totals.assign(keys.set.size(), Both{});
+        // Room for the keys met only in the lines read from the lines table (today's new goods)
+        // too: else the first of them would copy every key's totals into room twice the size.
+        const size_t known = keys.set.size();
+        const size_t room = known + known / 16 + 256;
+        if (totals.capacity() < room) {
+            std::vector<Both>().swap(totals);
+            totals.reserve(room);
+        }
+        totals.assign(known, Both{});
     }
 
     std::vector<Both> &storage() { return totals; }
 
-    void add(uint32_t index, double quantity, double amount, double price)
+    void add(uint32_t index, double quantity, double amount, double price, double profit)
     {
         Both &t = totals[index];
-        t.all.add(quantity, amount, price);
+        t.all.add(quantity, amount, price, profit);
         if (!std::isnan(amount) && amount > 0)
-            t.positive.add(quantity, amount, price);
+            t.positive.add(quantity, amount, price, profit);
     }
 
-    void addLine(const KeyPart *parts, double quantity, double amount, double price)
+    // A line read from the lines table, of `kind` in the warehouse `ck` (a tagged source's).
+    void addLine(const KeyPart *parts, double quantity, double amount, double price, double profit = Null, int kind = 0,
+                 const KeyPart &ck = {})
     {
+        if (!scope.takes(kind, ck.text, size_t(ck.size)))
+            return;
         bool added = false;
         const uint32_t index = indexOf(parts, &added);
         if (added)
             totals.emplace_back();
-        add(index, quantity, amount, price);
+        add(index, quantity, amount, price, profit);
     }
 
     bool addBlock(const unsigned char *data, size_t size)
     {
         m_block.clear();
-        if (!readBlock(data, size, keys.set, m_block))
+        if (!readBlock(data, size, keys.set, tagged, m_block, &m_tags))
             return false;
+        bool everyTag = true;
+        if (tagged) {
+            m_taken.resize(m_tags.size());
+            for (size_t t = 0; t < m_tags.size(); ++t) {
+                const Tag &tag = m_tags[t];
+                m_taken[t] =
+                    scope.takes(tag.kind, tag.warehouseNull ? nullptr : tag.warehouse.data(), tag.warehouse.size());
+                everyTag = everyTag && m_taken[t];
+            }
+        }
         // A line's key is anywhere in the totals: their places are fetched some lines ahead.
         constexpr size_t Ahead = 16;
         const size_t n = m_block.size();
@@ -153,7 +180,8 @@ struct PeriodTotals : PeriodKeys {
                 __builtin_prefetch(next + sizeof(Both) - 1, 1);
             }
             const Line &l = m_block[i];
-            add(l.key, l.sl, l.zje, l.dj);
+            if (everyTag || m_taken[l.tag])
+                add(l.key, l.sl, l.zje, l.dj, l.lr);
         }
         return true;
     }
@@ -177,6 +205,25 @@ struct PeriodTotals : PeriodKeys {
             m_ordered = true;
         }
         return m_rows;
+    }
+
+    // The keys with lines, highest profit first (a profit of NULL last), equal profits in the
+    // order of their keys (made at the first call: a ranking shows its first rows without a
+    // sort of every row).
+    const std::vector<uint32_t> &rowsByProfit() const
+    {
+        if (!m_byProfit) {
+            m_profitRows = rows();
+            std::stable_sort(m_profitRows.begin(), m_profitRows.end(), [this](uint32_t a, uint32_t b) {
+                const Totals &x = totals[a].all;
+                const Totals &y = totals[b].all;
+                if ((x.withProfit == 0) != (y.withProfit == 0))
+                    return y.withProfit == 0;
+                return x.withProfit != 0 && x.lr > y.lr;
+            });
+            m_byProfit = true;
+        }
+        return m_profitRows;
     }
 
     // The rows of one goods item (its text, NOCASE; part one of the key): [first, end) of
@@ -207,11 +254,17 @@ struct PeriodTotals : PeriodKeys {
     }
 
     std::vector<Both> totals; // by key index
+    const bool tagged;
+    const Scope scope;
 
   private:
     std::vector<Line> m_block; // the lines of the block being added
+    std::vector<Tag> m_tags;   // and its tags
+    std::vector<bool> m_taken; // whether the scope takes the lines of each
     mutable bool m_ordered = false;
     mutable std::vector<uint32_t> m_rows;
+    mutable bool m_byProfit = false;
+    mutable std::vector<uint32_t> m_profitRows;
     mutable bool m_goodsIndexed = false;
     mutable KeySet m_goods{1};
     mutable std::vector<std::pair<uint32_t, uint32_t>> m_goodsRows;
@@ -228,15 +281,16 @@ struct PeriodLines : PeriodKeys {
         lines.clear();
     }
 
-    void addLine(const KeyPart *parts, double quantity, double amount, double price)
+    void addLine(const KeyPart *parts, double quantity, double amount, double price, double = Null, int = 0,
+                 const KeyPart & = {})
     {
         bool added = false;
-        lines.push_back({indexOf(parts, &added), quantity, amount, price});
+        lines.push_back({indexOf(parts, &added), 0, quantity, amount, price, Null});
     }
 
     std::vector<Line> &storage() { return lines; }
 
-    bool addBlock(const unsigned char *data, size_t size) { return readBlock(data, size, keys.set, lines); }
+    bool addBlock(const unsigned char *data, size_t size) { return readBlock(data, size, keys.set, false, lines); }
 
     // Chains the lines of each key, in the order they were met.
     void finish()

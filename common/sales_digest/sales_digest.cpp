@@ -23,6 +23,9 @@ struct DatedLines {
     const char *documents; // nullptr: the lines carry their date (tempxsph)
 };
 
+// The statistics lines the digest packs: every kind but the purchase receipts and returns.
+constexpr char StatisticsSaleRows[] = "bz NOT IN ('ct', 'cj')";
+
 const DatedLines Sources[] = {{"posxssp", "posxsd"}, {"lsxssp", "lsxsd"}, {"pfxssp", "pfxsd"}, {"tempxsph", nullptr}};
 
 // Sources digested once and read plain now (a year of customer returns reads in well under a
@@ -36,10 +39,13 @@ QList<digest::DigestSource> digestSources()
     for (const DatedLines &s : Sources) {
         const QString lines = QLatin1String(s.lines);
         if (!s.documents) {
+            // Every line but the purchases: the sales (kind 0, what line_totals() reads unless
+            // asked for every kind) and the customer returns, with their profit and warehouse.
             sources.append({lines, 2,
-                            QStringLiteral("SELECT spid, spmc, sl, zje, NULL FROM tempxsph "
-                                           "WHERE kdrq >= :lo AND kdrq %1 :hi AND bz = 'xs'"),
-                            QStringLiteral("SELECT min(kdrq) FROM tempxsph WHERE kdrq >= :from")});
+                            QStringLiteral("SELECT spid, spmc, sl, zje, NULL, lr, bz <> 'xs', ck FROM tempxsph "
+                                           "WHERE kdrq >= :lo AND kdrq %1 :hi AND ") +
+                                QLatin1String(StatisticsSaleRows),
+                            QStringLiteral("SELECT min(kdrq) FROM tempxsph WHERE kdrq >= :from"), true});
             continue;
         }
         const QString documents = QLatin1String(s.documents);
@@ -100,7 +106,9 @@ QString triggersOf(const DatedLines &s)
     if (!s.documents)
         return dropTriggers(
             lines, lines, [](const char *row) { return QStringLiteral("%1.kdrq").arg(QLatin1String(row)); },
-            [](const char *row) { return QStringLiteral("%1.bz = 'xs'").arg(QLatin1String(row)); });
+            [](const char *row) {
+                return QStringLiteral("%1.").arg(QLatin1String(row)) + QLatin1String(StatisticsSaleRows);
+            });
     const QString documents = QLatin1String(s.documents);
     QString script = dropTriggers(lines, lines, [&](const char *row) {
         return QStringLiteral("(SELECT xsrq FROM %1 WHERE id = %2.xsid)").arg(documents, QLatin1String(row));
@@ -119,10 +127,10 @@ QString triggersOf(const DatedLines &s)
 QString fingerprintOf(const DatedLines &s)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(digest::blockFormat());
     for (const digest::DigestSource &d : digestSources()) {
         if (d.name != QLatin1String(s.lines))
             continue;
+        hash.addData(digest::blockFormat(d.tagged));
         hash.addData(QByteArray::number(d.keyParts) + '\n' + d.lines.toUtf8() + '\n' + d.firstDateFrom.toUtf8() + '\n');
     }
     hash.addData(triggersOf(s).toUtf8());
@@ -275,6 +283,11 @@ int refreshSalesDigest(db::Connection &connection, const QDate &before, const st
     if (!keepGoing || keepGoing())
         digest::readLineDigestKeys(connection);
     return packed;
+}
+
+void warmSalesDigest(db::Connection &connection, const QDate &today, const std::function<bool()> &keepGoing)
+{
+    digest::warmLineDigest(connection, QDate(today.year(), 1, 1), today, keepGoing);
 }
 
 } // namespace shop

@@ -16,7 +16,9 @@ class Connection;
 //   lsxssp    retail sale lines, the till's "XS" copies included (lsxsd.xsrq);
 //   pfxssp    wholesale sale lines (pfxsd.xsrq);
 //   tempxsph  the statistics' sale lines (bz 'xs', date kdrq), grouped by goods item and name,
-//             without price (djsl and lrsl are 0).
+//             without price (djsl and lrsl are 0), with their profit (lr); and, when asked,
+//             the customer returns too ('xt': every line but the purchases) and one warehouse
+//             (ck) only.
 // Customer return lines (xsthsp) were digested once; they are few and read plain now.
 // The schema's triggers drop a day's block whenever its lines or documents change, whichever
 // program writes; refreshSalesDigest() packs the days that have none.
@@ -49,5 +51,10 @@ void stampSalesDigestSources(db::Connection &connection);
 // period then finds them read); stops when keepGoing returns false. Returns the number of days
 // packed.
 int refreshSalesDigest(db::Connection &connection, const QDate &before, const std::function<bool()> &keepGoing = {});
+
+// Reads the digest's totals of the current year (up to `today`) on `connection`, as the first
+// report would, so that it finds the keys read, the file's pages at hand and room for its
+// totals (see digest::warmLineDigest()). Run by the packing thread after its first round.
+void warmSalesDigest(db::Connection &connection, const QDate &today, const std::function<bool()> &keepGoing = {});
 
 } // namespace shop

@@ -20,11 +20,15 @@ struct DigestSource {
     QString name;
     // 1: grouped by goods item (spid); 2: by goods item and name (spid, spmc).
     int keyParts = 1;
-    // The lines whose date d lies in a range: the key column(s), then sl, zje, dj. It binds :lo
-    // (d >= :lo) and :hi; "%1" stands where the comparison of d with :hi goes ("<" or "<=").
+    // The lines whose date d lies in a range: the key column(s), then sl, zje, dj, and for a
+    // tagged source lr, the kind (0: the lines line_totals() reads unless asked for all, 1: the
+    // others) and the warehouse. It binds :lo (d >= :lo) and :hi; "%1" stands where the
+    // comparison of d with :hi goes ("<" or "<=").
     QString lines;
     // The smallest date of a line that is >= :from, or NULL: one row, one column.
     QString firstDateFrom;
+    // Whether its lines carry a profit, a kind and a warehouse (see lines).
+    bool tagged = false;
 };
 
 // A source as the digest's parts use it.
@@ -34,6 +38,7 @@ struct Source {
     QByteArray halfOpen; // d >= :lo AND d < :hi
     QByteArray closed;   // d >= :lo AND d <= :hi
     QByteArray firstDateFrom;
+    bool tagged = false;
 };
 
 struct Config {
@@ -57,6 +62,31 @@ inline int compareFolded(const char *a, size_t an, const char *b, size_t bn)
     const int c = sqlite3_strnicmp(a, b, int(std::min(an, bn)));
     return c != 0 ? c : (an < bn ? -1 : (an > bn ? 1 : 0));
 }
+
+// Which of a source's lines a period takes: for a tagged source, the lines of kind 0 alone or
+// all, and of every warehouse or of one (NOCASE; a NULL one matches none).
+struct Scope {
+    bool allKinds = false;
+    bool oneWarehouse = false;
+    bool warehouseNull = false;
+    std::string warehouse;
+
+    bool operator==(const Scope &o) const
+    {
+        return allKinds == o.allKinds && oneWarehouse == o.oneWarehouse && warehouseNull == o.warehouseNull &&
+               warehouse == o.warehouse;
+    }
+    bool isDefault() const { return !allKinds && !oneWarehouse; }
+    // Whether a line of `kind` in the warehouse `ck` (nullptr: NULL) is taken.
+    bool takes(int kind, const char *ck, size_t size) const
+    {
+        if (kind != 0 && !allKinds)
+            return false;
+        if (!oneWarehouse)
+            return true;
+        return ck && !warehouseNull && compareFolded(ck, size, warehouse.data(), warehouse.size()) == 0;
+    }
+};
 
 inline int compareNoCase(const std::string &a, const std::string &b)
 {

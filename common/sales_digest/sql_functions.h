@@ -26,6 +26,16 @@ namespace digest
 //   djsl, lrsl / zdjsl, zlrsl   over the lines with both price and quantity: the total of price
 //                 times quantity, and of quantity, so that the profit of the lines at a
 //                 purchase price jj is djsl - jj * lrsl.
+//   lr / zlr      for a tagged source (tempxsph), the total of the lines' profit (NULL where
+//                 every value is NULL, as SUM gives; NULL for the other sources).
+// A tagged source's lines have a kind and a warehouse: line_totals() reads those of kind 0 (the
+// sales, bz 'xs') of every warehouse, unless the constraint withxt = 1 asks for every kind (the
+// customer returns too: every line but the purchases) and ck = :ck for the lines of one warehouse
+// (NOCASE, as the lines' column compares; NULL takes none):
+//   SELECT ... FROM line_totals('tempxsph', :d1, :d2) g WHERE g.withxt = 1 AND g.ck = :ck
+// Asked in the order ORDER BY lr DESC[, spid[, spmc]], the rows come so (a profit of NULL last,
+// equal profits in the order of the key) without the engine sorting them: a ranking's first
+// rows meet the goods table for those rows alone.
 // Each key's totals are summed plainly (a key has a handful of lines a day); a footer sums the
 // keys with the engine's compensated total(). The rows come in the order of their keys (NOCASE,
 // the name after the goods item, NULL first), as GROUP BY gives them.

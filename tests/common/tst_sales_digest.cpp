@@ -21,9 +21,28 @@ using testing::TestShop;
 namespace
 {
 
+// Which statistics lines a reading takes: the condition on the lines, and the same asked of
+// line_totals() (its constraints on the function's table t). The parameter :ck when used.
+struct Scope {
+    const char *name;
+    const char *lines;
+    const char *digest;
+    const char *warehouse; // nullptr: no :ck; "<null>": NULL
+};
+const Scope Scopes[] = {
+    {"sales", "bz = 'xs'", "1", nullptr},
+    {"sales and returns", "bz NOT IN ('ct', 'cj')", "t.withxt = 1", nullptr},
+    {"sales and returns of W1", "bz NOT IN ('ct', 'cj') AND ck = :ck", "t.withxt = 1 AND t.ck = :ck", "w1"},
+    {"sales of W2", "bz = 'xs' AND ck = :ck", "t.ck = :ck", "W2"},
+    {"sales and returns, no warehouse named", "bz NOT IN ('ct', 'cj') AND ck = :ck", "t.withxt = 1 AND t.ck = :ck",
+     "<null>"},
+    {"sales and returns of a warehouse without lines", "bz NOT IN ('ct', 'cj') AND ck = :ck",
+     "t.withxt = 0 + 1 AND t.ck = :ck", "W9"},
+};
+
 // What line_totals() must give, from the lines themselves: per key, as GROUP BY on the NOCASE
 // columns groups them.
-QString referenceOf(const QString &source)
+QString referenceOf(const QString &source, const Scope &scope = Scopes[0])
 {
     const QString sums = QStringLiteral(
         "count(*), sum(l.sl), sum(l.zje), "
@@ -31,22 +50,38 @@ QString referenceOf(const QString &source)
         "total(CASE WHEN l.dj IS NOT NULL AND l.sl IS NOT NULL THEN l.sl END), "
         "total(l.zje > 0), sum(CASE WHEN l.zje > 0 THEN l.sl END), sum(CASE WHEN l.zje > 0 THEN l.zje END), "
         "total(CASE WHEN l.zje > 0 AND l.dj IS NOT NULL AND l.sl IS NOT NULL THEN l.dj * l.sl END), "
-        "total(CASE WHEN l.zje > 0 AND l.dj IS NOT NULL AND l.sl IS NOT NULL THEN l.sl END)");
+        "total(CASE WHEN l.zje > 0 AND l.dj IS NOT NULL AND l.sl IS NOT NULL THEN l.sl END), "
+        "sum(l.lr), sum(CASE WHEN l.zje > 0 THEN l.lr END)");
     if (source == QLatin1String("tempxsph"))
         return QStringLiteral("SELECT lower(l.spid) || '|' || ifnull(lower(l.spmc), '<null>'), %1 FROM "
-                              "(SELECT spid, spmc, sl, zje, NULL AS dj FROM tempxsph "
-                              "WHERE kdrq BETWEEN :d1 AND :d2 AND bz = 'xs') l GROUP BY l.spid, l.spmc")
-            .arg(sums);
+                              "(SELECT spid, spmc, sl, zje, NULL AS dj, lr FROM tempxsph "
+                              "WHERE kdrq BETWEEN :d1 AND :d2 AND %2) l GROUP BY l.spid, l.spmc")
+            .arg(sums, QLatin1String(scope.lines));
     const QString documents = source == QLatin1String("posxssp") ? QStringLiteral("posxsd") : QStringLiteral("lsxsd");
-    return QStringLiteral("SELECT lower(l.spid) || '|<null>', %1 FROM %2 d INNER JOIN %3 l ON l.xsid = d.id "
+    return QStringLiteral("SELECT lower(l.spid) || '|<null>', %1 FROM %2 d INNER JOIN "
+                          "(SELECT *, NULL AS lr FROM %3) l ON l.xsid = d.id "
                           "WHERE d.xsrq BETWEEN :d1 AND :d2 GROUP BY l.spid")
         .arg(sums, documents, source);
 }
 
 const QString Digest =
     QStringLiteral("SELECT lower(spid) || '|' || ifnull(lower(spmc), '<null>'), n, sl, zje, djsl, lrsl, zn, "
-                   "CASE WHEN zn > 0 THEN zsl END, CASE WHEN zn > 0 THEN zzje END, zdjsl, zlrsl "
-                   "FROM line_totals(:ly, :d1, :d2)");
+                   "CASE WHEN zn > 0 THEN zsl END, CASE WHEN zn > 0 THEN zzje END, zdjsl, zlrsl, lr, "
+                   "CASE WHEN zn > 0 THEN zlr END FROM line_totals(:ly, :d1, :d2) t");
+
+// The digest's reading of a scope, and the parameters the scope adds.
+QString digestOf(const Scope &scope)
+{
+    return Digest + QStringLiteral(" WHERE ") + QLatin1String(scope.digest);
+}
+Params paramsOf(const Scope &scope)
+{
+    if (!scope.warehouse)
+        return {};
+    if (QLatin1String(scope.warehouse) == QLatin1String("<null>"))
+        return {{"ck", QVariant(QMetaType(QMetaType::QString))}};
+    return {{"ck", QString::fromLatin1(scope.warehouse)}};
+}
 
 QMap<QString, QVariantList> byKey(const QVector<QVariantList> &rows)
 {
@@ -115,16 +150,26 @@ class TestSalesDigest : public QObject
                     s.exec(QStringLiteral(
                                "INSERT INTO lsxssp (xsid, spid, sl, dj, zje) VALUES (:id, :spid, :sl, :dj, :zje)"),
                            p);
-                    s.exec(QStringLiteral("INSERT INTO tempxsph (bz, kdrq, spid, spmc, sl, zje) "
-                                          "VALUES (:bz, :d, :spid, :spmc, :sl, :zje)"),
-                           {{"bz", line % 10 == 0 ? QStringLiteral("cj")
-                                                  : (line % 4 ? QStringLiteral("xs") : QStringLiteral("XS"))},
+                    // Sales, customer returns, purchase receipts and returns, of three warehouses
+                    // (one written in two cases) and none, with a profit or none.
+                    const char *const warehouses[] = {"W1", "w1", "W2", nullptr};
+                    const char *const kind = line % 10 == 0   ? "cj"
+                                             : line % 10 == 5 ? (line % 20 == 5 ? "xt" : "XT")
+                                             : line % 23 == 0 ? "ct"
+                                             : line % 4       ? "xs"
+                                                              : "XS";
+                    const char *const ck = warehouses[(line / 2) % 4];
+                    s.exec(QStringLiteral("INSERT INTO tempxsph (bz, kdrq, spid, spmc, sl, zje, lr, ck) "
+                                          "VALUES (:bz, :d, :spid, :spmc, :sl, :zje, :lr, :ck)"),
+                           {{"bz", QString::fromLatin1(kind)},
                             {"d", date},
                             {"spid", spid},
                             {"spmc", line % 19 == 0 ? QVariant()
                                                     : QVariant(line % 2 ? QStringLiteral("甲") : QStringLiteral("乙"))},
                             {"sl", sl},
-                            {"zje", zje}});
+                            {"zje", zje},
+                            {"lr", line % 29 == 0 ? QVariant() : QVariant((line % 3 - 1) * (0.35 + line % 5))},
+                            {"ck", ck ? QVariant(QString::fromLatin1(ck)) : QVariant(QMetaType(QMetaType::QString))}});
                 }
             }
         }
@@ -136,35 +181,50 @@ class TestSalesDigest : public QObject
     void compareAll(const char *state)
     {
         for (const char *source : Sources) {
+            // The statistics lines in every scope, the others as they are.
+            const bool scoped = QLatin1String(source) == QLatin1String("tempxsph");
+            for (const Scope &scope : Scopes) {
+                if (!scoped && &scope != &Scopes[0])
+                    continue;
+                compareScope(state, source, scope);
+            }
+        }
+    }
+
+    void compareScope(const char *state, const char *source, const Scope &scope)
+    {
+        {
             for (const Period &p : Periods) {
-                const Params period{{"d1", QString::fromLatin1(p.from)}, {"d2", QString::fromLatin1(p.to)}};
-                const auto expected = byKey(m_shop->rows(referenceOf(QString::fromLatin1(source)), period));
-                const auto actual = byKey(m_shop->rows(Digest, Params{{"ly", QString::fromLatin1(source)}} + period));
-                const QString where =
-                    QStringLiteral("%1, %2, %3..%4")
-                        .arg(QLatin1String(state), QLatin1String(source), QLatin1String(p.from), QLatin1String(p.to));
+                const Params period =
+                    Params{{"d1", QString::fromLatin1(p.from)}, {"d2", QString::fromLatin1(p.to)}} + paramsOf(scope);
+                const auto expected = byKey(m_shop->rows(referenceOf(QString::fromLatin1(source), scope), period));
+                const auto actual =
+                    byKey(m_shop->rows(digestOf(scope), Params{{"ly", QString::fromLatin1(source)}} + period));
+                const QString where = QStringLiteral("%1, %2 (%5), %3..%4")
+                                          .arg(QLatin1String(state), QLatin1String(source), QLatin1String(p.from),
+                                               QLatin1String(p.to), QLatin1String(scope.name));
                 // Rows in the order of their keys, as GROUP BY gives them.
                 const QString ordered =
-                    referenceOf(QString::fromLatin1(source)) + (QLatin1String(source) == QLatin1String("tempxsph")
-                                                                    ? QStringLiteral(" ORDER BY l.spid, l.spmc")
-                                                                    : QStringLiteral(" ORDER BY l.spid"));
+                    referenceOf(QString::fromLatin1(source), scope) +
+                    (QLatin1String(source) == QLatin1String("tempxsph") ? QStringLiteral(" ORDER BY l.spid, l.spmc")
+                                                                        : QStringLiteral(" ORDER BY l.spid"));
                 QStringList expectedOrder;
                 for (const QVariantList &row : m_shop->rows(ordered, period))
                     expectedOrder << row.value(0).toString();
                 QStringList actualOrder;
                 for (const QVariantList &row :
-                     m_shop->rows(Digest, Params{{"ly", QString::fromLatin1(source)}} + period))
+                     m_shop->rows(digestOf(scope), Params{{"ly", QString::fromLatin1(source)}} + period))
                     actualOrder << row.value(0).toString();
-                QCOMPARE(actualOrder, expectedOrder);
+                QVERIFY2(actualOrder == expectedOrder, qPrintable(where));
                 // Asked goods item by goods item, the same rows.
                 const QString table = QString::fromLatin1(source);
                 const auto keyed = byKey(m_shop->rows(
-                    QString(Digest).replace(QStringLiteral("FROM line_totals(:ly, :d1, :d2)"),
+                    digestOf(scope).replace(QStringLiteral("FROM line_totals(:ly, :d1, :d2) t"),
                                             QStringLiteral("FROM (SELECT DISTINCT lower(spid) AS k FROM %1) g "
-                                                           "CROSS JOIN line_totals(:ly, :d1, :d2, g.k)")
+                                                           "CROSS JOIN line_totals(:ly, :d1, :d2, g.k) t")
                                                 .arg(table)),
                     Params{{"ly", table}} + period));
-                QCOMPARE(keyed, actual);
+                QVERIFY2(keyed == actual, qPrintable(where));
                 QVERIFY2(expected.keys() == actual.keys(),
                          qPrintable(where + QStringLiteral(": keys ") + actual.keys().join(',') +
                                     QStringLiteral(" / ") + expected.keys().join(',')));
@@ -296,6 +356,24 @@ class TestSalesDigest : public QObject
         QTest::newRow("a statistics sale line deleted") << "DELETE FROM tempxsph WHERE rowid = (SELECT min(rowid) FROM "
                                                            "tempxsph WHERE kdrq = '2026-03-05' AND bz = 'XS')"
                                                         << QStringList{"tempxsph:2026-03-05"};
+        QTest::newRow("a statistics return line") << "INSERT INTO tempxsph (bz, kdrq, spid, spmc, sl, zje, lr, ck) "
+                                                     "VALUES ('xt', '2026-03-02', 'G1', '甲', -1, -2, -0.5, 'W2')"
+                                                  << QStringList{"tempxsph:2026-03-02"};
+        QTest::newRow("a statistics line of a purchase return")
+            << "INSERT INTO tempxsph (bz, kdrq, spid, sl, zje) VALUES ('CT', '2026-03-02', 'G1', -1, -1)"
+            << QStringList{};
+        QTest::newRow("a statistics line's warehouse")
+            << "UPDATE tempxsph SET ck = 'W9' WHERE rowid = (SELECT min(rowid) FROM tempxsph "
+               "WHERE kdrq = '2026-03-04' AND bz = 'xt')"
+            << QStringList{"tempxsph:2026-03-04"};
+        QTest::newRow("a statistics line's profit")
+            << "UPDATE tempxsph SET lr = 99 WHERE rowid = (SELECT max(rowid) FROM tempxsph "
+               "WHERE kdrq = '2026-03-01' AND bz = 'xs')"
+            << QStringList{"tempxsph:2026-03-01"};
+        QTest::newRow("a sale line made a purchase")
+            << "UPDATE tempxsph SET bz = 'cj' WHERE rowid = (SELECT max(rowid) FROM tempxsph "
+               "WHERE kdrq = '2026-03-03' AND bz = 'xs')"
+            << QStringList{"tempxsph:2026-03-03"};
     }
     void changesDropTheirDays()
     {
@@ -553,6 +631,10 @@ class TestSalesDigest : public QObject
             "UPDATE tempxsph SET kdrq = :day WHERE rowid = (SELECT min(rowid) FROM tempxsph WHERE spid = :goods)",
             "UPDATE tempxsph SET bz = 'cj' WHERE rowid = (SELECT max(rowid) FROM tempxsph WHERE spid = :goods)",
             "DELETE FROM tempxsph WHERE rowid = (SELECT max(rowid) FROM tempxsph WHERE kdrq = :day)",
+            "INSERT INTO tempxsph (bz, kdrq, spid, spmc, sl, zje, lr, ck) "
+            "VALUES ('xt', :day, :goods, '乙', :n, :amount, :price, 'w2')",
+            "UPDATE tempxsph SET ck = 'W1', lr = :price WHERE rowid = (SELECT min(rowid) FROM tempxsph WHERE spid = "
+            ":goods)",
         };
         for (int step = 0; step < 25; ++step) {
             QString done;
@@ -713,6 +795,40 @@ class TestSalesDigest : public QObject
         m_shop->exec(QStringLiteral("UPDATE posxsd SET xsrq = '2026-03-06 09:00:00' WHERE id = 'D21'"));
         QCOMPARE(blocks(QStringLiteral("posxssp")), 4);
         compareAll("a version 9 shop after a change");
+    }
+
+    // The packing thread's reading of the year changes nothing in the file, and the room for
+    // totals its connection leaves when it closes serves another connection's other period
+    // with that period's totals alone.
+    void aWarmedYearLeavesTheTotalsAsTheyAre()
+    {
+        shop::refreshSalesDigest(m_shop->db(), QDate(2026, 3, 5));
+        const QStringList blocksBefore = m_shop->dump(QStringLiteral("sales_digest_blocks"));
+        const QStringList keysBefore = m_shop->dump(QStringLiteral("sales_digest_keys"));
+        {
+            auto packing = m_shop->openSecond();
+            shop::warmSalesDigest(*packing, QDate(2026, 3, 31));
+        }
+        QCOMPARE(m_shop->dump(QStringLiteral("sales_digest_blocks")), blocksBefore);
+        QCOMPARE(m_shop->dump(QStringLiteral("sales_digest_keys")), keysBefore);
+        const QString sums =
+            QStringLiteral("SELECT group_concat(printf('%s:%s:%d:%.2f:%.2f:%.2f', lower(spid), spmc, n, sl, zje, "
+                           "lr), ' ') FROM (%1)");
+        const QString period = QStringLiteral("'2026-03-02', '2026-03-03'");
+        const QString digest =
+            sums.arg(QStringLiteral("SELECT * FROM line_totals('tempxsph', %1) t WHERE t.withxt = 1 AND t.ck = 'W1'")
+                         .arg(period));
+        const QString plain =
+            sums.arg(QStringLiteral("SELECT spid, spmc, count(*) AS n, sum(sl) AS sl, sum(zje) AS zje, sum(lr) AS lr "
+                                    "FROM tempxsph WHERE kdrq BETWEEN %1 AND bz NOT IN ('ct', 'cj') AND ck = 'W1' "
+                                    "GROUP BY spid, spmc ORDER BY spid, spmc")
+                         .arg(QString(period).replace(QStringLiteral(", "), QStringLiteral(" AND "))));
+        auto report = m_shop->openSecond();
+        QVERIFY(!db::scalar(*report, plain).toString().isEmpty());
+        QCOMPARE(db::scalar(*report, digest), db::scalar(*report, plain));
+        // Stopped before it reads anything: nothing is read, nothing fails.
+        shop::warmSalesDigest(*report, QDate(2026, 3, 31), [] { return false; });
+        compareAll("after the year was read");
     }
 
     void packingStopsWhenAsked()

@@ -44,6 +44,11 @@ void SalesDigestPacker::beginRound()
         try {
             db::Connection connection(m_path, m_cipher);
             m_packed += shop::refreshSalesDigest(connection, today, [this] { return !m_stop; });
+            // Once per program: the current year read as the first report will read it.
+            if (!m_warmed && !m_stop) {
+                shop::warmSalesDigest(connection, today, [this] { return !m_stop; });
+                m_warmed = !m_stop;
+            }
         } catch (const std::exception &e) {
             qWarning("sales digest: %s", e.what());
         }

@@ -6,6 +6,7 @@
 #include "backoffice/statistics/logic/goods_sales_statistics.h"
 #include "common/books/stock_book.h"
 #include "platform/db/transaction.h"
+#include "common/sales_digest/sales_digest.h"
 
 #include <QtTest>
 
@@ -113,6 +114,8 @@ class tst_GoodsSalesStatistics : public QObject
     void customerPageAsTheLinesGiveIt();
     void ranking_data();
     void ranking();
+    void rankingEqualsThePlainGrouping_data();
+    void rankingEqualsThePlainGrouping();
 };
 
 void tst_GoodsSalesStatistics::detailByKindsAndFilters_data()
@@ -430,6 +433,95 @@ void tst_GoodsSalesStatistics::ranking()
                                    QStringLiteral(")"),
                                st.params),
              rows);
+}
+
+// The ranking as the plain grouping of the statistics lines gives it (equal profits in the
+// order of goods item and name), whether their days are packed into the sales digest or not.
+void tst_GoodsSalesStatistics::rankingEqualsThePlainGrouping_data()
+{
+    QTest::addColumn<QDate>("packedBefore"); // the digest packs the days before it
+    QTest::addColumn<QString>("warehouse");
+    QTest::addColumn<QString>("goods");
+    // Filters: the row's name, the warehouse, the goods name.
+    const char *const filters[][3] = {{"all", "", ""},           {"W", "W", ""},
+                                      {"主仓", "主仓", ""},      {"goods name", "", "y"},
+                                      {"W and name", "w", "甲"}, {"no such warehouse", "V", ""}};
+    for (const auto &[name, packed] :
+         {std::pair("nothing packed", QDate(2026, 1, 1)), std::pair("packed in part", QDate(2026, 3, 12)),
+          std::pair("all packed", QDate(2026, 5, 1))}) {
+        for (const auto &f : filters)
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(name), QString::fromUtf8(f[0]))))
+                << packed << QString::fromUtf8(f[1]) << QString::fromUtf8(f[2]);
+    }
+}
+
+void tst_GoodsSalesStatistics::rankingEqualsThePlainGrouping()
+{
+    QFETCH(QDate, packedBefore);
+    QFETCH(QString, warehouse);
+    QFETCH(QString, goods);
+    SalesShop s;
+    s.shop.exec(QStringLiteral("UPDATE spxx SET zhghs = NULL WHERE id = 'Y'"));
+    // Lines over March and into April: sales and returns in two warehouses (one written in two
+    // cases), purchases, a goods item under two names, a profit not given, goods not in the
+    // goods table; amounts in quarters, so that every sum is exact in any order. X and Z end on
+    // the same profit.
+    const char *const kinds[] = {"xs", "xs", "XS", "xt", "cj", "ct", "xs"};
+    const char *const goodsIds[] = {"X", "Y", "Z", "X", "Q", "Y", "Z"};
+    const char *const warehouses[] = {"主仓", "W", "w", "主仓", "W"};
+    for (int line = 0; line < 140; ++line) {
+        const QString kind = QString::fromLatin1(kinds[line % 7]);
+        const QString spid = QString::fromLatin1(goodsIds[(line / 3) % 7]);
+        const double sign = kind.compare(QLatin1String("xt"), Qt::CaseInsensitive) == 0 ? -1 : 1;
+        s.shop.exec(QStringLiteral("INSERT INTO tempxsph (bz, djh, kdrq, spid, spmc, sl, zje, lr, ck) "
+                                   "VALUES (:bz, :djh, :d, :s, :n, :sl, :zje, :lr, :ck)"),
+                    {{"bz", kind},
+                     {"djh", QStringLiteral("D%1").arg(line)},
+                     {"d", QDate(2026, 3, 1).addDays(line % 40).toString(Qt::ISODate)},
+                     {"s", spid},
+                     {"n", line % 11 == 0 ? QStringLiteral("甲") : spid},
+                     {"sl", sign * (1 + line % 4)},
+                     {"zje", sign * (2.5 + line % 9 * 0.25)},
+                     {"lr", line % 13 == 0 ? QVariant() : QVariant(sign * (line % 5 - 1) * 0.75)},
+                     {"ck", QString::fromUtf8(warehouses[line % 5])}});
+    }
+    // X and Z on the same profit, made so by a line of each.
+    const QString profitOf = QStringLiteral("SELECT total(lr) FROM tempxsph WHERE spid = :s AND bz NOT IN "
+                                            "('ct', 'cj') AND kdrq BETWEEN '2026-03-01' AND '2026-03-31'");
+    const double gap =
+        s.shop.value(profitOf, {{"s", "X"}}).toDouble() - s.shop.value(profitOf, {{"s", "Z"}}).toDouble();
+    s.stat(QStringLiteral("xs"), QStringLiteral("2026-03-05"), QStringLiteral("Z"), 1, 10, gap, QStringLiteral("W"));
+    // V's lines give no profit: ranked last. U's profit is below zero.
+    s.shop.addGoods(QStringLiteral("V"), QStringLiteral("V"), 10, 6);
+    s.shop.addGoods(QStringLiteral("U"), QStringLiteral("U"), 10, 6);
+    s.shop.exec(QStringLiteral("INSERT INTO tempxsph (bz, kdrq, spid, spmc, sl, zje, lr, ck) VALUES "
+                               "('xs', '2026-03-06', 'V', 'V', 1, 10, NULL, 'W'), "
+                               "('xs', '2026-03-20', 'V', 'V', 2, 20, NULL, '主仓'), "
+                               "('xs', '2026-03-06', 'U', 'U', 1, 5, -1.5, 'W')"));
+    shop::refreshSalesDigest(s.shop.db(), packedBefore);
+
+    const lists::Statement st = statistics::salesRanking(March1, March31, warehouse, goods);
+    // The statistics lines themselves, grouped.
+    QString where = QStringLiteral("t.bz NOT IN ('ct', 'cj') AND t.kdrq BETWEEN :D1 AND :D2");
+    if (!warehouse.isEmpty())
+        where += QStringLiteral(" AND t.ck = :ck");
+    if (!goods.isEmpty())
+        where += QStringLiteral(" AND t.spmc = :spmc");
+    const QString plain =
+        QStringLiteral("SELECT t.spid AS spid, t.spmc AS spmc, ghsxx.ghsmc AS ghsmc, sum(t.sl) AS sl, "
+                       "sum(t.zje) AS zje, sum(t.lr) AS lr, "
+                       "sum(t.lr) / (CASE WHEN sum(t.zje) = 0 THEN 1.0 ELSE sum(t.zje) END) * 100 AS lrl, "
+                       "spxx.sccs AS sccs FROM tempxsph t INNER JOIN spxx ON t.spid = spxx.id "
+                       "LEFT JOIN ghsxx ON spxx.zhghs = ghsxx.id WHERE ") +
+        where +
+        QStringLiteral(" GROUP BY t.spid, t.spmc, ghsxx.ghsmc, spxx.sccs ORDER BY sum(t.lr) DESC, t.spid, t.spmc");
+    const QString expected = s.shop.joinedRows(plain, st.params);
+    if (warehouse != QLatin1String("V"))
+        QVERIFY(!expected.isEmpty());
+    QCOMPARE(s.shop.joinedRows(st.sql, st.params), expected);
+    // Read again after a sale of the period (the kept totals are dropped).
+    s.stat(QStringLiteral("xs"), QStringLiteral("2026-03-07"), QStringLiteral("Y"), 2, 4.5, 1.25, QStringLiteral("w"));
+    QCOMPARE(s.shop.joinedRows(st.sql, st.params), s.shop.joinedRows(plain, st.params));
 }
 
 QTEST_GUILESS_MAIN(tst_GoodsSalesStatistics)
