@@ -91,6 +91,7 @@ void Demo::writeTotals()
     m_c.execScript(QStringLiteral("INSERT INTO spxx_text (spxx_text) VALUES ('rebuild')"));
     writeCounters();
     writeFinance();
+    writePartnerRecords();
     totals.commit();
 }
 

@@ -95,6 +95,12 @@ lists::Statement allCustomers()
     return {QStringLiteral("SELECT khxx.id, khxx.khmc, khxx.lxr, khxx.lxdh, khxx.lxdz, khxx.bz FROM khxx"), {}};
 }
 
+lists::Statement partyNames(Side side)
+{
+    return side == Side::Supplier ? lists::Statement{QStringLiteral("SELECT id, ghsmc AS mc FROM ghsxx"), {}}
+                                  : lists::Statement{QStringLiteral("SELECT id, khmc AS mc FROM khxx"), {}};
+}
+
 lists::Statement partyDocuments(Side side, qint64 partyId)
 {
     const bool supplier = side == Side::Supplier;

@@ -34,6 +34,9 @@ std::optional<Party> findParty(db::Connection &c, Side side, const QString &name
 std::optional<Party> partyById(db::Connection &c, Side side, qint64 id);
 // Every customer for the customer overview's picker (id, khmc, lxr, lxdh, lxdz, bz).
 lists::Statement allCustomers();
+// Every supplier or customer by id and name (id, mc), for the contract manager's lists and the
+// price entry's party picker.
+lists::Statement partyNames(Side side);
 
 // The documents of one party, one SELECT per kind joined by UNION ALL, each row with the
 // document number, warehouse name, amount owed, amount paid, handler name, kind text and the
