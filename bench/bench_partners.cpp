@@ -35,7 +35,7 @@ qint64 partyOf(bench::Shop &shop, Side side)
     return side == Side::Supplier ? busiestSupplier(shop) : ordinaryCustomer(shop);
 }
 
-// The documents' first rows and the lines of the first document.
+// The documents' first rows and the lines of the first document (which park the documents).
 void overviewFirstRows(benchmark::State &state, bench::Shop &shop, Side side)
 {
     const qint64 party = partyOf(shop, side);
@@ -49,7 +49,12 @@ void overviewFirstRows(benchmark::State &state, bench::Shop &shop, Side side)
         lines.close();
         shop.change();
         state.ResumeTiming();
-        bench::open(q, documents);
+        // As the window loads it: parked by its order when the lines are read next.
+        q.setSql(documents.sql);
+        for (const auto &p : documents.params)
+            q.bind(p.first, p.second);
+        q.setParkingOrder(daily::partyDocumentsOrder());
+        q.open();
         if (q.fetchMore(50) == 0 && q.fetchedRows() == 0) {
             state.SkipWithError("no document");
             break;
@@ -97,7 +102,8 @@ void contractLists(benchmark::State &state, bench::Shop &shop)
     state.counters["rows"] = rows;
 }
 
-// The goods picker of a new quote: every goods item (first rows), and a search by name.
+// The goods picker of a new quote: every goods item (first rows), and a search by name; then
+// the price entry's employee list, which parks the goods list.
 void quoteGoods(benchmark::State &state, bench::Shop &shop, const QString &typed)
 {
     const lists::Statement s = daily::quoteGoods(typed);
@@ -107,8 +113,14 @@ void quoteGoods(benchmark::State &state, bench::Shop &shop, const QString &typed
         q.close();
         shop.change();
         state.ResumeTiming();
-        bench::open(q, s);
+        q.setSql(s.sql);
+        for (const auto &p : s.params)
+            q.bind(p.first, p.second);
+        q.setParkingOrder(daily::quoteGoodsOrder());
+        q.open();
         q.fetchMore(50);
+        // The price entry's first statement parks the list.
+        benchmark::DoNotOptimize(db::scalar(shop.connection(), QStringLiteral("SELECT count(*) FROM ygxx")));
     }
 }
 

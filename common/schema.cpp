@@ -21,7 +21,7 @@ namespace shop
 
 int schemaVersion()
 {
-    return 15;
+    return 16;
 }
 
 static QString resourceText(const QString &path)
@@ -385,6 +385,14 @@ void stampSalesDigest(db::Connection &c)
     stampSalesDigestSources(c);
 }
 
+// Version 16: the retail sales' customer index also holds the warehouse, the handler and the
+// amounts, so the customer overview's totals of the customer who takes every till bill are read
+// from the index alone.
+void coverCustomerDocumentTotals(db::Connection &c)
+{
+    remakeIndexes(c, {QStringLiteral("idx_lsxsd_kh")});
+}
+
 } // namespace
 
 QStringList upgradeShopDatabase(db::Connection &connection)
@@ -433,6 +441,8 @@ QStringList upgradeShopDatabase(db::Connection &connection)
         indexMovementsHandlersAndAccounts(connection);
     if (version < 15)
         stampSalesDigest(connection);
+    if (version < 16)
+        coverCustomerDocumentTotals(connection);
     renewSalesDigestSources(connection);
     connection.execScript(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion()));
     t.commit();

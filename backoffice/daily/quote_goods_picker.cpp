@@ -53,7 +53,7 @@ QuoteGoodsPicker::QuoteGoodsPicker(Side side, QWidget *parent) : QDialog(parent)
 
     try {
         const lists::Statement s = quoteGoods();
-        m_goods->load(s.sql, s.params);
+        m_goods->load(s.sql, s.params, quoteGoodsOrder());
     } catch (const db::Error &e) {
         lists::showDbError(this, e, QStringLiteral("Error Code: 0x114001"));
     }
@@ -63,7 +63,7 @@ void QuoteGoodsPicker::search()
 {
     try {
         const lists::Statement s = quoteGoods(m_search->text());
-        m_goods->load(s.sql, s.params);
+        m_goods->load(s.sql, s.params, quoteGoodsOrder());
     } catch (const db::Error &) {
         // A failed search keeps the goods listed before.
     }

@@ -467,7 +467,9 @@ CREATE TABLE lsxsd (
 );
 -- The sales lists read a period's documents by date, with the amounts their footers sum.
 CREATE INDEX idx_lsxsd_xsrq ON lsxsd (xsrq, id, yfje, sfje, yhje, kh);
-CREATE INDEX idx_lsxsd_kh ON lsxsd (kh);
+-- A customer's documents with the warehouse, handler and amounts the customer overview sums:
+-- its totals are read from the index alone, grouped by warehouse and handler.
+CREATE INDEX idx_lsxsd_kh ON lsxsd (kh, ck, jbr, yfje, sfje);
 CREATE INDEX idx_lsxsd_jbr ON lsxsd (jbr, xsrq);
 CREATE TABLE lsxssp (
     xsid TEXT COLLATE NOCASE,
