@@ -35,6 +35,16 @@ qint64 partyOf(bench::Shop &shop, Side side)
     return side == Side::Supplier ? busiestSupplier(shop) : ordinaryCustomer(shop);
 }
 
+// Opens a long list as its window does: with the order it is parked and resumed by.
+void openParked(db::Query &q, const lists::Statement &statement, const QStringList &order)
+{
+    q.setSql(statement.sql);
+    for (const auto &p : statement.params)
+        q.bind(p.first, p.second);
+    q.setParkingOrder(order);
+    q.open();
+}
+
 // The documents' first rows and the lines of the first document (which park the documents).
 void overviewFirstRows(benchmark::State &state, bench::Shop &shop, Side side)
 {
@@ -50,11 +60,7 @@ void overviewFirstRows(benchmark::State &state, bench::Shop &shop, Side side)
         shop.change();
         state.ResumeTiming();
         // As the window loads it: parked by its order when the lines are read next.
-        q.setSql(documents.sql);
-        for (const auto &p : documents.params)
-            q.bind(p.first, p.second);
-        q.setParkingOrder(daily::partyDocumentsOrder());
-        q.open();
+        openParked(q, documents, daily::partyDocumentsOrder());
         if (q.fetchMore(50) == 0 && q.fetchedRows() == 0) {
             state.SkipWithError("no document");
             break;
@@ -113,11 +119,7 @@ void quoteGoods(benchmark::State &state, bench::Shop &shop, const QString &typed
         q.close();
         shop.change();
         state.ResumeTiming();
-        q.setSql(s.sql);
-        for (const auto &p : s.params)
-            q.bind(p.first, p.second);
-        q.setParkingOrder(daily::quoteGoodsOrder());
-        q.open();
+        openParked(q, s, daily::quoteGoodsOrder());
         q.fetchMore(50);
         // The price entry's first statement parks the list.
         benchmark::DoNotOptimize(db::scalar(shop.connection(), QStringLiteral("SELECT count(*) FROM ygxx")));
