@@ -385,12 +385,12 @@ void stampSalesDigest(db::Connection &c)
     stampSalesDigestSources(c);
 }
 
-// Version 16: the retail sales' customer index also holds the warehouse, the handler and the
+// Version 16: the retail sales are indexed by customer with the warehouse, the handler and the
 // amounts, so the customer overview's totals of the customer who takes every till bill are read
 // from the index alone.
 void coverCustomerDocumentTotals(db::Connection &c)
 {
-    remakeIndexes(c, {QStringLiteral("idx_lsxsd_kh")});
+    remakeIndexes(c, {QStringLiteral("idx_lsxsd_kh_totals")});
 }
 
 } // namespace
