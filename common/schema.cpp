@@ -22,7 +22,7 @@ namespace shop
 
 int schemaVersion()
 {
-    return 17;
+    return 18;
 }
 
 static QString resourceText(const QString &path)
@@ -408,6 +408,14 @@ void keepDocumentProfits(db::Connection &c)
     stock::rebuildDocumentProfits(c);
 }
 
+// Version 18: the retail sales are indexed by customer with the warehouse, the handler and the
+// amounts, so the customer overview's totals of the customer who takes every till bill are read
+// from the index alone.
+void coverCustomerDocumentTotals(db::Connection &c)
+{
+    remakeIndexes(c, {QStringLiteral("idx_lsxsd_kh_totals")});
+}
+
 } // namespace
 
 QStringList upgradeShopDatabase(db::Connection &connection)
@@ -460,6 +468,8 @@ QStringList upgradeShopDatabase(db::Connection &connection)
         indexGoodsSpecifications(connection);
     if (version < 17)
         keepDocumentProfits(connection);
+    if (version < 18)
+        coverCustomerDocumentTotals(connection);
     renewSalesDigestSources(connection);
     connection.execScript(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion()));
     t.commit();

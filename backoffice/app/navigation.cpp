@@ -5,9 +5,11 @@
 #include "backoffice/admin/system_settings_window.h"
 #include "backoffice/core/logic/data_module.h"
 #include "backoffice/core/logic/rights.h"
+#include "backoffice/daily/contracts_window.h"
 #include "backoffice/daily/customer_overview_window.h"
 #include "backoffice/daily/gift_stock_window.h"
 #include "backoffice/daily/loan_lists_window.h"
+#include "backoffice/daily/quotations_window.h"
 #include "backoffice/daily/salesman_window.h"
 #include "backoffice/daily/supplier_overview_window.h"
 #include "backoffice/finance/finance_window.h"
@@ -146,6 +148,8 @@ const QHash<QString, Factory> &openers()
         {QStringLiteral("btn43"), window<SupplierOverviewWindow>},
         {QStringLiteral("btn46"), window<GiftStockWindow>},
         {QStringLiteral("btn47"), window<CustomerOverviewWindow>},
+        {QStringLiteral("btn49"), window<ContractsWindow>},
+        {QStringLiteral("btn50"), window<QuotationsWindow>},
         {QStringLiteral("btn34"), window<GoodsPurchaseStatisticsWindow>},
         {QStringLiteral("btn35"), window<EmployeePurchaseStatisticsWindow>},
         {QStringLiteral("btn39"), window<SalesmanSalesStatisticsWindow>},

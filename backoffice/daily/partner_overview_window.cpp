@@ -270,7 +270,7 @@ void PartnerOverviewWindow::loadDocuments()
 {
     try {
         const lists::Statement s = partyDocuments(m_setup.side, m_partyId);
-        m_documents->load(s.sql, s.params);
+        m_documents->load(s.sql, s.params, partyDocumentsOrder());
         disconnect(m_currentDocumentLink);
         m_currentDocumentLink =
             connect(m_documentsGrid->view()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,

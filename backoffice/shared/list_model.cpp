@@ -25,11 +25,13 @@ ListModel::~ListModel()
     delete m_rows;
 }
 
-void ListModel::load(const QString &sql, const ListParams &params)
+void ListModel::load(const QString &sql, const ListParams &params, const QStringList &parkingOrder)
 {
     auto query = std::make_unique<db::Query>(m_connection, sql);
     for (const auto &p : params)
         query->bind(p.first, p.second);
+    if (!parkingOrder.isEmpty())
+        query->setParkingOrder(parkingOrder);
     query->open(); // throws: the old rows stay
 
     auto *rows = new db::RowsModel(query.get(), this);
@@ -48,11 +50,12 @@ void ListModel::load(const QString &sql, const ListParams &params)
     m_query = std::move(query);
     m_sql = sql;
     m_params = params;
+    m_parkingOrder = parkingOrder;
 }
 
 int ListModel::reload(qint64 id, int oldRow)
 {
-    load(m_sql, m_params);
+    load(m_sql, m_params, m_parkingOrder);
     if (rowCount() == 0)
         return -1;
     if (id >= 0) {

@@ -2,6 +2,7 @@
 #include <QIdentityProxyModel>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 #include <memory>
@@ -40,8 +41,10 @@ class ListModel : public QIdentityProxyModel
     ListModel(db::Connection &connection, const QVector<ListColumn> &columns, QObject *parent = nullptr);
     ~ListModel() override;
 
-    // Throws db::Error; the rows shown stay as they were then.
-    void load(const QString &sql, const ListParams &params = {});
+    // Throws db::Error; the rows shown stay as they were then. A long list names the order it
+    // can be parked and resumed by (db::Query::setParkingOrder), so another statement does not
+    // make it read all its rows first.
+    void load(const QString &sql, const ListParams &params = {}, const QStringList &parkingOrder = {});
     // Runs the current statement again; returns the row holding `id` (or the nearest one).
     int reload(qint64 id, int oldRow);
 
@@ -57,6 +60,7 @@ class ListModel : public QIdentityProxyModel
     QVector<ListColumn> m_columns;
     QString m_sql;
     ListParams m_params;
+    QStringList m_parkingOrder;
     std::unique_ptr<db::Query> m_query;
     db::RowsModel *m_rows = nullptr;
 };

@@ -468,6 +468,10 @@ CREATE TABLE lsxsd (
 -- The sales lists read a period's documents by date, with the amounts their footers sum.
 CREATE INDEX idx_lsxsd_xsrq ON lsxsd (xsrq, id, yfje, sfje, yhje, kh);
 CREATE INDEX idx_lsxsd_kh ON lsxsd (kh);
+-- A customer's documents with the warehouse, handler and amounts the customer overview sums:
+-- its totals are read from this index alone, grouped by warehouse and handler (the list itself
+-- goes by idx_lsxsd_kh, in the order the documents were written).
+CREATE INDEX idx_lsxsd_kh_totals ON lsxsd (kh, ck, jbr, yfje, sfje);
 CREATE INDEX idx_lsxsd_jbr ON lsxsd (jbr, xsrq);
 CREATE TABLE lsxssp (
     xsid TEXT COLLATE NOCASE,

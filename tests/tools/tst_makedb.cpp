@@ -649,6 +649,23 @@ void tst_Makedb::demoShop_data()
         "AND (SELECT count(*) FROM lsxsd h WHERE bid LIKE 'JH%' AND (h.yfje <> h.sfje OR h.bz NOT LIKE '销售：借转销 "
         "%' "
         "OR NOT EXISTS (SELECT 1 FROM jhgl j WHERE j.jhid = h.bid AND j.jh = 'j' AND j.ckid = h.ck))) = 0");
+    row("contact logs, contracts and quotations of every partner in the demo",
+        "SELECT (SELECT count(*) FROM ghsxx WHERE ghsmc <> '普通供货商' "
+        "AND ((SELECT count(*) FROM ghslx WHERE ghs = ghsxx.id) < 12 OR NOT EXISTS (SELECT 1 FROM htgl WHERE ghs = "
+        "ghsxx.id))) = 0 "
+        "AND (SELECT count(*) FROM khxx WHERE (SELECT count(*) FROM khlx WHERE kh = khxx.id) < 12 "
+        "OR NOT EXISTS (SELECT 1 FROM khhtgl WHERE kh = khxx.id)) = 0 "
+        "AND (SELECT count(*) FROM ghslx WHERE jbr NOT IN (SELECT id FROM ygxx) OR nr = '' OR rq > date('now', "
+        "'localtime')) = 0 "
+        "AND (SELECT count(*) FROM khlx WHERE jbr NOT IN (SELECT id FROM ygxx) OR nr = '') = 0 "
+        "AND (SELECT count(*) FROM htgl WHERE jbr NOT IN (SELECT id FROM ygxx) OR htjm = '' OR htjm GLOB '*[^A-Z0-9]*' "
+        "OR lj NOT LIKE '%.pdf') = 0 "
+        "AND (SELECT count(*) FROM khhtgl WHERE jbr NOT IN (SELECT id FROM ygxx) OR htjm = '') = 0 "
+        "AND (SELECT count(*) FROM khbj) = 200 / 25 AND (SELECT count(*) FROM ghsbj) = 200 / 50 "
+        "AND (SELECT count(*) FROM khbj WHERE NOT bj > 0 OR spid NOT IN (SELECT id FROM spxx) "
+        "OR kh NOT IN (SELECT id FROM khxx) OR jbr NOT IN (SELECT id FROM ygxx)) = 0 "
+        "AND (SELECT count(*) FROM ghsbj WHERE NOT bj > 0 OR spid NOT IN (SELECT id FROM spxx) "
+        "OR ghs NOT IN (SELECT id FROM ghsxx) OR jbr NOT IN (SELECT id FROM ygxx)) = 0");
     row("every employee handles purchases and sales",
         "SELECT count(*) = 0 FROM ygxx WHERE NOT EXISTS (SELECT 1 FROM jhd WHERE jbr = ygxx.id) "
         "OR NOT EXISTS (SELECT 1 FROM lsxsd WHERE jbr = ygxx.id) "

@@ -98,6 +98,7 @@ void Demo::writeTotals()
                                   "INSERT INTO spxx_spec_text (spxx_spec_text) VALUES ('rebuild')"));
     writeCounters();
     writeFinance();
+    writePartnerRecords();
     totals.commit();
 }
 

@@ -236,6 +236,8 @@ class Demo
     void settleLoan(const LoanEvent &event);
     // A loan, return or loan sale number of `day` that no other of them holds.
     QByteArray freeLoanNumber(const char *prefix, int day, bool paddedDate);
+    // ---- demo_partners.cpp: contact logs, contracts and quotations of suppliers and customers
+    void writePartnerRecords();
     // ---- demo_inventory.cpp: transfers, splits and bundles, the busy year of the first goods
     void transferStock(int day);
     void splitAndBundle(int day);

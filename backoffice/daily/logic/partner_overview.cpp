@@ -41,7 +41,7 @@ QString documentSelect(Side side, const QString &table, const QString &kind)
     const QString handler = side == Side::Supplier ? QStringLiteral("jbr") : QStringLiteral("ygmc");
     const QString kindColumn = side == Side::Supplier ? QStringLiteral("lx") : QStringLiteral("djlx");
     return QStringLiteral("SELECT %1.id AS %2, ckxx.ckmc AS ckmc, %1.yfje AS yfje, %1.sfje AS sfje, ygxx.ygmc AS %3, "
-                          "'%4' AS %5, '%1' AS bm FROM (%1 INNER JOIN ckxx ON %1.ck = ckxx.id) "
+                          "'%4' AS %5, '%1' AS bm, %1.rowid AS row_key FROM (%1 INNER JOIN ckxx ON %1.ck = ckxx.id) "
                           "INNER JOIN ygxx ON %1.jbr = ygxx.id WHERE %1.%6 = :party")
         .arg(table, number, handler, kind, kindColumn, owner);
 }
@@ -54,7 +54,7 @@ QString voucherSelect(Side side)
     const QString handler = side == Side::Supplier ? QStringLiteral("jbr") : QStringLiteral("ygmc");
     const QString kindColumn = side == Side::Supplier ? QStringLiteral("lx") : QStringLiteral("djlx");
     return QStringLiteral("SELECT %1.id AS %2, '' AS ckmc, 0 AS yfje, %1.fkje AS sfje, ygxx.ygmc AS %3, "
-                          "'现金' AS %4, '%1' AS bm FROM %1 INNER JOIN ygxx ON %1.jbr = ygxx.id "
+                          "'现金' AS %4, '%1' AS bm, %1.rowid AS row_key FROM %1 INNER JOIN ygxx ON %1.jbr = ygxx.id "
                           "WHERE %1.%5 = :party")
         .arg(table, number, handler, kindColumn, owner);
 }
@@ -95,6 +95,17 @@ lists::Statement allCustomers()
     return {QStringLiteral("SELECT khxx.id, khxx.khmc, khxx.lxr, khxx.lxdh, khxx.lxdz, khxx.bz FROM khxx"), {}};
 }
 
+lists::Statement partyNames(Side side)
+{
+    return side == Side::Supplier ? lists::Statement{QStringLiteral("SELECT id, ghsmc AS mc FROM ghsxx"), {}}
+                                  : lists::Statement{QStringLiteral("SELECT id, khmc AS mc FROM khxx"), {}};
+}
+
+QStringList partyDocumentsOrder()
+{
+    return {QStringLiteral("row_key"), QStringLiteral("bm")};
+}
+
 lists::Statement partyDocuments(Side side, qint64 partyId)
 {
     const bool supplier = side == Side::Supplier;
@@ -103,7 +114,7 @@ lists::Statement partyDocuments(Side side, qint64 partyId)
                        supplier ? QStringLiteral("进货单") : QStringLiteral("销售单")) +
         QStringLiteral(" UNION ALL ") +
         documentSelect(side, supplier ? QStringLiteral("thd") : QStringLiteral("xsthd"), QStringLiteral("退货单")) +
-        QStringLiteral(" UNION ALL ") + voucherSelect(side);
+        QStringLiteral(" UNION ALL ") + voucherSelect(side) + QStringLiteral(" ORDER BY row_key, bm");
     const QString totals = amountsSelect(side, supplier ? QStringLiteral("jhd") : QStringLiteral("lsxsd"), false) +
                            QStringLiteral(" UNION ALL ") +
                            amountsSelect(side, supplier ? QStringLiteral("thd") : QStringLiteral("xsthd"), false) +
@@ -112,13 +123,38 @@ lists::Statement partyDocuments(Side side, qint64 partyId)
     return {sql, {{QStringLiteral("party"), partyId}}, totals};
 }
 
+namespace
+{
+
+// The amounts of one kind of the party's documents summed per warehouse and handler first (in
+// the order of the owner's index, which holds them), then joined as the list joins its rows: a
+// document whose warehouse or handler is gone is not counted, as it is not listed.
+QString groupedAmounts(Side side, const QString &table, bool voucher)
+{
+    const QString owner = ownerColumn(side);
+    if (voucher)
+        return QStringLiteral("SELECT 0 AS yfje, g.sfje AS sfje FROM (SELECT jbr, total(fkje) AS sfje FROM %1 "
+                              "WHERE %2 = :party GROUP BY jbr) AS g INNER JOIN ygxx ON g.jbr = ygxx.id")
+            .arg(table, owner);
+    return QStringLiteral("SELECT g.yfje AS yfje, g.sfje AS sfje FROM ((SELECT ck, jbr, total(yfje) AS yfje, "
+                          "total(sfje) AS sfje FROM %1 WHERE %2 = :party GROUP BY ck, jbr) AS g INNER JOIN ckxx "
+                          "ON g.ck = ckxx.id) INNER JOIN ygxx ON g.jbr = ygxx.id")
+        .arg(table, owner);
+}
+
+} // namespace
+
 Totals partyTotals(db::Connection &c, Side side, qint64 partyId)
 {
-    const lists::Statement list = partyDocuments(side, partyId);
-    const db::Rows rows = db::readAll(c,
-                                      QStringLiteral("SELECT total(yfje) AS owed, total(sfje) AS paid FROM (") +
-                                          list.totalsSql + QStringLiteral(")"),
-                                      {{QStringLiteral("party"), partyId}});
+    const bool supplier = side == Side::Supplier;
+    const QString amounts = groupedAmounts(side, supplier ? QStringLiteral("jhd") : QStringLiteral("lsxsd"), false) +
+                            QStringLiteral(" UNION ALL ") +
+                            groupedAmounts(side, supplier ? QStringLiteral("thd") : QStringLiteral("xsthd"), false) +
+                            QStringLiteral(" UNION ALL ") +
+                            groupedAmounts(side, supplier ? QStringLiteral("ghsfk") : QStringLiteral("khfk"), true);
+    const db::Rows rows = db::readAll(
+        c, QStringLiteral("SELECT total(yfje) AS owed, total(sfje) AS paid FROM (") + amounts + QStringLiteral(")"),
+        {{QStringLiteral("party"), partyId}});
     if (rows.isEmpty())
         return {};
     return {rows.first().number(QStringLiteral("owed")), rows.first().number(QStringLiteral("paid"))};

@@ -2,6 +2,7 @@
 #include "backoffice/shared/logic/statement.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace db
@@ -34,6 +35,9 @@ std::optional<Party> findParty(db::Connection &c, Side side, const QString &name
 std::optional<Party> partyById(db::Connection &c, Side side, qint64 id);
 // Every customer for the customer overview's picker (id, khmc, lxr, lxdh, lxdz, bz).
 lists::Statement allCustomers();
+// Every supplier or customer by id and name (id, mc), for the contract manager's lists and the
+// price entry's party picker.
+lists::Statement partyNames(Side side);
 
 // The documents of one party, one SELECT per kind joined by UNION ALL, each row with the
 // document number, warehouse name, amount owed, amount paid, handler name, kind text and the
@@ -44,7 +48,13 @@ lists::Statement allCustomers();
 // - customer (columns djh, ckmc, yfje, sfje, ygmc, djlx): sales "销售单" (lsxsd: back-office,
 //   front-counter and loan sales), returns "退货单" (xsthd, stored negative), receipts "现金"
 //   (khfk).
+//
+// Each kind comes in the order its rows were written (their row key `row_key`); the kinds are
+// merged by that key, so the list streams from the owner's index without a sort and can be
+// parked and resumed (partyDocumentsOrder()): the list of the customer who takes every till
+// bill is not read whole when the lines or the totals are read next.
 lists::Statement partyDocuments(Side side, qint64 partyId);
+QStringList partyDocumentsOrder();
 
 // 我方应付 / 应收金额 (owed), 我方实付 / 实收金额 (paid) and their difference over every
 // document of the list above.

@@ -59,13 +59,14 @@ lists::Statement quoteGoods(const QString &typed)
 {
     const QString columns =
         QStringLiteral("SELECT spxx.id, spxx.spmc, spxx.jj, spxx.sj, spxx.dw, spxx.ggxh, spxx.ys FROM spxx");
+    const QString order = QStringLiteral(" ORDER BY spxx.id");
     if (typed.isEmpty())
-        return {columns, {}};
+        return {columns + order, {}};
     const QString pattern = shop::likePattern(typed);
     return {columns + QStringLiteral(" WHERE ") +
                 shop::likeCondition(QStringLiteral("spxx.spmc"), QStringLiteral("a")) + QStringLiteral(" OR ") +
                 shop::likeCondition(QStringLiteral("spxx.id"), QStringLiteral("b")) + QStringLiteral(" OR ") +
-                shop::likeCondition(QStringLiteral("spxx.jm"), QStringLiteral("c")),
+                shop::likeCondition(QStringLiteral("spxx.jm"), QStringLiteral("c")) + order,
             {{QStringLiteral("a"), pattern}, {QStringLiteral("b"), pattern}, {QStringLiteral("c"), pattern}}};
 }
 
@@ -111,6 +112,11 @@ shop::SaveResult saveQuote(db::Connection &c, Side side, const QuoteEntry &entry
         t.commit();
         return shop::SaveResult::saved();
     });
+}
+
+QStringList quoteGoodsOrder()
+{
+    return {QStringLiteral("id")};
 }
 
 void deleteQuote(db::Connection &c, Side side, qint64 id)

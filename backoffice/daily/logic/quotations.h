@@ -3,6 +3,7 @@
 #include "common/save_result.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace db
 {
@@ -21,8 +22,11 @@ namespace daily
 lists::Statement quotes(Side side, const QString &from, const QString &to, const QString &party, const QString &goods);
 // The party pickers of the query page and of the price entry.
 lists::Statement partyList(Side side);
-// Goods for the picker: every item, or those whose name, code or short code holds the text.
+// Goods for the picker: every item, or those whose name, code or short code holds the text, by
+// goods number; the list is parked and resumed by that number (quoteGoodsOrder()), so the
+// statements of the price entry do not make it read every goods item first.
 lists::Statement quoteGoods(const QString &typed = {});
+QStringList quoteGoodsOrder();
 
 // A quote as typed in the price entry. The party is the one picked in its list (pickedId with
 // the name it had); a party box whose text differs from that name is looked up by its exact

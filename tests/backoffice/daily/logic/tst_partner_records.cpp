@@ -5,6 +5,7 @@
 #include "platform/db/query.h"
 #include "tests/support/testshop.h"
 
+#include <QSet>
 #include <QtTest>
 
 using testing::TestShop;
@@ -75,12 +76,12 @@ class TestPartnerRecords : public QObject
         QTest::addColumn<double>("paid");
         QTest::addColumn<double>("difference");
         QTest::newRow("supplier") << int(Side::Supplier)
-                                  << "FK1||0|300|张三|现金|ghsfk / JH1|一号库|1000|600|张三|进货单|jhd / "
-                                     "TH1|一号库|-200|-200|张三|退货单|thd"
+                                  << "FK1||0|300|张三|现金|ghsfk|1 / JH1|一号库|1000|600|张三|进货单|jhd|1 / "
+                                     "TH1|一号库|-200|-200|张三|退货单|thd|1"
                                   << 800.0 << 700.0 << 100.0;
         QTest::newRow("customer") << int(Side::Customer)
-                                  << "KF1||0|30|张三|现金|khfk / PT1|一号库|-20|-20|张三|退货单|xsthd / "
-                                     "XS1|一号库|100|60|张三|销售单|lsxsd"
+                                  << "KF1||0|30|张三|现金|khfk|1 / PT1|一号库|-20|-20|张三|退货单|xsthd|1 / "
+                                     "XS1|一号库|100|60|张三|销售单|lsxsd|1"
                                   << 80.0 << 70.0 << 10.0;
     }
     void documentsAndTotals()
@@ -99,6 +100,61 @@ class TestPartnerRecords : public QObject
         QCOMPARE(t.difference(), difference);
         // Another party's documents are not counted.
         QCOMPARE(partyTotals(d.shop.db(), Side(side), party + 100).owed, 0.0);
+    }
+
+    // A customer with more documents than a parked list reads ahead: the list, parked by its
+    // order when another statement runs, goes on after its last row, and a sale written
+    // meanwhile by another program shows once, in its place.
+    void documentsParkedAndResumed()
+    {
+        Documents d;
+        d.shop.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < 1501) "
+                                   "INSERT INTO lsxsd (id, kh, ck, jbr, yfje, sfje) SELECT 'XS' || i, :kh, :ck, :jbr, "
+                                   "10, 10 FROM n"),
+                    {{QStringLiteral("kh"), d.customer},
+                     {QStringLiteral("ck"), d.warehouse},
+                     {QStringLiteral("jbr"), d.handler}});
+        const lists::Statement s = partyDocuments(Side::Customer, d.customer);
+        db::Query q(d.shop.db(), s.sql);
+        for (const auto &p : s.params)
+            q.bind(p.first, p.second);
+        q.setParkingOrder(partyDocumentsOrder());
+        q.open();
+        QVERIFY(q.fetchedRows() < 1500);
+        QCOMPARE(db::scalar(d.shop.db(), QStringLiteral("SELECT count(*) FROM khxx")).toInt(), 2);
+        d.shop.openSecond()->execScript(
+            QStringLiteral("INSERT INTO lsxsd (id, kh, ck, jbr, yfje, sfje) "
+                           "SELECT 'XS9999', kh, ck, jbr, 5, 5 FROM lsxsd WHERE id = 'XS1'"));
+        QStringList keys;
+        while (q.next())
+            keys << q.text("bm") + QLatin1Char(':') + q.text("djh");
+        QCOMPARE(keys.size(), 1 + 1500 + 1 + 1 + 1);
+        QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
+        QCOMPARE(keys.mid(0, 4), QStringList({QStringLiteral("khfk:KF1"), QStringLiteral("lsxsd:XS1"),
+                                              QStringLiteral("xsthd:PT1"), QStringLiteral("lsxsd:XS2")}));
+        QCOMPARE(keys.last(), QStringLiteral("lsxsd:XS9999"));
+    }
+
+    // The totals sum the documents of every warehouse and handler; those of a warehouse that is
+    // gone are neither listed nor counted (a receipt names no warehouse and stays).
+    void totalsOverWarehousesAndHandlers()
+    {
+        Documents d;
+        const qint64 other = d.shop.addEmployee(QStringLiteral("李四"));
+        const qint64 second = d.shop.addWarehouse(QStringLiteral("二号库"));
+        d.shop.exec(
+            QStringLiteral("INSERT INTO lsxsd (id, kh, ck, jbr, yfje, sfje) VALUES ('XS2', :kh, :ck, :jbr, 50, "
+                           "40)"),
+            {{QStringLiteral("kh"), d.customer}, {QStringLiteral("ck"), second}, {QStringLiteral("jbr"), other}});
+        Totals t = partyTotals(d.shop.db(), Side::Customer, d.customer);
+        QCOMPARE(t.owed, 130.0);
+        QCOMPARE(t.paid, 110.0);
+        d.shop.exec(QStringLiteral("DELETE FROM ckxx WHERE id = :id"), {{QStringLiteral("id"), d.warehouse}});
+        t = partyTotals(d.shop.db(), Side::Customer, d.customer);
+        QCOMPARE(t.owed, 50.0);
+        QCOMPARE(t.paid, 70.0);
+        QCOMPARE(d.rowsOf(partyDocuments(Side::Customer, d.customer)),
+                 QStringLiteral("KF1||0|30|张三|现金|khfk|1 / XS2|二号库|50|40|李四|销售单|lsxsd|2"));
     }
 
     // A document whose handler is gone is neither listed nor counted.
