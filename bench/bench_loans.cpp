@@ -52,7 +52,15 @@ struct LoanParts {
 
 // The pending lines entered (not timed), then the save: the lines completed, the stock of
 // each moved, the log row.
-BENCH_PAIR(LoanSave10Lines, bench::milli)
+// A hundred saves each: their numbers are drawn from the clock's seconds, and a save of well
+// under a millisecond would use up every free number of the next seconds long before the
+// benchmark library has settled on a count.
+static void hundredSaves(benchmark::internal::Benchmark *b)
+{
+    b->Unit(benchmark::kMillisecond)->Iterations(100);
+}
+
+BENCH_PAIR(LoanSave10Lines, hundredSaves)
 {
     db::Connection &c = shop.connection();
     LoanParts parts(c);
@@ -77,7 +85,7 @@ BENCH_PAIR(LoanSave10Lines, bench::milli)
 }
 
 // A loan of one line (not timed), then the return of half of it.
-BENCH_PAIR(LoanReturn, bench::milli)
+BENCH_PAIR(LoanReturn, hundredSaves)
 {
     db::Connection &c = shop.connection();
     LoanParts parts(c);
@@ -101,7 +109,7 @@ BENCH_PAIR(LoanReturn, bench::milli)
 
 // A loan of one line (not timed), then its sale: the retail sale with its statistics, ledger,
 // day totals, journal and cash.
-BENCH_PAIR(LoanConversion, bench::milli)
+BENCH_PAIR(LoanConversion, hundredSaves)
 {
     db::Connection &c = shop.connection();
     LoanParts parts(c);

@@ -5,8 +5,8 @@
 #include "backoffice/statistics/logic/goods_sales_ranking.h"
 #include "backoffice/statistics/logic/goods_sales_statistics.h"
 #include "common/books/stock_book.h"
-#include "platform/db/transaction.h"
 #include "common/sales_digest/sales_digest.h"
+#include "platform/db/transaction.h"
 
 #include <QtTest>
 
