@@ -167,8 +167,18 @@ ListStatement stockChangeRows(db::Connection &c, const StockFilter &filter)
     lists::Params params;
     QStringList conditions;
     if (!filter.warehouse.isEmpty()) {
-        conditions << QStringLiteral("kc.ck IN ") + QLatin1String(NamedWarehouses);
-        params.append({QStringLiteral("ck"), filter.warehouse});
+        // A name one warehouse holds leads through that warehouse's stock rows, which its index
+        // keeps in the list's order: the first rows need no sort of the whole warehouse. A name
+        // several warehouses share lists them all.
+        const db::Params name{{QStringLiteral("ck"), filter.warehouse}};
+        const QString named = QStringLiteral(" FROM ckxx WHERE ckxx.ckmc = :ck");
+        if (db::scalar(c, QStringLiteral("SELECT count(*)") + named, name).toInt() == 1) {
+            conditions << QStringLiteral("kc.ck = :ckid");
+            params.append({QStringLiteral("ckid"), db::scalar(c, QStringLiteral("SELECT id") + named, name)});
+        } else {
+            conditions << QStringLiteral("kc.ck IN ") + QLatin1String(NamedWarehouses);
+            params.append({QStringLiteral("ck"), filter.warehouse});
+        }
     }
     if (filter.category >= 0) {
         conditions << QStringLiteral("spxx.lbid = :lbid");

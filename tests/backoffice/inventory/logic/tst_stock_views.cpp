@@ -27,6 +27,7 @@ class tst_StockViews : public QObject
 
     void stockList_data();
     void stockList();
+    void aNameTwoWarehousesShare();
     void redRows_data();
     void redRows();
     void stockSearch_data();
@@ -113,6 +114,19 @@ void tst_StockViews::stockList()
     QCOMPARE(s.rows(list.statement, QStringLiteral("spid, sl, aima")), rows);
     const lists::Statement totals = lists::footerOf(list.statement, {QStringLiteral("sl"), QStringLiteral("aima")});
     QCOMPARE(s.rows(totals, QStringLiteral("n, sl, aima")), footer);
+}
+
+// A warehouse name is looked up when the list is made: one warehouse of that name is read
+// through its own rows, a name two warehouses share lists the stock of both.
+void tst_StockViews::aNameTwoWarehousesShare()
+{
+    testing::StockShop s;
+    const qint64 twin = s.shop.addWarehouse(QStringLiteral("W仓"));
+    s.shop.setStock(QStringLiteral("G2"), twin, 3, 1);
+    const inventory::ListStatement list = inventory::stockChangeRows(s.shop.db(), {QStringLiteral("W仓"), -1, {}});
+    QCOMPARE(s.rows(list.statement, QStringLiteral("spid, sl, aima")), QStringLiteral("G1|0|0 / G3|7|14 / G2|3|3"));
+    const lists::Statement totals = lists::footerOf(list.statement, {QStringLiteral("sl"), QStringLiteral("aima")});
+    QCOMPARE(s.rows(totals, QStringLiteral("n, sl, aima")), QStringLiteral("3|10|17"));
 }
 
 void tst_StockViews::redRows_data()
