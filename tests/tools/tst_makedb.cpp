@@ -64,7 +64,12 @@ Run runMakedb(const QStringList &args)
 class tst_Makedb : public QObject
 {
     Q_OBJECT
+    // The demo shop every demoShop row reads, made by the first row and closed with the test
+    // case (a static one would outlive the settings and clock it restores at exit).
+    std::unique_ptr<testing::TestShop> m_demo;
+
   private slots:
+    void cleanupTestCase() { m_demo.reset(); }
     void createsShopWithNewKey();
     void keyLivesInTheShopFolder();
     void reusesExistingKey();
@@ -675,12 +680,11 @@ void tst_Makedb::demoShop_data()
 void tst_Makedb::demoShop()
 {
     QFETCH(QString, sql);
-    static std::unique_ptr<testing::TestShop> shop;
-    if (!shop) {
-        shop = std::make_unique<testing::TestShop>();
-        shop::fillDemo(shop->db(), 200, 2);
+    if (!m_demo) {
+        m_demo = std::make_unique<testing::TestShop>();
+        shop::fillDemo(m_demo->db(), 200, 2);
     }
-    QCOMPARE(shop->value(sql).toInt(), 1);
+    QCOMPARE(m_demo->value(sql).toInt(), 1);
 }
 
 void tst_Makedb::demoShortCodes()
