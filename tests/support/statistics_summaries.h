@@ -33,4 +33,29 @@ inline QStringList statisticsSummaries(TestShop &shop, bool fromLines)
     return out;
 }
 
+// "category|day|kind|partner|quantity|amount|profit|lines" rows of the sums per customer and
+// goods category, read from their table or made by a plain GROUP BY over the sale and return
+// lines joined with their goods, in key order.
+inline QStringList customerCategorySummaries(TestShop &shop, bool fromLines)
+{
+    const QString sql =
+        fromLines ? QStringLiteral("SELECT g.lbid, substr(t.kdrq, 1, 10), t.bz, ifnull(t.ywf, ''), total(t.sl), "
+                                   "total(t.zje), total(t.lr), count(*) FROM tempxsph t INNER JOIN spxx g "
+                                   "ON g.id = t.spid WHERE t.kdrq IS NOT NULL AND t.bz NOT IN ('cj', 'ct') "
+                                   "AND g.lbid IS NOT NULL GROUP BY 1, 2, 3, 4 ORDER BY 1, 2, 3, 4")
+                  : QStringLiteral("SELECT category, day, kind, partner, quantity, amount, profit, lines "
+                                   "FROM customer_category_summary ORDER BY 1, 2, 3, 4");
+    QStringList out;
+    for (const QVariantList &r : shop.rows(sql)) {
+        QStringList cells;
+        for (int i = 0; i < 4; ++i)
+            cells << r[i].toString();
+        for (int i = 4; i < 7; ++i)
+            cells << QString::number(std::round(r[i].toDouble() * 100) / 100 + 0.0, 'f', 2);
+        cells << r[7].toString();
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
 } // namespace testing
