@@ -203,11 +203,12 @@ Statement customerLines(const QDate &from, const QDate &to, const QString &custo
 {
     lists::Params params = periodParams(from, to);
     params << qMakePair(QStringLiteral("ywf"), QVariant(customer));
-    // The lines without a customer are those of the empty name, as the customer page sums them.
+    // The lines without a customer are those of the empty name, and a line dated with a time on
+    // the last day is of that day, as the customer page sums them.
     QString sql = QStringLiteral("SELECT ") + lineColumns(QStringLiteral("t")) +
                   QStringLiteral(" FROM tempxsph t INNER JOIN spxx ON t.spid = spxx.id INNER JOIN lb ON spxx.lbid = "
-                                 "lb.id WHERE t.kdrq BETWEEN :D1 AND :D2 AND (t.ywf = :ywf OR (t.ywf IS NULL AND "
-                                 ":ywf = '')) AND ") +
+                                 "lb.id WHERE t.kdrq >= :D1 AND t.kdrq < date(:D2, '+1 day') AND (t.ywf = :ywf OR "
+                                 "(t.ywf IS NULL AND :ywf = '')) AND ") +
                   SaleRows;
     if (!category.isEmpty()) {
         sql += QStringLiteral(" AND lb.name = :lbid");

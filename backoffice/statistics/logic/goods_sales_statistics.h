@@ -62,8 +62,8 @@ Statement supplierLines(const QString &supplier);
 Statement salesByCustomer(const QDate &from, const QDate &to, const QString &category, const QString &customer);
 
 // Rows: djh, kdrq, spid, spmc, dj, sl, zje, lr, lrl, dw, ggxh, ys, ck, jbr, ywf: the sale and
-// return lines of the period of the customer named (the empty name: the lines without one) whose
-// goods item has a category, of `category` when not empty. The footer (row count as "n", sl,
+// return lines of the period (the whole last day) of the customer named (the empty name: the lines
+// without one) whose goods item has a category, of `category` when not empty. The footer (row count as "n", sl,
 // zje, lr) is read from the sums per customer and goods category.
 Statement customerLines(const QDate &from, const QDate &to, const QString &customer, const QString &category);
 

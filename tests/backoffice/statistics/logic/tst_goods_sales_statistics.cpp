@@ -415,7 +415,7 @@ void tst_GoodsSalesStatistics::customerPageOfACategoryAsTheLinesGiveIt_data()
         {"the month, 饮料, one customer", March1, March31, "饮料", "李四"},
         {"the month, 饮料 typed in another case, one customer", March1, March31, "饮料", "ZHANG"},
         {"one day, both ends", QDate(2026, 3, 2), QDate(2026, 3, 2), "饮料", ""},
-        {"a day of returns only", QDate(2026, 3, 6), QDate(2026, 3, 6), "饮料", ""},
+        {"one day: returns, and a sale dated with a time", QDate(2026, 3, 6), QDate(2026, 3, 6), "饮料", ""},
         {"a category without sales", March1, March31, "没有", ""},
         {"a customer without sales", March1, March31, "", "王二"},
     };
@@ -457,6 +457,7 @@ void tst_GoodsSalesStatistics::customerPageOfACategoryAsTheLinesGiveIt()
     s.stat(QStringLiteral("xt"), QStringLiteral("2026-03-06"), QStringLiteral("W"), -1, -15, -5.5, "主仓", "李四");
     s.stat(QStringLiteral("XS"), QStringLiteral("2026-03-08"), QStringLiteral("Y"), 1, 0, -2, "W", "李四");
     s.stat(QStringLiteral("xs"), QStringLiteral("2026-03-08"), QStringLiteral("X"), 1, 10, 4, "W", QString());
+    s.stat(QStringLiteral("xs"), QStringLiteral("2026-03-06 18:30:00"), QStringLiteral("W"), 1, 12.5, 5, "W", zhang);
     s.stat(QStringLiteral("CJ"), QStringLiteral("2026-03-02"), QStringLiteral("X"), 10, 60, 0, "主仓", "甲");
     s.stat(QStringLiteral("ct"), QStringLiteral("2026-03-05"), QStringLiteral("W"), -2, -12, 0, "主仓", "甲");
     s.stat(QStringLiteral("xs"), QStringLiteral("2026-02-28"), QStringLiteral("X"), 1, 10, 4, "主仓", zhang);
@@ -474,8 +475,9 @@ void tst_GoodsSalesStatistics::customerPageOfACategoryAsTheLinesGiveIt()
     else if (change == QLatin1String("a category renamed"))
         s.shop.exec(QStringLiteral("UPDATE lb SET name = '没有' WHERE id = :lb"), {{"lb", drinks2}});
 
+    // The whole last day, also a line dated with a time.
     const lists::Params period{{QStringLiteral("D1"), from.toString(Qt::ISODate)},
-                               {QStringLiteral("D2"), to.toString(Qt::ISODate)}};
+                               {QStringLiteral("D2"), to.toString(Qt::ISODate) + QStringLiteral(" 99")}};
     const QString lineJoins = QStringLiteral("FROM tempxsph t INNER JOIN spxx ON t.spid = spxx.id INNER JOIN lb "
                                              "ON spxx.lbid = lb.id WHERE t.kdrq BETWEEN :D1 AND :D2 AND "
                                              "t.bz NOT IN ('cj', 'ct')");
