@@ -38,6 +38,14 @@ struct Fixture : ReturnFixture {
         return shop.value(QStringLiteral("SELECT id FROM lb WHERE name = '零食'")).toLongLong();
     }
 
+    // G1 2 × 5.5 and G2 1 × 2.8 returned on the wholesale side.
+    shop::SaveResult saveWholesaleReturn()
+    {
+        addReturnLine(sales::SaleKind::Wholesale, QStringLiteral("G1"), 2, 5.5);
+        addReturnLine(sales::SaleKind::Wholesale, QStringLiteral("G2"), 1, 2.8);
+        return sales::saveLineReturn(shop.db(), returnEntry(sales::SaleKind::Wholesale, QStringLiteral("13.8")));
+    }
+
     // G1 moved to 零食 by the goods window's modify save.
     shop::SaveResult moveG1()
     {
@@ -111,7 +119,8 @@ void tst_StatisticsSummaries::keptByEverySave_data()
     QTest::newRow("both programs on one day, everything deleted")
         << steps("till retail wholesale lineReturn deleteRetail deleteTill deleteReturn deleteWholesale");
     QTest::newRow("goods moved to another category, then sold and deleted")
-        << steps("retail till moveG1 wholesale lineReturn deleteRetail deleteTill");
+        << steps("retail till moveG1 wholesale lineReturn wholesaleReturn deleteRetail deleteTill "
+                 "deleteWholesaleReturn");
     QTest::newRow("goods renumbered, deleted, added again, left without a category")
         << steps("retail lineReturn renumberG1 deleteG2 addG2 renumberG1Back retailEarlier noCategoryG2 "
                  "deleteRetail deleteReturn");
@@ -131,6 +140,10 @@ void tst_StatisticsSummaries::keptByEverySave()
             f.saveSale(sales::SaleKind::Wholesale, QStringLiteral("PF26031510203001"));
         else if (step == QLatin1String("lineReturn"))
             QVERIFY(f.saveTypicalReturn().ok());
+        else if (step == QLatin1String("wholesaleReturn"))
+            QVERIFY(f.saveWholesaleReturn().ok());
+        else if (step == QLatin1String("deleteWholesaleReturn"))
+            f.remove(f.wholesaleReturn);
         else if (step == QLatin1String("till"))
             f.tillCheckout(bill);
         else if (step == QLatin1String("tillReturn"))
