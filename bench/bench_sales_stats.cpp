@@ -3,7 +3,8 @@
 // sales ranking (商品销售排行) and the day and month views of the sales business analysis
 // (销售营业分析), each list with its first rows and its footer; the composite analysis of the
 // year, read whole. The customer page also for one customer (the busiest) and for one category
-// (the one with the most goods), and the lines of the busiest customer.
+// (the one with the most goods), and the lines of the busiest customer, of every category and of
+// that one.
 // bench/query_lists.h names db::Query.
 #include "platform/db/query.h"
 
@@ -91,6 +92,12 @@ const bool registered =
     bench::registerShopList("GoodsSalesLinesOfTheBusiestCustomer",
                             [](bench::Shop &shop, const Year &y) {
                                 return statistics::customerLines(y.from, y.to, busiestCustomer(shop, y), QString());
+                            },
+                            {"sl", "zje", "lr"}) &&
+    bench::registerShopList("GoodsSalesLinesOfTheBusiestCustomerOfACategory",
+                            [](bench::Shop &shop, const Year &y) {
+                                return statistics::customerLines(y.from, y.to, busiestCustomer(shop, y),
+                                                                 largestCategory(shop));
                             },
                             {"sl", "zje", "lr"}) &&
     bench::registerList("GoodsSalesRanking",

@@ -1,4 +1,5 @@
 #include "common/schema.h"
+#include "common/books/customer_category_summary.h"
 #include "common/books/document_profit.h"
 #include "common/books/stock_book.h"
 #include "common/sales_digest/sales_digest.h"
@@ -22,7 +23,7 @@ namespace shop
 
 int schemaVersion()
 {
-    return 18;
+    return 20;
 }
 
 static QString resourceText(const QString &path)
@@ -42,6 +43,7 @@ void createShopDatabase(db::Connection &connection)
     connection.execScript(resourceText(QStringLiteral(":/schema/goods_text.sql")));
     connection.execScript(resourceText(QStringLiteral(":/schema/goods_spec_text.sql")));
     connection.execScript(stock::documentProfitScript());
+    connection.execScript(stock::customerCategorySummaryTriggers());
     connection.execScript(resourceText(QStringLiteral(":/schema/rows.sql")));
     connection.execScript(salesDigestScript());
     recordSalesDigestSources(connection);
@@ -416,6 +418,15 @@ void coverCustomerDocumentTotals(db::Connection &c)
     remakeIndexes(c, {QStringLiteral("idx_lsxsd_kh_totals")});
 }
 
+// Version 20: the sale and return lines summed per day, kind, customer and goods category
+// (customer_category_summary) with the triggers on spxx that keep it, filled from the lines.
+void summariseCustomerCategories(db::Connection &c)
+{
+    makeTable(c, QStringLiteral("customer_category_summary"));
+    c.execScript(stock::customerCategorySummaryTriggers());
+    stock::rebuildCustomerCategorySummary(c);
+}
+
 } // namespace
 
 QStringList upgradeShopDatabase(db::Connection &connection)
@@ -470,6 +481,8 @@ QStringList upgradeShopDatabase(db::Connection &connection)
         keepDocumentProfits(connection);
     if (version < 18)
         coverCustomerDocumentTotals(connection);
+    if (version < 20)
+        summariseCustomerCategories(connection);
     renewSalesDigestSources(connection);
     connection.execScript(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion()));
     t.commit();

@@ -1,4 +1,5 @@
 #include "common/books/stock_book.h"
+#include "common/books/customer_category_summary.h"
 #include "common/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
@@ -56,6 +57,12 @@ void addLinesToSummaries(db::Connection &c, const QString &where, const db::Para
         q.bind(name, value);
     q.bindNumber(QStringLiteral("sign"), sign);
     q.exec();
+    // The same lines per customer and goods category.
+    db::Query categories(c, addToCustomerCategorySummarySql(where));
+    for (const auto &[name, value] : params)
+        categories.bind(name, value);
+    categories.bindNumber(QStringLiteral("sign"), sign);
+    categories.exec();
 }
 
 bool goodsExists(db::Connection &c, const QString &spid)
@@ -399,6 +406,7 @@ void removeStatisticsLines(db::Connection &c, const QString &djh, const std::opt
                             "(SELECT substr(kdrq, 1, 10) FROM tempxsph WHERE %1)")
                  .arg(where),
              params);
+    db::exec(c, dropEmptyCustomerCategoryRowsSql(where), params);
     db::exec(c, QStringLiteral("DELETE FROM tempxsph WHERE ") + where, params);
 }
 
@@ -406,6 +414,7 @@ void rebuildStatisticsSummaries(db::Connection &c)
 {
     requireTransaction(c);
     db::exec(c, QStringLiteral("DELETE FROM statistics_summary"));
+    db::exec(c, QStringLiteral("DELETE FROM customer_category_summary"));
     addLinesToSummaries(c, QStringLiteral("1"), {}, 1);
 }
 

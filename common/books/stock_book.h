@@ -150,7 +150,8 @@ struct StatisticsLine {
     QString czy;   // the operator of the line
 };
 
-// Writes the lines and adds them to the statistics summaries (statistics_summary).
+// Writes the lines and adds them to the statistics summaries (statistics_summary and
+// customer_category_summary).
 void writeStatisticsLines(db::Connection &c, const StatisticsDocument &document, const QVector<StatisticsLine> &lines);
 
 // The columns of a row read by statisticsLineFrom besides spid, spmc, jm, dw and ggxh.
@@ -177,8 +178,11 @@ void removeStatisticsLines(db::Connection &c, const QString &djh, const std::opt
 // kept as ''. A row whose lines are all gone is deleted. Reports grouped by handler,
 // warehouse, customer or kind read it instead of the lines.
 
-// Makes the summaries again from the lines: a shop's upgrade, the maintenance that rebuilds the
-// lines, the demo shop.
+// The same lines per day, kind, customer and goods category are kept with them in
+// customer_category_summary (customer_category_summary.h).
+
+// Makes the summaries (both tables) again from the lines: a shop's upgrade, the maintenance
+// that rebuilds the lines, the demo shop.
 void rebuildStatisticsSummaries(db::Connection &c);
 
 // ---- money

@@ -863,6 +863,22 @@ CREATE TABLE statistics_summary (
     lines INTEGER NOT NULL DEFAULT 0,
     PRIMARY KEY (day, kind, handler, warehouse, partner)
 );
+-- The sale and return lines of the statistics (tempxsph bz not 'cj' nor 'ct') whose goods item
+-- exists and has a category, summed per day, kind (bz), customer (ywf, absent: '') and the goods
+-- item's category (spxx.lbid): kept by the stock book with every line it writes or deletes, and
+-- by triggers on spxx when a goods item is added, deleted, renumbered or moved to another
+-- category. lines counts the lines summed (a row without lines is deleted).
+CREATE TABLE customer_category_summary (
+    category INTEGER NOT NULL,
+    day TEXT NOT NULL COLLATE NOCASE,
+    kind TEXT NOT NULL COLLATE NOCASE,
+    partner TEXT NOT NULL COLLATE NOCASE,
+    quantity REAL NOT NULL DEFAULT 0 CHECK (typeof(quantity) IN ('integer', 'real', 'null')),
+    amount REAL NOT NULL DEFAULT 0 CHECK (typeof(amount) IN ('integer', 'real', 'null')),
+    profit REAL NOT NULL DEFAULT 0 CHECK (typeof(profit) IN ('integer', 'real', 'null')),
+    lines INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (category, day, kind, partner)
+);
 
 -- Business totals by day.
 CREATE TABLE tempyyfx (

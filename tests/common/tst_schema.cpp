@@ -95,6 +95,7 @@ const QVector<QPair<const char *, const char *>> &expectedTables()
         {"statistics_summary",
          "day:t kind:t handler:t warehouse:t partner:t quantity:n amount:n cost:n profit:n lines:i"},
         {"document_profit", "kind:t id:t profit:n"},
+        {"customer_category_summary", "category:i day:t kind:t partner:t quantity:n amount:n profit:n lines:i"},
         {"tempxsph",
          "bz:t djh:t kdrq:t spid:t spmc:t jm:t dw:t ggxh:t ys:t dj:n sl:n zje:n lr:n jbr:t czy:t ck:t ywf:t fdbz:t"},
         {"tempyyfx", "rq:t cgsl:n cgje:n xssl:n xsje:n xscb:n xslr:n czy:t"},
@@ -201,6 +202,7 @@ class tst_Schema : public QObject
     void numberHoldsNameTheirProgramAfterUpgrade();
     void movementIndexesMadeOnUpgrade();
     void statisticsSummariesMadeOnUpgrade();
+    void customerCategorySummaryMadeOnUpgrade();
     void salesDigestNamedOnUpgrade();
     void shortCodePrefixSearch_data();
     void shortCodePrefixSearch();
@@ -264,7 +266,7 @@ void tst_Schema::noOtherTables()
     QSet<QString> expected;
     for (const auto &t : expectedTables())
         expected.insert(QString::fromLatin1(t.first));
-    QCOMPARE(expected.size(), 85);
+    QCOMPARE(expected.size(), 86);
     // Besides them only the index of the goods texts, a virtual table with tables of its own.
     QSet<QString> actual;
     for (const QVariantList &row : shop.rows(QStringLiteral(
@@ -722,6 +724,54 @@ void tst_Schema::statisticsSummariesMadeOnUpgrade()
                                        "(SELECT did, zhid FROM xjyh ORDER BY rowid)"))
                  .toString(),
              QStringLiteral("XS1:1 KF1:%1 KF2:-").arg(firstBank));
+}
+
+// A shop of version 18 has no sums per customer and goods category: the upgrade makes the table
+// and its triggers as a new shop has them and fills it from the sale and return lines whose goods
+// have a category (purchase lines, lines of goods that are gone or have no category count in
+// none); a goods item moved afterwards moves its sums.
+void tst_Schema::customerCategorySummaryMadeOnUpgrade()
+{
+    TestShop shop;
+    const QString triggers =
+        QStringLiteral("SELECT group_concat(sql, ' ') FROM (SELECT sql FROM sqlite_master WHERE type = 'trigger' "
+                       "AND name LIKE 'customer!_category!_summary!_%' ESCAPE '!' ORDER BY name)");
+    const QString fresh = shop.value(triggers).toString();
+    QVERIFY(fresh.contains(QLatin1String("ON spxx")));
+    shop.exec(QStringLiteral("DROP TABLE customer_category_summary"));
+    for (const char *name : {"insert", "delete", "update"})
+        shop.exec(QStringLiteral("DROP TRIGGER customer_category_summary_spxx_%1").arg(QLatin1String(name)));
+    const qint64 root = shop.defaultCategory();
+    shop.exec(QStringLiteral("INSERT INTO lb (name, parentid) VALUES ('饮料', :p)"), {{"p", root}});
+    const qint64 drinks = shop.value(QStringLiteral("SELECT id FROM lb WHERE name = '饮料'")).toLongLong();
+    shop.addGoods(QStringLiteral("X"), QStringLiteral("X"), 10, 6, drinks);
+    shop.addGoods(QStringLiteral("Y"), QStringLiteral("Y"));
+    shop.addGoods(QStringLiteral("Z"), QStringLiteral("Z"));
+    shop.exec(QStringLiteral("UPDATE spxx SET lbid = NULL WHERE id = 'Z'"));
+    shop.exec(QStringLiteral("INSERT INTO tempxsph (bz, djh, kdrq, spid, sl, zje, lr, ywf) VALUES "
+                             "('xs', 'XS1', '2026-03-01', 'X', 2, 10, 4, '甲客户'), "
+                             "('xs', 'XS1', '2026-03-01', 'x', 1, 5.5, NULL, '甲客户'), "
+                             "('xs', 'XS2', '2026-03-01 09:30:00', 'Y', 1, 3, 1, NULL), "
+                             "('xt', 'XT1', '2026-03-02', 'X', -1, -5, -2, '甲客户'), "
+                             "('xs', 'XS3', '2026-03-02', 'Z', 1, 9, 3, '甲客户'), "
+                             "('xs', 'XS4', '2026-03-02', 'GONE', 1, 9, 3, '甲客户'), "
+                             "('CJ', 'CJ1', '2026-03-02', 'X', 10, 60, 0, '供货甲')"));
+    shop.exec(QStringLiteral("PRAGMA user_version = 18"));
+    QVERIFY(shop::upgradeShopDatabase(shop.db()).isEmpty());
+    QCOMPARE(shop.value(QStringLiteral("PRAGMA user_version")).toInt(), shop::schemaVersion());
+    QCOMPARE(shop.value(triggers).toString(), fresh);
+    const QString rows = QStringLiteral("SELECT category, day, kind, partner, quantity, amount, profit, lines FROM "
+                                        "customer_category_summary ORDER BY 1, 2, 3, 4");
+    const QString d = QString::number(drinks);
+    const QString r = QString::number(root);
+    QCOMPARE(shop.dump(QStringLiteral("customer_category_summary")).size(), 3);
+    QCOMPARE(shop.joinedRows(rows), QStringLiteral("%1|2026-03-01|xs||1|3|1|1 / %2|2026-03-01|xs|甲客户|3|15.5|4|2 / "
+                                                   "%2|2026-03-02|xt|甲客户|-1|-5|-2|1")
+                                        .arg(r, d));
+    shop.exec(QStringLiteral("UPDATE spxx SET lbid = :lb WHERE id = 'Y'"), {{"lb", drinks}});
+    QCOMPARE(shop.joinedRows(rows), QStringLiteral("%1|2026-03-01|xs||1|3|1|1 / %1|2026-03-01|xs|甲客户|3|15.5|4|2 / "
+                                                   "%1|2026-03-02|xt|甲客户|-1|-5|-2|1")
+                                        .arg(d));
 }
 
 // A shop of version 11 kept its sales digest in xsrhz and xsrhzj: the tables are renamed with

@@ -589,6 +589,16 @@ void tst_Makedb::demoShop_data()
         "AND s.partner = l.p WHERE s.day IS NULL OR l.d IS NULL OR abs(s.quantity - l.q) > 0.005 "
         "OR abs(s.amount - l.a) > 0.005 OR abs(s.cost - l.c) > 0.005 OR abs(s.profit - l.r) > 0.005 "
         "OR s.lines <> l.n");
+    row("sales per customer and goods category equal the statistics lines, kept by their triggers",
+        "SELECT (SELECT count(*) FROM customer_category_summary) > 0 "
+        "AND (SELECT count(*) FROM sqlite_master WHERE type = 'trigger' "
+        "AND name LIKE 'customer!_category!_summary!_spxx!_%' ESCAPE '!') = 3 AND count(*) = 0 FROM "
+        "(SELECT g.lbid AS g, substr(t.kdrq, 1, 10) AS d, t.bz AS k, ifnull(t.ywf, '') AS p, total(t.sl) AS q, "
+        "total(t.zje) AS a, total(t.lr) AS r, count(*) AS n FROM tempxsph t INNER JOIN spxx g ON g.id = t.spid "
+        "WHERE t.kdrq IS NOT NULL AND t.bz NOT IN ('cj', 'ct') AND g.lbid IS NOT NULL GROUP BY 1, 2, 3, 4) l "
+        "FULL JOIN customer_category_summary s ON s.category = l.g AND s.day = l.d AND s.kind = l.k "
+        "AND s.partner = l.p WHERE s.day IS NULL OR l.d IS NULL OR abs(s.quantity - l.q) > 0.005 "
+        "OR abs(s.amount - l.a) > 0.005 OR abs(s.profit - l.r) > 0.005 OR s.lines <> l.n");
     row("counters of customers, employees and suppliers",
         "SELECT (SELECT total(pl) FROM khxx) = (SELECT count(*) FROM lsxsd WHERE id LIKE 'LS%' "
         "AND ifnull(bid, '') NOT LIKE 'JH%') "

@@ -206,10 +206,12 @@ void fillDemo(db::Connection &c, int goodsCount, int years, const DemoProgress &
     QStringList digestTriggers;
     QStringList digestTriggerNames;
     {
-        // The documents' profits too: worked out from all the lines at once at the end.
+        // The documents' profits too, and the sales per customer and goods category: worked out
+        // from all the lines at once at the end.
         db::Query q(c, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' "
                                       "AND (name LIKE 'sales!_digest!_%' ESCAPE '!' "
-                                      "OR name LIKE 'document!_profit!_%' ESCAPE '!')"));
+                                      "OR name LIKE 'document!_profit!_%' ESCAPE '!' "
+                                      "OR name LIKE 'customer!_category!_summary!_%' ESCAPE '!')"));
         q.open();
         while (q.next()) {
             digestTriggerNames << q.text("name");

@@ -1,6 +1,8 @@
 #include "backoffice/statistics/logic/goods_sales_statistics.h"
 #include "common/numbers.h"
 
+#include <optional>
+
 namespace statistics
 {
 
@@ -62,6 +64,29 @@ QString lineColumns(const QString &goods)
                           "t.zje AS zje, t.lr AS lr, %2 AS lrl, %1.dw AS dw, %1.ggxh AS ggxh, %1.ys AS ys, "
                           "t.ck AS ck, t.jbr AS jbr, t.ywf AS ywf")
         .arg(goods, marginOf(QStringLiteral("t.lr"), QStringLiteral("t.zje")));
+}
+
+// "FROM … WHERE …" over the sums of the sale and return lines of the period: per day, kind,
+// handler, warehouse and customer (statistics_summary), or per day, kind, customer and goods
+// category joined with the categories (customer_category_summary, `perCategory`); of the
+// category named `category` (lb.name, every category of that name) when not empty, of
+// `customer` when given. The parameters go to `params`.
+QString customerSums(const QDate &from, const QDate &to, const QString &category,
+                     const std::optional<QString> &customer, bool perCategory, lists::Params &params)
+{
+    params = periodParams(from, to);
+    QString sql = perCategory ? QStringLiteral("FROM customer_category_summary s INNER JOIN lb ON lb.id = s.category ")
+                              : QStringLiteral("FROM statistics_summary s ");
+    sql += QStringLiteral("WHERE s.day BETWEEN :D1 AND :D2 AND s.kind NOT IN ('cj', 'ct')");
+    if (!category.isEmpty()) {
+        sql += QStringLiteral(" AND lb.name = :lbid");
+        params << qMakePair(QStringLiteral("lbid"), QVariant(category));
+    }
+    if (customer) {
+        sql += QStringLiteral(" AND s.partner = :ywf");
+        params << qMakePair(QStringLiteral("ywf"), QVariant(*customer));
+    }
+    return sql;
 }
 
 } // namespace
@@ -164,34 +189,13 @@ Statement supplierLines(const QString &supplier)
 
 Statement salesByCustomer(const QDate &from, const QDate &to, const QString &category, const QString &customer)
 {
-    lists::Params params = periodParams(from, to);
-    if (category.isEmpty()) {
-        // Every category: the statistics summaries, one row per day, kind, handler, warehouse and
-        // customer, hold the sums of the same lines.
-        QString where = QStringLiteral("s.day BETWEEN :D1 AND :D2 AND s.kind NOT IN ('cj', 'ct')");
-        if (!customer.isEmpty()) {
-            where += QStringLiteral(" AND s.partner = :ywf");
-            params << qMakePair(QStringLiteral("ywf"), QVariant(customer));
-        }
-        return {QStringLiteral("SELECT s.partner AS ywf, total(s.quantity) AS sl, total(s.amount) AS zje, "
-                               "total(s.profit) AS lr, %1 AS lrl FROM statistics_summary s WHERE ")
-                        .arg(marginOf(QStringLiteral("total(s.profit)"), QStringLiteral("total(s.amount)"))) +
-                    where + QStringLiteral(" GROUP BY s.partner"),
-                params};
-    }
-    // A category: the lines, each with its goods item's category.
-    QString where =
-        QStringLiteral("t.kdrq BETWEEN :D1 AND :D2 AND ") + SaleRows + QStringLiteral(" AND lb.name = :lbid");
-    params << qMakePair(QStringLiteral("lbid"), QVariant(category));
-    if (!customer.isEmpty()) {
-        where += QStringLiteral(" AND t.ywf = :ywf");
-        params << qMakePair(QStringLiteral("ywf"), QVariant(customer));
-    }
-    return {QStringLiteral("SELECT t.ywf AS ywf, sum(t.sl) AS sl, sum(t.zje) AS zje, sum(t.lr) AS lr, %1 AS lrl "
-                           "FROM tempxsph t INNER JOIN spxx ON t.spid = spxx.id INNER JOIN lb ON spxx.lbid = lb.id "
-                           "WHERE ")
-                    .arg(marginOf(QStringLiteral("sum(t.lr)"), QStringLiteral("sum(t.zje)"))) +
-                where + QStringLiteral(" GROUP BY t.ywf"),
+    lists::Params params;
+    const QString rows = customerSums(from, to, category, customer.isEmpty() ? std::nullopt : std::optional(customer),
+                                      !category.isEmpty(), params);
+    return {QStringLiteral("SELECT s.partner AS ywf, total(s.quantity) AS sl, total(s.amount) AS zje, "
+                           "total(s.profit) AS lr, %1 AS lrl ")
+                    .arg(marginOf(QStringLiteral("total(s.profit)"), QStringLiteral("total(s.amount)"))) +
+                rows + QStringLiteral(" GROUP BY s.partner"),
             params};
 }
 
@@ -199,15 +203,25 @@ Statement customerLines(const QDate &from, const QDate &to, const QString &custo
 {
     lists::Params params = periodParams(from, to);
     params << qMakePair(QStringLiteral("ywf"), QVariant(customer));
+    // The lines without a customer are those of the empty name, and a line dated with a time on
+    // the last day is of that day, as the customer page sums them.
     QString sql = QStringLiteral("SELECT ") + lineColumns(QStringLiteral("t")) +
                   QStringLiteral(" FROM tempxsph t INNER JOIN spxx ON t.spid = spxx.id INNER JOIN lb ON spxx.lbid = "
-                                 "lb.id WHERE t.kdrq BETWEEN :D1 AND :D2 AND t.ywf = :ywf AND ") +
+                                 "lb.id WHERE t.kdrq >= :D1 AND t.kdrq < date(:D2, '+1 day') AND (t.ywf = :ywf OR "
+                                 "(t.ywf IS NULL AND :ywf = '')) AND ") +
                   SaleRows;
     if (!category.isEmpty()) {
         sql += QStringLiteral(" AND lb.name = :lbid");
         params << qMakePair(QStringLiteral("lbid"), QVariant(category));
     }
-    return {sql, params};
+    // The footer from the sums per customer and category: the list joins the lines' goods and
+    // their category, so lines of goods without one are not in it, nor in those sums.
+    lists::Params sumParams;
+    const QString footer =
+        QStringLiteral("SELECT ifnull(sum(s.lines), 0) AS n, total(s.quantity) AS sl, total(s.amount) AS zje, "
+                       "total(s.profit) AS lr ") +
+        customerSums(from, to, category, customer, true, sumParams);
+    return {sql, params, QString(), footer};
 }
 
 } // namespace statistics

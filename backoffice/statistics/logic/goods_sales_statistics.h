@@ -54,14 +54,17 @@ Statement salesBySupplier(const QDate &from, const QDate &to, const QString &cat
 // return lines of every date of the goods of the supplier named.
 Statement supplierLines(const QString &supplier);
 
-// Rows: ywf, sl, zje, lr, lrl: the sales and returns of the period per customer name.
-// `category` and `customer` limit when not empty. Over every category the figures come from the
-// statistics summaries (a line without a customer counts under an empty name); a category needs
-// the lines themselves.
+// Rows: ywf, sl, zje, lr, lrl: the sales and returns of the period per customer name (a line
+// without a customer counts under an empty name). `category` (lb.name: every category of that
+// name) and `customer` limit when not empty. Read from the sums the stock book keeps: over every
+// category the statistics summaries, of a category the sums per customer and goods category
+// (lines of goods that are gone or have no category count in none).
 Statement salesByCustomer(const QDate &from, const QDate &to, const QString &category, const QString &customer);
 
 // Rows: djh, kdrq, spid, spmc, dj, sl, zje, lr, lrl, dw, ggxh, ys, ck, jbr, ywf: the sale and
-// return lines of the period of the customer named, of `category` when not empty.
+// return lines of the period (the whole last day) of the customer named (the empty name: the lines
+// without one) whose goods item has a category, of `category` when not empty. The footer (row count as "n", sl,
+// zje, lr) is read from the sums per customer and goods category.
 Statement customerLines(const QDate &from, const QDate &to, const QString &customer, const QString &category);
 
 } // namespace statistics

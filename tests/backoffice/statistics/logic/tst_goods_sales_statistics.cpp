@@ -112,6 +112,8 @@ class tst_GoodsSalesStatistics : public QObject
     void customerPage();
     void customerPageAsTheLinesGiveIt_data();
     void customerPageAsTheLinesGiveIt();
+    void customerPageOfACategoryAsTheLinesGiveIt_data();
+    void customerPageOfACategoryAsTheLinesGiveIt();
     void ranking_data();
     void ranking();
     void rankingEqualsThePlainGrouping_data();
@@ -389,6 +391,142 @@ void tst_GoodsSalesStatistics::customerPageAsTheLinesGiveIt()
         params << qMakePair(QStringLiteral("ywf"), QVariant(customer));
     }
     QCOMPARE(s.shop.joinedRows(columns.arg(lines + QStringLiteral(" GROUP BY t.ywf")), params), rows);
+}
+
+// Of a category the page and the footer of the customer's lines read the sums per customer and
+// goods category: per filter, period and change of the goods afterwards they show what the
+// statements over the lines themselves gave (kept here as they were).
+void tst_GoodsSalesStatistics::customerPageOfACategoryAsTheLinesGiveIt_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("customer");
+    struct Filter {
+        const char *name;
+        QDate from, to;
+        const char *category, *customer;
+    };
+    const Filter filters[] = {
+        {"the month, every category", March1, March31, "", ""},
+        {"the month, 饮料 (two categories of that name)", March1, March31, "饮料", ""},
+        {"the month, the root category", March1, March31, "商品类别", ""},
+        {"the month, 饮料, one customer", March1, March31, "饮料", "李四"},
+        {"the month, 饮料 typed in another case, one customer", March1, March31, "饮料", "ZHANG"},
+        {"one day, both ends", QDate(2026, 3, 2), QDate(2026, 3, 2), "饮料", ""},
+        {"one day: returns, and a sale dated with a time", QDate(2026, 3, 6), QDate(2026, 3, 6), "饮料", ""},
+        {"a category without sales", March1, March31, "没有", ""},
+        {"a customer without sales", March1, March31, "", "王二"},
+    };
+    // Changes of the goods after the lines were written (kept by the triggers on spxx).
+    const char *const changes[] = {"none",         "X moved to the root category", "Y deleted",
+                                   "W renumbered", "V given a category",           "a category renamed"};
+    for (const char *change : changes)
+        for (const Filter &f : filters)
+            QTest::newRow(
+                qPrintable(QStringLiteral("%1; %2").arg(QString::fromUtf8(change), QString::fromUtf8(f.name))))
+                << QString::fromUtf8(change) << f.from << f.to << QString::fromUtf8(f.category)
+                << QString::fromUtf8(f.customer);
+}
+
+void tst_GoodsSalesStatistics::customerPageOfACategoryAsTheLinesGiveIt()
+{
+    QFETCH(QString, change);
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(QString, category);
+    QFETCH(QString, customer);
+    SalesShop s;
+    // A second category named 饮料 (W), goods without a category (V), a customer written in
+    // two cases.
+    s.shop.exec(QStringLiteral("INSERT INTO lb (name, parentid) VALUES ('饮料', NULL)"));
+    const qint64 drinks2 = s.shop.value(QStringLiteral("SELECT max(id) FROM lb WHERE name = '饮料'")).toLongLong();
+    s.shop.addGoods(QStringLiteral("W"), QStringLiteral("W"), 10, 6, drinks2);
+    s.shop.addGoods(QStringLiteral("V"), QStringLiteral("V"));
+    s.shop.exec(QStringLiteral("UPDATE spxx SET lbid = NULL WHERE id = 'V'"));
+    s.shop.exec(QStringLiteral("UPDATE lb SET name = '商品类别' WHERE id = :id"), {{"id", s.shop.defaultCategory()}});
+    const QString zhang = QStringLiteral("zhang");
+    s.stat(QStringLiteral("xs"), QStringLiteral("2026-03-02"), QStringLiteral("X"), 1.5, 15, 6, "主仓", zhang);
+    s.stat(QStringLiteral("xs"), QStringLiteral("2026-03-02"), QStringLiteral("Y"), 0.5, 5, 2, "W", "Zhang");
+    s.stat(QStringLiteral("xs"), QStringLiteral("2026-03-02"), QStringLiteral("W"), 2, 30, 11, "W", "李四");
+    s.stat(QStringLiteral("xs"), QStringLiteral("2026-03-05"), QStringLiteral("Z"), 1, 7.5, 0.2, "主仓", zhang);
+    s.stat(QStringLiteral("xs"), QStringLiteral("2026-03-05"), QStringLiteral("V"), 3, 12, 3, "主仓", zhang);
+    s.stat(QStringLiteral("xs"), QStringLiteral("2026-03-05"), QStringLiteral("GONE"), 3, 12, 3, "主仓", zhang);
+    s.stat(QStringLiteral("xt"), QStringLiteral("2026-03-06"), QStringLiteral("X"), -0.5, -3, -0.8, "主仓", zhang);
+    s.stat(QStringLiteral("xt"), QStringLiteral("2026-03-06"), QStringLiteral("W"), -1, -15, -5.5, "主仓", "李四");
+    s.stat(QStringLiteral("XS"), QStringLiteral("2026-03-08"), QStringLiteral("Y"), 1, 0, -2, "W", "李四");
+    s.stat(QStringLiteral("xs"), QStringLiteral("2026-03-08"), QStringLiteral("X"), 1, 10, 4, "W", QString());
+    s.stat(QStringLiteral("xs"), QStringLiteral("2026-03-06 18:30:00"), QStringLiteral("W"), 1, 12.5, 5, "W", zhang);
+    s.stat(QStringLiteral("CJ"), QStringLiteral("2026-03-02"), QStringLiteral("X"), 10, 60, 0, "主仓", "甲");
+    s.stat(QStringLiteral("ct"), QStringLiteral("2026-03-05"), QStringLiteral("W"), -2, -12, 0, "主仓", "甲");
+    s.stat(QStringLiteral("xs"), QStringLiteral("2026-02-28"), QStringLiteral("X"), 1, 10, 4, "主仓", zhang);
+    s.stat(QStringLiteral("xs"), QStringLiteral("2026-04-01"), QStringLiteral("W"), 1, 10, 4, "主仓", zhang);
+    s.shop.exec(QStringLiteral("UPDATE tempxsph SET ywf = NULL WHERE ywf = ''"));
+    s.summarise();
+    if (change == QLatin1String("X moved to the root category"))
+        s.shop.exec(QStringLiteral("UPDATE spxx SET lbid = :lb WHERE id = 'X'"), {{"lb", s.shop.defaultCategory()}});
+    else if (change == QLatin1String("Y deleted"))
+        s.shop.exec(QStringLiteral("DELETE FROM spxx WHERE id = 'Y'"));
+    else if (change == QLatin1String("W renumbered"))
+        s.shop.exec(QStringLiteral("UPDATE spxx SET id = 'W2' WHERE id = 'W'"));
+    else if (change == QLatin1String("V given a category"))
+        s.shop.exec(QStringLiteral("UPDATE spxx SET lbid = :lb WHERE id = 'V'"), {{"lb", drinks2}});
+    else if (change == QLatin1String("a category renamed"))
+        s.shop.exec(QStringLiteral("UPDATE lb SET name = '没有' WHERE id = :lb"), {{"lb", drinks2}});
+
+    // The whole last day, also a line dated with a time.
+    const lists::Params period{{QStringLiteral("D1"), from.toString(Qt::ISODate)},
+                               {QStringLiteral("D2"), to.toString(Qt::ISODate) + QStringLiteral(" 99")}};
+    const QString lineJoins = QStringLiteral("FROM tempxsph t INNER JOIN spxx ON t.spid = spxx.id INNER JOIN lb "
+                                             "ON spxx.lbid = lb.id WHERE t.kdrq BETWEEN :D1 AND :D2 AND "
+                                             "t.bz NOT IN ('cj', 'ct')");
+    if (!category.isEmpty()) {
+        // The page per customer of a category.
+        const lists::Statement page = statistics::salesByCustomer(from, to, category, customer);
+        lists::Params params = period;
+        QString lines = QStringLiteral("SELECT t.ywf AS ywf, sum(t.sl) AS sl, sum(t.zje) AS zje, sum(t.lr) AS lr, "
+                                       "sum(t.lr) / (CASE WHEN sum(t.zje) = 0 THEN 1.0 ELSE sum(t.zje) END) * 100 "
+                                       "AS lrl ") +
+                        lineJoins + QStringLiteral(" AND lb.name = :lbid");
+        params << qMakePair(QStringLiteral("lbid"), QVariant(category));
+        if (!customer.isEmpty()) {
+            lines += QStringLiteral(" AND t.ywf = :ywf");
+            params << qMakePair(QStringLiteral("ywf"), QVariant(customer));
+        }
+        // A line without a customer shows under the empty name.
+        const QString columns = QStringLiteral("SELECT lower(ifnull(ywf, '')), round(sl, 6), round(zje, 6), "
+                                               "round(lr, 6), round(lrl, 8) FROM (%1) ORDER BY 1");
+        const QString expected = s.shop.joinedRows(columns.arg(lines + QStringLiteral(" GROUP BY t.ywf")), params);
+        QCOMPARE(s.shop.joinedRows(columns.arg(page.sql), page.params), expected);
+    }
+    // The footer of a customer's lines (of the category, when one is named).
+    const QStringList customers =
+        customer.isEmpty() ? QStringList{zhang, QStringLiteral("李四"), QString()} : QStringList{customer};
+    for (const QString &name : customers) {
+        const lists::Statement list = statistics::customerLines(from, to, name, category);
+        const QString sums = QStringLiteral("SELECT n, round(sl, 6), round(zje, 6), round(lr, 6) FROM (%1)");
+        const lists::Statement footer = lists::footerOf(list, {"sl", "zje", "lr"});
+        const QString shown = s.shop.joinedRows(sums.arg(footer.sql), footer.params);
+        // Counted over the list's own rows.
+        lists::Statement overRows = list;
+        overRows.footerSql.clear();
+        const lists::Statement rowsFooter = lists::footerOf(overRows, {"sl", "zje", "lr"});
+        QCOMPARE(shown, s.shop.joinedRows(sums.arg(rowsFooter.sql), rowsFooter.params));
+        if (name.isEmpty())
+            continue;
+        // The lines as they were read before.
+        lists::Params params = period;
+        QString lines = QStringLiteral("SELECT count(*) AS n, total(t.sl) AS sl, total(t.zje) AS zje, "
+                                       "total(t.lr) AS lr ") +
+                        lineJoins + QStringLiteral(" AND t.ywf = :ywf");
+        params << qMakePair(QStringLiteral("ywf"), QVariant(name));
+        if (!category.isEmpty()) {
+            lines += QStringLiteral(" AND lb.name = :lbid");
+            params << qMakePair(QStringLiteral("lbid"), QVariant(category));
+        }
+        QCOMPARE(shown, s.shop.joinedRows(sums.arg(lines), params));
+    }
 }
 
 void tst_GoodsSalesStatistics::ranking_data()

@@ -1,6 +1,9 @@
 // The statistics summaries as the saves of both programs keep them: after every step of a
-// sequence of back-office sales, returns and deletions and till checkouts and returns, they
-// equal a plain GROUP BY over the statistics lines; a failed save leaves them as they were.
+// sequence of back-office sales, returns and deletions, till checkouts and returns, and goods
+// moved to another category, renumbered, deleted or added, they equal a plain GROUP BY over the
+// statistics lines (the sums per customer and goods category: over the lines joined with their
+// goods); a failed save leaves them as they were.
+#include "backoffice/goods/logic/goods_save.h"
 #include "backoffice/sales/logic/customer_account_save.h"
 #include "platform/db/error.h"
 #include "tests/backoffice/sales/return_fixture.h"
@@ -22,6 +25,41 @@ struct Fixture : ReturnFixture {
     Fixture() { shop.setStock(QStringLiteral("G2"), main, 20, 2); }
 
     QStringList summaries(bool fromLines) { return testing::statisticsSummaries(shop, fromLines); }
+    QStringList categorySummaries(bool fromLines) { return testing::customerCategorySummaries(shop, fromLines); }
+
+    // A second category, 零食.
+    qint64 snacks()
+    {
+        const QVariant id = shop.value(QStringLiteral("SELECT id FROM lb WHERE name = '零食'"));
+        if (!id.isNull())
+            return id.toLongLong();
+        shop.exec(QStringLiteral("INSERT INTO lb (name, parentid) VALUES ('零食', :p)"),
+                  {{"p", shop.defaultCategory()}});
+        return shop.value(QStringLiteral("SELECT id FROM lb WHERE name = '零食'")).toLongLong();
+    }
+
+    // G1 2 × 5.5 and G2 1 × 2.8 returned on the wholesale side.
+    shop::SaveResult saveWholesaleReturn()
+    {
+        addReturnLine(sales::SaleKind::Wholesale, QStringLiteral("G1"), 2, 5.5);
+        addReturnLine(sales::SaleKind::Wholesale, QStringLiteral("G2"), 1, 2.8);
+        return sales::saveLineReturn(shop.db(), returnEntry(sales::SaleKind::Wholesale, QStringLiteral("13.8")));
+    }
+
+    // G1 moved to 零食 by the goods window's modify save.
+    shop::SaveResult moveG1()
+    {
+        goods::GoodsEntry e;
+        e.id = QStringLiteral("G1");
+        e.categoryName = QStringLiteral("零食");
+        e.pickedCategory = snacks();
+        e.spmc = QStringLiteral("矿泉水");
+        e.dw = QStringLiteral("个");
+        e.jj = QStringLiteral("4");
+        e.sj = QStringLiteral("6");
+        e.pf = QStringLiteral("5.5");
+        return goods::modifyGoods(shop.db(), e);
+    }
 
     // A till bill of G1 2 × 6 and G2 1 × 3 at the rate 0.9, checked out paid.
     void tillCheckout(const QString &bill)
@@ -65,7 +103,8 @@ class tst_StatisticsSummaries : public QObject
   private slots:
     void keptByEverySave_data();
     void keptByEverySave();
-    void aFailedDeletionLeavesThemAsTheyWere();
+    void aFailedSaveLeavesThemAsTheyWere_data();
+    void aFailedSaveLeavesThemAsTheyWere();
 };
 
 void tst_StatisticsSummaries::keptByEverySave_data()
@@ -79,6 +118,12 @@ void tst_StatisticsSummaries::keptByEverySave_data()
         << steps("till tillReturn deleteTill");
     QTest::newRow("both programs on one day, everything deleted")
         << steps("till retail wholesale lineReturn deleteRetail deleteTill deleteReturn deleteWholesale");
+    QTest::newRow("goods moved to another category, then sold and deleted")
+        << steps("retail till moveG1 wholesale lineReturn wholesaleReturn deleteRetail deleteTill "
+                 "deleteWholesaleReturn");
+    QTest::newRow("goods renumbered, deleted, added again, left without a category")
+        << steps("retail lineReturn renumberG1 deleteG2 addG2 renumberG1Back retailEarlier noCategoryG2 "
+                 "deleteRetail deleteReturn");
 }
 
 void tst_StatisticsSummaries::keptByEverySave()
@@ -95,6 +140,10 @@ void tst_StatisticsSummaries::keptByEverySave()
             f.saveSale(sales::SaleKind::Wholesale, QStringLiteral("PF26031510203001"));
         else if (step == QLatin1String("lineReturn"))
             QVERIFY(f.saveTypicalReturn().ok());
+        else if (step == QLatin1String("wholesaleReturn"))
+            QVERIFY(f.saveWholesaleReturn().ok());
+        else if (step == QLatin1String("deleteWholesaleReturn"))
+            f.remove(f.wholesaleReturn);
         else if (step == QLatin1String("till"))
             f.tillCheckout(bill);
         else if (step == QLatin1String("tillReturn"))
@@ -107,6 +156,18 @@ void tst_StatisticsSummaries::keptByEverySave()
             f.remove(f.retailReturn);
         else if (step == QLatin1String("deleteTill"))
             f.remove(bill);
+        else if (step == QLatin1String("moveG1"))
+            QVERIFY(f.moveG1().ok());
+        else if (step == QLatin1String("renumberG1"))
+            f.shop.exec(QStringLiteral("UPDATE spxx SET id = 'G9' WHERE id = 'G1'"));
+        else if (step == QLatin1String("renumberG1Back"))
+            f.shop.exec(QStringLiteral("UPDATE spxx SET id = 'G1' WHERE id = 'G9'"));
+        else if (step == QLatin1String("deleteG2"))
+            f.shop.exec(QStringLiteral("DELETE FROM spxx WHERE id = 'G2'"));
+        else if (step == QLatin1String("addG2"))
+            f.shop.addGoods(QStringLiteral("G2"), QStringLiteral("面包"), 3, 2, f.snacks());
+        else if (step == QLatin1String("noCategoryG2"))
+            f.shop.exec(QStringLiteral("UPDATE spxx SET lbid = NULL WHERE id = 'G2'"));
         else
             QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
         if (QTest::currentTestFailed())
@@ -114,22 +175,58 @@ void tst_StatisticsSummaries::keptByEverySave()
         QVERIFY2(f.shop.count(QStringLiteral("tempxsph")) > 0 || step.startsWith(QLatin1String("delete")),
                  qPrintable(step));
         QCOMPARE(f.summaries(false), f.summaries(true));
+        QCOMPARE(f.categorySummaries(false), f.categorySummaries(true));
     }
 }
 
-// A deletion that fails in its last step rolls the summaries back with the lines.
-void tst_StatisticsSummaries::aFailedDeletionLeavesThemAsTheyWere()
+// A save that fails after its statistics lines were written (a sale at its log row, a deletion
+// in its last step, a goods item's move while its sums go to the new category) rolls the
+// summaries back with the lines.
+void tst_StatisticsSummaries::aFailedSaveLeavesThemAsTheyWere_data()
 {
+    QTest::addColumn<QString>("save");
+    QTest::addColumn<QString>("failing");
+    QTest::newRow("a retail sale") << "sale"
+                                   << "INSERT ON rz";
+    QTest::newRow("a deletion") << "deletion"
+                                << "DELETE ON lsxsd";
+    QTest::newRow("a goods item moved to another category") << "move"
+                                                            << "INSERT ON customer_category_summary";
+}
+
+void tst_StatisticsSummaries::aFailedSaveLeavesThemAsTheyWere()
+{
+    QFETCH(QString, save);
+    QFETCH(QString, failing);
     Fixture f;
     f.saveSale(sales::SaleKind::Retail, QStringLiteral("LS26031510203001"));
+    f.snacks();
     const QStringList before = f.summaries(false);
+    const QStringList categoriesBefore = f.categorySummaries(false);
     QCOMPARE(before.size(), 1);
-    f.shop.db().execScript(
-        QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE DELETE ON lsxsd BEGIN SELECT RAISE(ABORT, 'injected'); END"));
-    QVERIFY(
-        !sales::deleteCustomerDocument(f.shop.db(), QStringLiteral("LS26031510203001"), QStringLiteral("管理员")).ok());
+    QCOMPARE(categoriesBefore.size(), 1);
+    const QStringList linesBefore = f.shop.dump(QStringLiteral("tempxsph"));
+    f.shop.failOn(failing);
+    if (save == QLatin1String("sale")) {
+        f.addLine(sales::SaleKind::Retail, QStringLiteral("G1"), 1, 6);
+        sales::SaleEntry e = f.entry(sales::SaleKind::Retail, QStringLiteral("6"), stock::Shortfall::None);
+        e.payable = QStringLiteral("6");
+        QVERIFY(!sales::saveSale(f.shop.db(), e).ok());
+    } else if (save == QLatin1String("deletion")) {
+        QVERIFY(
+            !sales::deleteCustomerDocument(f.shop.db(), QStringLiteral("LS26031510203001"), QStringLiteral("管理员"))
+                 .ok());
+    } else {
+        QVERIFY(!f.moveG1().ok());
+        QCOMPARE(f.shop.value(QStringLiteral("SELECT lbid FROM spxx WHERE id = 'G1'")).toLongLong(),
+                 f.shop.defaultCategory());
+    }
+    f.shop.stopFailing();
+    QCOMPARE(f.shop.dump(QStringLiteral("tempxsph")), linesBefore);
     QCOMPARE(f.summaries(false), before);
     QCOMPARE(f.summaries(true), before);
+    QCOMPARE(f.categorySummaries(false), categoriesBefore);
+    QCOMPARE(f.categorySummaries(true), categoriesBefore);
 }
 
 QTEST_GUILESS_MAIN(tst_StatisticsSummaries)
