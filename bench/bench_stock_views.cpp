@@ -1,14 +1,20 @@
 // The stock views on the demo shop: the stock change view's list (all, one warehouse, one
 // category, a search text of two characters and a whole goods name), the movement ledger of the busiest goods item over
 // the last year, the stock level list and the lines of its first goods item, each as its first rows and its footer; and
-// a title sort of the whole stock list (every row fetched, then sorted).
+// a title click on the whole stock list in the window (every row fetched, then sorted).
+#include "backoffice/core/logic/data_module.h"
 #include "backoffice/inventory/logic/stock_views.h"
+#include "backoffice/inventory/stock_change_window.h"
 #include "platform/db/query.h"
 #include "platform/db/rowsmodel.h"
+#include "platform/grid/datagrid.h"
 
 #include "bench/query_lists.h"
 
-#include <QSortFilterProxyModel>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
 
 namespace
 {
@@ -91,23 +97,29 @@ const bool registered =
 
 } // namespace
 
-// A click on the title 库存数量: the whole stock list read and sorted by quantity.
+// A click on the title 库存数量 of the stock change view's whole list, through the window: every
+// stock row read, sorted by quantity, and the first sorted rows painted.
 BENCH_PAIR(StockChangeTitleSort, bench::milli)
 {
-    const inventory::ListStatement all = inventory::stockChangeRows(plain(), {});
+    DataModule dm(&shop.connection());
+    StockChangeWindow w;
+    w.show();
+    QCoreApplication::processEvents();
+    auto *list = w.findChild<grid::DataGrid *>(QStringLiteral("dbgrdh1"));
+    auto *all = w.findChild<QPushButton *>(QStringLiteral("btn7"));
+    QHeaderView *header = list->view()->horizontalHeader();
+    const int quantity = qobject_cast<db::RowsModel *>(list->model())->columnOf(QStringLiteral("sl"));
     for (auto _ : state) {
         state.PauseTiming();
         shop.change();
+        // The list as it comes, its first rows read.
+        list->markSortedBy(-1, Qt::AscendingOrder);
+        all->click();
+        QCoreApplication::processEvents();
         state.ResumeTiming();
-        db::Query q(shop.connection());
-        bench::open(q, all.statement);
-        db::RowsModel rows(&q);
-        QSortFilterProxyModel sorted;
-        sorted.setSortRole(Qt::EditRole);
-        sorted.setSourceModel(&rows);
-        while (rows.canFetchMore({}))
-            rows.fetchMore({});
-        sorted.sort(q.columnIndex(QStringLiteral("sl")), Qt::DescendingOrder);
-        benchmark::DoNotOptimize(sorted.rowCount());
+        header->setSortIndicator(quantity, Qt::DescendingOrder);
+        list->view()->viewport()->repaint();
+        benchmark::DoNotOptimize(list->view()->model()->index(0, quantity).data());
     }
+    state.counters["rows"] = list->view()->model()->rowCount();
 }

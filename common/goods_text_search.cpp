@@ -1,8 +1,10 @@
 #include "common/goods_text_search.h"
-#include "common/search_text.h"
 #include "platform/db/error.h"
+#include "platform/db/sql_functions.h"
 
+#include <cstring>
 #include <limits>
+#include <sqlite3.h>
 
 namespace shop
 {
@@ -42,12 +44,102 @@ QString phrase(const QStringList &columns, const QList<uint> &codePoints)
     return QLatin1Char('{') + columns.join(QLatin1Char(' ')) + QStringLiteral("} : ") + quoted;
 }
 
-QString likeConditions(const QString &table, const QStringList &columns)
+// A letter A-Z made small; any other byte as it is (UTF-8 sequences are bytes 0x80 and above).
+inline unsigned char smallLetter(unsigned char c)
 {
-    QStringList terms;
+    return c - 'A' < 26u ? static_cast<unsigned char>(c | 0x20) : c;
+}
+
+// Whether `text` continues with `rest` (its letters made small), letters A-Z in either case.
+inline bool continuesWith(const unsigned char *text, const unsigned char *rest, qsizetype length)
+{
+    for (qsizetype i = 0; i < length; ++i)
+        if (smallLetter(text[i]) != rest[i])
+            return false; // also where the text ends
+    return true;
+}
+
+// Whether `text` contains `part` (its letters made small), letters A-Z in either case.
+bool containsPart(const unsigned char *text, const QByteArray &part)
+{
+    const auto *wanted = reinterpret_cast<const unsigned char *>(part.constData());
+    const qsizetype length = part.size();
+    if (length == 0)
+        return true;
+    const unsigned char first = wanted[0];
+    if (first - 'a' < 26u) {
+        // A letter: a byte with bit 0x20 set matches it in either case, and no other byte.
+        for (const unsigned char *at = text; *at; ++at)
+            if ((*at | 0x20) == first && continuesWith(at + 1, wanted + 1, length - 1))
+                return true;
+        return false;
+    }
+    for (const char *at = std::strchr(reinterpret_cast<const char *>(text), first); at; at = std::strchr(at + 1, first))
+        if (continuesWith(reinterpret_cast<const unsigned char *>(at) + 1, wanted + 1, length - 1))
+            return true;
+    return false;
+}
+
+// contains_text(part, column, ...): as `column LIKE '%part%' ESCAPE '\' OR ...` with the part's
+// '%', '_' and '\' escaped, in one call per row rather than one LIKE per column: 1 when a column
+// contains the part, letters A-Z in either case (the engine's LIKE folds no other letter);
+// otherwise NULL when the part or a column is NULL, else 0. Like LIKE it reads a text up to its
+// first zero character.
+void containsText(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    const unsigned char *typed = sqlite3_value_text(argv[0]);
+    if (!typed) {
+        sqlite3_result_null(context);
+        return;
+    }
+    // The part made small, kept for the statement's next rows.
+    auto *part = static_cast<QByteArray *>(sqlite3_get_auxdata(context, 0));
+    if (!part) {
+        part = new QByteArray(reinterpret_cast<const char *>(typed));
+        for (char &c : *part)
+            c = char(smallLetter(static_cast<unsigned char>(c)));
+        sqlite3_set_auxdata(context, 0, part, [](void *kept) { delete static_cast<QByteArray *>(kept); });
+        part = static_cast<QByteArray *>(sqlite3_get_auxdata(context, 0));
+        if (!part) { // not kept: the engine freed it
+            sqlite3_result_error_nomem(context);
+            return;
+        }
+    }
+    bool unknown = false;
+    for (int i = 1; i < argc; ++i) {
+        const unsigned char *text = sqlite3_value_text(argv[i]);
+        if (!text) {
+            unknown = true;
+        } else if (containsPart(text, *part)) {
+            sqlite3_result_int(context, 1);
+            return;
+        }
+    }
+    if (unknown)
+        sqlite3_result_null(context);
+    else
+        sqlite3_result_int(context, 0);
+}
+
+void registerContainsText(sqlite3 *db)
+{
+    sqlite3_create_function_v2(db, "contains_text", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                               containsText, nullptr, nullptr, nullptr);
+}
+
+// contains_text() is known to every connection the programs open.
+const bool installed = [] {
+    db::addSqlFunctions(registerContainsText);
+    return true;
+}();
+
+// The condition that one of the table's columns contains the typed text (:goods_text).
+QString containsCondition(const QString &table, const QStringList &columns)
+{
+    QStringList qualified;
     for (const QString &column : columns)
-        terms << likeCondition(table + QLatin1Char('.') + column, QStringLiteral("goods_pattern"));
-    return QLatin1Char('(') + terms.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+        qualified << table + QLatin1Char('.') + column;
+    return QStringLiteral("contains_text(:goods_text, ") + qualified.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
 // The rowids of the goods the indexes name for the text, and the values of that statement.
@@ -98,8 +190,8 @@ GoodsTextMatch matchGoodsText(db::Connection &c, const QString &table, const QSt
 {
     checkColumns(columns);
     GoodsTextMatch match;
-    match.condition = likeConditions(table, columns);
-    match.params.append({QStringLiteral("goods_pattern"), likePattern(typed)});
+    match.condition = containsCondition(table, columns);
+    match.params.append({QStringLiteral("goods_text"), typed});
     const QList<uint> codePoints = typed.toUcs4();
     if (codePoints.size() < IndexedSearchLength)
         return match;

@@ -6,15 +6,20 @@
 
 // The goods that a typed text finds: those whose code, barcode, short code, name or size and
 // model (the columns a search names) contain the text (LIKE '%text%', the text's '%', '_' and
-// '\' matching only themselves, letters in either case).
+// '\' matching only themselves, letters A-Z in either case).
+//
+// The check is the SQL function contains_text(text, column, ...), which this unit makes known
+// to every connection: what the LIKE conditions of those columns find, in one call per goods
+// item instead of one LIKE per column, which is most of the time of a search that reads every
+// goods item.
 //
 // A text of three characters or more is first looked up in the indexes of the goods texts
 // (spxx_text; spxx_spec_text for the size and model), which name the few goods that may
-// contain it; the LIKE conditions then check those goods alone, so the rows are exactly those
-// the LIKE conditions find among all goods. A list of them is sorted in its own order (the
-// matches are few). A text that many goods contain, or a shorter one (the index holds runs of
-// three characters), is found by the LIKE conditions over all goods, read in the list's order:
-// there the matches are close together and the first rows come at once.
+// contain it; the check then reads those goods alone, so the rows are exactly those the LIKE
+// conditions find among all goods. A list of them is sorted in its own order (the matches are
+// few). A text that many goods contain, or a shorter one (the index holds runs of three
+// characters), is checked over all goods, read in the list's order: there the matches are close
+// together and the first rows come at once.
 namespace shop
 {
 
@@ -30,7 +35,7 @@ QStringList goodsTextColumns();
 // A search's condition on the goods table, with its values.
 struct GoodsTextMatch {
     // The index named the goods: `condition` names them by rowid, and the few rows found are
-    // sorted. Otherwise `condition` is the LIKE conditions alone, read in the list's order.
+    // sorted. Otherwise `condition` is the check alone, read in the list's order.
     bool indexed = false;
     QString condition;
     db::Params params;

@@ -2,13 +2,13 @@
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/db/rowsmodel.h"
+#include "platform/grid/sorted_rows.h"
 
 #include <QAbstractProxyModel>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <utility>
@@ -179,9 +179,9 @@ void DataGrid::setFooterColor(const QColor &color)
 
 void DataGrid::keepARow()
 {
-    // Like a data set's cursor, a list with rows always has a current row.
+    // Like a data set's cursor, a list with rows always has a current row: the first shown.
     if (m_model && m_model->rowCount() > 0 && !m_view->currentIndex().isValid())
-        setCurrentRow(0);
+        setCurrentRow(toModelRow(0));
 }
 
 void DataGrid::attachView()
@@ -211,16 +211,13 @@ void DataGrid::setSortable(bool on)
         return;
     QHeaderView *header = m_view->horizontalHeader();
     if (on) {
-        m_proxy = new QSortFilterProxyModel(this);
-        m_proxy->setSortRole(Qt::EditRole); // raw values: numbers sort as numbers
+        m_proxy = new SortedRows(this);
         header->setSortIndicator(-1, Qt::AscendingOrder);
         header->setSortIndicatorShown(true);
         header->setSectionsClickable(true);
         connect(header, &QHeaderView::sortIndicatorChanged, this, [this](int column, Qt::SortOrder order) {
-            if (!m_proxy)
-                return;
-            fetchAllRows(m_model);
-            m_proxy->sort(column, order);
+            if (m_proxy)
+                m_proxy->sort(column, order);
         });
     } else {
         disconnect(header, &QHeaderView::sortIndicatorChanged, this, nullptr);
@@ -236,6 +233,8 @@ void DataGrid::markSortedBy(int column, Qt::SortOrder order)
 {
     if (!m_proxy)
         return;
+    // The rows are shown in the order they come in.
+    m_proxy->sort(-1);
     QHeaderView *header = m_view->horizontalHeader();
     const QSignalBlocker quiet(header);
     header->setSortIndicator(column, order);

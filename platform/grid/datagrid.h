@@ -5,11 +5,12 @@
 
 class QAbstractItemModel;
 class QColor;
-class QSortFilterProxyModel;
 class QTableView;
 
 namespace grid
 {
+
+class SortedRows;
 
 // What the footer row shows under a column.
 enum class Footer {
@@ -75,8 +76,9 @@ class DataGrid : public QWidget
     // that text changes).
     QString shownFooterText(int column) const;
 
-    // Sorting by a click on a column title (off by default). Sorting first fetches every
-    // row, so the order covers the whole list.
+    // Sorting by a click on a column title (off by default), see SortedRows: sorting first
+    // fetches every row, so the order covers the whole list, and a list sorted stays sorted
+    // through its refreshes and new models.
     void setSortable(bool on);
     bool isSortable() const { return m_proxy != nullptr; }
     // Shows the sort marker on `column` without sorting, for a list whose query already gives
@@ -113,7 +115,7 @@ class DataGrid : public QWidget
     QTableView *m_view;
     QWidget *m_footer;
     QAbstractItemModel *m_model = nullptr;
-    QSortFilterProxyModel *m_proxy = nullptr;
+    SortedRows *m_proxy = nullptr;
     QVector<FooterCell> m_footerCells;
     QList<QMetaObject::Connection> m_viewModelLinks;
     QStringList m_texts;

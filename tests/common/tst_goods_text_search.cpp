@@ -40,6 +40,7 @@ void addFixtureGoods(TestShop &shop)
         {"20004", "éclair 小点", "", "盒装"},
         {"20005", "𠀀𠀁𠀂古字", "", "-523"},
         {"20006", "矿泉水", "6901111111111", "550ml"},
+        {"C\\1", "斜杠\\商品", "", ""},
     };
     for (const Item &i : items) {
         const QString id = QString::fromUtf8(i.id);
@@ -85,6 +86,8 @@ class tst_GoodsTextSearch : public QObject
     void indexKeptAsGoodsChange();
     void specificationIndexMadeOnUpgrade();
     void unknownColumnRefused();
+    void containsTextIsLike_data();
+    void containsTextIsLike();
 };
 
 void tst_GoodsTextSearch::sameAsLike_data()
@@ -129,7 +132,16 @@ void tst_GoodsTextSearch::sameAsLike_data()
     row("long text, the index asked for its end", "农夫山泉矿泉水", Window, true, {"10001"});
     row("long text, end matches elsewhere", "怡宝矿泉水", Window, true, {});
     row("nothing", "没有这种商品", WithSpec, true, {});
-    row("empty", "", Window, false, {"10001", "20005", "A-100", "B_200", "X\"Q", "20003", "20004", "10002", "20006"});
+    row("two letters, other case in the middle", "cO", NameOnly, false, {"B_200"});
+    row("two letters, found after a false start", "ol", NameOnly, false, {"B_200"});
+    row("two characters, accent not folded", "Éc", WithSpec, false, {"20003"});
+    row("two characters, accent and a letter folded", "éC", WithSpec, false, {"20003", "20004"});
+    row("backslash alone", "\\", Window, false, {"C\\1"});
+    row("backslash and more", "杠\\商", Window, true, {"C\\1"});
+    row("two characters, code only", "-1", Window, false, {"A-100"});
+    row("two characters, nothing", "QZ", WithSpec, false, {});
+    row("empty", "", Window, false,
+        {"10001", "20005", "A-100", "B_200", "X\"Q", "20003", "20004", "10002", "20006", "C\\1"});
 }
 
 void tst_GoodsTextSearch::sameAsLike()
@@ -204,6 +216,66 @@ void tst_GoodsTextSearch::unknownColumnRefused()
         db::Error, shop::matchGoodsText(shop.db(), QStringLiteral("s"), {QStringLiteral("bz")}, QStringLiteral("abc")));
     QVERIFY_THROWS_EXCEPTION(db::Error,
                              shop::matchGoodsText(shop.db(), QStringLiteral("s"), {}, QStringLiteral("abc")));
+}
+
+// contains_text(), the searches' check, answers as the LIKE conditions of its columns do, NULL
+// included: letters A-Z in either case, other letters as they are, wildcards as plain characters,
+// numbers as their text.
+void tst_GoodsTextSearch::containsTextIsLike_data()
+{
+    QTest::addColumn<QVariant>("typed");
+    QTest::addColumn<QVariant>("first");
+    QTest::addColumn<QVariant>("second");
+    QTest::addColumn<QVariant>("expected");
+    const QVariant null;
+    auto row = [](const char *name, const QVariant &typed, const QVariant &first, const QVariant &second,
+                  const QVariant &expected) { QTest::newRow(name) << typed << first << second << expected; };
+    row("in the first", "ab", "xaby", "q", 1);
+    row("in the second", "ab", "q", "ab", 1);
+    row("in neither", "ab", "a", "b", 0);
+    row("letters in the other case", "aB", "xAb", null, 1);
+    row("accent in the other case", "é", "É", null, null);
+    row("accent as it is", "é", "É", "café", 1);
+    row("Chinese", "泉水", "矿泉水", null, 1);
+    row("percent is plain", "%", "100%", null, 1);
+    row("percent is no wildcard", "1%0", "100", "x", 0);
+    row("underscore is no wildcard", "a_c", "abc", "x", 0);
+    row("backslash", "\\", "a\\b", null, 1);
+    row("longer than the text", "abcd", "abc", "bcd", 0);
+    row("at the very end", "cd", "abcd", null, 1);
+    row("false start, then found", "aab", "aaab", null, 1);
+    row("number as its text", "2.5", 12.5, null, 1);
+    row("whole number", "23", 1234, null, 1);
+    row("empty text in any value", "", "", null, 1);
+    row("empty text, no value", "", null, null, null);
+    row("no text", null, "abc", "x", null);
+    row("a NULL column, no match", "zz", null, "abc", null);
+    row("a NULL column, a match", "bc", null, "abc", 1);
+}
+
+void tst_GoodsTextSearch::containsTextIsLike()
+{
+    QFETCH(QVariant, typed);
+    QFETCH(QVariant, first);
+    QFETCH(QVariant, second);
+    QFETCH(QVariant, expected);
+    TestShop shop;
+    const db::Params values{{QStringLiteral("t"), typed},
+                            {QStringLiteral("p"), typed.isNull() ? QVariant() : shop::likePattern(typed.toString())},
+                            {QStringLiteral("a"), first},
+                            {QStringLiteral("b"), second}};
+    const QVariantList got =
+        shop.rows(QStringLiteral("SELECT contains_text(:t, :a, :b), ") +
+                      shop::likeCondition(QStringLiteral(":a"), QStringLiteral("p")) + QStringLiteral(" OR ") +
+                      shop::likeCondition(QStringLiteral(":b"), QStringLiteral("p")),
+                  values)
+            .value(0);
+    QCOMPARE(got.value(1).isNull(), expected.isNull());
+    QCOMPARE(got.value(0).isNull(), expected.isNull());
+    if (!expected.isNull()) {
+        QCOMPARE(got.value(1).toInt(), expected.toInt());
+        QCOMPARE(got.value(0).toInt(), expected.toInt());
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_GoodsTextSearch)

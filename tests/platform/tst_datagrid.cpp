@@ -31,6 +31,57 @@ struct ListFixture {
     }
 };
 
+// A list of values of every kind a column may hold, for the title sort: numbers with negatives
+// and equal values (n), whole numbers beyond a double's exact range (k), numbers and texts in one
+// column (m), texts with Latin letters of both cases and Chinese (t), and NULLs.
+struct KindsFixture {
+    TestShop shop;
+    std::unique_ptr<db::Query> query;
+    std::unique_ptr<db::RowsModel> model;
+    KindsFixture()
+    {
+        shop.db().execScript(QStringLiteral(
+            "CREATE TABLE s (id INTEGER, n REAL, k INTEGER, m, t TEXT);"
+            "INSERT INTO s VALUES (1, 3.5, 9007199254740993, 5, '苹果'), (2, -2, 9007199254740992, 'abc', 'Banana'),"
+            "(3, NULL, -5, NULL, NULL), (4, 10, 0, -1, 'apple'), (5, 0, 7, '10', ''),"
+            "(6, 3.5, NULL, 1.5, '香蕉'), (7, -2, 0, 2, 'apple');"));
+        query = std::make_unique<db::Query>(shop.db(), QStringLiteral("SELECT id, n, k, m, t FROM s ORDER BY id"));
+        query->open();
+        model = std::make_unique<db::RowsModel>(query.get());
+    }
+    // The same rows in a model of another kind, values as the query gives them.
+    QStandardItemModel *copy(QObject *parent) const
+    {
+        auto *m = new QStandardItemModel(0, query->columnCount(), parent);
+        for (int r = 0; r < query->fetchedRows(); ++r) {
+            QList<QStandardItem *> items;
+            for (int c = 0; c < query->columnCount(); ++c) {
+                auto *item = new QStandardItem;
+                item->setData(query->value(r, c), Qt::EditRole);
+                items << item;
+            }
+            m->appendRow(items);
+        }
+        return m;
+    }
+};
+
+// The ids of the rows in the order the grid shows them.
+QStringList shownIds(const grid::DataGrid &grid)
+{
+    QStringList ids;
+    const QAbstractItemModel *shown = grid.view()->model();
+    for (int r = 0; r < shown->rowCount(); ++r)
+        ids << shown->index(r, 0).data(Qt::EditRole).toString();
+    return ids;
+}
+
+// Sorts as a click on a column title does.
+void sortBy(grid::DataGrid &grid, int column, Qt::SortOrder order)
+{
+    grid.view()->horizontalHeader()->setSortIndicator(column, order);
+}
+
 class TestDataGrid : public QObject
 {
     Q_OBJECT
@@ -262,6 +313,141 @@ class TestDataGrid : public QObject
         QTest::keyClicks(grid.view(), QStringLiteral("zz"));
         QTest::keyClick(grid.view(), Qt::Key_F2);
         QCOMPARE(f.model->data(f.model->index(1, 1)).toString(), QStringLiteral("商品2"));
+    }
+
+    // Values sort by kind: numbers as numbers (whole numbers exactly), then texts by code unit
+    // with letter case counted, then NULLs; rows of equal values keep the list's order both
+    // ways. A list of a query and a model of another kind holding the same values agree.
+    void sortOrderOfEveryKind_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<bool>("ascending");
+        QTest::addColumn<QStringList>("ids");
+        QTest::newRow("numbers up") << "n" << true << QStringList{"2", "7", "5", "1", "6", "4", "3"};
+        QTest::newRow("numbers down") << "n" << false << QStringList{"3", "4", "1", "6", "5", "2", "7"};
+        QTest::newRow("large whole numbers up") << "k" << true << QStringList{"3", "4", "7", "5", "2", "1", "6"};
+        QTest::newRow("large whole numbers down") << "k" << false << QStringList{"6", "1", "2", "5", "4", "7", "3"};
+        QTest::newRow("numbers and texts up") << "m" << true << QStringList{"4", "6", "7", "1", "5", "2", "3"};
+        QTest::newRow("numbers and texts down") << "m" << false << QStringList{"3", "2", "5", "1", "7", "6", "4"};
+        QTest::newRow("texts up") << "t" << true << QStringList{"5", "2", "4", "7", "1", "6", "3"};
+        QTest::newRow("texts down") << "t" << false << QStringList{"3", "6", "1", "4", "7", "2", "5"};
+        QTest::newRow("ids down") << "id" << false << QStringList{"7", "6", "5", "4", "3", "2", "1"};
+    }
+    void sortOrderOfEveryKind()
+    {
+        QFETCH(QString, column);
+        QFETCH(bool, ascending);
+        QFETCH(QStringList, ids);
+        KindsFixture f;
+        const int c = f.model->columnOf(column);
+        const Qt::SortOrder order = ascending ? Qt::AscendingOrder : Qt::DescendingOrder;
+        grid::DataGrid grid;
+        grid.setSortable(true);
+        grid.setModel(f.model.get());
+        sortBy(grid, c, order);
+        QCOMPARE(shownIds(grid), ids);
+
+        grid::DataGrid other;
+        other.setSortable(true);
+        other.setModel(f.copy(&other));
+        sortBy(other, c, order);
+        QCOMPARE(shownIds(other), ids);
+    }
+
+    // A sorted list stays sorted over all its rows when it is run again or replaced, and its
+    // current row is then the first shown; a list marked as coming sorted is shown as it comes.
+    void sortedListStaysSortedThroughRefreshes()
+    {
+        ListFixture f;
+        grid::DataGrid grid;
+        grid.setModel(f.model.get());
+        grid.setSortable(true);
+        const int sl = f.model->columnOf(QStringLiteral("sl"));
+        sortBy(grid, sl, Qt::AscendingOrder);
+        QCOMPARE(grid.view()->model()->index(0, sl).data(Qt::EditRole).toInt(), 0);
+
+        // New rows far down the query's order come first after the refresh.
+        f.shop.exec(QStringLiteral("INSERT INTO g VALUES ('2000', '新', -5, 1), ('2001', '新', -3, 1)"));
+        f.shop.exec(QStringLiteral("DELETE FROM g WHERE id = '1000'")); // sl 0
+        f.model->refresh();
+        QAbstractItemModel *shown = grid.view()->model();
+        QCOMPARE(shown->rowCount(), 1001);
+        QCOMPARE(shownIds(grid).mid(0, 4), (QStringList{"2000", "2001", "0509", "0018"})); // sl -5, -3, 1, 2
+        QCOMPARE(grid.view()->currentIndex().row(), 0);
+        QCOMPARE(f.model->rawValue(grid.currentRow(), QStringLiteral("id")).toString(), QStringLiteral("2000"));
+
+        // The other way round, then a new list of the same columns: sorted the same way.
+        sortBy(grid, sl, Qt::DescendingOrder);
+        QCOMPARE(shownIds(grid).last(), QStringLiteral("2000"));
+        db::Query again(f.shop.db(), QStringLiteral("SELECT id, mc, sl, je FROM g WHERE sl < 10 ORDER BY id"));
+        again.open();
+        db::RowsModel other(&again);
+        grid.setModel(&other);
+        QCOMPARE(grid.view()->model()->rowCount(), 11);
+        QCOMPARE(shownIds(grid).mid(0, 2), (QStringList{"0581", "0072"})); // sl 9 and 8
+        QCOMPARE(grid.view()->model()->index(0, sl).data(Qt::EditRole).toInt(), 9);
+
+        // Marked as coming in an order: the query's rows as they come, fetched as they are shown.
+        f.model->refresh();
+        grid.setModel(f.model.get());
+        grid.markSortedBy(0, Qt::AscendingOrder);
+        QCOMPARE(grid.view()->horizontalHeader()->sortIndicatorSection(), 0);
+        QCOMPARE(grid.view()->model()->index(0, 0).data().toString(), QStringLiteral("0001"));
+        f.model->refresh();
+        QVERIFY(grid.view()->model()->rowCount() < 1001);
+    }
+
+    // The current row stays the same row of the list, wherever a sort puts it.
+    void currentRowKeptThroughSort()
+    {
+        ListFixture f;
+        grid::DataGrid grid;
+        grid.setModel(f.model.get());
+        grid.setSortable(true);
+        grid.setCurrentRow(500); // fetched on the way
+        QCOMPARE(f.model->rawValue(500, QStringLiteral("id")).toString(), QStringLiteral("0501"));
+        const int sl = f.model->columnOf(QStringLiteral("sl"));
+        for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+            sortBy(grid, sl, order);
+            QCOMPARE(grid.currentRow(), 500);
+            const QModelIndex current = grid.view()->currentIndex();
+            QCOMPARE(current.sibling(current.row(), 0).data().toString(), QStringLiteral("0501"));
+            QVERIFY(grid.view()->selectionModel()->isRowSelected(current.row(), {}));
+        }
+    }
+
+    // Over a model whose rows change one by one, the sorted order takes new, changed and removed
+    // rows in their places, and the current row follows its row.
+    void sortedRowsFollowChangesOfOtherModels()
+    {
+        grid::DataGrid grid;
+        QStandardItemModel *m = amounts(&grid, {5, 1, 3});
+        for (int r = 0; r < m->rowCount(); ++r)
+            m->item(r, 0)->setText(QString::number(r));
+        grid.setModel(m);
+        grid.setSortable(true);
+        sortBy(grid, 1, Qt::AscendingOrder);
+        auto names = [&] {
+            QStringList shown;
+            for (int r = 0; r < grid.view()->model()->rowCount(); ++r)
+                shown << grid.view()->model()->index(r, 0).data().toString();
+            return shown;
+        };
+        QCOMPARE(names(), (QStringList{"1", "2", "0"}));
+        grid.setCurrentRow(2); // amount 3
+        auto *added = new QStandardItem;
+        added->setData(2, Qt::EditRole);
+        m->insertRow(0, {new QStandardItem(QStringLiteral("new")), added});
+        QCOMPARE(names(), (QStringList{"1", "new", "2", "0"}));
+        QCOMPARE(grid.currentRow(), 3);
+        m->item(1, 1)->setData(9, Qt::EditRole); // "0" from 5 to 9
+        QCOMPARE(names(), (QStringList{"1", "new", "2", "0"}));
+        m->item(3, 1)->setData(0, Qt::EditRole); // "2" from 3 to 0
+        QCOMPARE(names(), (QStringList{"2", "1", "new", "0"}));
+        QCOMPARE(grid.view()->currentIndex().row(), 0);
+        m->removeRows(1, 2); // "0" and "1"
+        QCOMPARE(names(), (QStringList{"2", "new"}));
+        QCOMPARE(grid.currentRow(), 1);
     }
 
     void sortingCoversEveryRowAndKeepsModelRows()

@@ -112,6 +112,16 @@ void tst_StockViewWindows::redRowsAndTitleSort()
     QCOMPARE(shown, (QStringList{"4", "0.5", "0", "-2"}));
     QCOMPARE(QVector<bool>({w.isShownRed(0), w.isShownRed(1), w.isShownRed(2), w.isShownRed(3)}),
              QVector<bool>({false, false, true, true}));
+    // The list read again comes sorted the same way, its first shown row current.
+    s.shop.exec(QStringLiteral("UPDATE kc SET sl = 7 WHERE spid = 'G2'"));
+    click(&w, "btn7");
+    shown.clear();
+    for (int r = 0; r < view->model()->rowCount(); ++r)
+        shown << view->model()->index(r, 2).data(Qt::EditRole).toString();
+    QCOMPARE(shown, (QStringList{"7", "4", "0.5", "0"}));
+    QCOMPARE(QVector<bool>({w.isShownRed(0), w.isShownRed(1), w.isShownRed(2), w.isShownRed(3)}),
+             QVector<bool>({false, false, false, true}));
+    QCOMPARE(view->currentIndex().row(), 0);
 }
 
 void tst_StockViewWindows::stockSearch()
