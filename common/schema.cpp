@@ -22,7 +22,7 @@ namespace shop
 
 int schemaVersion()
 {
-    return 18;
+    return 19;
 }
 
 static QString resourceText(const QString &path)
@@ -416,6 +416,13 @@ void coverCustomerDocumentTotals(db::Connection &c)
     remakeIndexes(c, {QStringLiteral("idx_lsxsd_kh_totals")});
 }
 
+// Version 19: the sales statistics by supplier find a supplier's goods (idx_spxx_zhghs) and a
+// period's purchase rows (idx_tempxsph_purchases) by index.
+void indexSuppliersGoodsAndPurchaseRows(db::Connection &c)
+{
+    remakeIndexes(c, {QStringLiteral("idx_spxx_zhghs"), QStringLiteral("idx_tempxsph_purchases")});
+}
+
 } // namespace
 
 QStringList upgradeShopDatabase(db::Connection &connection)
@@ -470,6 +477,8 @@ QStringList upgradeShopDatabase(db::Connection &connection)
         keepDocumentProfits(connection);
     if (version < 18)
         coverCustomerDocumentTotals(connection);
+    if (version < 19)
+        indexSuppliersGoodsAndPurchaseRows(connection);
     renewSalesDigestSources(connection);
     connection.execScript(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion()));
     t.commit();
