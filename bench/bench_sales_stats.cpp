@@ -4,7 +4,8 @@
 // (销售营业分析), each list with its first rows and its footer; the composite analysis of the
 // year, read whole. The customer page also for one customer (the busiest) and for one category
 // (the one with the most goods), and the lines of the busiest customer, of every category and of
-// that one.
+// that one; the supplier page also for that category, and the lines of every date of the
+// supplier of the most goods.
 // bench/query_lists.h names db::Query.
 #include "platform/db/query.h"
 
@@ -44,6 +45,14 @@ QString largestCategory(bench::Shop &shop)
         .toString();
 }
 
+// The supplier of the most goods.
+QString largestSupplier(bench::Shop &shop)
+{
+    return db::scalar(shop.connection(), QStringLiteral("SELECT ghsxx.ghsmc FROM spxx INNER JOIN ghsxx ON ghsxx.id = "
+                                                        "spxx.zhghs GROUP BY ghsxx.id ORDER BY count(*) DESC LIMIT 1"))
+        .toString();
+}
+
 // Every figure of the composite page over the year.
 void composite(benchmark::State &state, bench::Shop &shop)
 {
@@ -76,6 +85,15 @@ const bool registered =
     bench::registerList("GoodsSalesBySupplier",
                         [](const Year &y) { return statistics::salesBySupplier(y.from, y.to, QString(), QString()); },
                         {"jhsl", "jhje", "xssl", "xsje", "lr"}) &&
+    bench::registerShopList("GoodsSalesBySupplierOfACategory",
+                            [](bench::Shop &shop, const Year &y) {
+                                return statistics::salesBySupplier(y.from, y.to, largestCategory(shop), QString());
+                            },
+                            {"jhsl", "jhje", "xssl", "xsje", "lr"}) &&
+    bench::registerShopList(
+        "GoodsSalesLinesOfTheLargestSupplier",
+        [](bench::Shop &shop, const Year &) { return statistics::supplierLines(largestSupplier(shop)); },
+        {"sl", "zje", "lr"}) &&
     bench::registerList("GoodsSalesByCustomer",
                         [](const Year &y) { return statistics::salesByCustomer(y.from, y.to, QString(), QString()); },
                         {"sl", "zje", "lr"}) &&

@@ -418,6 +418,13 @@ void coverCustomerDocumentTotals(db::Connection &c)
     remakeIndexes(c, {QStringLiteral("idx_lsxsd_kh_totals")});
 }
 
+// Version 19: the sales statistics by supplier find a supplier's goods (idx_spxx_zhghs) and a
+// period's purchase rows (idx_tempxsph_purchases) by index.
+void indexSuppliersGoodsAndPurchaseRows(db::Connection &c)
+{
+    remakeIndexes(c, {QStringLiteral("idx_spxx_zhghs"), QStringLiteral("idx_tempxsph_purchases")});
+}
+
 // Version 20: the sale and return lines summed per day, kind, customer and goods category
 // (customer_category_summary) with the triggers on spxx that keep it, filled from the lines.
 void summariseCustomerCategories(db::Connection &c)
@@ -481,6 +488,8 @@ QStringList upgradeShopDatabase(db::Connection &connection)
         keepDocumentProfits(connection);
     if (version < 18)
         coverCustomerDocumentTotals(connection);
+    if (version < 19)
+        indexSuppliersGoodsAndPurchaseRows(connection);
     if (version < 20)
         summariseCustomerCategories(connection);
     renewSalesDigestSources(connection);

@@ -141,6 +141,9 @@ CREATE INDEX idx_spxx_xspl ON spxx (xspl);
 -- The sums of sale lines per goods item over a period (line_totals()) meet the goods through
 -- this index alone: cost, supplier, maker and category without a page of the table.
 CREATE INDEX idx_spxx_cost ON spxx (id, jj, zhghs, sccs, lbid);
+-- The goods of a supplier (with their category): the supplier pages of the sales statistics go
+-- through a supplier's goods item by goods item.
+CREATE INDEX idx_spxx_zhghs ON spxx (zhghs, id, lbid);
 
 -- Units, colours, payment methods (rows store the names).
 CREATE TABLE dw (
@@ -847,6 +850,8 @@ CREATE TABLE tempxsph (
 CREATE INDEX idx_tempxsph_kdrq ON tempxsph (kdrq, bz, spid, spmc, sl, zje, lr);
 CREATE INDEX idx_tempxsph_spid ON tempxsph (spid);
 CREATE INDEX idx_tempxsph_djh ON tempxsph (djh);
+-- The purchase rows alone (a few of the lines) by date, with what the statistics by supplier sum.
+CREATE INDEX idx_tempxsph_purchases ON tempxsph (kdrq, bz, spid, sl, zje) WHERE bz NOT IN ('xs', 'xt');
 -- The statistics lines summed per day, kind (bz), handler (jbr), warehouse (ck) and supplier or
 -- customer (ywf), kept by the stock book with every line it writes or deletes; absent names are
 -- ''. cost is zje less lr; lines counts the lines summed (a row without lines is deleted).

@@ -201,6 +201,7 @@ class tst_Schema : public QObject
     void salesIndexesWidenedOnUpgrade();
     void numberHoldsNameTheirProgramAfterUpgrade();
     void movementIndexesMadeOnUpgrade();
+    void supplierIndexesMadeOnUpgrade();
     void statisticsSummariesMadeOnUpgrade();
     void customerCategorySummaryMadeOnUpgrade();
     void salesDigestNamedOnUpgrade();
@@ -550,6 +551,14 @@ void tst_Schema::lookupsUseIndexes_data()
         "SELECT spid, spmc, sum(sl), sum(zje), sum(lr) FROM tempxsph WHERE kdrq BETWEEN :a AND :b AND bz = 'xs' "
         "GROUP BY spid, spmc",
         {{"a", "2026-01-01"}, {"b", "2026-01-31"}}, "COVERING INDEX idx_tempxsph_kdrq");
+    // The statistics by supplier: a period's purchase rows from their own index alone, a
+    // supplier's goods with their category.
+    row("purchase rows over dates",
+        "SELECT spid, sum(sl), sum(zje) FROM tempxsph WHERE kdrq BETWEEN :a AND :b AND bz NOT IN ('xs', 'xt') "
+        "GROUP BY spid",
+        {{"a", "2026-01-01"}, {"b", "2026-01-31"}}, "COVERING INDEX idx_tempxsph_purchases");
+    row("goods of a supplier", "SELECT id, lbid FROM spxx WHERE zhghs = :g", {{"g", 2}},
+        "COVERING INDEX idx_spxx_zhghs");
     row("cash journal by date", "SELECT * FROM xjyh WHERE rq BETWEEN :a AND :b",
         {{"a", "2026-01-01"}, {"b", "2026-01-31"}}, "idx_xjyh_rq");
     row("log by time", "SELECT * FROM rz WHERE sj BETWEEN :a AND :b",
@@ -668,6 +677,28 @@ void tst_Schema::movementIndexesMadeOnUpgrade()
     QCOMPARE(shop.value(QStringLiteral("PRAGMA user_version")).toInt(), shop::schemaVersion());
     QCOMPARE(shop.value(indexes).toString(), fresh);
     QCOMPARE(shop.dump(QStringLiteral("dbsp")), QStringList{QStringLiteral("DB1|A|2|<null>")});
+}
+
+// A shop of version 18 finds neither a supplier's goods nor the purchase rows by index: the
+// upgrade makes the indexes a new shop has, the rows untouched.
+void tst_Schema::supplierIndexesMadeOnUpgrade()
+{
+    TestShop shop;
+    shop.exec(QStringLiteral("INSERT INTO tempxsph (bz, kdrq, spid, sl, zje) VALUES ('cj', '2026-03-01', 'A', 2, 12), "
+                             "('xs', '2026-03-01', 'A', 1, 10)"));
+    const QString indexes = QStringLiteral("SELECT group_concat(sql, ';') FROM (SELECT sql FROM sqlite_master "
+                                           "WHERE type = 'index' AND sql IS NOT NULL ORDER BY name)");
+    const QString fresh = shop.value(indexes).toString();
+    const QStringList rows = shop.dump(QStringLiteral("tempxsph"));
+    shop.exec(QStringLiteral("DROP INDEX idx_spxx_zhghs"));
+    shop.exec(QStringLiteral("DROP INDEX idx_tempxsph_purchases"));
+    shop.exec(QStringLiteral("PRAGMA user_version = 18"));
+    QVERIFY(shop.value(indexes).toString() != fresh);
+    QVERIFY(shop::upgradeShopDatabase(shop.db()).isEmpty());
+    QCOMPARE(shop.value(QStringLiteral("PRAGMA user_version")).toInt(), shop::schemaVersion());
+    QCOMPARE(shop.value(indexes).toString(), fresh);
+    QCOMPARE(shop.dump(QStringLiteral("tempxsph")), rows);
+    QCOMPARE(shop.value(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
 }
 
 // A shop of version 10 held the shown numbers without the program that shows them: the columns

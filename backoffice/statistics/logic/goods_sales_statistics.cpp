@@ -53,8 +53,10 @@ QString detailPart(const QString &header, const QString &lines, bool negative, c
     return sql;
 }
 
-// The sale and return rows of tempxsph (neither purchase receipts nor purchase returns).
+// The sale and return rows of tempxsph (neither purchase receipts nor purchase returns), and the
+// purchase rows (neither sales nor customer returns; idx_tempxsph_purchases holds these alone).
 const QString SaleRows = QStringLiteral("t.bz NOT IN ('cj', 'ct')");
+const QString PurchaseRows = QStringLiteral("t.bz NOT IN ('xs', 'xt')");
 
 // The line columns of the supplier and customer lists, with the goods' columns from `goods`
 // ("spxx" or "t").
@@ -147,12 +149,11 @@ Statement salesBySupplier(const QDate &from, const QDate &to, const QString &cat
 {
     // The sales and the purchases per supplier in one statement (no scratch rows another back
     // office could mix into), grouped again per supplier.
-    QString where = QStringLiteral("t.kdrq BETWEEN :D1 AND :D2");
     lists::Params params = periodParams(from, to);
-    QString joins = QStringLiteral("FROM tempxsph t INNER JOIN spxx ON t.spid = spxx.id "
-                                   "INNER JOIN ghsxx ON spxx.zhghs = ghsxx.id ");
+    QString categoryJoin;
+    QString where;
     if (!category.isEmpty()) {
-        joins += QStringLiteral("INNER JOIN lb ON spxx.lbid = lb.id ");
+        categoryJoin = QStringLiteral("INNER JOIN lb ON spxx.lbid = lb.id ");
         where += QStringLiteral(" AND lb.name = :lbid");
         params << qMakePair(QStringLiteral("lbid"), QVariant(category));
     }
@@ -160,14 +161,24 @@ Statement salesBySupplier(const QDate &from, const QDate &to, const QString &cat
         where += QStringLiteral(" AND ghsxx.ghsmc = :ghsmc");
         params << qMakePair(QStringLiteral("ghsmc"), QVariant(supplier));
     }
+    // The sales and customer returns (every line but the purchases) summed per goods item by the
+    // digest, met supplier by supplier in the order of their names and goods item by goods item
+    // (the suppliers' goods index): the rows come grouped, without a sort of every goods item.
     const QString sales =
-        QStringLiteral("SELECT ghsxx.ghsmc AS ghs, NULL AS jhsl, NULL AS jhje, sum(t.sl) AS xssl, sum(t.zje) AS xsje, "
-                       "sum(t.lr) AS lr ") +
-        joins + QStringLiteral("WHERE ") + where + QStringLiteral(" AND t.bz NOT IN ('cj', 'ct') GROUP BY ghsxx.ghsmc");
+        QStringLiteral(
+            "SELECT ghsxx.ghsmc AS ghs, NULL AS jhsl, NULL AS jhje, sum(g.sl) AS xssl, sum(g.zje) AS xsje, "
+            "sum(g.lr) AS lr FROM ghsxx INNER JOIN spxx INDEXED BY idx_spxx_zhghs ON spxx.zhghs = ghsxx.id ") +
+        categoryJoin + QStringLiteral("CROSS JOIN line_totals('tempxsph', :D1, :D2, spxx.id) g WHERE g.withxt = 1") +
+        where + QStringLiteral(" GROUP BY ghsxx.ghsmc");
+    // The purchases and purchase returns of the period, a few of the lines, through the index
+    // that holds them alone.
     const QString purchases =
         QStringLiteral("SELECT ghsxx.ghsmc AS ghs, sum(t.sl) AS jhsl, sum(t.zje) AS jhje, NULL AS xssl, NULL AS xsje, "
-                       "NULL AS lr ") +
-        joins + QStringLiteral("WHERE ") + where + QStringLiteral(" AND t.bz NOT IN ('xs', 'xt') GROUP BY ghsxx.ghsmc");
+                       "NULL AS lr FROM tempxsph t INDEXED BY idx_tempxsph_purchases "
+                       "INNER JOIN spxx INDEXED BY idx_spxx_cost ON t.spid = spxx.id "
+                       "INNER JOIN ghsxx ON spxx.zhghs = ghsxx.id ") +
+        categoryJoin + QStringLiteral("WHERE t.kdrq BETWEEN :D1 AND :D2 AND ") + PurchaseRows + where +
+        QStringLiteral(" GROUP BY ghsxx.ghsmc");
     const QString jhsl = QStringLiteral("sum(u.jhsl)");
     const QString xsje = QStringLiteral("sum(u.xsje)");
     return {QStringLiteral("SELECT u.ghs AS ghs, %1 AS jhsl, sum(u.jhje) AS jhje, sum(u.xssl) AS xssl, %2 AS xsje, "
@@ -180,11 +191,30 @@ Statement salesBySupplier(const QDate &from, const QDate &to, const QString &cat
 
 Statement supplierLines(const QString &supplier)
 {
-    return {QStringLiteral("SELECT ") + lineColumns(QStringLiteral("spxx")) +
-                QStringLiteral(" FROM tempxsph t INNER JOIN spxx ON t.spid = spxx.id "
-                               "INNER JOIN ghsxx ON spxx.zhghs = ghsxx.id WHERE ghsxx.ghsmc = :ghsmc AND ") +
-                SaleRows,
-            {{QStringLiteral("ghsmc"), supplier}}};
+    // The supplier's goods item by goods item (the suppliers' goods index), each with its lines
+    // in the order they were written: the first rows come at once, however few lines the
+    // supplier's goods have among the others.
+    const QString goods =
+        QStringLiteral("FROM ghsxx INNER JOIN spxx INDEXED BY idx_spxx_zhghs ON spxx.zhghs = ghsxx.id ");
+    const QString lines = QStringLiteral("CROSS JOIN tempxsph t INDEXED BY idx_tempxsph_spid ON t.spid = spxx.id "
+                                         "WHERE ghsxx.ghsmc = :ghsmc AND ") +
+                          SaleRows;
+    Statement s{QStringLiteral("SELECT ") + lineColumns(QStringLiteral("spxx")) + QLatin1Char(' ') + goods + lines,
+                {{QStringLiteral("ghsmc"), supplier}}};
+    // The footer sums the lines of every date per goods item from the digest: the period from the
+    // first date to the last holds every line that has a date; the lines without one are read
+    // as they are.
+    s.footerSql =
+        QStringLiteral("SELECT IFNULL(sum(n), 0) AS n, total(sl) AS sl, total(zje) AS zje, total(lr) AS lr FROM ("
+                       "SELECT g.n AS n, g.sl AS sl, g.zje AS zje, g.lr AS lr ") +
+        goods +
+        QStringLiteral("CROSS JOIN line_totals('tempxsph', (SELECT min(kdrq) FROM tempxsph), "
+                       "(SELECT max(kdrq) FROM tempxsph), spxx.id) g WHERE ghsxx.ghsmc = :ghsmc AND g.withxt = 1 "
+                       "UNION ALL SELECT 1, t.sl, t.zje, t.lr FROM tempxsph t INDEXED BY idx_tempxsph_kdrq "
+                       "INNER JOIN spxx INDEXED BY idx_spxx_cost ON t.spid = spxx.id "
+                       "INNER JOIN ghsxx ON spxx.zhghs = ghsxx.id WHERE t.kdrq IS NULL AND ghsxx.ghsmc = :ghsmc AND ") +
+        SaleRows + QLatin1Char(')');
+    return s;
 }
 
 Statement salesByCustomer(const QDate &from, const QDate &to, const QString &category, const QString &customer)

@@ -47,11 +47,14 @@ Statement salesByCategory(const QDate &from, const QDate &to);
 // Rows: ghs, jhsl, jhje, xssl, xsje, wcl, lr, lrl: per supplier of the goods, the sales and
 // customer returns against the purchases and purchase returns of the period; jhsl and wcl are
 // empty for a supplier without purchases. `category` (lb.name) and `supplier` (ghsxx.ghsmc)
-// limit when not empty.
+// limit when not empty. The sales are summed per goods item by the sales digest, the purchases
+// read from their own index.
 Statement salesBySupplier(const QDate &from, const QDate &to, const QString &category, const QString &supplier);
 
 // Rows: djh, kdrq, spid, spmc, dj, sl, zje, lr, lrl, ggxh, ys, dw, ck, jbr, ywf: the sale and
-// return lines of every date of the goods of the supplier named.
+// return lines of every date of the goods of the supplier named, goods item by goods item (each
+// one's lines in the order they were written). Its footer sums them per goods item from the
+// sales digest.
 Statement supplierLines(const QString &supplier);
 
 // Rows: ywf, sl, zje, lr, lrl: the sales and returns of the period per customer name (a line

@@ -93,6 +93,95 @@ struct SalesShop {
     }
 };
 
+// The supplier page and a supplier's lines as the statistics lines themselves give them: every
+// line joined with its goods item, its supplier and (for a category) its category, grouped
+// per supplier name. The page and the lines must give exactly these rows.
+lists::Statement plainSupplierPage(const QDate &from, const QDate &to, const QString &category, const QString &supplier)
+{
+    QString where = QStringLiteral("t.kdrq BETWEEN :D1 AND :D2");
+    lists::Params params{{QStringLiteral("D1"), from.toString(Qt::ISODate)},
+                         {QStringLiteral("D2"), to.toString(Qt::ISODate)}};
+    QString joins = QStringLiteral("FROM tempxsph t INNER JOIN spxx ON t.spid = spxx.id "
+                                   "INNER JOIN ghsxx ON spxx.zhghs = ghsxx.id ");
+    if (!category.isEmpty()) {
+        joins += QStringLiteral("INNER JOIN lb ON spxx.lbid = lb.id ");
+        where += QStringLiteral(" AND lb.name = :lbid");
+        params << qMakePair(QStringLiteral("lbid"), QVariant(category));
+    }
+    if (!supplier.isEmpty()) {
+        where += QStringLiteral(" AND ghsxx.ghsmc = :ghsmc");
+        params << qMakePair(QStringLiteral("ghsmc"), QVariant(supplier));
+    }
+    const QString sales =
+        QStringLiteral("SELECT ghsxx.ghsmc AS ghs, NULL AS jhsl, NULL AS jhje, sum(t.sl) AS xssl, sum(t.zje) AS xsje, "
+                       "sum(t.lr) AS lr ") +
+        joins + QStringLiteral("WHERE ") + where + QStringLiteral(" AND t.bz NOT IN ('cj', 'ct') GROUP BY ghsxx.ghsmc");
+    const QString purchases =
+        QStringLiteral("SELECT ghsxx.ghsmc AS ghs, sum(t.sl) AS jhsl, sum(t.zje) AS jhje, NULL AS xssl, NULL AS xsje, "
+                       "NULL AS lr ") +
+        joins + QStringLiteral("WHERE ") + where + QStringLiteral(" AND t.bz NOT IN ('xs', 'xt') GROUP BY ghsxx.ghsmc");
+    return {QStringLiteral("SELECT u.ghs AS ghs, sum(u.jhsl) AS jhsl, sum(u.jhje) AS jhje, sum(u.xssl) AS xssl, "
+                           "sum(u.xsje) AS xsje, sum(u.xssl) / (CASE WHEN sum(u.jhsl) = 0 THEN 1.0 ELSE sum(u.jhsl) "
+                           "END) * 100 AS wcl, sum(u.lr) AS lr, sum(u.lr) / (CASE WHEN sum(u.xsje) = 0 THEN 1.0 ELSE "
+                           "sum(u.xsje) END) * 100 AS lrl FROM (") +
+                sales + QStringLiteral(" UNION ALL ") + purchases + QStringLiteral(") u GROUP BY u.ghs"),
+            params};
+}
+
+QString plainSupplierLines()
+{
+    return QStringLiteral(
+        "SELECT t.djh AS djh, t.kdrq AS kdrq, t.spid AS spid, t.spmc AS spmc, t.dj AS dj, t.sl AS sl, "
+        "t.zje AS zje, t.lr AS lr, t.lr / (CASE WHEN t.zje = 0 THEN 1.0 ELSE t.zje END) * 100 AS lrl, "
+        "spxx.dw AS dw, spxx.ggxh AS ggxh, spxx.ys AS ys, t.ck AS ck, t.jbr AS jbr, t.ywf AS ywf "
+        "FROM tempxsph t INNER JOIN spxx ON t.spid = spxx.id INNER JOIN ghsxx ON spxx.zhghs = "
+        "ghsxx.id WHERE ghsxx.ghsmc = :ghsmc AND t.bz NOT IN ('cj', 'ct')");
+}
+
+// Goods and lines for the supplier pages, over SalesShop's goods: P of 乙 in a second category
+// named 饮料; R of a second supplier named 乙; S of 甲 in a category that is gone; Q naming a
+// supplier that is gone. Lines from 2026-02-25 into April of every kind (sales, customer
+// returns, purchases and purchase returns written in either case, a kind of no name and an
+// unknown one), lines written with a time on their day, lines without a date, a goods item
+// written in lower case, goods not in the goods table, quantities and profits not given;
+// amounts in quarters, so that every sum is exact in any order.
+void writeSupplierLines(SalesShop &s)
+{
+    s.shop.exec(QStringLiteral("INSERT INTO lb (name, parentid) VALUES ('饮料', :p)"), {{"p", s.drinks}});
+    const qint64 otherDrinks = s.shop.value(QStringLiteral("SELECT max(id) FROM lb")).toLongLong();
+    const qint64 secondB = s.shop.addSupplier(QStringLiteral("乙"));
+    s.shop.addGoods(QStringLiteral("P"), QStringLiteral("P"), 10, 6, otherDrinks);
+    s.shop.addGoods(QStringLiteral("R"), QStringLiteral("R"), 10, 6, s.drinks);
+    s.shop.addGoods(QStringLiteral("S"), QStringLiteral("S"), 10, 6, 999);
+    s.shop.addGoods(QStringLiteral("Q"), QStringLiteral("Q"), 10, 6);
+    s.shop.exec(QStringLiteral("UPDATE spxx SET zhghs = CASE id WHEN 'P' THEN :b WHEN 'R' THEN :b2 WHEN 'S' THEN :a "
+                               "ELSE 999 END WHERE id IN ('P', 'R', 'S', 'Q')"),
+                {{"a", s.supplierA}, {"b", s.supplierB}, {"b2", secondB}});
+    const char *const kinds[] = {"xs", "xs", "XS", "xt", "cj", "CJ", "ct", "xs", "zz", nullptr, "Xt"};
+    const char *const goodsIds[] = {"X", "Y", "Z", "P", "x", "R", "S", "Q", "NONE", "X", "Z"};
+    for (int line = 0; line < 220; ++line) {
+        const char *kind = kinds[line % 11];
+        const QString spid = QString::fromLatin1(goodsIds[(line / 2) % 11]);
+        const double sign =
+            kind && QString::fromLatin1(kind).compare(QLatin1String("xt"), Qt::CaseInsensitive) == 0 ? -1 : 1;
+        QVariant date = QDate(2026, 2, 25).addDays(line % 41).toString(Qt::ISODate);
+        if (line % 17 == 0)
+            date = date.toString() + QStringLiteral(" 09:30:00");
+        if (line % 53 == 0)
+            date = QVariant();
+        s.shop.exec(QStringLiteral("INSERT INTO tempxsph (bz, djh, kdrq, spid, spmc, dj, sl, zje, lr, ck, jbr, ywf) "
+                                   "VALUES (:bz, :djh, :d, :s, :n, 2.5, :sl, :zje, :lr, '主仓', '王五', '张三')"),
+                    {{"bz", kind ? QVariant(QString::fromLatin1(kind)) : QVariant()},
+                     {"djh", QStringLiteral("D%1").arg(line)},
+                     {"d", date},
+                     {"s", spid},
+                     {"n", line % 7 == 0 ? QStringLiteral("别名") : spid},
+                     {"sl", line % 19 == 0 ? QVariant() : QVariant(sign * (1 + line % 4))},
+                     {"zje", sign * (2.5 + line % 9 * 0.25)},
+                     {"lr", line % 13 == 0 ? QVariant() : QVariant(sign * (line % 5 - 1) * 0.75)}});
+    }
+}
+
 } // namespace
 
 class tst_GoodsSalesStatistics : public QObject
@@ -108,6 +197,10 @@ class tst_GoodsSalesStatistics : public QObject
     void supplierPage_data();
     void supplierPage();
     void supplierLinesOfEveryDate();
+    void supplierPageEqualsThePlainGrouping_data();
+    void supplierPageEqualsThePlainGrouping();
+    void supplierLinesEqualTheLines_data();
+    void supplierLinesEqualTheLines();
     void customerPage_data();
     void customerPage();
     void customerPageAsTheLinesGiveIt_data();
@@ -288,6 +381,103 @@ void tst_GoodsSalesStatistics::supplierLinesOfEveryDate()
     const lists::Statement b = statistics::supplierLines(QStringLiteral("乙"));
     QCOMPARE(s.shop.joinedRows(QStringLiteral("SELECT spid, lr, lrl FROM (") + b.sql + QStringLiteral(")"), b.params),
              QStringLiteral("Z|4|400"));
+}
+
+// The supplier page as the plain grouping of the statistics lines gives it, per filter and
+// period (whole days and days cut by a period's end), whether the days are packed into the
+// sales digest or not, and again after a sale of the period.
+void tst_GoodsSalesStatistics::supplierPageEqualsThePlainGrouping_data()
+{
+    QTest::addColumn<QDate>("packedBefore"); // the digest packs the days before it
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("supplier");
+    // Filters: the row's name, the category, the supplier.
+    const char *const filters[][3] = {{"no filter", "", ""},
+                                      {"category of two of one name", "饮料", ""},
+                                      {"supplier", "", "甲"},
+                                      {"two suppliers of one name", "", "乙"},
+                                      {"category and supplier", "饮料", "乙"},
+                                      {"no such supplier", "", "丁"}};
+    const std::pair<const char *, std::pair<QDate, QDate>> periods[] = {
+        {"March", {March1, March31}},
+        {"cut", {QDate(2026, 3, 5), QDate(2026, 3, 20)}},
+        {"one day", {QDate(2026, 3, 13), QDate(2026, 3, 13)}}};
+    for (const auto &[packedName, packed] :
+         {std::pair("nothing packed", QDate(2026, 1, 1)), std::pair("packed in part", QDate(2026, 3, 12)),
+          std::pair("all packed", QDate(2026, 5, 1))}) {
+        for (const auto &[periodName, period] : periods)
+            for (const auto &f : filters)
+                QTest::newRow(
+                    qPrintable(QStringLiteral("%1, %2, %3")
+                                   .arg(QLatin1String(packedName), QLatin1String(periodName), QString::fromUtf8(f[0]))))
+                    << packed << period.first << period.second << QString::fromUtf8(f[1]) << QString::fromUtf8(f[2]);
+    }
+}
+
+void tst_GoodsSalesStatistics::supplierPageEqualsThePlainGrouping()
+{
+    QFETCH(QDate, packedBefore);
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(QString, category);
+    QFETCH(QString, supplier);
+    SalesShop s;
+    writeSupplierLines(s);
+    shop::refreshSalesDigest(s.shop.db(), packedBefore);
+
+    const lists::Statement st = statistics::salesBySupplier(from, to, category, supplier);
+    const lists::Statement plain = plainSupplierPage(from, to, category, supplier);
+    const QString ordered = QStringLiteral("SELECT * FROM (%1) ORDER BY ghs");
+    const QString expected = s.shop.joinedRows(ordered.arg(plain.sql), plain.params);
+    if (supplier != QStringLiteral("丁"))
+        QVERIFY2(!expected.isEmpty(), "no rows");
+    QCOMPARE(s.shop.joinedRows(ordered.arg(st.sql), st.params), expected);
+    // Read again after a sale and a purchase of the period (the kept totals are dropped).
+    s.stat(QStringLiteral("xs"), from.toString(Qt::ISODate), QStringLiteral("P"), 2, 4.5, 1.25);
+    s.stat(QStringLiteral("cj"), to.toString(Qt::ISODate), QStringLiteral("X"), 4, 24, 0);
+    QCOMPARE(s.shop.joinedRows(ordered.arg(st.sql), st.params),
+             s.shop.joinedRows(ordered.arg(plain.sql), plain.params));
+}
+
+// A supplier's lines of every date, and their footer, as the statistics lines give them, whether
+// the days are packed or not.
+void tst_GoodsSalesStatistics::supplierLinesEqualTheLines_data()
+{
+    QTest::addColumn<QDate>("packedBefore");
+    QTest::addColumn<QString>("supplier");
+    for (const auto &[packedName, packed] :
+         {std::pair("nothing packed", QDate(2026, 1, 1)), std::pair("packed in part", QDate(2026, 3, 12)),
+          std::pair("all packed", QDate(2026, 5, 1))}) {
+        for (const char *supplier : {"甲", "乙", "丁"})
+            QTest::newRow(
+                qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(packedName), QString::fromUtf8(supplier))))
+                << packed << QString::fromUtf8(supplier);
+    }
+}
+
+void tst_GoodsSalesStatistics::supplierLinesEqualTheLines()
+{
+    QFETCH(QDate, packedBefore);
+    QFETCH(QString, supplier);
+    SalesShop s;
+    writeSupplierLines(s);
+    shop::refreshSalesDigest(s.shop.db(), packedBefore);
+
+    lists::Statement st = statistics::supplierLines(supplier);
+    const QString ordered = QStringLiteral("SELECT * FROM (%1) ORDER BY djh");
+    const QString expected = s.shop.joinedRows(ordered.arg(plainSupplierLines()), st.params);
+    if (supplier != QStringLiteral("丁"))
+        QVERIFY(!expected.isEmpty());
+    QCOMPARE(s.shop.joinedRows(ordered.arg(st.sql), st.params), expected);
+    // The footer: the lines counted and summed as the list gives them.
+    const QStringList sums{QStringLiteral("sl"), QStringLiteral("zje"), QStringLiteral("lr")};
+    const lists::Statement footer = lists::footerOf(st, sums);
+    QVERIFY(footer.sql.contains(QLatin1String("line_totals")));
+    const QString plainFooter = QStringLiteral("SELECT count(*), total(sl), total(zje), total(lr) FROM (%1)");
+    QCOMPARE(s.shop.joinedRows(footer.sql, footer.params),
+             s.shop.joinedRows(plainFooter.arg(plainSupplierLines()), st.params));
 }
 
 void tst_GoodsSalesStatistics::customerPage_data()
