@@ -94,7 +94,7 @@ const QVector<QPair<const char *, const char *>> &expectedTables()
         {"tempspbd", "rq:t spid:t spmc:t cg:n ct:n xs:n xt:n czy:t"},
         {"statistics_summary",
          "day:t kind:t handler:t warehouse:t partner:t quantity:n amount:n cost:n profit:n lines:i"},
-        {"document_profit", "kind:t id:t profit:n"},
+        {"document_profit", "kind:t id:t profit:n xsrq:t jbr:i ck:i kh:i lines:i sl:n zje:n lr:n"},
         {"tempxsph",
          "bz:t djh:t kdrq:t spid:t spmc:t jm:t dw:t ggxh:t ys:t dj:n sl:n zje:n lr:n jbr:t czy:t ck:t ywf:t fdbz:t"},
         {"tempyyfx", "rq:t cgsl:n cgje:n xssl:n xsje:n xscb:n xslr:n czy:t"},
@@ -573,6 +573,11 @@ void tst_Schema::lookupsUseIndexes_data()
         "SELECT czy, total(yfje), total(sfje) FROM posxsd WHERE xsrq BETWEEN :a AND :b "
         "GROUP BY czy",
         {{"a", "2026-01-01"}, {"b", "2026-01-31 23:59:59"}}, "COVERING INDEX idx_posxsd_xsrq");
+    // The footers of a period's sales documents and lines read the sums kept per document.
+    row("document sums over dates",
+        "SELECT total(profit), total(lines), total(sl), total(zje), total(lr) FROM document_profit "
+        "WHERE kind = 'lsxsd' AND xsrq BETWEEN :a AND :b AND jbr = 1 AND ck = 1 AND kh = 1",
+        {{"a", "2026-01-01"}, {"b", "2026-01-31"}}, "COVERING INDEX idx_document_profit_xsrq");
     row("retail line amounts", "SELECT spid, dj, sl, zje FROM lsxssp WHERE xsid = :id", {{"id", "LS1"}},
         "COVERING INDEX idx_lsxssp_xsid");
     row("wholesale line amounts", "SELECT spid, dj, sl, zje FROM pfxssp WHERE xsid = :id", {{"id", "PF1"}},
