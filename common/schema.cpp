@@ -425,9 +425,11 @@ void coverCustomerDocumentTotals(db::Connection &c)
 // Version 21: each document's row of document_profit also holds its lines' count and sums and
 // its header's date and keys, indexed for the footers of a period. A table of version 17 to 20
 // is made again, with its triggers, from the lines and headers; one made by the step of version
-// 17 of this program has them already.
+// 17 of this program has them already. The retail sales' date index also holds the warehouse and
+// the handler, so the footers read the amounts of a period from the index alone.
 void sumDocumentsForFooters(db::Connection &c)
 {
+    remakeIndexes(c, {QStringLiteral("idx_lsxsd_xsrq")});
     if (columnsOf(c, QStringLiteral("document_profit")).contains(QStringLiteral("xsrq")))
         return;
     dropTriggers(c, QStringLiteral("document!_profit!_%"));

@@ -567,6 +567,10 @@ void tst_Schema::lookupsUseIndexes_data()
         "SELECT kh, total(yfje), total(sfje) FROM lsxsd "
         "WHERE xsrq BETWEEN :a AND :b GROUP BY kh",
         {{"a", "2026-01-01"}, {"b", "2026-01-31"}}, "COVERING INDEX idx_lsxsd_xsrq");
+    row("retail amounts by customer, warehouse and handler over dates",
+        "SELECT kh, ck, jbr, count(*), total(yfje), total(sfje) FROM lsxsd WHERE xsrq BETWEEN :a AND :b "
+        "GROUP BY kh, ck, jbr",
+        {{"a", "2026-01-01"}, {"b", "2026-01-31"}}, "COVERING INDEX idx_lsxsd_xsrq");
     row("wholesale amounts over dates", "SELECT total(yfje - sfje) FROM pfxsd WHERE xsrq BETWEEN :a AND :b",
         {{"a", "2026-01-01"}, {"b", "2026-01-31"}}, "COVERING INDEX idx_pfxsd_xsrq");
     row("takings over times",

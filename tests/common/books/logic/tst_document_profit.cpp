@@ -569,7 +569,8 @@ void tst_DocumentProfit::footersEqualTheLines()
 }
 
 // A shop of version 18 kept the profit alone: the upgrade makes the table again with the line sums
-// and the header's date and keys, and its triggers keep them from then on.
+// and the header's date and keys, and its triggers keep them from then on; the retail sales' date
+// index gets the warehouse and handler.
 void tst_DocumentProfit::sumsMadeOnUpgradeFromTheLinesAndHeaders()
 {
     TestShop shop;
@@ -581,6 +582,10 @@ void tst_DocumentProfit::sumsMadeOnUpgradeFromTheLinesAndHeaders()
         "SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_master WHERE name LIKE 'document!_profit%' "
         "ESCAPE '!' ORDER BY name)");
     const QString fresh = shop.value(columns).toString();
+    const QString dateIndex = QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'idx_lsxsd_xsrq'");
+    const QString freshDateIndex = shop.value(dateIndex).toString();
+    shop.exec(QStringLiteral("DROP INDEX idx_lsxsd_xsrq"));
+    shop.exec(QStringLiteral("CREATE INDEX idx_lsxsd_xsrq ON lsxsd (xsrq, id, yfje, sfje, yhje, kh)"));
     for (const QVariantList &trigger : shop.rows(QStringLiteral(
              "SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'document!_profit!_%' ESCAPE '!'")))
         shop.db().execScript(QStringLiteral("DROP TRIGGER ") + trigger[0].toString());
@@ -601,6 +606,7 @@ void tst_DocumentProfit::sumsMadeOnUpgradeFromTheLinesAndHeaders()
     QVERIFY(shop::upgradeShopDatabase(shop.db()).isEmpty());
     QCOMPARE(shop.value(QStringLiteral("PRAGMA user_version")).toInt(), shop::schemaVersion());
     QCOMPARE(shop.value(columns).toString(), fresh);
+    QCOMPARE(shop.value(dateIndex).toString(), freshDateIndex);
     const QString rows = QStringLiteral("SELECT kind, id, round(profit, 6), xsrq, jbr = :e AND ck = :w AND kh = :k, "
                                         "lines, sl, zje, round(lr, 6) FROM document_profit ORDER BY kind, id");
     const testing::Params keys{{"e", employee}, {"w", warehouse}, {"k", customer}};
