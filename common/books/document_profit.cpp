@@ -21,6 +21,10 @@ const Source Sources[] = {{"lsxsd", "lsxssp"}, {"pfxsd", "pfxssp"}, {"xsthd", "x
 // and customer without the header.
 const char *const HeaderColumns[] = {"xsrq", "jbr", "ck", "kh"};
 
+// The sums over the lines `l` joined with their goods that a purchase price changes.
+const char *const LinesProfit = "total((l.dj - spxx.jj) * l.sl * l.dzl)";
+const char *const LinesMargin = "total(l.zje - l.sl * spxx.jj)";
+
 // The rows of the documents whose lines `where` selects (a condition on the lines `l`), one per
 // document: the same totals over the same lines as a report that reads them, with the header's
 // date and keys (none without a header).
@@ -29,11 +33,12 @@ QString profitRows(const Source &s, const QString &where)
     // The header is looked up once per document, after its lines are summed.
     return QStringLiteral("INSERT INTO document_profit (kind, id, profit, xsrq, jbr, ck, kh, lines, sl, zje, lr) "
                           "SELECT '%1', d.xsid, d.profit, h.xsrq, h.jbr, h.ck, h.kh, d.lines, d.sl, d.zje, d.lr FROM ("
-                          "SELECT l.xsid AS xsid, total((l.dj - spxx.jj) * l.sl * l.dzl) AS profit, count(*) AS lines, "
-                          "total(l.sl) AS sl, total(l.zje) AS zje, total(l.zje - l.sl * spxx.jj) AS lr FROM %2 l "
+                          "SELECT l.xsid AS xsid, %4 AS profit, count(*) AS lines, "
+                          "total(l.sl) AS sl, total(l.zje) AS zje, %5 AS lr FROM %2 l "
                           "INNER JOIN spxx ON spxx.id = l.spid WHERE %3 GROUP BY l.xsid) d "
                           "LEFT JOIN %1 h ON h.id = d.xsid;\n")
-        .arg(QLatin1String(s.header), QLatin1String(s.lines), where);
+        .arg(QLatin1String(s.header), QLatin1String(s.lines), where, QLatin1String(LinesProfit),
+             QLatin1String(LinesMargin));
 }
 
 // Copies the header's date and keys from `row` ("new"; "NULL" for a header gone) to
@@ -63,6 +68,18 @@ QString recomputeGoods(const Source &s, const QString &spid)
     return QStringLiteral("DELETE FROM document_profit WHERE kind = '%1' AND id IN %2;\n")
                .arg(QLatin1String(s.header), documents) +
            profitRows(s, QStringLiteral("l.xsid IN %1").arg(documents));
+}
+
+// Works out again the profit and margin of every document with a line of goods item `spid`
+// whose purchase price changed: its lines and their count, quantity and amount stay, so its row
+// is updated in place and its keys are left alone.
+QString repriceGoods(const Source &s, const QString &spid)
+{
+    return QStringLiteral("UPDATE document_profit SET (profit, lr) = (SELECT %4, %5 FROM %2 l "
+                          "INNER JOIN spxx ON spxx.id = l.spid WHERE l.xsid = document_profit.id) "
+                          "WHERE kind = '%1' AND id IN (SELECT xsid FROM %2 WHERE spid = %3);\n")
+        .arg(QLatin1String(s.header), QLatin1String(s.lines), spid, QLatin1String(LinesProfit),
+             QLatin1String(LinesMargin));
 }
 
 QString trigger(const QString &name, const QString &event, const QString &body)
@@ -122,7 +139,7 @@ QString documentProfitScript()
             recomputeDocument(s, QStringLiteral("old.xsid")) + recomputeDocument(s, QStringLiteral("new.xsid")));
         goodsInserted += recomputeGoods(s, QStringLiteral("new.id"));
         goodsDeleted += recomputeGoods(s, QStringLiteral("old.id"));
-        goodsPriced += recomputeGoods(s, QStringLiteral("new.id"));
+        goodsPriced += repriceGoods(s, QStringLiteral("new.id"));
         goodsRenamed += recomputeGoods(s, QStringLiteral("old.id")) + recomputeGoods(s, QStringLiteral("new.id"));
     }
     // The goods' purchase price prices every line of the goods item, whenever it was sold.

@@ -47,13 +47,16 @@ Statement salesmanDocuments(const SalesmanSalesFilter &filter)
                        "INNER JOIN khxx ON khxx.id = khfk.kh WHERE khfk.fkrq BETWEEN :D1 AND :D2") +
         customer + salesman;
     // The footer of a kind of document: its count and amounts from the headers, its profit from
-    // the rows kept per document, which hold the header's date and keys (the same documents).
+    // the rows kept per document, which hold the header's date and keys (the same documents). The
+    // headers by date: by customer, the one who takes every till bill has most documents of
+    // every year, each read from the table.
     const auto footerParts = [&](const SalesPart &p) {
         const QString head = QLatin1String(p.head);
         return QStringList{
-            QStringLiteral("SELECT count(*) AS n, total(%1.yfje) AS yfje, total(%1.sfje) AS sfje, 0.0 AS ml "
-                           "FROM %1 INNER JOIN ygxx ON ygxx.id = %1.jbr INNER JOIN ckxx ON ckxx.id = %1.ck "
-                           "INNER JOIN khxx ON khxx.id = %1.kh WHERE %1.xsrq BETWEEN :D1 AND :D2")
+            QStringLiteral(
+                "SELECT count(*) AS n, total(%1.yfje) AS yfje, total(%1.sfje) AS sfje, 0.0 AS ml "
+                "FROM %1 INDEXED BY idx_%1_xsrq INNER JOIN ygxx ON ygxx.id = %1.jbr INNER JOIN ckxx ON ckxx.id = %1.ck "
+                "INNER JOIN khxx ON khxx.id = %1.kh WHERE %1.xsrq BETWEEN :D1 AND :D2")
                     .arg(head) +
                 customer + warehouse + salesman,
             QStringLiteral("SELECT 0 AS n, 0.0 AS yfje, 0.0 AS sfje, %1total(p.profit) AS ml ")

@@ -95,37 +95,29 @@ Footers footersOf(TestShop &shop, const QDate &from, const QDate &to, const QStr
                   const QString &handler)
 {
     Footers f;
+    // A list's footer as read, and the oracle: `rows` with the list in place of %1.
+    const auto add = [&](const QString &label, const lists::Statement &list, const QStringList &sums,
+                         const QString &rows) {
+        const lists::Statement footer = lists::footerOf(list, sums);
+        f.kept << label + roundedRow(shop, footer.sql, footer.params);
+        f.fromLines << label + roundedRow(shop, rows.arg(list.sql), list.params);
+    };
+    const QString salesmanRows = QStringLiteral("SELECT count(*), total(d.yfje), total(d.sfje), total(%1) FROM (%2) d")
+                                     .arg(profitFromLines(), QStringLiteral("%1"));
+    const QString detailRows = QStringLiteral("SELECT count(*), total(sl), total(zje), total(lr) FROM (%1)");
     const QStringList customers{QString(), customer}, warehouses{QString(), warehouse}, handlers{QString(), handler};
     for (const QString &c : customers)
         for (const QString &w : warehouses)
             for (const QString &h : handlers) {
                 const QString filter = QStringLiteral("[%1,%2,%3]").arg(c, w, h);
-                for (int kind = 0; kind < 4; ++kind) {
-                    const lists::Statement list =
-                        statistics::salesmanDocuments({from, to, c, w, h, statistics::SalesmanSalesKind(kind)});
-                    const lists::Statement footer =
-                        lists::footerOf(list, {QStringLiteral("yfje"), QStringLiteral("sfje"), QStringLiteral("ml")});
-                    const QString label = QStringLiteral("salesman kind %1 %2: ").arg(kind).arg(filter);
-                    f.kept << label + roundedRow(shop, footer.sql, footer.params);
-                    f.fromLines << label + roundedRow(shop,
-                                                      QStringLiteral("SELECT count(*), total(d.yfje), "
-                                                                     "total(d.sfje), total(%1) FROM (%2) d")
-                                                          .arg(profitFromLines(), list.sql),
-                                                      list.params);
-                }
-                for (int kind = 0; kind < 3; ++kind) {
-                    const lists::Statement list =
-                        statistics::salesDetail({from, to, statistics::DocumentKinds(kind), c, w, h});
-                    const lists::Statement footer =
-                        lists::footerOf(list, {QStringLiteral("sl"), QStringLiteral("zje"), QStringLiteral("lr")});
-                    const QString label = QStringLiteral("detail kind %1 %2: ").arg(kind).arg(filter);
-                    f.kept << label + roundedRow(shop, footer.sql, footer.params);
-                    f.fromLines << label + roundedRow(shop,
-                                                      QStringLiteral("SELECT count(*), total(sl), total(zje), "
-                                                                     "total(lr) FROM (%1)")
-                                                          .arg(list.sql),
-                                                      list.params);
-                }
+                for (int kind = 0; kind < 4; ++kind)
+                    add(QStringLiteral("salesman kind %1 %2: ").arg(kind).arg(filter),
+                        statistics::salesmanDocuments({from, to, c, w, h, statistics::SalesmanSalesKind(kind)}),
+                        {QStringLiteral("yfje"), QStringLiteral("sfje"), QStringLiteral("ml")}, salesmanRows);
+                for (int kind = 0; kind < 3; ++kind)
+                    add(QStringLiteral("detail kind %1 %2: ").arg(kind).arg(filter),
+                        statistics::salesDetail({from, to, statistics::DocumentKinds(kind), c, w, h}),
+                        {QStringLiteral("sl"), QStringLiteral("zje"), QStringLiteral("lr")}, detailRows);
             }
     return f;
 }
