@@ -116,8 +116,9 @@ QString documentProfitScript()
                        ");\n"
                        "CREATE INDEX IF NOT EXISTS idx_document_profit_xsrq ON document_profit "
                        "(kind, xsrq, jbr, ck, kh, profit, lines, sl, zje, lr);\n");
-    // A document's row is deleted, then made again from its lines: no conflict clause runs
-    // inside a trigger (it would yield to the policy of the statement that fired it).
+    // A document's row is deleted, then made again from its lines (a new purchase price only
+    // updates its profit and margin): no conflict clause runs inside a trigger (it would yield
+    // to the policy of the statement that fired it).
     QString goodsInserted, goodsDeleted, goodsPriced, goodsRenamed;
     for (const Source &s : Sources) {
         const QString lines = QLatin1String(s.lines);
