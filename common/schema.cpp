@@ -23,7 +23,7 @@ namespace shop
 
 int schemaVersion()
 {
-    return 20;
+    return 21;
 }
 
 static QString resourceText(const QString &path)
@@ -325,6 +325,21 @@ void nameNumberHolders(db::Connection &c)
             c.execScript(QStringLiteral("ALTER TABLE dhyl ADD COLUMN ") + column);
 }
 
+// Drops the triggers whose names match `pattern` (LIKE, escaped by "!").
+void dropTriggers(db::Connection &c, const QString &pattern)
+{
+    QStringList triggers;
+    {
+        db::Query q(c, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' "
+                                      "AND name LIKE :pattern ESCAPE '!'"));
+        q.bind(QStringLiteral("pattern"), pattern);
+        for (const db::Row &row : q.rows())
+            triggers << row.text(QStringLiteral("name"));
+    }
+    for (const QString &name : std::as_const(triggers))
+        c.execScript(QStringLiteral("DROP TRIGGER \"%1\"").arg(name));
+}
+
 // Version 12: the sales digest's tables get names that say what they hold (xsrhz becomes
 // sales_digest_blocks, xsrhzj sales_digest_keys), their blocks and keys kept as they are; the
 // triggers that drop a changed day's block are made again under names of the same kind, and
@@ -335,16 +350,7 @@ void nameSalesDigestTables(db::Connection &c)
         return;
     // The blocks were packed under the same definitions as this step's: their fingerprints are
     // stored as they are, so the upgrade keeps them.
-    QStringList triggers;
-    {
-        db::Query q(c, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' "
-                                      "AND name LIKE 'xsrhz!_%' ESCAPE '!'"));
-        q.open();
-        while (q.next())
-            triggers << q.text("name");
-    }
-    for (const QString &name : std::as_const(triggers))
-        c.execScript(QStringLiteral("DROP TRIGGER \"%1\"").arg(name));
+    dropTriggers(c, QStringLiteral("xsrhz!_%"));
     c.execScript(QStringLiteral("ALTER TABLE xsrhz RENAME TO sales_digest_blocks; "
                                 "ALTER TABLE xsrhzj RENAME TO sales_digest_keys;"));
     c.execScript(salesDigestTablesScript());
@@ -434,6 +440,21 @@ void summariseCustomerCategories(db::Connection &c)
     stock::rebuildCustomerCategorySummary(c);
 }
 
+// Version 21: each document's row of document_profit also holds its lines' count and sums and
+// its header's date and keys, indexed for the footers of a period. A table of version 17 to 20
+// is made again, with its triggers, from the lines and headers; one made by the step of version
+// 17 of this program has them already. The retail sales' date index also holds the warehouse and
+// the handler, so the footers read the amounts of a period from the index alone.
+void sumDocumentsForFooters(db::Connection &c)
+{
+    remakeIndexes(c, {QStringLiteral("idx_lsxsd_xsrq")});
+    if (columnsOf(c, QStringLiteral("document_profit")).contains(QStringLiteral("xsrq")))
+        return;
+    dropTriggers(c, QStringLiteral("document!_profit!_%"));
+    c.execScript(QStringLiteral("DROP TABLE IF EXISTS document_profit"));
+    keepDocumentProfits(c);
+}
+
 } // namespace
 
 QStringList upgradeShopDatabase(db::Connection &connection)
@@ -492,6 +513,8 @@ QStringList upgradeShopDatabase(db::Connection &connection)
         indexSuppliersGoodsAndPurchaseRows(connection);
     if (version < 20)
         summariseCustomerCategories(connection);
+    if (version < 21)
+        sumDocumentsForFooters(connection);
     renewSalesDigestSources(connection);
     connection.execScript(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion()));
     t.commit();

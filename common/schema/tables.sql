@@ -468,8 +468,9 @@ CREATE TABLE lsxsd (
     hy TEXT COLLATE NOCASE,
     rjid TEXT COLLATE NOCASE
 );
--- The sales lists read a period's documents by date, with the amounts their footers sum.
-CREATE INDEX idx_lsxsd_xsrq ON lsxsd (xsrq, id, yfje, sfje, yhje, kh);
+-- The sales lists read a period's documents by date, with the amounts their footers sum (also by
+-- customer, warehouse and handler).
+CREATE INDEX idx_lsxsd_xsrq ON lsxsd (xsrq, id, yfje, sfje, yhje, kh, ck, jbr);
 CREATE INDEX idx_lsxsd_kh ON lsxsd (kh);
 -- A customer's documents with the warehouse, handler and amounts the customer overview sums:
 -- its totals are read from this index alone, grouped by warehouse and handler (the list itself

@@ -94,7 +94,7 @@ const QVector<QPair<const char *, const char *>> &expectedTables()
         {"tempspbd", "rq:t spid:t spmc:t cg:n ct:n xs:n xt:n czy:t"},
         {"statistics_summary",
          "day:t kind:t handler:t warehouse:t partner:t quantity:n amount:n cost:n profit:n lines:i"},
-        {"document_profit", "kind:t id:t profit:n"},
+        {"document_profit", "kind:t id:t profit:n xsrq:t jbr:i ck:i kh:i lines:i sl:n zje:n lr:n"},
         {"customer_category_summary", "category:i day:t kind:t partner:t quantity:n amount:n profit:n lines:i"},
         {"tempxsph",
          "bz:t djh:t kdrq:t spid:t spmc:t jm:t dw:t ggxh:t ys:t dj:n sl:n zje:n lr:n jbr:t czy:t ck:t ywf:t fdbz:t"},
@@ -578,12 +578,21 @@ void tst_Schema::lookupsUseIndexes_data()
         "SELECT kh, total(yfje), total(sfje) FROM lsxsd "
         "WHERE xsrq BETWEEN :a AND :b GROUP BY kh",
         {{"a", "2026-01-01"}, {"b", "2026-01-31"}}, "COVERING INDEX idx_lsxsd_xsrq");
+    row("retail amounts by customer, warehouse and handler over dates",
+        "SELECT kh, ck, jbr, count(*), total(yfje), total(sfje) FROM lsxsd WHERE xsrq BETWEEN :a AND :b "
+        "GROUP BY kh, ck, jbr",
+        {{"a", "2026-01-01"}, {"b", "2026-01-31"}}, "COVERING INDEX idx_lsxsd_xsrq");
     row("wholesale amounts over dates", "SELECT total(yfje - sfje) FROM pfxsd WHERE xsrq BETWEEN :a AND :b",
         {{"a", "2026-01-01"}, {"b", "2026-01-31"}}, "COVERING INDEX idx_pfxsd_xsrq");
     row("takings over times",
         "SELECT czy, total(yfje), total(sfje) FROM posxsd WHERE xsrq BETWEEN :a AND :b "
         "GROUP BY czy",
         {{"a", "2026-01-01"}, {"b", "2026-01-31 23:59:59"}}, "COVERING INDEX idx_posxsd_xsrq");
+    // The footers of a period's sales documents and lines read the sums kept per document.
+    row("document sums over dates",
+        "SELECT total(profit), total(lines), total(sl), total(zje), total(lr) FROM document_profit "
+        "WHERE kind = 'lsxsd' AND xsrq BETWEEN :a AND :b AND jbr = 1 AND ck = 1 AND kh = 1",
+        {{"a", "2026-01-01"}, {"b", "2026-01-31"}}, "COVERING INDEX idx_document_profit_xsrq");
     row("retail line amounts", "SELECT spid, dj, sl, zje FROM lsxssp WHERE xsid = :id", {{"id", "LS1"}},
         "COVERING INDEX idx_lsxssp_xsid");
     row("wholesale line amounts", "SELECT spid, dj, sl, zje FROM pfxssp WHERE xsid = :id", {{"id", "PF1"}},

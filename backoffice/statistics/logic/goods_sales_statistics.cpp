@@ -1,4 +1,5 @@
 #include "backoffice/statistics/logic/goods_sales_statistics.h"
+#include "common/books/document_profit.h"
 #include "common/numbers.h"
 
 #include <optional>
@@ -26,6 +27,19 @@ QString marginOf(const QString &profit, const QString &amount)
     return QStringLiteral("(%1) / (CASE WHEN (%2) = 0 THEN 1.0 ELSE (%2) END) * 100").arg(profit, amount);
 }
 
+// The detail's conditions on the names of the customer, warehouse and handler (khxx, ckxx, ygxx).
+QString nameConditions(const DetailFilter &filter)
+{
+    QString sql;
+    if (!filter.customer.isEmpty())
+        sql += QStringLiteral(" AND khxx.khmc = :khmc");
+    if (!filter.warehouse.isEmpty())
+        sql += QStringLiteral(" AND ckxx.ckmc = :ckmc");
+    if (!filter.handler.isEmpty())
+        sql += QStringLiteral(" AND ygxx.ygmc = :ygmc");
+    return sql;
+}
+
 // One part of the detail: the lines of one kind of document with their goods, supplier (outer
 // join: goods without one are listed), handler, warehouse and customer. A return's quantity,
 // amount and profit are negative.
@@ -35,7 +49,7 @@ QString detailPart(const QString &header, const QString &lines, bool negative, c
     const QString sl = sign + QStringLiteral("l.sl");
     const QString zje = sign + QStringLiteral("l.zje");
     const QString lr = QStringLiteral("%1(l.zje - l.sl * spxx.jj)").arg(sign);
-    QString sql =
+    const QString sql =
         QStringLiteral("SELECT h.id AS dh, h.xsrq AS rq, l.spid AS spid, spxx.spmc AS spmc, ghsxx.ghsmc AS ghsmc, "
                        "spxx.dw AS dw, l.dj AS dj, %3 AS sl, %4 AS zje, %5 AS lr, %6 AS lrl, ygxx.ygmc AS ygmc, "
                        "ckxx.ckmc AS ckmc, khxx.khmc AS khmc, spxx.ggxh AS ggxh, spxx.ys AS ys, spxx.sccs AS sccs "
@@ -44,13 +58,19 @@ QString detailPart(const QString &header, const QString &lines, bool negative, c
                        "INNER JOIN khxx ON h.kh = khxx.id LEFT JOIN ghsxx ON spxx.zhghs = ghsxx.id "
                        "WHERE h.xsrq BETWEEN :D1 AND :D2")
             .arg(header, lines, sl, zje, lr, marginOf(lr, zje));
-    if (!filter.customer.isEmpty())
-        sql += QStringLiteral(" AND khxx.khmc = :khmc");
-    if (!filter.warehouse.isEmpty())
-        sql += QStringLiteral(" AND ckxx.ckmc = :ckmc");
-    if (!filter.handler.isEmpty())
-        sql += QStringLiteral(" AND ygxx.ygmc = :ygmc");
-    return sql;
+    return sql + nameConditions(filter);
+}
+
+// The footer of one part of the detail: its line count and sums from the sums kept per document
+// (common/books/document_profit.h) over the same lines, documents and conditions.
+QString detailFooterPart(const QString &header, bool negative, const DetailFilter &filter)
+{
+    const QString sign = negative ? QStringLiteral("-") : QString();
+    const QString sql = QStringLiteral("SELECT total(p.lines) AS n, %1total(p.sl) AS sl, %1total(p.zje) AS zje, "
+                                       "%1total(p.lr) AS lr ")
+                            .arg(sign) +
+                        stock::documentSumsOfPeriod(header);
+    return sql + nameConditions(filter);
 }
 
 // The sale and return rows of tempxsph (neither purchase receipts nor purchase returns), and the
@@ -96,12 +116,17 @@ QString customerSums(const QDate &from, const QDate &to, const QString &category
 Statement salesDetail(const DetailFilter &filter)
 {
     QStringList parts;
+    QStringList footers;
     if (filter.kinds != DocumentKinds::Returns) {
         parts << detailPart(QStringLiteral("lsxsd"), QStringLiteral("lsxssp"), false, filter)
               << detailPart(QStringLiteral("pfxsd"), QStringLiteral("pfxssp"), false, filter);
+        footers << detailFooterPart(QStringLiteral("lsxsd"), false, filter)
+                << detailFooterPart(QStringLiteral("pfxsd"), false, filter);
     }
-    if (filter.kinds != DocumentKinds::Sales)
+    if (filter.kinds != DocumentKinds::Sales) {
         parts << detailPart(QStringLiteral("xsthd"), QStringLiteral("xsthsp"), true, filter);
+        footers << detailFooterPart(QStringLiteral("xsthd"), true, filter);
+    }
     lists::Params params = periodParams(filter.from, filter.to);
     if (!filter.customer.isEmpty())
         params << qMakePair(QStringLiteral("khmc"), QVariant(filter.customer));
@@ -110,7 +135,12 @@ Statement salesDetail(const DetailFilter &filter)
     if (!filter.handler.isEmpty())
         params << qMakePair(QStringLiteral("ygmc"), QVariant(filter.handler));
     // Identical lines of one document each count: the parts are joined without removing any.
-    return {parts.join(QStringLiteral(" UNION ALL ")), params};
+    return {parts.join(QStringLiteral(" UNION ALL ")),
+            params,
+            {},
+            QStringLiteral("SELECT CAST(total(n) AS INTEGER) AS n, total(sl) AS sl, total(zje) AS zje, "
+                           "total(lr) AS lr FROM (") +
+                footers.join(QStringLiteral(" UNION ALL ")) + QLatin1Char(')')};
 }
 
 QString detailMargin(double profit, double amount)

@@ -30,7 +30,8 @@ struct DetailFilter {
 
 // Rows: dh, rq, spid, spmc, ghsmc, dw, dj, sl, zje, lr, lrl, ygmc, ckmc, khmc, ggxh, ys, sccs;
 // the profit at the goods' purchase price jj; return lines negative. Goods without a supplier
-// are listed with an empty ghsmc. Every line counts, identical ones included.
+// are listed with an empty ghsmc. Every line counts, identical ones included. Its footer (n, sl,
+// zje, lr) reads the sums kept per document (common/books/document_profit.h).
 Statement salesDetail(const DetailFilter &filter);
 
 // The footer margin of the detail from its sums: profit / amount rounded to four places, × 100,

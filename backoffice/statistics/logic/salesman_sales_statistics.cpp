@@ -46,21 +46,46 @@ Statement salesmanDocuments(const SalesmanSalesFilter &filter)
                        "FROM khfk INNER JOIN ygxx ON ygxx.id = khfk.jbr "
                        "INNER JOIN khxx ON khxx.id = khfk.kh WHERE khfk.fkrq BETWEEN :D1 AND :D2") +
         customer + salesman;
+    // The footer of a kind of document: its count and amounts from the headers, its profit from
+    // the rows kept per document, which hold the header's date and keys (the same documents). The
+    // headers by date: by customer, the one who takes every till bill has most documents of
+    // every year, each read from the table.
+    const auto footerParts = [&](const SalesPart &p) {
+        const QString head = QLatin1String(p.head);
+        return QStringList{
+            QStringLiteral(
+                "SELECT count(*) AS n, total(%1.yfje) AS yfje, total(%1.sfje) AS sfje, 0.0 AS ml "
+                "FROM %1 INDEXED BY idx_%1_xsrq INNER JOIN ygxx ON ygxx.id = %1.jbr INNER JOIN ckxx ON ckxx.id = %1.ck "
+                "INNER JOIN khxx ON khxx.id = %1.kh WHERE %1.xsrq BETWEEN :D1 AND :D2")
+                    .arg(head) +
+                customer + warehouse + salesman,
+            QStringLiteral("SELECT 0 AS n, 0.0 AS yfje, 0.0 AS sfje, %1total(p.profit) AS ml ")
+                    .arg(QLatin1String(p.sign)) +
+                stock::documentSumsOfPeriod(head) + customer + warehouse + salesman};
+    };
+    const QString paymentsFooter =
+        QStringLiteral("SELECT count(*) AS n, total(yfje) AS yfje, total(sfje) AS sfje, total(ml) AS ml FROM (") +
+        payments + QLatin1Char(')');
     // Each row is one document of its own number: UNION ALL lists what UNION would.
     QStringList parts;
+    QStringList footers;
     bool usesWarehouse = true;
     switch (filter.kind) {
     case SalesmanSalesKind::All:
         parts = {part(Retail), part(Wholesale), part(Return), payments};
+        footers = footerParts(Retail) + footerParts(Wholesale) + footerParts(Return) << paymentsFooter;
         break;
     case SalesmanSalesKind::Sales:
         parts = {part(Retail), part(Wholesale)};
+        footers = footerParts(Retail) + footerParts(Wholesale);
         break;
     case SalesmanSalesKind::Returns:
         parts = {part(Return)};
+        footers = footerParts(Return);
         break;
     case SalesmanSalesKind::Payments:
         parts = {payments};
+        footers = {paymentsFooter};
         usesWarehouse = false;
         break;
     }
@@ -68,6 +93,9 @@ Statement salesmanDocuments(const SalesmanSalesFilter &filter)
                                "ml / (CASE WHEN sfje = 0 THEN 1 ELSE sfje END) * 100 AS mll, czy, khmc, bz FROM (") +
                     parts.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(")"),
                 periodParams(filter.from, filter.to)};
+    s.footerSql = QStringLiteral("SELECT CAST(total(n) AS INTEGER) AS n, total(yfje) AS yfje, total(sfje) AS sfje, "
+                                 "total(ml) AS ml FROM (") +
+                  footers.join(QStringLiteral(" UNION ALL ")) + QLatin1Char(')');
     if (!filter.customer.isEmpty())
         s.params << qMakePair(QStringLiteral("khmc"), QVariant(filter.customer));
     if (usesWarehouse && !filter.warehouse.isEmpty())

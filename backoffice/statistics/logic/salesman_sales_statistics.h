@@ -28,6 +28,7 @@ struct SalesmanSalesFilter {
 // yfje, sfje, ml, mll, czy, khmc, bz. ml is the sum over the document's lines of
 // (dj − spxx.jj) × sl × dzl, negated for a return, 0 for a payment, read from the profit kept per
 // document (common/books/document_profit.h); mll = ml / sfje × 100, with sfje 0 counted as 1.
+// Its footer (n, yfje, sfje, ml) reads the headers' amounts and the profits kept per document.
 Statement salesmanDocuments(const SalesmanSalesFilter &filter);
 
 // The text of lbl2 for a document's djsm ("商品批发销售", ...), empty for none.

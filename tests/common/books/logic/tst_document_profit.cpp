@@ -1,10 +1,13 @@
 // The profit kept per sales document (document_profit): after every write of sales lines or of a
 // goods item's purchase price, by any statement or any save of both programs, it equals the
 // total over the document's lines that the reports used to read; a failed save leaves it as it
-// was; an upgraded shop gets it from the lines it already holds.
+// was; an upgraded shop gets it from the lines it already holds. The footers that read the sums
+// kept per document (salesman sales documents, goods sales detail) equal the footers over the
+// lists' own rows, for every filter, after every kind of change.
 #include "backoffice/admin/logic/maintenance_save.h"
 #include "backoffice/goods/logic/goods_save.h"
 #include "backoffice/sales/logic/customer_account_save.h"
+#include "backoffice/statistics/logic/goods_sales_statistics.h"
 #include "backoffice/statistics/logic/salesman_sales_statistics.h"
 #include "common/schema.h"
 #include "platform/db/error.h"
@@ -35,6 +38,18 @@ QStringList fromLines(TestShop &shop)
     return testing::documentProfits(shop, true);
 }
 
+// The profit of a row `d` of the salesman statistics list worked out from its document's lines,
+// as the list did before it read the kept profit.
+QString profitFromLines()
+{
+    const QString lines = QStringLiteral("(SELECT total((l.dj - spxx.jj) * l.sl * l.dzl) FROM %1 l "
+                                         "INNER JOIN spxx ON spxx.id = l.spid WHERE l.xsid = d.id)");
+    return QStringLiteral("CASE d.djsm WHEN '零售销售' THEN %1 WHEN '批发销售' THEN %2 "
+                          "WHEN '商品退货' THEN -%3 ELSE 0 END")
+        .arg(lines.arg(QStringLiteral("lsxssp")), lines.arg(QStringLiteral("pfxssp")),
+             lines.arg(QStringLiteral("xsthsp")));
+}
+
 // "djsm|id|ml" of every document the salesman statistics list over the year, and the footer's
 // sum of ml: as listed, or with ml worked out from each document's lines as the list did before
 // it read the kept profit.
@@ -42,13 +57,7 @@ QStringList listedProfits(TestShop &shop, bool fromLines)
 {
     const lists::Statement list = statistics::salesmanDocuments(
         {QDate(2026, 1, 1), QDate(2026, 12, 31), {}, {}, {}, statistics::SalesmanSalesKind::All});
-    const QString lines = QStringLiteral("(SELECT total((l.dj - spxx.jj) * l.sl * l.dzl) FROM %1 l "
-                                         "INNER JOIN spxx ON spxx.id = l.spid WHERE l.xsid = d.id)");
-    const QString ml = fromLines ? QStringLiteral("CASE d.djsm WHEN '零售销售' THEN %1 WHEN '批发销售' THEN %2 "
-                                                  "WHEN '商品退货' THEN -%3 ELSE 0 END")
-                                       .arg(lines.arg(QStringLiteral("lsxssp")), lines.arg(QStringLiteral("pfxssp")),
-                                            lines.arg(QStringLiteral("xsthsp")))
-                                 : QStringLiteral("d.ml");
+    const QString ml = fromLines ? profitFromLines() : QStringLiteral("d.ml");
     QStringList out;
     double sum = 0;
     for (const QVariantList &r : shop.rows(
@@ -60,10 +69,57 @@ QStringList listedProfits(TestShop &shop, bool fromLines)
     }
     if (!fromLines) {
         const lists::Statement footer = lists::footerOf(list, {QStringLiteral("ml")});
-        sum = shop.rows(footer.sql, footer.params).value(0).value(1).toDouble();
+        sum = shop.value(QStringLiteral("SELECT ml FROM (%1)").arg(footer.sql), footer.params).toDouble();
     }
     out << QString::number(std::round(sum * 1e6) / 1e6 + 0.0, 'f', 6);
     return out;
+}
+
+// The first row of a statement, each value to six places, joined by "|".
+QString roundedRow(TestShop &shop, const QString &sql, const lists::Params &params)
+{
+    QStringList out;
+    for (const QVariant &v : shop.rows(sql, params).value(0))
+        out << QString::number(std::round(v.toDouble() * 1e6) / 1e6 + 0.0, 'f', 6);
+    return out.join(QLatin1Char('|'));
+}
+
+// The footers of the lists over a period, "n|sums": as the windows read them (from the sums kept
+// per document), and from the lists' own rows with the profit worked out from the lines. Every
+// combination of the kinds and the name filters (the names given, or none).
+struct Footers {
+    QStringList kept, fromLines;
+};
+
+Footers footersOf(TestShop &shop, const QDate &from, const QDate &to, const QString &customer, const QString &warehouse,
+                  const QString &handler)
+{
+    Footers f;
+    // A list's footer as read, and the oracle: `rows` with the list in place of %1.
+    const auto add = [&](const QString &label, const lists::Statement &list, const QStringList &sums,
+                         const QString &rows) {
+        const lists::Statement footer = lists::footerOf(list, sums);
+        f.kept << label + roundedRow(shop, footer.sql, footer.params);
+        f.fromLines << label + roundedRow(shop, rows.arg(list.sql), list.params);
+    };
+    const QString salesmanRows = QStringLiteral("SELECT count(*), total(d.yfje), total(d.sfje), total(%1) FROM (%2) d")
+                                     .arg(profitFromLines(), QStringLiteral("%1"));
+    const QString detailRows = QStringLiteral("SELECT count(*), total(sl), total(zje), total(lr) FROM (%1)");
+    const QStringList customers{QString(), customer}, warehouses{QString(), warehouse}, handlers{QString(), handler};
+    for (const QString &c : customers)
+        for (const QString &w : warehouses)
+            for (const QString &h : handlers) {
+                const QString filter = QStringLiteral("[%1,%2,%3]").arg(c, w, h);
+                for (int kind = 0; kind < 4; ++kind)
+                    add(QStringLiteral("salesman kind %1 %2: ").arg(kind).arg(filter),
+                        statistics::salesmanDocuments({from, to, c, w, h, statistics::SalesmanSalesKind(kind)}),
+                        {QStringLiteral("yfje"), QStringLiteral("sfje"), QStringLiteral("ml")}, salesmanRows);
+                for (int kind = 0; kind < 3; ++kind)
+                    add(QStringLiteral("detail kind %1 %2: ").arg(kind).arg(filter),
+                        statistics::salesDetail({from, to, statistics::DocumentKinds(kind), c, w, h}),
+                        {QStringLiteral("sl"), QStringLiteral("zje"), QStringLiteral("lr")}, detailRows);
+            }
+    return f;
 }
 
 // Goods A (jj 6) and B (jj 2.5), no lines.
@@ -213,6 +269,9 @@ class tst_DocumentProfit : public QObject
     void aFailedSaveLeavesThemAsTheyWere_data();
     void aFailedSaveLeavesThemAsTheyWere();
     void madeOnUpgradeFromTheLines();
+    void footersEqualTheLines_data();
+    void footersEqualTheLines();
+    void sumsMadeOnUpgradeFromTheLinesAndHeaders();
 };
 
 // Statements on the line tables and the goods, each compared with the total over the lines.
@@ -305,6 +364,11 @@ void tst_DocumentProfit::keptByEverySave()
             return;
         QCOMPARE(kept(f.shop), fromLines(f.shop));
         QCOMPARE(listedProfits(f.shop, false), listedProfits(f.shop, true));
+        const Footers footers =
+            footersOf(f.shop, QDate(2026, 1, 1), QDate(2026, 12, 31),
+                      f.shop.value(QStringLiteral("SELECT min(khmc) FROM khxx")).toString(), QStringLiteral("主仓库"),
+                      f.shop.value(QStringLiteral("SELECT min(ygmc) FROM ygxx")).toString());
+        QCOMPARE(footers.kept, footers.fromLines);
     }
 }
 
@@ -347,6 +411,7 @@ void tst_DocumentProfit::aFailedSaveLeavesThemAsTheyWere()
         f.run(done);
     const QStringList profits = kept(f.shop);
     QVERIFY(!profits.isEmpty());
+    const QStringList sums = f.shop.dump(QStringLiteral("document_profit"));
     f.shop.failOn(failOn);
     if (step == QLatin1String("till")) {
         QCOMPARE(
@@ -376,6 +441,7 @@ void tst_DocumentProfit::aFailedSaveLeavesThemAsTheyWere()
     f.shop.stopFailing();
     QCOMPARE(kept(f.shop), profits);
     QCOMPARE(fromLines(f.shop), profits);
+    QCOMPARE(f.shop.dump(QStringLiteral("document_profit")), sums);
 }
 
 // A shop of the version before: the lines it holds give the profits, and the triggers keep
@@ -407,6 +473,143 @@ void tst_DocumentProfit::madeOnUpgradeFromTheLines()
     shop.exec(QStringLiteral("INSERT INTO pfxssp (xsid, spid, dj, sl, zje, dzl) VALUES ('PF1', 'A', 8, 1, 8, 0.5)"));
     QCOMPARE(kept(shop).value(1), QStringLiteral("pfxsd|PF1|11.000000"));
     QCOMPARE(kept(shop), fromLines(shop));
+}
+
+// Documents of every kind by two handlers, warehouses and customers over March, and the changes
+// that move their footers; each footer over every filter equals the one over the lists' rows.
+void tst_DocumentProfit::footersEqualTheLines_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("as written") << QString();
+    QTest::newRow("line added") << QStringLiteral(
+        "INSERT INTO lsxssp (xsid, spid, dj, sl, zje, dzl) VALUES ('LS1', 'B', 6, 1, 6, 1);");
+    QTest::newRow("line deleted") << QStringLiteral("DELETE FROM lsxssp WHERE xsid = 'LS1' AND spid = 'B';");
+    QTest::newRow("line edited") << QStringLiteral("UPDATE pfxssp SET sl = 7, dj = 4, zje = 28 WHERE spid = 'B';");
+    QTest::newRow("line amount edited alone") << QStringLiteral("UPDATE lsxssp SET zje = 25 WHERE spid = 'A';");
+    QTest::newRow("line moved to another document")
+        << QStringLiteral("UPDATE lsxssp SET xsid = 'LS3' WHERE xsid = 'LS1' AND spid = 'A';");
+    QTest::newRow("handler, warehouse and customer of a sale changed")
+        << QStringLiteral("UPDATE lsxsd SET jbr = :e2, ck = :w2, kh = :k2 WHERE id = 'LS1';");
+    QTest::newRow("a return's date moved out of the period")
+        << QStringLiteral("UPDATE xsthd SET xsrq = '2026-02-28' WHERE id = 'XT1';");
+    QTest::newRow("a return's date moved into the period")
+        << QStringLiteral("UPDATE xsthd SET xsrq = '2026-03-15' WHERE id = 'XT1';");
+    QTest::newRow("header renumbered, its lines left")
+        << QStringLiteral("UPDATE lsxsd SET id = 'LS7' WHERE id = 'LS2';");
+    QTest::newRow("header and lines renumbered")
+        << QStringLiteral("UPDATE lsxsd SET id = 'LS7' WHERE id = 'LS2'; UPDATE lsxssp SET xsid = 'LS7' WHERE xsid = "
+                          "'LS2';");
+    QTest::newRow("header deleted") << QStringLiteral("DELETE FROM pfxsd WHERE id = 'PF1';");
+    QTest::newRow("header written after its lines")
+        << QStringLiteral("INSERT INTO lsxsd (id, xsrq, jbr, ck, kh, yfje, sfje) VALUES ('LS9', '2026-03-15', :e1, "
+                          ":w1, :k1, 9, 9);");
+    QTest::newRow("purchase price changed") << QStringLiteral("UPDATE spxx SET jj = 7.25 WHERE id = 'A';");
+    QTest::newRow("purchase price removed") << QStringLiteral("UPDATE spxx SET jj = NULL WHERE id = 'B';");
+    QTest::newRow("goods deleted") << QStringLiteral("DELETE FROM spxx WHERE id = 'A';");
+    QTest::newRow("goods renumbered") << QStringLiteral("UPDATE spxx SET id = 'A9' WHERE id = 'A';");
+    QTest::newRow("unknown goods added") << QStringLiteral("INSERT INTO spxx (id, spmc, jj) VALUES ('X', '梨', 1);");
+    QTest::newRow("handler renamed to the other's name")
+        << QStringLiteral("UPDATE ygxx SET ygmc = '王五' WHERE id = :e2;");
+    QTest::newRow("customer deleted") << QStringLiteral("DELETE FROM khxx WHERE id = :k2;");
+    QTest::newRow("every line of a sale deleted") << QStringLiteral("DELETE FROM lsxssp WHERE xsid = 'LS1';");
+}
+
+void tst_DocumentProfit::footersEqualTheLines()
+{
+    QFETCH(QString, change);
+    TestShop shop;
+    addGoods(shop);
+    shop.addGoods(QStringLiteral("C"), QStringLiteral("葡萄"), 4, 0);
+    shop.exec(QStringLiteral("UPDATE spxx SET jj = NULL WHERE id = 'C'"));
+    const QStringList names{QStringLiteral("e1"), QStringLiteral("e2"), QStringLiteral("w1"),
+                            QStringLiteral("w2"), QStringLiteral("k1"), QStringLiteral("k2")};
+    const QList<qint64> ids{shop.addEmployee(QStringLiteral("王五")),  shop.addEmployee(QStringLiteral("赵六")),
+                            shop.addWarehouse(QStringLiteral("东库")), shop.addWarehouse(QStringLiteral("西库")),
+                            shop.addCustomer(QStringLiteral("甲")),    shop.addCustomer(QStringLiteral("乙"))};
+    // A script with the keys above in place of :e1 … :k2.
+    const auto withKeys = [&](QString script) {
+        for (int i = 0; i < names.size(); ++i)
+            script.replace(QLatin1Char(':') + names[i], QString::number(ids[i]));
+        return script;
+    };
+    shop.db().execScript(withKeys(QStringLiteral(
+        "INSERT INTO lsxsd (id, xsrq, jbr, ck, kh, yfje, sfje) VALUES "
+        "('LS1', '2026-03-01', :e1, :w1, :k1, 37, 30), ('LS2', '2026-03-15', :e2, :w2, :k2, 28, 28), "
+        "('LS3', '2026-03-31', :e1, :w2, :k1, 5, 5), ('LS4', '2026-03-20', :e1, :w1, 999, 10, 10), "
+        "('LS5', '2026-04-01', :e1, :w1, :k1, 6, 6);"
+        "INSERT INTO lsxssp (xsid, spid, dj, sl, zje, dzl) VALUES ('LS1', 'A', 10, 3, 27, 0.9), "
+        "('LS1', 'B', 5, 2, 10, 1), ('LS2', 'A', 8, 1, 8, 1), ('ls2', 'A', 8, 1, 8, 1), ('LS2', 'C', 4, 3, 12, 1), "
+        "('LS4', 'A', 10, 1, 10, 1), ('LS5', 'A', 6, 1, 6, 1), ('LS9', 'B', 9, 1, 9, 1);"
+        "INSERT INTO pfxsd (id, xsrq, jbr, ck, kh, yfje, sfje) VALUES ('PF1', '2026-03-10', :e2, :w1, :k2, 41, 30);"
+        "INSERT INTO pfxssp (xsid, spid, dj, sl, zje, dzl) VALUES ('PF1', 'B', 5, 4, 20, 1), "
+        "('PF1', 'X', 1, 1, 1, 1), ('PF1', 'A', 7.3, 2.5, 18.25, 1);"
+        "INSERT INTO xsthd (id, xsrq, jbr, ck, kh, yfje, sfje) VALUES ('XT1', '2026-03-12', :e2, :w1, :k1, 20, 20), "
+        "('XT2', '2026-02-27', :e1, :w2, :k2, 3, 3);"
+        "INSERT INTO xsthsp (xsid, spid, dj, sl, zje, dzl) VALUES ('XT1', 'A', 10, 2, 20, 1), "
+        "('XT2', 'B', 3, 1, 3, 1);"
+        "INSERT INTO khfk (id, fkrq, jbr, kh, fkje) VALUES ('FK1', '2026-03-05', :e1, :k1, 15);")));
+    shop.db().execScript(withKeys(change));
+    const QDate from(2026, 3, 1), to(2026, 3, 31);
+    const Footers month =
+        footersOf(shop, from, to, QStringLiteral("甲"), QStringLiteral("东库"), QStringLiteral("王五"));
+    QCOMPARE(month.kept, month.fromLines);
+    QVERIFY2(month.kept.first() != QLatin1String("salesman kind 0 [,,]: 0.000000|0.000000|0.000000|0.000000"),
+             qPrintable(month.kept.first()));
+    const Footers day = footersOf(shop, QDate(2026, 3, 15), QDate(2026, 3, 15), QStringLiteral("乙"),
+                                  QStringLiteral("西库"), QStringLiteral("赵六"));
+    QCOMPARE(day.kept, day.fromLines);
+}
+
+// A shop of version 18 kept the profit alone: the upgrade makes the table again with the line sums
+// and the header's date and keys, and its triggers keep them from then on; the retail sales' date
+// index gets the warehouse and handler.
+void tst_DocumentProfit::sumsMadeOnUpgradeFromTheLinesAndHeaders()
+{
+    TestShop shop;
+    addGoods(shop);
+    const qint64 employee = shop.addEmployee(QStringLiteral("王五"));
+    const qint64 customer = shop.addCustomer(QStringLiteral("甲"));
+    const qint64 warehouse = shop.defaultWarehouse();
+    const QString columns = QStringLiteral(
+        "SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_master WHERE name LIKE 'document!_profit%' "
+        "ESCAPE '!' ORDER BY name)");
+    const QString fresh = shop.value(columns).toString();
+    const QString dateIndex = QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'idx_lsxsd_xsrq'");
+    const QString freshDateIndex = shop.value(dateIndex).toString();
+    shop.exec(QStringLiteral("DROP INDEX idx_lsxsd_xsrq"));
+    shop.exec(QStringLiteral("CREATE INDEX idx_lsxsd_xsrq ON lsxsd (xsrq, id, yfje, sfje, yhje, kh)"));
+    for (const QVariantList &trigger : shop.rows(QStringLiteral(
+             "SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'document!_profit!_%' ESCAPE '!'")))
+        shop.db().execScript(QStringLiteral("DROP TRIGGER ") + trigger[0].toString());
+    shop.exec(QStringLiteral("DROP TABLE document_profit"));
+    shop.exec(QStringLiteral("CREATE TABLE document_profit (kind TEXT NOT NULL COLLATE NOCASE, id TEXT NOT NULL "
+                             "COLLATE NOCASE, profit REAL NOT NULL DEFAULT 0, PRIMARY KEY (kind, id))"));
+    shop.exec(QStringLiteral("CREATE TRIGGER document_profit_lsxssp_insert AFTER INSERT ON lsxssp BEGIN "
+                             "INSERT OR REPLACE INTO document_profit (kind, id, profit) VALUES ('lsxsd', new.xsid, 0); "
+                             "END"));
+    shop.exec(QStringLiteral("INSERT INTO lsxsd (id, xsrq, jbr, ck, kh, yfje, sfje) VALUES ('LS1', '2026-03-01', :e, "
+                             ":w, :k, 37, 30)"),
+              {{"e", employee}, {"w", warehouse}, {"k", customer}});
+    shop.db().execScript(
+        QStringLiteral("INSERT INTO lsxssp (xsid, spid, dj, sl, zje, dzl) VALUES ('LS1', 'A', 10, 3, 27, 0.9), "
+                       "('LS1', 'B', 5, 2, 10, 1);"
+                       "INSERT INTO xsthsp (xsid, spid, dj, sl, zje, dzl) VALUES ('XT1', 'A', 10, 2, 20, 1);"
+                       "PRAGMA user_version = 18;"));
+    QVERIFY(shop::upgradeShopDatabase(shop.db()).isEmpty());
+    QCOMPARE(shop.value(QStringLiteral("PRAGMA user_version")).toInt(), shop::schemaVersion());
+    QCOMPARE(shop.value(columns).toString(), fresh);
+    QCOMPARE(shop.value(dateIndex).toString(), freshDateIndex);
+    const QString rows = QStringLiteral("SELECT kind, id, round(profit, 6), xsrq, jbr = :e AND ck = :w AND kh = :k, "
+                                        "lines, sl, zje, round(lr, 6) FROM document_profit ORDER BY kind, id");
+    const testing::Params keys{{"e", employee}, {"w", warehouse}, {"k", customer}};
+    QCOMPARE(shop.joinedRows(rows, keys),
+             QStringLiteral("lsxsd|LS1|15.8|2026-03-01|1|2|5|37|14 / xsthd|XT1|8|-|-|1|2|20|8"));
+    shop.exec(QStringLiteral("INSERT INTO xsthd (id, xsrq, jbr, ck, kh, yfje, sfje) VALUES ('XT1', '2026-03-02', :e, "
+                             ":w, :k, 20, 20)"),
+              keys);
+    shop.exec(QStringLiteral("INSERT INTO lsxssp (xsid, spid, dj, sl, zje, dzl) VALUES ('LS1', 'A', 8, 1, 8, 1)"));
+    QCOMPARE(shop.joinedRows(rows, keys),
+             QStringLiteral("lsxsd|LS1|17.8|2026-03-01|1|3|6|45|16 / xsthd|XT1|8|2026-03-02|1|1|2|20|8"));
 }
 
 QTEST_GUILESS_MAIN(tst_DocumentProfit)
