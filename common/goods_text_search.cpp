@@ -300,8 +300,10 @@ std::optional<GoodsTextMatch> matchJoinedGoodsText(const QString &table, const Q
     for (const QString &column : textColumns())
         if (!columns.contains(column, Qt::CaseInsensitive))
             return std::nullopt;
+    // A longer text is looked up in the indexes, or found often enough that the goods name
+    // index gives the first rows at once.
     if (columns.contains(specColumn(), Qt::CaseInsensitive) || typed.isEmpty() ||
-        typed.contains(QLatin1Char(JoinedTextsSeparator)))
+        typed.toUcs4().size() >= IndexedSearchLength || typed.contains(QLatin1Char(JoinedTextsSeparator)))
         return std::nullopt;
     GoodsTextMatch match;
     match.condition = QStringLiteral("contains_joined(:goods_text, %1.texts)").arg(table);

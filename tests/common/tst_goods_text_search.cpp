@@ -265,10 +265,12 @@ void tst_GoodsTextSearch::joinedTextsKeptAsGoodsChange()
     shop.exec(QStringLiteral("DELETE FROM spxx WHERE id = 'qz1'"));
     QCOMPARE(ids(QStringLiteral("77")), QStringList{"20006"});
     QCOMPARE(joinedTextsOutOfStep(shop), QString());
-    // Other columns, or the separator typed: the goods are read as before.
+    // Other columns, the separator typed, or a text the indexes answer: the goods are read as
+    // before.
     QVERIFY(!shop::matchJoinedGoodsText(QStringLiteral("g"), WithSpec, QStringLiteral("77")));
     QVERIFY(!shop::matchJoinedGoodsText(QStringLiteral("g"), NameCodeShort, QStringLiteral("77")));
     QVERIFY(!shop::matchJoinedGoodsText(QStringLiteral("g"), Window, QStringLiteral("7\x1f")));
+    QVERIFY(!shop::matchJoinedGoodsText(QStringLiteral("g"), Window, QStringLiteral("771")));
 }
 
 // A shop of an earlier version has no joined goods texts: the upgrade makes them, with their

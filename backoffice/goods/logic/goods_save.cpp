@@ -367,9 +367,9 @@ GoodsSearch searchGoods(db::Connection &c, const QString &typed, const QString &
 {
     // m and s are the same row. Found through the index of the goods texts, the few matches are
     // read from the table and sorted. Otherwise every goods item is looked at in the list's
-    // order: in the joined goods texts (one value per goods item) where the search covers them,
-    // else in the searched columns of the index idx_spxx_spmc, which holds them and is much
-    // smaller than the table; only the rows found are read from the table.
+    // order: in the joined goods texts (one value per goods item) for a text too short for the
+    // indexes, else in the searched columns of the index idx_spxx_spmc, which holds them and is
+    // much smaller than the table; only the rows found are read from the table.
     const shop::GoodsTextMatch match = shop::matchGoodsText(c, QStringLiteral("m"), searched, typed);
     QStringList qualified;
     for (const QString &column : columns.split(QLatin1Char(',')))
