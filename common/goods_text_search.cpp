@@ -50,17 +50,22 @@ inline unsigned char smallLetter(unsigned char c)
     return c - 'A' < 26u ? static_cast<unsigned char>(c | 0x20) : c;
 }
 
-// Whether `text` continues with `rest` (its letters made small), letters A-Z in either case.
-inline bool continuesWith(const unsigned char *text, const unsigned char *rest, qsizetype length)
+// Whether the text from `at` to `end` begins with `rest` (its letters made small), letters A-Z in
+// either case.
+inline bool continuesWith(const unsigned char *at, const unsigned char *end, const unsigned char *rest,
+                          qsizetype length)
 {
+    if (end - at < length)
+        return false;
     for (qsizetype i = 0; i < length; ++i)
-        if (smallLetter(text[i]) != rest[i])
-            return false; // also where the text ends
+        if (smallLetter(at[i]) != rest[i])
+            return false;
     return true;
 }
 
-// Whether `text` contains `part` (its letters made small), letters A-Z in either case.
-bool containsPart(const unsigned char *text, const QByteArray &part)
+// Whether the text from `text` to `end` contains `part` (its letters made small), letters A-Z in
+// either case.
+bool containsPart(const unsigned char *text, const unsigned char *end, const QByteArray &part)
 {
     const auto *wanted = reinterpret_cast<const unsigned char *>(part.constData());
     const qsizetype length = part.size();
@@ -68,16 +73,52 @@ bool containsPart(const unsigned char *text, const QByteArray &part)
         return true;
     const unsigned char first = wanted[0];
     if (first - 'a' < 26u) {
-        // A letter: a byte with bit 0x20 set matches it in either case, and no other byte.
-        for (const unsigned char *at = text; *at; ++at)
-            if ((*at | 0x20) == first && continuesWith(at + 1, wanted + 1, length - 1))
+        // A letter: looked for in either case, each with memchr(), far faster than byte by byte.
+        const unsigned char capital = first ^ 0x20;
+        const unsigned char *small = static_cast<const unsigned char *>(std::memchr(text, first, end - text));
+        const unsigned char *large = static_cast<const unsigned char *>(std::memchr(text, capital, end - text));
+        while (small || large) {
+            const unsigned char *found = !large || (small && small < large) ? small : large;
+            if (continuesWith(found + 1, end, wanted + 1, length - 1))
                 return true;
+            if (found == small)
+                small = static_cast<const unsigned char *>(std::memchr(found + 1, first, end - found - 1));
+            else
+                large = static_cast<const unsigned char *>(std::memchr(found + 1, capital, end - found - 1));
+        }
         return false;
     }
-    for (const char *at = std::strchr(reinterpret_cast<const char *>(text), first); at; at = std::strchr(at + 1, first))
-        if (continuesWith(reinterpret_cast<const unsigned char *>(at) + 1, wanted + 1, length - 1))
+    for (const void *at = std::memchr(text, first, end - text); at;) {
+        const auto *found = static_cast<const unsigned char *>(at);
+        if (continuesWith(found + 1, end, wanted + 1, length - 1))
             return true;
+        at = std::memchr(found + 1, first, end - found - 1);
+    }
     return false;
+}
+
+// The end of a text read as LIKE reads it: up to its first zero character.
+const unsigned char *likeEnd(const unsigned char *text, const unsigned char *end)
+{
+    const void *zero = std::memchr(text, 0, end - text);
+    return zero ? static_cast<const unsigned char *>(zero) : end;
+}
+
+// The typed part made small, kept by the engine for the statement's next rows (argument 0);
+// null when the engine could not keep it (the error is set).
+const QByteArray *smallPart(sqlite3_context *context, const unsigned char *typed)
+{
+    auto *part = static_cast<QByteArray *>(sqlite3_get_auxdata(context, 0));
+    if (part)
+        return part;
+    part = new QByteArray(reinterpret_cast<const char *>(typed));
+    for (char &c : *part)
+        c = char(smallLetter(static_cast<unsigned char>(c)));
+    sqlite3_set_auxdata(context, 0, part, [](void *kept) { delete static_cast<QByteArray *>(kept); });
+    part = static_cast<QByteArray *>(sqlite3_get_auxdata(context, 0));
+    if (!part) // not kept: the engine freed it
+        sqlite3_result_error_nomem(context);
+    return part;
 }
 
 // contains_text(part, column, ...): as `column LIKE '%part%' ESCAPE '\' OR ...` with the part's
@@ -92,25 +133,15 @@ void containsText(sqlite3_context *context, int argc, sqlite3_value **argv)
         sqlite3_result_null(context);
         return;
     }
-    // The part made small, kept for the statement's next rows.
-    auto *part = static_cast<QByteArray *>(sqlite3_get_auxdata(context, 0));
-    if (!part) {
-        part = new QByteArray(reinterpret_cast<const char *>(typed));
-        for (char &c : *part)
-            c = char(smallLetter(static_cast<unsigned char>(c)));
-        sqlite3_set_auxdata(context, 0, part, [](void *kept) { delete static_cast<QByteArray *>(kept); });
-        part = static_cast<QByteArray *>(sqlite3_get_auxdata(context, 0));
-        if (!part) { // not kept: the engine freed it
-            sqlite3_result_error_nomem(context);
-            return;
-        }
-    }
+    const QByteArray *part = smallPart(context, typed);
+    if (!part)
+        return;
     bool unknown = false;
     for (int i = 1; i < argc; ++i) {
         const unsigned char *text = sqlite3_value_text(argv[i]);
         if (!text) {
             unknown = true;
-        } else if (containsPart(text, *part)) {
+        } else if (containsPart(text, likeEnd(text, text + sqlite3_value_bytes(argv[i])), *part)) {
             sqlite3_result_int(context, 1);
             return;
         }
@@ -121,10 +152,48 @@ void containsText(sqlite3_context *context, int argc, sqlite3_value **argv)
         sqlite3_result_int(context, 0);
 }
 
+// The character between the texts of goods_search_text.texts.
+constexpr char JoinedTextsSeparator = 31;
+
+// contains_joined(part, texts): as contains_text(part, column, ...) over the columns that
+// `texts` holds joined by JoinedTextsSeparator (goods_search_text.texts), each read up to its
+// first zero character as LIKE reads it; `part` must not hold the separator. NULL when the part
+// or the texts are NULL.
+void containsJoined(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    const unsigned char *typed = sqlite3_value_text(argv[0]);
+    const unsigned char *texts = sqlite3_value_text(argv[1]);
+    if (!typed || !texts) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const QByteArray *part = smallPart(context, typed);
+    if (!part)
+        return;
+    const unsigned char *end = texts + sqlite3_value_bytes(argv[1]);
+    // A part that holds neither the separator nor a zero character (none does) matches only
+    // within one text: with no zero character in the texts, they are looked at in one go.
+    if (!part->contains(JoinedTextsSeparator) && !std::memchr(texts, 0, end - texts)) {
+        sqlite3_result_int(context, containsPart(texts, end, *part) ? 1 : 0);
+        return;
+    }
+    for (const unsigned char *text = texts; text <= end;) {
+        const void *separator = std::memchr(text, JoinedTextsSeparator, end - text);
+        const unsigned char *textEnd = separator ? static_cast<const unsigned char *>(separator) : end;
+        if (containsPart(text, likeEnd(text, textEnd), *part)) {
+            sqlite3_result_int(context, 1);
+            return;
+        }
+        text = textEnd + 1;
+    }
+    sqlite3_result_int(context, 0);
+}
+
 void registerContainsText(sqlite3 *db)
 {
-    sqlite3_create_function_v2(db, "contains_text", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
-                               containsText, nullptr, nullptr, nullptr);
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    sqlite3_create_function_v2(db, "contains_text", -1, flags, nullptr, containsText, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "contains_joined", 2, flags, nullptr, containsJoined, nullptr, nullptr, nullptr);
 }
 
 // contains_text() is known to every connection the programs open.
@@ -223,11 +292,44 @@ GoodsTextMatch matchGoodsTextToCount(db::Connection &c, const QString &table, co
     return matchGoodsText(c, table, columns, typed, mostRows);
 }
 
+std::optional<GoodsTextMatch> matchJoinedGoodsText(const QString &table, const QStringList &columns,
+                                                   const QString &typed)
+{
+    checkColumns(columns);
+    // The joined texts are those of the four columns: a search of fewer would find more.
+    for (const QString &column : textColumns())
+        if (!columns.contains(column, Qt::CaseInsensitive))
+            return std::nullopt;
+    // A longer text is looked up in the indexes, or found often enough that the goods name
+    // index gives the first rows at once.
+    if (columns.contains(specColumn(), Qt::CaseInsensitive) || typed.isEmpty() ||
+        typed.toUcs4().size() >= IndexedSearchLength || typed.contains(QLatin1Char(JoinedTextsSeparator)))
+        return std::nullopt;
+    GoodsTextMatch match;
+    match.condition = QStringLiteral("contains_joined(:goods_text, %1.texts)").arg(table);
+    match.params.append({QStringLiteral("goods_text"), typed});
+    return match;
+}
+
+QString joinedGoodsTextOrder(const QString &table)
+{
+    return QStringLiteral("%1.named, %1.spmc, %1.id").arg(table);
+}
+
+GoodsTextCount goodsTextCount(db::Connection &c, const QString &table, const QStringList &columns, const QString &typed)
+{
+    const GoodsTextMatch match = matchGoodsTextToCount(c, table, columns, typed);
+    if (!match.indexed)
+        if (const auto joined = matchJoinedGoodsText(QStringLiteral("g"), columns, typed))
+            return {QStringLiteral("SELECT count(*) FROM goods_search_text g WHERE ") + joined->condition,
+                    joined->params};
+    return {QStringLiteral("SELECT count(*) FROM spxx %1 WHERE ").arg(table) + match.condition, match.params};
+}
+
 qint64 countGoodsText(db::Connection &c, const QStringList &columns, const QString &typed)
 {
-    const GoodsTextMatch match = matchGoodsTextToCount(c, QStringLiteral("spxx"), columns, typed);
-    return db::scalar(c, QStringLiteral("SELECT count(*) FROM spxx WHERE ") + match.condition, match.params)
-        .toLongLong();
+    const GoodsTextCount count = goodsTextCount(c, QStringLiteral("spxx"), columns, typed);
+    return db::scalar(c, count.sql, count.params).toLongLong();
 }
 
 } // namespace shop

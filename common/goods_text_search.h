@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The goods that a typed text finds: those whose code, barcode, short code, name or size and
 // model (the columns a search names) contain the text (LIKE '%text%', the text's '%', '_' and
 // '\' matching only themselves, letters A-Z in either case).
@@ -19,7 +21,10 @@
 // conditions find among all goods. A list of them is sorted in its own order (the matches are
 // few). A text that many goods contain, or a shorter one (the index holds runs of three
 // characters), is checked over all goods, read in the list's order: there the matches are close
-// together and the first rows come at once.
+// together and the first rows come at once. A search of the four goods texts for a text too
+// short for the indexes may read instead the table goods_search_text, those four texts joined
+// into one per goods item in the goods list's name order (matchJoinedGoodsText()): one value per
+// goods item, the same rows.
 namespace shop
 {
 
@@ -52,6 +57,27 @@ GoodsTextMatch matchGoodsText(db::Connection &c, const QString &table, const QSt
 // more than an eighth of the goods (and at least up to IndexedSearchMostRows).
 GoodsTextMatch matchGoodsTextToCount(db::Connection &c, const QString &table, const QStringList &columns,
                                      const QString &typed);
+// The goods that a search of the four goods texts (code, barcode, short code and name, the
+// columns of goods_search_text) for a text shorter than IndexedSearchLength finds, as a
+// condition on goods_search_text (`table`, its name or
+// alias in the caller's statement): one value per goods item to read where the indexes do not
+// name the goods. Its rows are read in the goods list's name order (spmc, then id, the goods
+// without a name first) by ordering them by joinedGoodsTextOrder(table), which is that table's
+// key. Nothing for other columns, a longer text, or one holding the character between the
+// joined texts.
+std::optional<GoodsTextMatch> matchJoinedGoodsText(const QString &table, const QStringList &columns,
+                                                   const QString &typed);
+QString joinedGoodsTextOrder(const QString &table);
+
+// The statement that counts the goods whose `columns` contain `typed`, the way
+// matchGoodsTextToCount() chooses, or over the joined texts where matchJoinedGoodsText() answers;
+// `table` names spxx in it.
+struct GoodsTextCount {
+    QString sql;
+    db::Params params;
+};
+GoodsTextCount goodsTextCount(db::Connection &c, const QString &table, const QStringList &columns,
+                              const QString &typed);
 // The number of goods whose `columns` contain `typed`, counted so.
 qint64 countGoodsText(db::Connection &c, const QStringList &columns, const QString &typed);
 

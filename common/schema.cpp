@@ -23,7 +23,7 @@ namespace shop
 
 int schemaVersion()
 {
-    return 21;
+    return 22;
 }
 
 static QString resourceText(const QString &path)
@@ -42,6 +42,7 @@ void createShopDatabase(db::Connection &connection)
     connection.execScript(resourceText(QStringLiteral(":/schema/stock_totals.sql")));
     connection.execScript(resourceText(QStringLiteral(":/schema/goods_text.sql")));
     connection.execScript(resourceText(QStringLiteral(":/schema/goods_spec_text.sql")));
+    connection.execScript(resourceText(QStringLiteral(":/schema/goods_search_text.sql")));
     connection.execScript(stock::documentProfitScript());
     connection.execScript(stock::customerCategorySummaryTriggers());
     connection.execScript(resourceText(QStringLiteral(":/schema/rows.sql")));
@@ -455,6 +456,17 @@ void sumDocumentsForFooters(db::Connection &c)
     keepDocumentProfits(c);
 }
 
+// Version 22: the goods texts a search looks in, joined per goods item in the list's order
+// (goods_search_text.sql, which fills it from the goods already there).
+void joinGoodsSearchTexts(db::Connection &c)
+{
+    c.execScript(
+        QStringLiteral("DROP TABLE IF EXISTS goods_search_text; DROP TRIGGER IF EXISTS goods_search_text_insert; "
+                       "DROP TRIGGER IF EXISTS goods_search_text_delete; "
+                       "DROP TRIGGER IF EXISTS goods_search_text_update"));
+    c.execScript(resourceText(QStringLiteral(":/schema/goods_search_text.sql")));
+}
+
 } // namespace
 
 QStringList upgradeShopDatabase(db::Connection &connection)
@@ -515,6 +527,8 @@ QStringList upgradeShopDatabase(db::Connection &connection)
         summariseCustomerCategories(connection);
     if (version < 21)
         sumDocumentsForFooters(connection);
+    if (version < 22)
+        joinGoodsSearchTexts(connection);
     renewSalesDigestSources(connection);
     connection.execScript(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion()));
     t.commit();

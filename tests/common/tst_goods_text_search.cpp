@@ -75,6 +75,29 @@ QStringList found(TestShop &shop, const shop::GoodsTextMatch &match)
     return ids;
 }
 
+// The goods the joined goods texts find, in the goods list's name order.
+QStringList foundJoined(TestShop &shop, const shop::GoodsTextMatch &match)
+{
+    QStringList ids;
+    for (const QVariantList &row :
+         shop.rows(QStringLiteral("SELECT s.id FROM goods_search_text g JOIN spxx s ON s.id = g.id WHERE ") +
+                       match.condition + QStringLiteral(" ORDER BY ") + shop::joinedGoodsTextOrder(QStringLiteral("g")),
+                   match.params))
+        ids << row[0].toString();
+    return ids;
+}
+
+// The rows of goods_search_text that differ from the goods as they are now, either way.
+QString joinedTextsOutOfStep(TestShop &shop)
+{
+    const QString fromGoods = QStringLiteral(
+        "SELECT spmc IS NOT NULL, IFNULL(spmc, ''), id, IFNULL(id, '') || char(31) || IFNULL(tm, '') || char(31) || "
+        "IFNULL(jm, '') || char(31) || IFNULL(spmc, '') FROM spxx");
+    const QString kept = QStringLiteral("SELECT named, spmc, id, texts FROM goods_search_text");
+    return shop.joinedRows(
+        QStringLiteral("SELECT * FROM (%1 EXCEPT %2) UNION ALL SELECT * FROM (%2 EXCEPT %1)").arg(fromGoods, kept));
+}
+
 } // namespace
 
 class tst_GoodsTextSearch : public QObject
@@ -84,6 +107,10 @@ class tst_GoodsTextSearch : public QObject
     void sameAsLike_data();
     void sameAsLike();
     void indexKeptAsGoodsChange();
+    void joinedTextsKeptAsGoodsChange();
+    void joinedTextsMadeOnUpgrade();
+    void containsJoinedReadsEachText_data();
+    void containsJoinedReadsEachText();
     void specificationIndexMadeOnUpgrade();
     void unknownColumnRefused();
     void containsTextIsLike_data();
@@ -138,6 +165,12 @@ void tst_GoodsTextSearch::sameAsLike_data()
     row("two characters, accent and a letter folded", "éC", WithSpec, false, {"20003", "20004"});
     row("backslash alone", "\\", Window, false, {"C\\1"});
     row("backslash and more", "杠\\商", Window, true, {"C\\1"});
+    row("the joined texts' separator", "\x1f", Window, false, {});
+    row("separator and a letter",
+        "\x1f"
+        "A",
+        Window, false, {});
+    row("end of a code and start of a barcode", "16", Window, false, {});
     row("two characters, code only", "-1", Window, false, {"A-100"});
     row("two characters, nothing", "QZ", WithSpec, false, {});
     row("empty", "", Window, false,
@@ -165,6 +198,9 @@ void tst_GoodsTextSearch::sameAsLike()
     const shop::GoodsTextMatch scan = shop::matchGoodsText(shop.db(), QStringLiteral("s"), columns, typed, 0);
     QCOMPARE(found(shop, scan), like);
     QCOMPARE(shop::countGoodsText(shop.db(), columns, typed), qint64(like.size()));
+    // Read in the joined goods texts where the search covers them: the same rows, same order.
+    if (const auto joined = shop::matchJoinedGoodsText(QStringLiteral("g"), columns, typed))
+        QCOMPARE(foundJoined(shop, *joined), like);
 }
 
 // The indexes follow every write of the goods: a new item, a changed name, barcode or
@@ -187,6 +223,128 @@ void tst_GoodsTextSearch::indexKeptAsGoodsChange()
     shop.exec(QStringLiteral("DELETE FROM spxx WHERE id = '30001'"));
     QCOMPARE(ids(QStringLiteral("zz-9")), QStringList{});
     shop.exec(QStringLiteral("INSERT INTO spxx_spec_text (spxx_spec_text, rank) VALUES ('integrity-check', 1)"));
+}
+
+// The joined goods texts follow every write of the goods (a new item, a changed name, code,
+// barcode or short code, a deleted item) and keep the list's order, goods without a name first.
+void tst_GoodsTextSearch::joinedTextsKeptAsGoodsChange()
+{
+    TestShop shop;
+    addFixtureGoods(shop);
+    QCOMPARE(joinedTextsOutOfStep(shop), QString());
+    auto ids = [&](const QString &typed) {
+        const auto joined = shop::matchJoinedGoodsText(QStringLiteral("g"), Window, typed);
+        if (!joined)
+            return QStringList{QStringLiteral("not joined")};
+        const QStringList found = foundJoined(shop, *joined);
+        // The same as the LIKE conditions, in the same order, and counted the same.
+        if (found != plainLike(shop, Window, typed) ||
+            shop::countGoodsText(shop.db(), Window, typed) != qint64(found.size()))
+            return QStringList{QStringLiteral("not as LIKE")};
+        return found;
+    };
+    shop.addGoods(QStringLiteral("30001"), QStringLiteral("红茶"));
+    QCOMPARE(ids(QStringLiteral("红茶")), QStringList{"30001"});
+    shop.exec(QStringLiteral("UPDATE spxx SET spmc = '绿茶' WHERE id = '30001'"));
+    QCOMPARE(ids(QStringLiteral("红茶")), QStringList{});
+    QCOMPARE(ids(QStringLiteral("绿茶")), QStringList{"30001"});
+    shop.exec(QStringLiteral("UPDATE spxx SET id = 'QZ1', tm = '77', jm = 'LC' WHERE id = '30001'"));
+    QCOMPARE(ids(QStringLiteral("z1")), QStringList{"QZ1"});
+    QCOMPARE(ids(QStringLiteral("30")), QStringList{});
+    QCOMPARE(ids(QStringLiteral("77")), QStringList{"QZ1"});
+    QCOMPARE(ids(QStringLiteral("lc")), QStringList{"QZ1"});
+    shop.exec(QStringLiteral("UPDATE spxx SET kc = 5, sj = 3, ggxh = 'QQ' WHERE id = 'QZ1'"));
+    QCOMPARE(ids(QStringLiteral("QQ")), QStringList{});
+    // Goods without a name, and with numbers stored where texts are kept, in the list's order.
+    shop.exec(QStringLiteral("UPDATE spxx SET spmc = NULL, jm = NULL WHERE id IN ('QZ1', '10002')"));
+    shop.exec(QStringLiteral("UPDATE spxx SET tm = 7712 WHERE id = '20006'"));
+    QCOMPARE(ids(QStringLiteral("77")), (QStringList{"QZ1", "20006"}));
+    QCOMPARE(ids(QStringLiteral("0")).value(0), QStringLiteral("10002"));
+    QCOMPARE(ids(QStringLiteral("lc")), QStringList{});
+    QCOMPARE(joinedTextsOutOfStep(shop), QString());
+    shop.exec(QStringLiteral("DELETE FROM spxx WHERE id = 'qz1'"));
+    QCOMPARE(ids(QStringLiteral("77")), QStringList{"20006"});
+    QCOMPARE(joinedTextsOutOfStep(shop), QString());
+    // Other columns, the separator typed, or a text the indexes answer: the goods are read as
+    // before.
+    QVERIFY(!shop::matchJoinedGoodsText(QStringLiteral("g"), WithSpec, QStringLiteral("77")));
+    QVERIFY(!shop::matchJoinedGoodsText(QStringLiteral("g"), NameCodeShort, QStringLiteral("77")));
+    QVERIFY(!shop::matchJoinedGoodsText(QStringLiteral("g"), Window, QStringLiteral("7\x1f")));
+    QVERIFY(!shop::matchJoinedGoodsText(QStringLiteral("g"), Window, QStringLiteral("771")));
+}
+
+// A shop of an earlier version has no joined goods texts: the upgrade makes them, with their
+// triggers, from the goods already there.
+void tst_GoodsTextSearch::joinedTextsMadeOnUpgrade()
+{
+    TestShop shop;
+    addFixtureGoods(shop);
+    const QString triggers =
+        QStringLiteral("SELECT group_concat(sql, ' ') FROM (SELECT sql FROM sqlite_master WHERE type = 'trigger' "
+                       "AND name LIKE 'goods!_search!_text!_%' ESCAPE '!' ORDER BY name)");
+    const QString fresh = shop.value(triggers).toString();
+    QVERIFY(fresh.contains(QLatin1String("ON spxx")));
+    for (const char *drop : {"TABLE goods_search_text", "TRIGGER goods_search_text_insert",
+                             "TRIGGER goods_search_text_delete", "TRIGGER goods_search_text_update"})
+        shop.exec(QStringLiteral("DROP ") + QLatin1String(drop));
+    shop.exec(QStringLiteral("UPDATE spxx SET spmc = NULL WHERE id = '10002'"));
+    shop.exec(QStringLiteral("PRAGMA user_version = 21"));
+    QVERIFY(shop::upgradeShopDatabase(shop.db()).isEmpty());
+    QCOMPARE(shop.value(QStringLiteral("PRAGMA user_version")).toInt(), shop::schemaVersion());
+    QCOMPARE(shop.value(triggers).toString(), fresh);
+    QCOMPARE(shop.value(QStringLiteral("SELECT count(*) FROM goods_search_text")).toInt(), 10);
+    QCOMPARE(joinedTextsOutOfStep(shop), QString());
+    const auto joined = shop::matchJoinedGoodsText(QStringLiteral("g"), Window, QStringLiteral("泉水"));
+    QVERIFY(joined);
+    QCOMPARE(foundJoined(shop, *joined), (QStringList{"10001", "20006"}));
+}
+
+// contains_joined(), the check of the joined goods texts, answers for each text as contains_text
+// does: none is read past its first zero character, and no match runs from one text into the
+// next.
+void tst_GoodsTextSearch::containsJoinedReadsEachText_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("texts");
+    QTest::addColumn<QVariant>("expected");
+    auto row = [](const char *name, const char *typed, const QByteArray &texts, const QVariant &expected) {
+        QTest::newRow(name) << QString::fromUtf8(typed) << texts << expected;
+    };
+    row("in the first", "ab", QByteArray("xab\x1fq\x1f\x1f"), 1);
+    row("in the last", "ab",
+        QByteArray("q\x1f\x1f\x1f"
+                   "AB"),
+        1);
+    row("across two texts", "ab",
+        QByteArray("xa\x1f"
+                   "bq\x1f\x1f"),
+        0);
+    row("after a zero character", "ab", QByteArray("x\0ab\x1fq", 6), 0);
+    row("next text after a zero character", "ab",
+        QByteArray("x\0q\x1f"
+                   "ab",
+                   6),
+        1);
+    row("empty texts", "a", QByteArray("\x1f\x1f\x1f"), 0);
+    row("Chinese", "泉水", QByteArray("1\x1f\x1f\x1f矿泉水"), 1);
+    row("accent as it is", "é",
+        QByteArray("É\x1f\x1f\x1f"
+                   "café"),
+        1);
+    row("accent not folded", "é", QByteArray("É"), 0);
+}
+
+void tst_GoodsTextSearch::containsJoinedReadsEachText()
+{
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, texts);
+    QFETCH(QVariant, expected);
+    TestShop shop;
+    // The texts as a text value of the engine, zero characters included.
+    const QVariant got = shop.value(QStringLiteral("SELECT contains_joined(:t, CAST(:texts AS TEXT))"),
+                                    {{QStringLiteral("t"), typed}, {QStringLiteral("texts"), texts}});
+    QCOMPARE(got.toInt(), expected.toInt());
+    QVERIFY(shop.value(QStringLiteral("SELECT contains_joined(:t, NULL)"), {{QStringLiteral("t"), typed}}).isNull());
 }
 
 // A shop of an earlier version has no index of the specifications: the upgrade makes it from
@@ -244,6 +402,9 @@ void tst_GoodsTextSearch::containsTextIsLike_data()
     row("longer than the text", "abcd", "abc", "bcd", 0);
     row("at the very end", "cd", "abcd", null, 1);
     row("false start, then found", "aab", "aaab", null, 1);
+    row("false start in capitals, found in small letters", "ab", "AxAXab", null, 1);
+    row("false start in small letters, found in capitals", "ab", "axaXAB", null, 1);
+    row("first letter in both cases, no match", "ab", "aXAcaA", "B", 0);
     row("number as its text", "2.5", 12.5, null, 1);
     row("whole number", "23", 1234, null, 1);
     row("empty text in any value", "", "", null, 1);

@@ -174,10 +174,12 @@ class TestOpenShop : public QObject
     static QStringList everyTableBut(db::Connection &c, const QStringList &except)
     {
         QStringList out;
-        // The indexes of the goods texts that the upgrade adds are left out.
+        // The indexes of the goods texts and the joined goods texts that the upgrade adds are left
+        // out.
         for (const db::Row &table : db::readAll(c, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
                                                                   "AND name NOT LIKE 'spxx\\_text%' ESCAPE '\\' "
                                                                   "AND name NOT LIKE 'spxx\\_spec\\_text%' ESCAPE '\\' "
+                                                                  "AND name <> 'goods_search_text' "
                                                                   "ORDER BY name"))) {
             const QString name = table.text(QStringLiteral("name"));
             if (except.contains(name))

@@ -96,6 +96,7 @@ const QVector<QPair<const char *, const char *>> &expectedTables()
          "day:t kind:t handler:t warehouse:t partner:t quantity:n amount:n cost:n profit:n lines:i"},
         {"document_profit", "kind:t id:t profit:n xsrq:t jbr:i ck:i kh:i lines:i sl:n zje:n lr:n"},
         {"customer_category_summary", "category:i day:t kind:t partner:t quantity:n amount:n profit:n lines:i"},
+        {"goods_search_text", "named:i spmc:t id:t texts:t"},
         {"tempxsph",
          "bz:t djh:t kdrq:t spid:t spmc:t jm:t dw:t ggxh:t ys:t dj:n sl:n zje:n lr:n jbr:t czy:t ck:t ywf:t fdbz:t"},
         {"tempyyfx", "rq:t cgsl:n cgje:n xssl:n xsje:n xscb:n xslr:n czy:t"},
@@ -267,7 +268,7 @@ void tst_Schema::noOtherTables()
     QSet<QString> expected;
     for (const auto &t : expectedTables())
         expected.insert(QString::fromLatin1(t.first));
-    QCOMPARE(expected.size(), 86);
+    QCOMPARE(expected.size(), 87);
     // Besides them only the index of the goods texts, a virtual table with tables of its own.
     QSet<QString> actual;
     for (const QVariantList &row : shop.rows(QStringLiteral(

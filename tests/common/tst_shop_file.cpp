@@ -37,9 +37,11 @@ QByteArray fileHash(const QString &path)
 QStringList contents(db::Connection &c)
 {
     QStringList out;
-    // The indexes of the goods texts are made from the goods: their own tables are left out.
+    // The indexes of the goods texts and the joined goods texts are made from the goods: their
+    // own tables are left out.
     db::Query tables(c, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
                                        "'spxx\\_text%' ESCAPE '\\' AND name NOT LIKE 'spxx\\_spec\\_text%' ESCAPE '\\' "
+                                       "AND name <> 'goods_search_text' "
                                        "ORDER BY name"));
     tables.open();
     while (tables.next()) {

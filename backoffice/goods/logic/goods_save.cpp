@@ -366,22 +366,32 @@ QStringList goodsSearchColumns()
 GoodsSearch searchGoods(db::Connection &c, const QString &typed, const QString &columns, const QStringList &searched)
 {
     // m and s are the same row. Found through the index of the goods texts, the few matches are
-    // read from the table and sorted; otherwise the searched columns are read from the index
-    // idx_spxx_spmc, which holds them and is much smaller than the table, in its order, which
-    // is the list's order, and only the rows found are read from the table.
+    // read from the table and sorted. Otherwise every goods item is looked at in the list's
+    // order: in the joined goods texts (one value per goods item) for a text too short for the
+    // indexes, else in the searched columns of the index idx_spxx_spmc, which holds them and is
+    // much smaller than the table; only the rows found are read from the table.
     const shop::GoodsTextMatch match = shop::matchGoodsText(c, QStringLiteral("m"), searched, typed);
     QStringList qualified;
     for (const QString &column : columns.split(QLatin1Char(',')))
         qualified << QStringLiteral("s.") + column.trimmed();
     GoodsSearch search;
     search.sql = QStringLiteral("SELECT ") + qualified.join(QStringLiteral(", ")) + QStringLiteral(", s.rowid AS ") +
-                 QLatin1String(GoodsListKey) + QStringLiteral(" FROM spxx m JOIN spxx s ON s.rowid = m.rowid WHERE ") +
-                 match.condition + QStringLiteral(" ORDER BY m.spmc, m.id");
-    search.params = match.params;
-    // The count reads every match: it may go through the index where the rows do not, and so
-    // bind other values.
-    const shop::GoodsTextMatch counted = shop::matchGoodsTextToCount(c, QStringLiteral("m"), searched, typed);
-    search.countSql = QStringLiteral("SELECT count(*) FROM spxx m WHERE ") + counted.condition;
+                 QLatin1String(GoodsListKey);
+    const auto joined = match.indexed ? std::nullopt : shop::matchJoinedGoodsText(QStringLiteral("g"), searched, typed);
+    if (joined) {
+        search.sql += QStringLiteral(" FROM goods_search_text g JOIN spxx s ON s.id = g.id WHERE ") +
+                      joined->condition + QStringLiteral(" ORDER BY ") +
+                      shop::joinedGoodsTextOrder(QStringLiteral("g"));
+        search.params = joined->params;
+    } else {
+        search.sql += QStringLiteral(" FROM spxx m JOIN spxx s ON s.rowid = m.rowid WHERE ") + match.condition +
+                      QStringLiteral(" ORDER BY m.spmc, m.id");
+        search.params = match.params;
+    }
+    // The count reads every match: it may go another way than the rows, and so bind other
+    // values.
+    const shop::GoodsTextCount counted = shop::goodsTextCount(c, QStringLiteral("m"), searched, typed);
+    search.countSql = counted.sql;
     search.countParams = counted.params;
     return search;
 }
