@@ -23,7 +23,7 @@ namespace shop
 
 int schemaVersion()
 {
-    return 22;
+    return 23;
 }
 
 static QString resourceText(const QString &path)
@@ -467,6 +467,13 @@ void joinGoodsSearchTexts(db::Connection &c)
     c.execScript(resourceText(QStringLiteral(":/schema/goods_search_text.sql")));
 }
 
+// Version 23: the goods of a category with their code and purchase price (idx_spxx_category), so
+// the category page of the sales statistics goes through a category's goods from the index alone.
+void indexCategoryGoods(db::Connection &c)
+{
+    remakeIndexes(c, {QStringLiteral("idx_spxx_category")});
+}
+
 } // namespace
 
 QStringList upgradeShopDatabase(db::Connection &connection)
@@ -529,6 +536,8 @@ QStringList upgradeShopDatabase(db::Connection &connection)
         sumDocumentsForFooters(connection);
     if (version < 22)
         joinGoodsSearchTexts(connection);
+    if (version < 23)
+        indexCategoryGoods(connection);
     renewSalesDigestSources(connection);
     connection.execScript(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion()));
     t.commit();

@@ -135,6 +135,10 @@ CREATE INDEX idx_spxx_jm ON spxx (jm);
 -- searches scan this index, far fewer pages than the table.
 CREATE INDEX idx_spxx_spmc ON spxx (spmc, id, tm, jm, ggxh);
 CREATE INDEX idx_spxx_lbid ON spxx (lbid);
+-- The goods of a category with their purchase price: the category page of the sales statistics
+-- goes through a category's goods item by goods item. (The goods picker lists a category in the
+-- order the goods were entered, which the index above gives.)
+CREATE INDEX idx_spxx_category ON spxx (lbid, id, jj);
 -- The sales goods picker lists the most sold goods first: read backwards, this index gives that
 -- order (ties: the goods entered last first) without sorting every goods item.
 CREATE INDEX idx_spxx_xspl ON spxx (xspl);

@@ -202,7 +202,7 @@ class tst_Schema : public QObject
     void salesIndexesWidenedOnUpgrade();
     void numberHoldsNameTheirProgramAfterUpgrade();
     void movementIndexesMadeOnUpgrade();
-    void supplierIndexesMadeOnUpgrade();
+    void statisticsGoodsIndexesMadeOnUpgrade();
     void statisticsSummariesMadeOnUpgrade();
     void customerCategorySummaryMadeOnUpgrade();
     void salesDigestNamedOnUpgrade();
@@ -522,7 +522,11 @@ void tst_Schema::lookupsUseIndexes_data()
     row("goods by short code prefix (like)", "SELECT id FROM spxx WHERE jm LIKE :p", {{"p", "hx%"}}, "idx_spxx_jm");
     row("goods by name prefix", "SELECT id FROM spxx WHERE spmc >= :p AND spmc < :p || x'FFFF'", {{"p", "红星"}},
         "idx_spxx_spmc");
-    row("goods by category", "SELECT id FROM spxx WHERE lbid = :lb", {{"lb", 3}}, "idx_spxx_lbid");
+    // A category's goods codes are read from the index that holds them; listed in the order the
+    // goods were entered, through the category index alone.
+    row("goods by category", "SELECT id FROM spxx WHERE lbid = :lb", {{"lb", 3}}, "COVERING INDEX idx_spxx_category");
+    row("goods of a category as entered", "SELECT spmc FROM spxx WHERE lbid = :lb ORDER BY rowid", {{"lb", 3}},
+        "idx_spxx_lbid");
     row("goods by code", "SELECT spmc FROM spxx WHERE id = :id", {{"id", "10000001"}}, "sqlite_autoindex_spxx_1");
     row("stock of goods in a warehouse", "SELECT sl FROM kc WHERE spid = :s AND ck = :ck", {{"s", "1"}, {"ck", 1}},
         "sqlite_autoindex_kc_1");
@@ -689,9 +693,9 @@ void tst_Schema::movementIndexesMadeOnUpgrade()
     QCOMPARE(shop.dump(QStringLiteral("dbsp")), QStringList{QStringLiteral("DB1|A|2|<null>")});
 }
 
-// A shop of version 18 finds neither a supplier's goods nor the purchase rows by index: the
-// upgrade makes the indexes a new shop has, the rows untouched.
-void tst_Schema::supplierIndexesMadeOnUpgrade()
+// A shop of version 18 finds neither a supplier's goods, nor a category's goods with their price,
+// nor the purchase rows by index: the upgrade makes the indexes a new shop has, the rows untouched.
+void tst_Schema::statisticsGoodsIndexesMadeOnUpgrade()
 {
     TestShop shop;
     shop.exec(QStringLiteral("INSERT INTO tempxsph (bz, kdrq, spid, sl, zje) VALUES ('cj', '2026-03-01', 'A', 2, 12), "
@@ -702,6 +706,7 @@ void tst_Schema::supplierIndexesMadeOnUpgrade()
     const QStringList rows = shop.dump(QStringLiteral("tempxsph"));
     shop.exec(QStringLiteral("DROP INDEX idx_spxx_zhghs"));
     shop.exec(QStringLiteral("DROP INDEX idx_tempxsph_purchases"));
+    shop.exec(QStringLiteral("DROP INDEX idx_spxx_category"));
     shop.exec(QStringLiteral("PRAGMA user_version = 18"));
     QVERIFY(shop.value(indexes).toString() != fresh);
     QVERIFY(shop::upgradeShopDatabase(shop.db()).isEmpty());

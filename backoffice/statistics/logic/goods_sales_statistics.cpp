@@ -166,11 +166,13 @@ Statement salesSummary(const QDate &from, const QDate &to)
 
 Statement salesByCategory(const QDate &from, const QDate &to)
 {
+    // The period's sales summed per goods item by the digest, met category by category in the
+    // order of their names and goods item by goods item (the category's goods index, which holds
+    // the purchase price): the rows come grouped, without a sort of every goods item.
     const QString lr = QStringLiteral("total(g.zje - spxx.jj * g.sl)");
     return {QStringLiteral("SELECT lb.name AS name, total(g.sl) AS sl, total(g.zje) AS zje, %1 AS lr, %2 AS lrl "
-                           "FROM line_totals('tempxsph', :D1, :D2) g "
-                           "INNER JOIN spxx INDEXED BY idx_spxx_cost ON spxx.id = g.spid "
-                           "INNER JOIN lb ON spxx.lbid = lb.id GROUP BY lb.name")
+                           "FROM lb INNER JOIN spxx INDEXED BY idx_spxx_category ON spxx.lbid = lb.id "
+                           "CROSS JOIN line_totals('tempxsph', :D1, :D2, spxx.id) g GROUP BY lb.name")
                 .arg(lr, marginOf(lr, QStringLiteral("total(g.zje)"))),
             periodParams(from, to)};
 }

@@ -197,6 +197,8 @@ class tst_GoodsSalesStatistics : public QObject
     void supplierPage_data();
     void supplierPage();
     void supplierLinesOfEveryDate();
+    void categoryPageEqualsTheGoodsTotals_data();
+    void categoryPageEqualsTheGoodsTotals();
     void supplierPageEqualsThePlainGrouping_data();
     void supplierPageEqualsThePlainGrouping();
     void supplierLinesEqualTheLines_data();
@@ -386,6 +388,55 @@ void tst_GoodsSalesStatistics::supplierLinesOfEveryDate()
 // The supplier page as the plain grouping of the statistics lines gives it, per filter and
 // period (whole days and days cut by a period's end), whether the days are packed into the
 // sales digest or not, and again after a sale of the period.
+void tst_GoodsSalesStatistics::categoryPageEqualsTheGoodsTotals_data()
+{
+    QTest::addColumn<QDate>("packedBefore"); // the digest packs the days before it
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    const std::pair<const char *, std::pair<QDate, QDate>> periods[] = {
+        {"March", {March1, March31}},
+        {"cut", {QDate(2026, 3, 5), QDate(2026, 3, 20)}},
+        {"one day", {QDate(2026, 3, 13), QDate(2026, 3, 13)}},
+        {"no sales", {QDate(2025, 1, 1), QDate(2025, 1, 31)}}};
+    for (const auto &[packedName, packed] :
+         {std::pair("nothing packed", QDate(2026, 1, 1)), std::pair("packed in part", QDate(2026, 3, 12)),
+          std::pair("all packed", QDate(2026, 5, 1))}) {
+        for (const auto &[periodName, period] : periods)
+            QTest::newRow(
+                qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(packedName), QLatin1String(periodName))))
+                << packed << period.first << period.second;
+    }
+}
+
+// The category page goes through each category's goods; it must give the rows of the period's
+// goods totals joined with their goods and category (two categories of one name make one row,
+// goods of a category that is gone or not in the goods table none), after a later sale too.
+void tst_GoodsSalesStatistics::categoryPageEqualsTheGoodsTotals()
+{
+    QFETCH(QDate, packedBefore);
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    SalesShop s;
+    writeSupplierLines(s);
+    shop::refreshSalesDigest(s.shop.db(), packedBefore);
+
+    const lists::Statement st = statistics::salesByCategory(from, to);
+    const QString byGoods =
+        QStringLiteral("SELECT lb.name AS name, total(g.sl) AS sl, total(g.zje) AS zje, "
+                       "total(g.zje - spxx.jj * g.sl) AS lr FROM line_totals('tempxsph', :D1, :D2) g "
+                       "INNER JOIN spxx ON spxx.id = g.spid INNER JOIN lb ON spxx.lbid = lb.id GROUP BY lb.name");
+    const QString ordered =
+        QStringLiteral("SELECT name, round(sl, 6), round(zje, 6), round(lr, 6) FROM (%1) ORDER BY name");
+    const auto compare = [&] {
+        QCOMPARE(s.shop.joinedRows(ordered.arg(st.sql), st.params), s.shop.joinedRows(ordered.arg(byGoods), st.params));
+    };
+    compare();
+    if (from.year() == 2026)
+        QVERIFY2(!s.shop.joinedRows(ordered.arg(st.sql), st.params).isEmpty(), "no rows");
+    s.stat(QStringLiteral("xs"), from.toString(Qt::ISODate), QStringLiteral("P"), 2, 4.5, 1.25);
+    compare();
+}
+
 void tst_GoodsSalesStatistics::supplierPageEqualsThePlainGrouping_data()
 {
     QTest::addColumn<QDate>("packedBefore"); // the digest packs the days before it
