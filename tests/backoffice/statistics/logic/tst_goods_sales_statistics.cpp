@@ -138,6 +138,32 @@ QString plainSupplierLines()
         "ghsxx.id WHERE ghsxx.ghsmc = :ghsmc AND t.bz NOT IN ('cj', 'ct')");
 }
 
+// The periods the digest-based pages are compared over (whole March, days cut by the period's
+// ends, one day; with `withEmpty` a month without sales), each with the days packed into the
+// sales digest before none, some or all of them.
+struct PackedPeriod {
+    QString name;
+    QDate packedBefore, from, to;
+};
+
+QList<PackedPeriod> packedPeriods(bool withEmpty)
+{
+    QList<std::pair<const char *, std::pair<QDate, QDate>>> periods = {
+        {"March", {QDate(2026, 3, 1), QDate(2026, 3, 31)}},
+        {"cut", {QDate(2026, 3, 5), QDate(2026, 3, 20)}},
+        {"one day", {QDate(2026, 3, 13), QDate(2026, 3, 13)}}};
+    if (withEmpty)
+        periods.append({"no sales", {QDate(2025, 1, 1), QDate(2025, 1, 31)}});
+    QList<PackedPeriod> out;
+    for (const auto &[packedName, packed] :
+         {std::pair("nothing packed", QDate(2026, 1, 1)), std::pair("packed in part", QDate(2026, 3, 12)),
+          std::pair("all packed", QDate(2026, 5, 1))})
+        for (const auto &[periodName, period] : periods)
+            out.append({QStringLiteral("%1, %2").arg(QLatin1String(packedName), QLatin1String(periodName)), packed,
+                        period.first, period.second});
+    return out;
+}
+
 // Goods and lines for the supplier pages, over SalesShop's goods: P of 乙 in a second category
 // named 饮料; R of a second supplier named 乙; S of 甲 in a category that is gone; Q naming a
 // supplier that is gone. Lines from 2026-02-25 into April of every kind (sales, customer
@@ -385,27 +411,13 @@ void tst_GoodsSalesStatistics::supplierLinesOfEveryDate()
              QStringLiteral("Z|4|400"));
 }
 
-// The supplier page as the plain grouping of the statistics lines gives it, per filter and
-// period (whole days and days cut by a period's end), whether the days are packed into the
-// sales digest or not, and again after a sale of the period.
 void tst_GoodsSalesStatistics::categoryPageEqualsTheGoodsTotals_data()
 {
     QTest::addColumn<QDate>("packedBefore"); // the digest packs the days before it
     QTest::addColumn<QDate>("from");
     QTest::addColumn<QDate>("to");
-    const std::pair<const char *, std::pair<QDate, QDate>> periods[] = {
-        {"March", {March1, March31}},
-        {"cut", {QDate(2026, 3, 5), QDate(2026, 3, 20)}},
-        {"one day", {QDate(2026, 3, 13), QDate(2026, 3, 13)}},
-        {"no sales", {QDate(2025, 1, 1), QDate(2025, 1, 31)}}};
-    for (const auto &[packedName, packed] :
-         {std::pair("nothing packed", QDate(2026, 1, 1)), std::pair("packed in part", QDate(2026, 3, 12)),
-          std::pair("all packed", QDate(2026, 5, 1))}) {
-        for (const auto &[periodName, period] : periods)
-            QTest::newRow(
-                qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(packedName), QLatin1String(periodName))))
-                << packed << period.first << period.second;
-    }
+    for (const PackedPeriod &p : packedPeriods(true))
+        QTest::newRow(qPrintable(p.name)) << p.packedBefore << p.from << p.to;
 }
 
 // The category page goes through each category's goods; it must give the rows of the period's
@@ -437,6 +449,9 @@ void tst_GoodsSalesStatistics::categoryPageEqualsTheGoodsTotals()
     compare();
 }
 
+// The supplier page as the plain grouping of the statistics lines gives it, per filter and
+// period (whole days and days cut by a period's end), whether the days are packed into the
+// sales digest or not, and again after a sale of the period.
 void tst_GoodsSalesStatistics::supplierPageEqualsThePlainGrouping_data()
 {
     QTest::addColumn<QDate>("packedBefore"); // the digest packs the days before it
@@ -451,20 +466,10 @@ void tst_GoodsSalesStatistics::supplierPageEqualsThePlainGrouping_data()
                                       {"two suppliers of one name", "", "乙"},
                                       {"category and supplier", "饮料", "乙"},
                                       {"no such supplier", "", "丁"}};
-    const std::pair<const char *, std::pair<QDate, QDate>> periods[] = {
-        {"March", {March1, March31}},
-        {"cut", {QDate(2026, 3, 5), QDate(2026, 3, 20)}},
-        {"one day", {QDate(2026, 3, 13), QDate(2026, 3, 13)}}};
-    for (const auto &[packedName, packed] :
-         {std::pair("nothing packed", QDate(2026, 1, 1)), std::pair("packed in part", QDate(2026, 3, 12)),
-          std::pair("all packed", QDate(2026, 5, 1))}) {
-        for (const auto &[periodName, period] : periods)
-            for (const auto &f : filters)
-                QTest::newRow(
-                    qPrintable(QStringLiteral("%1, %2, %3")
-                                   .arg(QLatin1String(packedName), QLatin1String(periodName), QString::fromUtf8(f[0]))))
-                    << packed << period.first << period.second << QString::fromUtf8(f[1]) << QString::fromUtf8(f[2]);
-    }
+    for (const PackedPeriod &p : packedPeriods(false))
+        for (const auto &f : filters)
+            QTest::newRow(qPrintable(p.name + QStringLiteral(", ") + QString::fromUtf8(f[0])))
+                << p.packedBefore << p.from << p.to << QString::fromUtf8(f[1]) << QString::fromUtf8(f[2]);
 }
 
 void tst_GoodsSalesStatistics::supplierPageEqualsThePlainGrouping()
