@@ -41,28 +41,28 @@ double money(double value)
 // parameters `params`) to the summaries, one row per day, kind, handler, warehouse and partner.
 void addLinesToSummaries(db::Connection &c, const QString &where, const db::Params &params, double sign)
 {
-    db::Query q(c, QStringLiteral("INSERT INTO statistics_summary (day, kind, handler, warehouse, partner, quantity, "
-                                  "amount, cost, profit, lines) "
-                                  "SELECT substr(kdrq, 1, 10), ifnull(bz, ''), ifnull(jbr, ''), ifnull(ck, ''), "
-                                  "ifnull(ywf, ''), :sign * total(sl), :sign * total(zje), "
-                                  ":sign * total(ifnull(zje, 0) - ifnull(lr, 0)), :sign * total(lr), "
-                                  ":sign * count(*) FROM tempxsph WHERE kdrq IS NOT NULL AND (%1) "
-                                  "GROUP BY 1, 2, 3, 4, 5 "
-                                  "ON CONFLICT (day, kind, handler, warehouse, partner) DO UPDATE SET "
-                                  "quantity = quantity + excluded.quantity, amount = amount + excluded.amount, "
-                                  "cost = cost + excluded.cost, profit = profit + excluded.profit, "
-                                  "lines = lines + excluded.lines")
-                       .arg(where));
-    for (const auto &[name, value] : params)
-        q.bind(name, value);
-    q.bindNumber(QStringLiteral("sign"), sign);
-    q.exec();
+    // Each summary's statement takes the caller's parameters and the sign.
+    const auto add = [&](const QString &sql) {
+        db::Query q(c, sql);
+        for (const auto &[name, value] : params)
+            q.bind(name, value);
+        q.bindNumber(QStringLiteral("sign"), sign);
+        q.exec();
+    };
+    add(QStringLiteral("INSERT INTO statistics_summary (day, kind, handler, warehouse, partner, quantity, "
+                       "amount, cost, profit, lines) "
+                       "SELECT substr(kdrq, 1, 10), ifnull(bz, ''), ifnull(jbr, ''), ifnull(ck, ''), "
+                       "ifnull(ywf, ''), :sign * total(sl), :sign * total(zje), "
+                       ":sign * total(ifnull(zje, 0) - ifnull(lr, 0)), :sign * total(lr), "
+                       ":sign * count(*) FROM tempxsph WHERE kdrq IS NOT NULL AND (%1) "
+                       "GROUP BY 1, 2, 3, 4, 5 "
+                       "ON CONFLICT (day, kind, handler, warehouse, partner) DO UPDATE SET "
+                       "quantity = quantity + excluded.quantity, amount = amount + excluded.amount, "
+                       "cost = cost + excluded.cost, profit = profit + excluded.profit, "
+                       "lines = lines + excluded.lines")
+            .arg(where));
     // The same lines per customer and goods category.
-    db::Query categories(c, addToCustomerCategorySummarySql(where));
-    for (const auto &[name, value] : params)
-        categories.bind(name, value);
-    categories.bindNumber(QStringLiteral("sign"), sign);
-    categories.exec();
+    add(addToCustomerCategorySummarySql(where));
 }
 
 bool goodsExists(db::Connection &c, const QString &spid)
