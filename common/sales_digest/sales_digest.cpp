@@ -17,16 +17,38 @@ namespace shop
 namespace
 {
 
-// A lines table with the documents that date its lines.
+// A lines table with the documents that date its lines, under the name its blocks are kept by
+// (the lines table's own, unless the table is packed a second way).
 struct DatedLines {
     const char *lines;
-    const char *documents; // nullptr: the lines carry their date (tempxsph)
+    const char *documents;      // nullptr: the lines carry their date (tempxsph)
+    const char *name = nullptr; // nullptr: the lines table's name
+
+    QString sourceName() const { return QLatin1String(name ? name : lines); }
+    // The prefix of the names of its triggers on `table`: sales_digest_<table> for a source
+    // named after its lines, sales_digest_<name>_<table> for another way of packing them.
+    QString triggerPrefix(const char *table) const
+    {
+        return QStringLiteral("sales_digest_") + (name ? QLatin1String(name) + QLatin1Char('_') : QString()) +
+               QLatin1String(table);
+    }
 };
+
+// The retail lines per goods item and warehouse of their document (the key's second part), with
+// what the cost and profit of the sales at each warehouse's cost price need: quantity sl, amount
+// zje, as price dj * dzl and as "profit" lr the weighed quantity sl * dzl where dj is not NULL,
+// so that djsl - cbj * lr is the profit Σ (dj - cbj) * sl * dzl over the lines that have one.
+// Tagged (the profit column), every line of kind 0 and no warehouse tag.
+constexpr char RetailCostLines[] = "lsxssp_ck";
 
 // The statistics lines the digest packs: every kind but the purchase receipts and returns.
 constexpr char StatisticsSaleRows[] = "bz NOT IN ('ct', 'cj')";
 
-const DatedLines Sources[] = {{"posxssp", "posxsd"}, {"lsxssp", "lsxsd"}, {"pfxssp", "pfxsd"}, {"tempxsph", nullptr}};
+const DatedLines Sources[] = {{"posxssp", "posxsd"},
+                              {"lsxssp", "lsxsd"},
+                              {"pfxssp", "pfxsd"},
+                              {"tempxsph", nullptr},
+                              {"lsxssp", "lsxsd", RetailCostLines}};
 
 // Sources digested once and read plain now (a year of customer returns reads in well under a
 // millisecond without blocks): a shop that still holds their blocks, keys, fingerprint or
@@ -49,6 +71,15 @@ QList<digest::DigestSource> digestSources()
             continue;
         }
         const QString documents = QLatin1String(s.documents);
+        if (s.name) {
+            sources.append({s.sourceName(), 2,
+                            QStringLiteral("SELECT %2.spid, %3.ck, %2.sl, %2.zje, %2.dj * %2.dzl, CASE WHEN "
+                                           "%2.dj IS NOT NULL THEN %2.sl * %2.dzl END, 0, NULL FROM %3 INNER JOIN "
+                                           "%2 ON %2.xsid = %3.id WHERE %3.xsrq >= :lo AND %3.xsrq %1 :hi")
+                                .arg(QStringLiteral("%1"), lines, documents),
+                            QStringLiteral("SELECT min(xsrq) FROM %1 WHERE xsrq >= :from").arg(documents), true});
+            continue;
+        }
         sources.append({lines, 1,
                         QStringLiteral("SELECT %2.spid, %2.sl, %2.zje, %2.dj FROM %3 INNER JOIN %2 ON %2.xsid = %3.id "
                                        "WHERE %3.xsrq >= :lo AND %3.xsrq %1 :hi")
@@ -76,18 +107,19 @@ QString dropBlock(const QString &lines, const QString &date)
 }
 
 // The three triggers on `table` (a lines table, or the documents that date its lines) that drop
-// the blocks of `lines` holding the date of a row inserted, deleted or updated (before and
+// the blocks of the source `s` holding the date of a row inserted, deleted or updated (before and
 // after). `dateOf` gives that date of the row "new" or "old"; `when`, if set, the condition a
 // row must meet to count; `updated` the columns an update must touch (empty: any). The names
 // are those of the fixed list of lines tables above, never a value from outside.
-QString dropTriggers(const QString &lines, const QString &table, const std::function<QString(const char *)> &dateOf,
+QString dropTriggers(const DatedLines &s, const char *table, const std::function<QString(const char *)> &dateOf,
                      const std::function<QString(const char *)> &when = {}, const QString &updated = {})
 {
     QString script;
-    const QString name = QStringLiteral("sales_digest_") + table;
+    const QString name = s.triggerPrefix(table);
+    const QString lines = s.sourceName();
     const auto trigger = [&](const char *event, const QString &of, const QString &body, const QString &condition) {
         script += QStringLiteral("CREATE TRIGGER %1_%2 AFTER %3%4 ON %5%6\nBEGIN\n%7END;\n\n")
-                      .arg(name, QString::fromLatin1(event).toLower(), QLatin1String(event), of, table,
+                      .arg(name, QString::fromLatin1(event).toLower(), QLatin1String(event), of, QLatin1String(table),
                            condition.isEmpty() ? QString() : QStringLiteral(" WHEN ") + condition, body);
     };
     const auto condition = [&](const char *row) { return when ? when(row) : QString(); };
@@ -102,22 +134,22 @@ QString dropTriggers(const QString &lines, const QString &table, const std::func
 // The triggers that drop the blocks of one source.
 QString triggersOf(const DatedLines &s)
 {
-    const QString lines = QLatin1String(s.lines);
     if (!s.documents)
         return dropTriggers(
-            lines, lines, [](const char *row) { return QStringLiteral("%1.kdrq").arg(QLatin1String(row)); },
+            s, s.lines, [](const char *row) { return QStringLiteral("%1.kdrq").arg(QLatin1String(row)); },
             [](const char *row) {
                 return QStringLiteral("%1.").arg(QLatin1String(row)) + QLatin1String(StatisticsSaleRows);
             });
     const QString documents = QLatin1String(s.documents);
-    QString script = dropTriggers(lines, lines, [&](const char *row) {
+    QString script = dropTriggers(s, s.lines, [&](const char *row) {
         return QStringLiteral("(SELECT xsrq FROM %1 WHERE id = %2.xsid)").arg(documents, QLatin1String(row));
     });
     // A document's lines count by its date and number: a document that comes, goes, moves
-    // to another day or is renumbered changes its days.
+    // to another day or is renumbered changes its days (and, for the lines packed per
+    // warehouse, one that moves to another warehouse).
     script += dropTriggers(
-        lines, documents, [](const char *row) { return QStringLiteral("%1.xsrq").arg(QLatin1String(row)); }, {},
-        QStringLiteral("id, xsrq"));
+        s, s.documents, [](const char *row) { return QStringLiteral("%1.xsrq").arg(QLatin1String(row)); }, {},
+        s.name ? QStringLiteral("id, xsrq, ck") : QStringLiteral("id, xsrq"));
     return script;
 }
 
@@ -128,7 +160,7 @@ QString fingerprintOf(const DatedLines &s)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     for (const digest::DigestSource &d : digestSources()) {
-        if (d.name != QLatin1String(s.lines))
+        if (d.name != s.sourceName())
             continue;
         hash.addData(digest::blockFormat(d.tagged));
         hash.addData(QByteArray::number(d.keyParts) + '\n' + d.lines.toUtf8() + '\n' + d.firstDateFrom.toUtf8() + '\n');
@@ -154,7 +186,7 @@ void storeFingerprint(db::Connection &connection, const DatedLines &s)
 {
     db::Query(connection, QStringLiteral("INSERT OR REPLACE INTO sales_digest_sources (ly, fingerprint, stamp) "
                                          "VALUES (:ly, :f, lower(hex(randomblob(16))))"))
-        .bind(QStringLiteral("ly"), QString::fromLatin1(s.lines))
+        .bind(QStringLiteral("ly"), s.sourceName())
         .bind(QStringLiteral("f"), fingerprintOf(s))
         .exec();
 }
@@ -210,10 +242,10 @@ bool salesDigestSourcesCurrent(db::Connection &connection)
 {
     const QHash<QString, QString> stored = storedFingerprints(connection);
     for (const DatedLines &s : Sources)
-        if (stored.value(QString::fromLatin1(s.lines)) != fingerprintOf(s))
+        if (stored.value(s.sourceName()) != fingerprintOf(s))
             return false;
     for (const DatedLines &s : Retired)
-        if (stored.contains(QString::fromLatin1(s.lines)))
+        if (stored.contains(s.sourceName()))
             return false;
     return true;
 }
@@ -230,18 +262,17 @@ namespace
 // Drops what the digest holds of a source: its blocks, keys and triggers.
 void dropSource(db::Connection &connection, const DatedLines &s)
 {
-    const QString lines = QString::fromLatin1(s.lines);
     for (const char *table : {"sales_digest_blocks", "sales_digest_keys"})
         db::Query(connection, QStringLiteral("DELETE FROM %1 WHERE ly = :ly").arg(QLatin1String(table)))
-            .bind(QStringLiteral("ly"), lines)
+            .bind(QStringLiteral("ly"), s.sourceName())
             .exec();
     // The names are those of the fixed lists of sources above, never a value from outside.
     for (const char *table : {s.lines, s.documents}) {
         if (!table)
             continue;
         for (const char *event : {"insert", "delete", "update"})
-            connection.execScript(QStringLiteral("DROP TRIGGER IF EXISTS sales_digest_%1_%2")
-                                      .arg(QLatin1String(table), QLatin1String(event)));
+            connection.execScript(
+                QStringLiteral("DROP TRIGGER IF EXISTS %1_%2").arg(s.triggerPrefix(table), QLatin1String(event)));
     }
 }
 
@@ -251,7 +282,7 @@ void renewSalesDigestSources(db::Connection &connection)
 {
     const QHash<QString, QString> stored = storedFingerprints(connection);
     for (const DatedLines &s : Sources) {
-        if (stored.value(QString::fromLatin1(s.lines)) == fingerprintOf(s))
+        if (stored.value(s.sourceName()) == fingerprintOf(s))
             continue;
         dropSource(connection, s);
         connection.execScript(triggersOf(s));
@@ -260,7 +291,7 @@ void renewSalesDigestSources(db::Connection &connection)
     for (const DatedLines &s : Retired) {
         dropSource(connection, s);
         db::Query(connection, QStringLiteral("DELETE FROM sales_digest_sources WHERE ly = :ly"))
-            .bind(QStringLiteral("ly"), QString::fromLatin1(s.lines))
+            .bind(QStringLiteral("ly"), s.sourceName())
             .exec();
     }
 }
@@ -278,7 +309,7 @@ int refreshSalesDigest(db::Connection &connection, const QDate &before, const st
     for (const DatedLines &s : Sources) {
         if (keepGoing && !keepGoing())
             break;
-        packed += digest::refreshLineDigest(connection, QLatin1String(s.lines), before, keepGoing);
+        packed += digest::refreshLineDigest(connection, s.sourceName(), before, keepGoing);
     }
     if (!keepGoing || keepGoing())
         digest::readLineDigestKeys(connection);

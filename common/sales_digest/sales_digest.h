@@ -14,6 +14,10 @@ class Connection;
 // name line_totals() takes:
 //   posxssp   the till's bill lines (date posxsd.xsrq, with the time);
 //   lsxssp    retail sale lines, the till's "XS" copies included (lsxsd.xsrq);
+//   lsxssp_ck the same lines per goods item and warehouse of their document (lsxsd.ck, the
+//             key's second part, in spmc): quantity sl, amount zje, price dj * dzl and as
+//             profit lr the weighed quantity sl * dzl (NULL where dj is NULL), so that the
+//             profit Σ (dj - cbj) * sl * dzl at a warehouse's cost price cbj is djsl - cbj * lr;
 //   pfxssp    wholesale sale lines (pfxsd.xsrq);
 //   tempxsph  the statistics' sale lines (bz 'xs', date kdrq), grouped by goods item and name,
 //             without price (djsl and lrsl are 0), with their profit (lr); and, when asked,
@@ -27,7 +31,8 @@ namespace shop
 
 // The tables and their triggers (part of the schema).
 QString salesDigestScript();
-// The tables alone (those missing), and the triggers alone (named sales_digest_<table>_<event>).
+// The tables alone (those missing), and the triggers alone (named sales_digest_<table>_<event>,
+// and sales_digest_<source>_<table>_<event> for a source that packs a table a second way).
 QString salesDigestTablesScript();
 QString salesDigestTriggersScript();
 

@@ -57,6 +57,13 @@ QString referenceOf(const QString &source, const Scope &scope = Scopes[0])
                               "(SELECT spid, spmc, sl, zje, NULL AS dj, lr FROM tempxsph "
                               "WHERE kdrq BETWEEN :d1 AND :d2 AND %2) l GROUP BY l.spid, l.spmc")
             .arg(sums, QLatin1String(scope.lines));
+    if (source == QLatin1String("lsxssp_ck"))
+        return QStringLiteral("SELECT lower(l.spid) || '|' || ifnull(l.ck, '<null>'), %1 FROM "
+                              "(SELECT x.spid, d.ck, x.sl, x.zje, x.dj * x.dzl AS dj, "
+                              "CASE WHEN x.dj IS NOT NULL THEN x.sl * x.dzl END AS lr FROM lsxsd d "
+                              "INNER JOIN lsxssp x ON x.xsid = d.id "
+                              "WHERE d.xsrq BETWEEN :d1 AND :d2) l GROUP BY l.spid, l.ck")
+            .arg(sums);
     const QString documents = source == QLatin1String("posxssp") ? QStringLiteral("posxsd") : QStringLiteral("lsxsd");
     return QStringLiteral("SELECT lower(l.spid) || '|<null>', %1 FROM %2 d INNER JOIN "
                           "(SELECT *, NULL AS lr FROM %3) l ON l.xsid = d.id "
@@ -111,7 +118,8 @@ const Period Periods[] = {
     {"2026-03-05", "2026-03-02"},          {"2025-01-01", "2027-01-01"},
 };
 
-const char *const Sources[] = {"posxssp", "lsxssp", "tempxsph"};
+// lsxssp_ck: the retail lines per goods item and warehouse, with the weighed quantity as profit.
+const char *const Sources[] = {"posxssp", "lsxssp", "tempxsph", "lsxssp_ck"};
 
 } // namespace
 
@@ -135,7 +143,9 @@ class TestSalesDigest : public QObject
                 const QString time = QStringLiteral(" %1:15:00").arg(8 + doc * 4, 2, 10, QLatin1Char('0'));
                 s.exec(QStringLiteral("INSERT INTO posxsd (id, xsrq) VALUES (:id, :d)"),
                        {{"id", id}, {"d", date + time}});
-                s.exec(QStringLiteral("INSERT INTO lsxsd (id, xsrq) VALUES (:id, :d)"), {{"id", id}, {"d", date}});
+                // Retail documents of warehouse 1, 2 and none.
+                s.exec(QStringLiteral("INSERT INTO lsxsd (id, xsrq, ck) VALUES (:id, :d, :ck)"),
+                       {{"id", id}, {"d", date}, {"ck", doc == 2 ? QVariant(QMetaType(QMetaType::Int)) : 1 + doc % 2}});
                 for (int i = 0; i < 3 + doc; ++i, ++line) {
                     const QString spid =
                         (line % 7 == 0) ? QStringLiteral("g%1").arg(line % 5) : QStringLiteral("G%1").arg(line % 5);
@@ -147,9 +157,12 @@ class TestSalesDigest : public QObject
                     s.exec(QStringLiteral(
                                "INSERT INTO posxssp (xsid, spid, sl, dj, zje) VALUES (:id, :spid, :sl, :dj, :zje)"),
                            p);
-                    s.exec(QStringLiteral(
-                               "INSERT INTO lsxssp (xsid, spid, sl, dj, zje) VALUES (:id, :spid, :sl, :dj, :zje)"),
-                           p);
+                    // Discounts: none, 0.85, and NULL.
+                    const QVariant dzl =
+                        line % 8 == 0 ? QVariant(QMetaType(QMetaType::Double)) : QVariant(line % 3 == 0 ? 0.85 : 1.0);
+                    s.exec(QStringLiteral("INSERT INTO lsxssp (xsid, spid, sl, dj, zje, dzl) "
+                                          "VALUES (:id, :spid, :sl, :dj, :zje, :dzl)"),
+                           p + Params{{"dzl", dzl}});
                     // Sales, customer returns, purchase receipts and returns, of three warehouses
                     // (one written in two cases) and none, with a profit or none.
                     const char *const warehouses[] = {"W1", "w1", "W2", nullptr};
@@ -206,8 +219,9 @@ class TestSalesDigest : public QObject
                 // Rows in the order of their keys, as GROUP BY gives them.
                 const QString ordered =
                     referenceOf(QString::fromLatin1(source), scope) +
-                    (QLatin1String(source) == QLatin1String("tempxsph") ? QStringLiteral(" ORDER BY l.spid, l.spmc")
-                                                                        : QStringLiteral(" ORDER BY l.spid"));
+                    (QLatin1String(source) == QLatin1String("tempxsph")    ? QStringLiteral(" ORDER BY l.spid, l.spmc")
+                     : QLatin1String(source) == QLatin1String("lsxssp_ck") ? QStringLiteral(" ORDER BY l.spid, l.ck")
+                                                                           : QStringLiteral(" ORDER BY l.spid"));
                 QStringList expectedOrder;
                 for (const QVariantList &row : m_shop->rows(ordered, period))
                     expectedOrder << row.value(0).toString();
@@ -217,13 +231,13 @@ class TestSalesDigest : public QObject
                     actualOrder << row.value(0).toString();
                 QVERIFY2(actualOrder == expectedOrder, qPrintable(where));
                 // Asked goods item by goods item, the same rows.
-                const QString table = QString::fromLatin1(source);
+                const QString table = QString::fromLatin1(source).section(QLatin1Char('_'), 0, 0);
                 const auto keyed = byKey(m_shop->rows(
                     digestOf(scope).replace(QStringLiteral("FROM line_totals(:ly, :d1, :d2) t"),
                                             QStringLiteral("FROM (SELECT DISTINCT lower(spid) AS k FROM %1) g "
                                                            "CROSS JOIN line_totals(:ly, :d1, :d2, g.k) t")
                                                 .arg(table)),
-                    Params{{"ly", table}} + period));
+                    Params{{"ly", QString::fromLatin1(source)}} + period));
                 QVERIFY2(keyed == actual, qPrintable(where));
                 QVERIFY2(expected.keys() == actual.keys(),
                          qPrintable(where + QStringLiteral(": keys ") + actual.keys().join(',') +
@@ -307,7 +321,7 @@ class TestSalesDigest : public QObject
         compareLines("nothing packed");
         // Packing stops before the given day: the last day stays unpacked.
         const int packed = shop::refreshSalesDigest(m_shop->db(), QDate(2026, 3, 6));
-        QCOMPARE(packed, 5 + 5 + 5);
+        QCOMPARE(packed, 5 + 5 + 5 + 5);
         QCOMPARE(blocks(QStringLiteral("posxssp")), 5);
         compareAll("packed up to 03-05");
         compareLines("packed up to 03-05");
@@ -323,7 +337,13 @@ class TestSalesDigest : public QObject
     void changesDropTheirDays_data()
     {
         QTest::addColumn<QString>("change");
-        QTest::addColumn<QStringList>("dropped"); // source:day
+        QTest::addColumn<QStringList>("dropped"); // source:day (lsxssp's days are lsxssp_ck's too)
+        QTest::newRow("a retail line's discount")
+            << "UPDATE lsxssp SET dzl = 0.5 WHERE rowid = (SELECT min(rowid) FROM lsxssp WHERE xsid = 'D40')"
+            << QStringList{"lsxssp:2026-03-04"};
+        QTest::newRow("a retail document's warehouse")
+            << "UPDATE lsxsd SET ck = 2 WHERE id = 'D13'" << QStringList{"lsxssp_ck:2026-03-01"};
+        QTest::newRow("a retail document's cashier") << "UPDATE lsxsd SET czy = 'x' WHERE id = 'D13'" << QStringList{};
         QTest::newRow("a bill line added")
             << "INSERT INTO posxssp (xsid, spid, sl, dj, zje) VALUES ('D30', 'G9', 2, 3, 6)"
             << QStringList{"posxssp:2026-03-03"};
@@ -379,6 +399,9 @@ class TestSalesDigest : public QObject
     {
         QFETCH(QString, change);
         QFETCH(QStringList, dropped);
+        for (const QString &d : QStringList(dropped))
+            if (d.startsWith(QLatin1String("lsxssp:")))
+                dropped << QStringLiteral("lsxssp_ck") + d.mid(6);
         shop::refreshSalesDigest(m_shop->db(), QDate(2027, 1, 1));
         const QStringList before = m_shop->dump(QStringLiteral("sales_digest_blocks"));
         const auto daysOf = [&] {
@@ -424,7 +447,8 @@ class TestSalesDigest : public QObject
         m_shop->exec(QStringLiteral("UPDATE sales_digest_blocks SET sj = %1 WHERE rq = '2026-03-03'").arg(block));
         compareAll("damaged");
         compareLines("damaged");
-        QCOMPARE(shop::refreshSalesDigest(m_shop->db(), QDate(2027, 1, 1)), packedAgain ? 3 : 0);
+        // The day of each source with lines (posxssp, lsxssp, tempxsph, lsxssp_ck).
+        QCOMPARE(shop::refreshSalesDigest(m_shop->db(), QDate(2027, 1, 1)), packedAgain ? 4 : 0);
         if (packedAgain)
             QCOMPARE(m_shop->dump(QStringLiteral("sales_digest_blocks")).size(), packed.size());
         compareAll("after packing");
@@ -766,7 +790,7 @@ class TestSalesDigest : public QObject
                      ->value(QStringLiteral("SELECT count(DISTINCT stamp) FROM sales_digest_sources "
                                             "WHERE length(stamp) = 32"))
                      .toInt(),
-                 4); // every source of the shop, not only those compared here
+                 5); // every source of the shop, not only those compared here
         compareAll("a version 13 shop upgraded");
 
         // As version 9 left it: the lines, no digest.
@@ -787,10 +811,10 @@ class TestSalesDigest : public QObject
                      ->value(QStringLiteral("SELECT count(DISTINCT stamp) FROM sales_digest_sources "
                                             "WHERE length(stamp) = 32"))
                      .toInt(),
-                 4);
+                 5);
         compareAll("a version 9 shop upgraded");
         compareLines("a version 9 shop upgraded");
-        QCOMPARE(shop::refreshSalesDigest(m_shop->db(), QDate(2027, 1, 1)), 3 * 6);
+        QCOMPARE(shop::refreshSalesDigest(m_shop->db(), QDate(2027, 1, 1)), 4 * 6);
         compareAll("a version 9 shop packed");
         m_shop->exec(QStringLiteral("UPDATE posxsd SET xsrq = '2026-03-06 09:00:00' WHERE id = 'D21'"));
         QCOMPARE(blocks(QStringLiteral("posxssp")), 4);

@@ -847,7 +847,9 @@ void tst_Schema::salesDigestNamedOnUpgrade()
         return out;
     };
     const QStringList triggers = names("sales!_digest!_%");
-    QCOMPARE(triggers.size(), 3 * 4 + 3 * 3);
+    // Three per table: the lines of four sources and their three document tables, and the retail
+    // lines and documents again for the lines per warehouse.
+    QCOMPARE(triggers.size(), 3 * 5 + 3 * 4);
     const QStringList blocks = shop.dump(QStringLiteral("sales_digest_blocks"));
     const QStringList keys = shop.dump(QStringLiteral("sales_digest_keys"));
     const QString totals = QStringLiteral("SELECT group_concat(spid || '|' || sl || '|' || zje, ';') "

@@ -318,10 +318,10 @@ void tst_Makedb::demoShop_data()
     auto row = [](const char *name, const char *sql) { QTest::newRow(name) << QString::fromUtf8(sql); };
     // goods and partners
     row("goods count", "SELECT count(*) = 200 FROM spxx");
-    // The sales lines digest: nothing packed, its triggers back (one per lines table and event,
-    // and per document table and event).
+    // The sales lines digest: nothing packed, its triggers back (one per source's lines table and
+    // event, and per document table and event).
     row("sales digest empty, its triggers kept",
-        "SELECT (SELECT count(*) FROM sales_digest_blocks) = 0 AND count(*) = 3 * 4 + 3 * 3 FROM sqlite_master "
+        "SELECT (SELECT count(*) FROM sales_digest_blocks) = 0 AND count(*) = 3 * 5 + 3 * 4 FROM sqlite_master "
         "WHERE type = 'trigger' AND name LIKE 'sales!_digest!_%' ESCAPE '!'");
     row("codes all digits and unique",
         "SELECT count(DISTINCT id) = 200 AND min(id) = '10000001' AND sum(id GLOB '*[^0-9]*') = 0 FROM spxx");

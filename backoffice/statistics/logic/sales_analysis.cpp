@@ -63,12 +63,35 @@ void compositeAnalysis(db::Connection &c, const QDate &from, const QDate &to, co
                            "thd.id WHERE thd.thrq BETWEEN :D1 AND :D2"),
             d1, d2, {{"lbe10", "sl"}, {"lbe12", "zje"}}, sink);
     // 销售情况
-    figures(c, QStringLiteral("SELECT count(*) AS n FROM lsxsd WHERE xsrq BETWEEN :D1 AND :D2"), d1, d2,
-            {{"lbe14", "n"}}, sink);
-    figures(c,
-            QStringLiteral("SELECT sum(lsxssp.sl) AS sl, sum(lsxssp.zje) AS zje FROM lsxsd INNER JOIN lsxssp ON "
-                           "lsxssp.xsid = lsxsd.id WHERE lsxsd.xsrq BETWEEN :D1 AND :D2"),
-            d1, d2, {{"lbe18", "sl"}, {"lbe20", "zje"}}, sink);
+    // The retail documents of the period, with the payable and paid amounts that 客户付款情况
+    // below adds up: the period's range of the date index is read once.
+    db::Query documents(c, QStringLiteral("SELECT count(*) AS n, total(yfje) AS yf, total(sfje) AS sf FROM lsxsd "
+                                          "WHERE xsrq BETWEEN :D1 AND :D2"));
+    documents.bind(QStringLiteral("D1"), d1).bind(QStringLiteral("D2"), d2);
+    documents.open();
+    documents.next();
+    const qint64 retailDocuments = documents.value(QStringLiteral("n")).toLongLong();
+    const double retailPayable = documents.value(QStringLiteral("yf")).toDouble();
+    const double retailPaid = documents.value(QStringLiteral("sf")).toDouble();
+    sink("lbe14", QString::number(retailDocuments));
+    // The retail lines of the period, summed by the digest per goods item and warehouse of their
+    // document: quantity and amount; and for 财务分析 below, each line at the cost price of its
+    // goods in the sale's warehouse (a line whose goods has no stock row there is left out):
+    // the weighed quantity lr = Σ sl × dzl and takings djsl = Σ dj × dzl × sl over the lines
+    // with a price, so that the profit Σ (dj - cbj) × sl × dzl is djsl - cbj × lr. The warehouse
+    // is the key's second part; kc holds one row per goods item and warehouse.
+    db::Query retail(c, QStringLiteral("SELECT sum(t.sl) AS sl, sum(t.zje) AS zje, "
+                                       "round(sum(t.sl * kc.cbj), 2) AS xscb, "
+                                       "round(sum(t.djsl - kc.cbj * t.lr), 2) AS xslr "
+                                       "FROM line_totals('lsxssp_ck', :D1, :D2) t "
+                                       "LEFT JOIN kc ON kc.spid = t.spid AND kc.ck = t.spmc"));
+    retail.bind(QStringLiteral("D1"), d1).bind(QStringLiteral("D2"), d2);
+    retail.open();
+    const bool sold = retail.next();
+    sink("lbe18", figureText(sold ? retail.value(QStringLiteral("sl")) : QVariant(), true));
+    sink("lbe20", figureText(sold ? retail.value(QStringLiteral("zje")) : QVariant(), true));
+    const QVariant xscb = sold ? retail.value(QStringLiteral("xscb")) : QVariant();
+    const QVariant xslr = sold ? retail.value(QStringLiteral("xslr")) : QVariant();
     figures(c, QStringLiteral("SELECT count(*) AS n FROM xsthd WHERE xsrq BETWEEN :D1 AND :D2"), d1, d2,
             {{"lbe16", "n"}}, sink);
     figures(c,
@@ -102,25 +125,23 @@ void compositeAnalysis(db::Connection &c, const QDate &from, const QDate &to, co
                            "total(jhd.sfje) + (SELECT total(sfje) FROM thd WHERE thrq BETWEEN :D1 AND :D2) AS sf "
                            "FROM jhd WHERE jhd.jhrq BETWEEN :D1 AND :D2 HAVING count(*) > 0"),
             d1, d2, {{"lbe48", "n"}, {"lbe50", "yf"}, {"lbe52", "sf"}}, sink);
-    // 客户付款情况: no row without a retail sale in the period.
-    figures(c,
-            QStringLiteral("SELECT (SELECT count(*) FROM khfk WHERE fkrq BETWEEN :D1 AND :D2) AS n, "
-                           "total(lsxsd.yfje) + (SELECT total(yfje) FROM xsthd WHERE xsrq BETWEEN :D1 AND :D2) AS yf, "
-                           "total(lsxsd.sfje) + (SELECT total(sfje) FROM xsthd WHERE xsrq BETWEEN :D1 AND :D2) AS sf "
-                           "FROM lsxsd WHERE lsxsd.xsrq BETWEEN :D1 AND :D2 HAVING count(*) > 0"),
-            d1, d2, {{"lbe54", "n"}, {"lbe56", "yf"}, {"lbe58", "sf"}}, sink);
-    // 财务分析: each sale line at the cost price of its goods in the sale's warehouse; a line
-    // whose goods has no stock row there is left out.
-    db::Query cost(c,
-                   QStringLiteral("SELECT round(sum(lsxssp.sl * kc.cbj), 2) AS xscb, "
-                                  "round(sum((lsxssp.dj - kc.cbj) * lsxssp.sl * lsxssp.dzl), 2) AS xslr "
-                                  "FROM lsxsd INNER JOIN lsxssp ON lsxssp.xsid = lsxsd.id INNER JOIN kc ON kc.spid = "
-                                  "lsxssp.spid AND kc.ck = lsxsd.ck WHERE lsxsd.xsrq BETWEEN :D1 AND :D2"));
-    cost.bind(QStringLiteral("D1"), d1).bind(QStringLiteral("D2"), d2);
-    cost.open();
-    cost.next();
-    const QVariant xscb = cost.value(QStringLiteral("xscb"));
-    const QVariant xslr = cost.value(QStringLiteral("xslr"));
+    // 客户付款情况: nothing without a retail sale in the period; else the payments, and the
+    // retail documents' amounts (read above) with those of the customer returns.
+    if (retailDocuments == 0) {
+        for (const char *label : {"lbe54", "lbe56", "lbe58"})
+            sink(label, QStringLiteral("0"));
+    } else {
+        db::Query payments(c, QStringLiteral("SELECT (SELECT count(*) FROM khfk WHERE fkrq BETWEEN :D1 AND :D2) AS n, "
+                                             "total(yfje) AS yf, total(sfje) AS sf FROM xsthd "
+                                             "WHERE xsrq BETWEEN :D1 AND :D2"));
+        payments.bind(QStringLiteral("D1"), d1).bind(QStringLiteral("D2"), d2);
+        payments.open();
+        payments.next();
+        sink("lbe54", figureText(payments.value(QStringLiteral("n")), true));
+        sink("lbe56", shop::moneyText(retailPayable + payments.value(QStringLiteral("yf")).toDouble()));
+        sink("lbe58", shop::moneyText(retailPaid + payments.value(QStringLiteral("sf")).toDouble()));
+    }
+    // 财务分析, from the retail lines above.
     sink("lbe60", figureText(xscb, false));
     sink("lbe62", figureText(xslr, false));
     sink("lbe64", compositeMargin(xslr, xscb));

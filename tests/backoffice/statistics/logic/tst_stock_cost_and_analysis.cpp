@@ -6,6 +6,8 @@
 #include "backoffice/statistics/logic/sales_analysis.h"
 #include "backoffice/statistics/logic/stock_cost_statistics.h"
 
+#include "common/numbers.h"
+#include "common/sales_digest/sales_digest.h"
 #include "platform/db/error.h"
 
 #include <QtTest>
@@ -58,6 +60,7 @@ class tst_StockCostAndAnalysis : public QObject
     void stockCost();
     void compositeSale();
     void compositeGroupRules();
+    void compositeSalesFiguresEqualTheLines();
     void compositeMargin_data();
     void compositeMargin();
     void compositeFailureKeepsWhatWasRead();
@@ -191,6 +194,132 @@ void tst_StockCostAndAnalysis::compositeGroupRules()
     QCOMPARE(f.at("lbe50"), QStringLiteral("150"));
     QCOMPARE(f.at("lbe52"), QStringLiteral("110"));
     QCOMPARE(f.size(), size_t(32));
+}
+
+// The retail figures and the finance part read the lines summed per goods item and warehouse;
+// they give what the lines themselves give (the old statements below), packed or not, and
+// after the changes that move a line's cost or profit.
+void tst_StockCostAndAnalysis::compositeSalesFiguresEqualTheLines()
+{
+    LedgerShop s;
+    s.shop.addGoods(QStringLiteral("y"), QStringLiteral("Y"), 10, 6);
+    s.shop.setStock(QStringLiteral("X"), s.w1, 20, 7);
+    s.shop.setStock(QStringLiteral("X"), s.w2, 5, 9.5);
+    s.shop.setStock(QStringLiteral("Y"), s.w1, 8, 2.25);
+    // Per day of March 2026 retail sales from W1, W2, no warehouse, and a warehouse without
+    // stock rows; lines of X, Y (written in either case), a goods item without stock, NULL
+    // prices, quantities and discounts, discounts, returns.
+    const QVariant noWarehouse(QMetaType(QMetaType::Int));
+    const QVariant none(QMetaType(QMetaType::Double));
+    int line = 0;
+    for (int day = 10; day <= 16; ++day) {
+        const QVariant warehouses[] = {s.w1, s.w2, noWarehouse, 999};
+        for (int doc = 0; doc < 4; ++doc) {
+            const QString id = QStringLiteral("R%1%2").arg(day).arg(doc);
+            s.shop.exec(QStringLiteral("INSERT INTO lsxsd (id, ck, xsrq) VALUES (:id, :ck, :d)"),
+                        {{"id", id}, {"ck", warehouses[doc]}, {"d", QStringLiteral("2026-03-%1").arg(day)}});
+            for (int i = 0; i < 3; ++i, ++line) {
+                const char *const goods[] = {"X", "y", "Y", "gone"};
+                s.shop.exec(QStringLiteral("INSERT INTO lsxssp (xsid, spid, dj, sl, zje, dzl) "
+                                           "VALUES (:id, :spid, :dj, :sl, :zje, :dzl)"),
+                            {{"id", id},
+                             {"spid", QString::fromLatin1(goods[line % 4])},
+                             {"dj", line % 9 == 0 ? none : QVariant(8 + line % 5 * 0.25)},
+                             {"sl", line % 11 == 0 ? none : QVariant(line % 7 == 0 ? -1 : 1 + line % 3)},
+                             {"zje", line % 13 == 0 ? none : QVariant(10.5 + line % 4)},
+                             {"dzl", line % 10 == 0 ? none : QVariant(line % 3 == 0 ? 0.5 : 1.0)}});
+            }
+        }
+    }
+    const auto expected = [&](const QDate &from, const QDate &to) {
+        const testing::Params period{{"D1", from.toString(Qt::ISODate)}, {"D2", to.toString(Qt::ISODate)}};
+        return s.shop.joinedRows(
+                   QStringLiteral(
+                       "SELECT ifnull(sum(l.sl), 0), ifnull(sum(l.zje), 0) FROM lsxsd d INNER JOIN lsxssp l ON "
+                       "l.xsid = d.id WHERE d.xsrq BETWEEN :D1 AND :D2"),
+                   period) +
+               QStringLiteral(" / ") +
+               s.shop.joinedRows(QStringLiteral("SELECT ifnull(round(sum(l.sl * kc.cbj), 2), 'none'), "
+                                                "ifnull(round(sum((l.dj - kc.cbj) * l.sl * l.dzl), 2), 'none') "
+                                                "FROM lsxsd d "
+                                                "INNER JOIN lsxssp l ON l.xsid = d.id INNER JOIN kc ON kc.spid = "
+                                                "l.spid AND kc.ck = d.ck WHERE d.xsrq BETWEEN :D1 AND :D2"),
+                                 period);
+    };
+    const auto compare = [&](const char *state) {
+        const QDate periods[][2] = {{QDate(2026, 3, 1), QDate(2026, 3, 31)},
+                                    {QDate(2026, 3, 12), QDate(2026, 3, 14)},
+                                    {QDate(2026, 3, 13), QDate(2026, 3, 13)},
+                                    {QDate(2026, 4, 1), QDate(2026, 4, 30)}};
+        for (const auto &p : periods) {
+            const auto f = s.composite(p[0], p[1]);
+            const auto number = [](const QString &text) {
+                return text.isEmpty() || text == QLatin1String("none") ? QString()
+                                                                       : QString::number(text.toDouble(), 'g', 15);
+            };
+            const QString actual = number(f.at("lbe18")) + QLatin1Char('|') + number(f.at("lbe20")) +
+                                   QStringLiteral(" / ") + number(f.at("lbe60")) + QLatin1Char('|') +
+                                   number(f.at("lbe62"));
+            QString want;
+            {
+                const QStringList halves = expected(p[0], p[1]).split(QStringLiteral(" / "));
+                QStringList parts;
+                for (const QString &half : halves) {
+                    QStringList values;
+                    for (const QString &v : half.split(QLatin1Char('|')))
+                        values << number(v);
+                    parts << values.join(QLatin1Char('|'));
+                }
+                want = parts.join(QStringLiteral(" / "));
+            }
+            QVERIFY2(actual == want, qPrintable(QStringLiteral("%1, %2..%3: %4, not %5")
+                                                    .arg(QLatin1String(state), p[0].toString(Qt::ISODate),
+                                                         p[1].toString(Qt::ISODate), actual, want)));
+        }
+    };
+    compare("nothing packed");
+    shop::refreshSalesDigest(s.shop.db(), QDate(2026, 3, 14));
+    compare("packed in part");
+    shop::refreshSalesDigest(s.shop.db(), QDate(2026, 12, 31));
+    compare("packed");
+    const char *const changes[] = {
+        "UPDATE lsxssp SET dzl = 0.75 WHERE xsid = 'R120'",
+        "UPDATE lsxsd SET ck = (SELECT id FROM ckxx WHERE ckmc = 'W2') WHERE id = 'R131'",
+        "UPDATE lsxsd SET xsrq = '2026-03-20' WHERE id = 'R140'",
+        "UPDATE kc SET cbj = 3.5 WHERE spid = 'X'",
+        "DELETE FROM lsxssp WHERE xsid = 'R150' AND spid = 'X'",
+        "DELETE FROM lsxsd WHERE id = 'R111'",
+        "UPDATE lsxssp SET dj = NULL WHERE xsid = 'R160'",
+    };
+    for (const char *change : changes) {
+        s.shop.exec(QString::fromLatin1(change));
+        compare(change);
+        shop::refreshSalesDigest(s.shop.db(), QDate(2026, 12, 31));
+        compare(change);
+    }
+    // 客户付款情况 adds the retail documents' amounts to the customer returns'; nothing without
+    // a retail sale in the period, whatever the returns and payments.
+    s.shop.exec(QStringLiteral("UPDATE lsxsd SET yfje = 10.25 * (rowid % 3), sfje = CASE WHEN rowid % 5 = 0 THEN NULL "
+                               "ELSE 7.5 END"));
+    s.shop.exec(QStringLiteral("INSERT INTO xsthd (id, xsrq, yfje, sfje) VALUES ('T1', '2026-03-13', -4.5, -4), "
+                               "('T2', '2026-04-02', -3, -3)"));
+    s.shop.exec(QStringLiteral("INSERT INTO khfk (id, fkrq) VALUES ('K1', '2026-03-12'), ('K2', '2026-04-03')"));
+    const QDate periods[][2] = {{QDate(2026, 3, 1), QDate(2026, 3, 31)},
+                                {QDate(2026, 3, 13), QDate(2026, 3, 13)},
+                                {QDate(2026, 4, 1), QDate(2026, 4, 30)}};
+    for (const auto &p : periods) {
+        const auto f = s.composite(p[0], p[1]);
+        const QString old = s.shop.joinedRows(
+            QStringLiteral("SELECT (SELECT count(*) FROM khfk WHERE fkrq BETWEEN :D1 AND :D2), "
+                           "total(lsxsd.yfje) + (SELECT total(yfje) FROM xsthd WHERE xsrq BETWEEN :D1 AND :D2), "
+                           "total(lsxsd.sfje) + (SELECT total(sfje) FROM xsthd WHERE xsrq BETWEEN :D1 AND :D2) "
+                           "FROM lsxsd WHERE lsxsd.xsrq BETWEEN :D1 AND :D2 HAVING count(*) > 0"),
+            {{"D1", p[0].toString(Qt::ISODate)}, {"D2", p[1].toString(Qt::ISODate)}});
+        QStringList want;
+        for (const QString &v : old.isEmpty() ? QStringList{"0", "0", "0"} : old.split(QLatin1Char('|')))
+            want << shop::moneyText(v.toDouble());
+        QCOMPARE(QStringList({f.at("lbe54"), f.at("lbe56"), f.at("lbe58")}), want);
+    }
 }
 
 void tst_StockCostAndAnalysis::compositeMargin_data()
