@@ -699,6 +699,64 @@ class TestDb : public QObject
         QCOMPARE(model.refreshKeepRow(QStringLiteral("id"), 3), -1);
     }
 
+    // A long read shares the texts that repeat down a column: every value still reads as it
+    // is stored, whatever the column holds, as a short read gives it.
+    void longReadGivesEveryTextAsStored_data()
+    {
+        QTest::addColumn<QString>("value"); // of the row number r
+        QTest::newRow("a few names over and over")
+            << QStringLiteral("CASE r % 5 WHEN 0 THEN '红星饼干' WHEN 1 THEN '天山方便面' WHEN 2 THEN 'W1' "
+                              "WHEN 3 THEN '东方' ELSE '供应商甲' END");
+        QTest::newRow("names that differ only in case")
+            << QStringLiteral("CASE r % 3 WHEN 0 THEN 'Abc' ELSE 'abc' END");
+        QTest::newRow("every text its own") << QStringLiteral("'G' || r");
+        QTest::newRow("empty texts and NULL")
+            << QStringLiteral("CASE r % 3 WHEN 0 THEN '' WHEN 1 THEN NULL ELSE 'x' END");
+        QTest::newRow("texts alike but for their last character") << QStringLiteral("printf('%.40c', '长') || (r % 3)");
+        QTest::newRow("long texts") << QStringLiteral("printf('%.300c', '长') || (r % 3)");
+        QTest::newRow("texts that repeat, then do not")
+            << QStringLiteral("CASE WHEN r < 700 THEN '同一' ELSE '不同' || r END");
+        // One in eight repeats: read plainly from the 256th text on, itself a repeat.
+        QTest::newRow("texts that seldom repeat")
+            << QStringLiteral("CASE WHEN r % 8 = 0 THEN '同一' ELSE 'n' || r END");
+        QTest::newRow("texts that do not, then repeat")
+            << QStringLiteral("CASE WHEN r < 700 THEN 'n' || r ELSE '同一' END");
+        QTest::newRow("bytes that are not UTF-8")
+            << QStringLiteral("CASE r % 2 WHEN 0 THEN CAST(x'ff41' AS TEXT) ELSE CAST(x'41fe' AS TEXT) END");
+        QTest::newRow("texts among numbers and blobs")
+            << QStringLiteral("CASE r % 4 WHEN 0 THEN 'n' WHEN 1 THEN r WHEN 2 THEN x'00ff' ELSE r + 0.5 END");
+    }
+
+    void longReadGivesEveryTextAsStored()
+    {
+        QFETCH(QString, value);
+        TestShop shop;
+        const QString sql = QStringLiteral("WITH RECURSIVE s(r) AS (SELECT 1 UNION ALL SELECT r + 1 FROM s "
+                                           "WHERE r < 5000) SELECT r, %1 AS t, %1 AS u FROM s")
+                                .arg(value);
+        db::Query longRead(shop.db(), sql);
+        longRead.open();
+        QCOMPARE(longRead.fetchAll(), 5000);
+        db::Query shortReads(shop.db(), sql);
+        shortReads.open();
+        while (shortReads.canFetchMore())
+            shortReads.fetchMore(100);
+        QCOMPARE(shortReads.fetchedRows(), 5000);
+        for (int row = 0; row < 5000; ++row) {
+            for (int column = 0; column < 3; ++column) {
+                const QVariant got = longRead.value(row, column);
+                const QVariant stored = shortReads.value(row, column);
+                QCOMPARE(got.typeId(), stored.typeId());
+                if (stored.typeId() == QMetaType::QString) {
+                    QCOMPARE(got.toString(), stored.toString());
+                    QCOMPARE(got.toString().isNull(), stored.toString().isNull());
+                } else {
+                    QCOMPARE(got, stored);
+                }
+            }
+        }
+    }
+
     // ---- transactions
 
     // A transaction that no Transaction object owns (begun by hand, or left open by a failed
