@@ -4,6 +4,8 @@
 #include <new>
 #include <vector>
 
+#include "platform/sys/huge_pages.h"
+
 // Room for the digest's large buffers (a year's totals of a quarter of a million keys, the
 // keys' texts, a period's lines): tens of megabytes that a program's first report fills at once.
 // Taken from the system in whole huge pages where it has them, so that filling them costs a
@@ -13,12 +15,7 @@
 namespace digest
 {
 
-// Room of `bytes` (at least LargeRoom), aligned to a huge page; throws std::bad_alloc when the
-// system gives none. Given back by freeLargeRoom() with the same size.
-void *takeLargeRoom(std::size_t bytes);
-void freeLargeRoom(void *room, std::size_t bytes);
-
-inline constexpr std::size_t LargeRoom = std::size_t(2) << 20;
+inline constexpr std::size_t LargeRoom = sys::HugePage;
 
 template <typename T> struct RoomAllocator {
     using value_type = T;
@@ -31,7 +28,7 @@ template <typename T> struct RoomAllocator {
             throw std::bad_array_new_length();
         const std::size_t bytes = n * sizeof(T);
         if (bytes >= LargeRoom)
-            return static_cast<T *>(takeLargeRoom(bytes));
+            return static_cast<T *>(sys::takeHugePages(bytes));
         return std::allocator<T>().allocate(n);
     }
 
@@ -39,7 +36,7 @@ template <typename T> struct RoomAllocator {
     {
         const std::size_t bytes = n * sizeof(T);
         if (bytes >= LargeRoom)
-            freeLargeRoom(p, bytes);
+            sys::freeHugePages(p, bytes);
         else
             std::allocator<T>().deallocate(p, n);
     }

@@ -73,16 +73,19 @@ class TestSalesDigestRoom : public QObject
         QVERIFY(holdsItsValues(moved, n));
     }
 
-    // Room taken in huge pages starts on a huge page's boundary and is writable to its end.
-    void largeRoomIsAlignedAndWhole()
+    // Room taken in huge pages starts on a huge page's boundary and is writable to its end,
+    // mapped at once or as it is touched.
+    void hugePagesAreAlignedAndWhole()
     {
-        for (size_t bytes : {digest::LargeRoom, digest::LargeRoom + 1, 5 * digest::LargeRoom - 3}) {
-            auto *room = static_cast<unsigned char *>(digest::takeLargeRoom(bytes));
-            QCOMPARE(reinterpret_cast<uintptr_t>(room) % digest::LargeRoom, uintptr_t(0));
-            room[0] = 1;
-            room[bytes - 1] = 2;
-            QCOMPARE(room[0] + room[bytes - 1], 3);
-            digest::freeLargeRoom(room, bytes);
+        for (bool reserveOnly : {false, true}) {
+            for (size_t bytes : {sys::HugePage, sys::HugePage + 1, 5 * sys::HugePage - 3}) {
+                auto *room = static_cast<unsigned char *>(sys::takeHugePages(bytes, reserveOnly));
+                QCOMPARE(reinterpret_cast<uintptr_t>(room) % sys::HugePage, uintptr_t(0));
+                room[0] = 1;
+                room[bytes - 1] = 2;
+                QCOMPARE(room[0] + room[bytes - 1], 3);
+                sys::freeHugePages(room, bytes);
+            }
         }
     }
 };

@@ -14,11 +14,14 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <sqlite3.h>
 #include <thread>
+#include <vector>
 
 using testing::TestShop;
 
@@ -697,6 +700,49 @@ class TestDb : public QObject
         QCOMPARE(model.refreshKeepRow(QStringLiteral("id"), 995), 988);
         shop.exec(QStringLiteral("DELETE FROM n"));
         QCOMPARE(model.refreshKeepRow(QStringLiteral("id"), 3), -1);
+    }
+
+    // The engine's memory (its page cache's taken in huge pages): every allocation holds what
+    // was asked and keeps its bytes when it grows or shrinks, on both sides of a page's size.
+    void engineMemoryKeepsEveryAllocation_data()
+    {
+        QTest::addColumn<int>("bytes");
+        QTest::addColumn<int>("resized");
+        QTest::newRow("small, grown into a page") << 100 << 4200;
+        QTest::newRow("just below a page") << 4095 << 4097;
+        QTest::newRow("a page, shrunk") << 4096 << 64;
+        QTest::newRow("a cache page, grown within the pages") << 4264 << 5000;
+        QTest::newRow("the largest page, grown past them") << 5120 << 5121;
+        QTest::newRow("large, shrunk to a page") << 70000 << 4300;
+    }
+
+    void engineMemoryKeepsEveryAllocation()
+    {
+        QFETCH(int, bytes);
+        QFETCH(int, resized);
+        TestShop shop; // the engine runs with the memory connections give it
+        QCOMPARE(db::scalar(shop.db(), QStringLiteral("SELECT 1")).toInt(), 1);
+        std::vector<unsigned char *> held;
+        for (int i = 0; i < 50; ++i) {
+            auto *p = static_cast<unsigned char *>(sqlite3_malloc(bytes));
+            QVERIFY(p);
+            QVERIFY(sqlite3_msize(p) >= sqlite3_uint64(bytes));
+            QCOMPARE(reinterpret_cast<uintptr_t>(p) % 8, uintptr_t(0));
+            std::memset(p, i, size_t(bytes));
+            held.push_back(p);
+        }
+        for (int i = 0; i < 50; ++i) {
+            auto *p = static_cast<unsigned char *>(sqlite3_realloc(held[size_t(i)], resized));
+            QVERIFY(p);
+            QVERIFY(sqlite3_msize(p) >= sqlite3_uint64(resized));
+            const int kept = std::min(bytes, resized);
+            QVERIFY(std::all_of(p, p + kept, [i](unsigned char b) { return b == static_cast<unsigned char>(i); }));
+            held[size_t(i)] = p;
+        }
+        for (unsigned char *p : held)
+            sqlite3_free(p);
+        // What was freed is taken again, and the file reads on.
+        QVERIFY(db::scalar(shop.db(), QStringLiteral("SELECT count(*) FROM sqlite_master")).toInt() > 0);
     }
 
     // A long read shares the texts that repeat down a column: every value still reads as it
