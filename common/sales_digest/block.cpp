@@ -99,7 +99,7 @@ bool readTags(const unsigned char *p, const unsigned char *end, std::vector<Tag>
 
 } // namespace
 
-bool readBlock(const unsigned char *data, size_t size, const KeySet &keys, bool tagged, std::vector<Line> &out,
+bool readBlock(const unsigned char *data, size_t size, const KeySet &keys, bool tagged, Room<Line> &out,
                std::vector<Tag> *tags)
 {
     if (size < HeaderSize || std::memcmp(data, magicOf(tagged), 3) != 0 || data[3] != keys.parts())

@@ -60,7 +60,7 @@ struct Tag {
 // Appends the lines of a block to `out` (and a tagged block's tags to `tags`, which it clears);
 // false (and `out` as it was) when the block cannot be read: another kind, cut short, or naming
 // a key the keys do not hold or a tag it does not hold.
-bool readBlock(const unsigned char *data, size_t size, const KeySet &keys, bool tagged, std::vector<Line> &out,
+bool readBlock(const unsigned char *data, size_t size, const KeySet &keys, bool tagged, Room<Line> &out,
                std::vector<Tag> *tags = nullptr);
 
 } // namespace digest

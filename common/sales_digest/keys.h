@@ -1,4 +1,5 @@
 #pragma once
+#include "common/sales_digest/room.h"
 #include "common/sales_digest/source.h"
 
 #include <cstdint>
@@ -17,13 +18,14 @@ struct KeyPart {
 };
 
 // Appends key parts as keys are kept: per part its length (-1: NULL), then its bytes.
-inline void appendKey(std::string &out, const KeyPart *parts, int count)
+template <typename Bytes> inline void appendKey(Bytes &out, const KeyPart *parts, int count)
 {
     for (int p = 0; p < count; ++p) {
         const int32_t bytes = parts[p].text ? parts[p].size : -1;
-        out.append(reinterpret_cast<const char *>(&bytes), sizeof bytes);
+        const char *size = reinterpret_cast<const char *>(&bytes);
+        out.insert(out.end(), size, size + sizeof bytes);
         if (bytes > 0)
-            out.append(parts[p].text, size_t(bytes));
+            out.insert(out.end(), parts[p].text, parts[p].text + bytes);
     }
 }
 
@@ -159,7 +161,7 @@ class KeySet
     {
         // By the first eight folded bytes of the goods item first (big-endian, so that they
         // compare as the text does), by the whole key where they are the same.
-        std::vector<std::pair<uint64_t, uint32_t>> keyed;
+        Room<std::pair<uint64_t, uint32_t>> keyed;
         keyed.reserve(m_count);
         for (uint32_t id = 0; id < size(); ++id) {
             if (!used(id))
@@ -216,11 +218,11 @@ class KeySet
 
     int m_parts;
     uint32_t m_count = 0;
-    std::vector<uint32_t> m_table; // number + 1, 0 for an empty slot
-    std::vector<uint32_t> m_offset;
-    std::vector<uint64_t> m_hash;
+    Room<uint32_t> m_table; // number + 1, 0 for an empty slot
+    Room<uint32_t> m_offset;
+    Room<uint64_t> m_hash;
     std::vector<uint64_t> m_used; // bit id: number id is given
-    std::string m_text;
+    Room<char> m_text;
 };
 
 // ---- the keys table: per source (ly) every key with its number (id), so that blocks name a

@@ -118,7 +118,7 @@ struct PeriodTotals : PeriodKeys {
     // `buffer`: room for the totals, left by an earlier period (its pages stay mapped: a year
     // of a busy shop's goods is some 25 MB, which the system would otherwise map and clear
     // afresh at every period).
-    PeriodTotals(std::shared_ptr<const Keys> k, std::vector<Both> buffer, bool taggedSource, Scope taken)
+    PeriodTotals(std::shared_ptr<const Keys> k, Room<Both> buffer, bool taggedSource, Scope taken)
         : PeriodKeys(std::move(k)), totals(std::move(buffer)), tagged(taggedSource), scope(std::move(taken))
     {
         // Room for the keys met only in the lines read from the lines table (today's new goods)
@@ -126,13 +126,13 @@ struct PeriodTotals : PeriodKeys {
         const size_t known = keys.set.size();
         const size_t room = known + known / 16 + 256;
         if (totals.capacity() < room) {
-            std::vector<Both>().swap(totals);
+            Room<Both>().swap(totals);
             totals.reserve(room);
         }
         totals.assign(known, Both{});
     }
 
-    std::vector<Both> &storage() { return totals; }
+    Room<Both> &storage() { return totals; }
 
     void add(uint32_t index, double quantity, double amount, double price, double profit)
     {
@@ -253,12 +253,12 @@ struct PeriodTotals : PeriodKeys {
         return found == KeySet::Unused ? std::pair<uint32_t, uint32_t>{0, 0} : m_goodsRows[found];
     }
 
-    std::vector<Both> totals; // by key index
+    Room<Both> totals; // by key index
     const bool tagged;
     const Scope scope;
 
   private:
-    std::vector<Line> m_block; // the lines of the block being added
+    Room<Line> m_block;        // the lines of the block being added
     std::vector<Tag> m_tags;   // and its tags
     std::vector<bool> m_taken; // whether the scope takes the lines of each
     mutable bool m_ordered = false;
@@ -275,8 +275,7 @@ struct PeriodLines : PeriodKeys {
     static constexpr uint32_t None = std::numeric_limits<uint32_t>::max();
 
     // `buffer`: room for the lines, left by an earlier period (its pages stay mapped).
-    PeriodLines(std::shared_ptr<const Keys> k, std::vector<Line> buffer)
-        : PeriodKeys(std::move(k)), lines(std::move(buffer))
+    PeriodLines(std::shared_ptr<const Keys> k, Room<Line> buffer) : PeriodKeys(std::move(k)), lines(std::move(buffer))
     {
         lines.clear();
     }
@@ -288,7 +287,7 @@ struct PeriodLines : PeriodKeys {
         lines.push_back({indexOf(parts, &added), 0, quantity, amount, price, Null});
     }
 
-    std::vector<Line> &storage() { return lines; }
+    Room<Line> &storage() { return lines; }
 
     bool addBlock(const unsigned char *data, size_t size) { return readBlock(data, size, keys.set, false, lines); }
 
@@ -303,7 +302,7 @@ struct PeriodLines : PeriodKeys {
         }
     }
 
-    std::vector<Line> lines;
+    Room<Line> lines;
     std::vector<uint32_t> first; // per key its first line, or None
     std::vector<uint32_t> next;  // per line the key's next line, or None
 };

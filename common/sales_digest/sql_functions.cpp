@@ -42,7 +42,7 @@ template <typename Gathered> struct PeriodCache {
 // which the system would otherwise map and clear at the first report). One is kept.
 struct SpareTotals {
     std::mutex mutex;
-    std::vector<PeriodTotals::Both> buffer;
+    Room<PeriodTotals::Both> buffer;
 };
 
 SpareTotals &spareTotals()

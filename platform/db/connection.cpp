@@ -1,5 +1,6 @@
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
+#include "platform/db/page_memory.h"
 #include "platform/db/sql_functions.h"
 
 #include <QCollator>
@@ -116,6 +117,7 @@ void destroyCollation(void *arg)
 
 sqlite3 *openRaw(const QString &path, int flags)
 {
+    usePageMemory();
     sqlite3 *db = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {

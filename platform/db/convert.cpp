@@ -1,5 +1,6 @@
 #include "platform/db/convert.h"
 #include "platform/db/error.h"
+#include "platform/db/page_memory.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 
@@ -181,6 +182,7 @@ bool opensWith(const QString &path, const Cipher &cipher)
 {
     if (!QFileInfo(path).isFile())
         return false;
+    usePageMemory();
     sqlite3 *handle = nullptr;
     bool readable = false;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <sqlite3.h>
+#include <vector>
 
 namespace db
 {
@@ -33,6 +34,85 @@ QString parkName(int i)
 {
     return QStringLiteral(":park_after_%1").arg(i);
 }
+
+// The texts of a long read, column by column, where they repeat (a supplier's or a maker's
+// name, a unit): a repeated text shares the string read before instead of taking one of its
+// own, so a list of a quarter of a million rows neither allocates nor holds as many copies. A
+// column whose texts hardly repeat (codes, numbers) is soon read plainly again.
+class RepeatedTexts
+{
+  public:
+    explicit RepeatedTexts(int columns) : m_columns(size_t(columns)) {}
+
+    QString text(int column, const char *utf8, int bytes)
+    {
+        Column &c = m_columns[size_t(column)];
+        if (c.plain || bytes == 0 || bytes > MaxBytes)
+            return QString::fromUtf8(utf8, bytes);
+        if (c.recent.empty())
+            c.recent.resize(Slots);
+        uint32_t hash = 2166136261u;
+        for (int i = 0; i < bytes; ++i)
+            hash = (hash ^ static_cast<unsigned char>(utf8[i])) * 16777619u;
+        QString &slot = c.recent[(hash ^ (hash >> 15)) & (Slots - 1)];
+        const bool found = !slot.isNull() && QAnyStringView::compare(slot, QUtf8StringView(utf8, bytes)) == 0;
+        const QString text = found ? slot : QString::fromUtf8(utf8, bytes);
+        if (found)
+            ++c.found;
+        else
+            slot = text;
+        if (++c.asked == Trial && c.found * 4 < Trial) {
+            c.plain = true;
+            std::vector<QString>().swap(c.recent);
+        }
+        return text;
+    }
+
+  private:
+    static constexpr size_t Slots = 1024;
+    static constexpr int MaxBytes = 256;
+    static constexpr int Trial = 256; // texts read before a column that hardly repeats is read plainly
+
+    struct Column {
+        std::vector<QString> recent; // by hash: the last text of each slot
+        int asked = 0;
+        int found = 0;
+        bool plain = false;
+    };
+    std::vector<Column> m_columns;
+};
+
+// The row the statement stands on as values; texts through `texts` when given.
+QVector<QVariant> rowOf(sqlite3_stmt *stmt, int columns, RepeatedTexts *texts)
+{
+    QVector<QVariant> row(columns);
+    for (int i = 0; i < columns; ++i) {
+        switch (sqlite3_column_type(stmt, i)) {
+        case SQLITE_INTEGER:
+            row[i] = QVariant(qint64(sqlite3_column_int64(stmt, i)));
+            break;
+        case SQLITE_FLOAT:
+            row[i] = QVariant(sqlite3_column_double(stmt, i));
+            break;
+        case SQLITE_TEXT: {
+            const char *utf8 = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
+            const int bytes = sqlite3_column_bytes(stmt, i);
+            row[i] = QVariant(texts ? texts->text(i, utf8, bytes) : QString::fromUtf8(utf8, bytes));
+            break;
+        }
+        case SQLITE_BLOB:
+            row[i] = QVariant(
+                QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i)));
+            break;
+        default:
+            row[i] = QVariant();
+        }
+    }
+    return row;
+}
+
+// Reads of at least this many rows share their repeated texts.
+constexpr int LongRead = 1024;
 
 } // namespace
 
@@ -440,6 +520,9 @@ int Query::fetchMore(int count)
     if (!m_stmt)
         return 0;
     int added = 0;
+    std::optional<RepeatedTexts> texts;
+    if (count >= LongRead)
+        texts.emplace(int(m_columns->size()));
     while (added < count) {
         const int rc = sqlite3_step(m_stmt);
         if (rc == SQLITE_DONE) {
@@ -452,7 +535,7 @@ int Query::fetchMore(int count)
             keep(error);
             throw error;
         }
-        appendCurrentRow();
+        m_rows.append(rowOf(m_stmt, int(m_columns->size()), texts ? &*texts : nullptr));
         ++added;
     }
     return added;
@@ -461,29 +544,7 @@ int Query::fetchMore(int count)
 // Adds the row the statement stands on to the rows held.
 void Query::appendCurrentRow()
 {
-    const int n = int(m_columns->size());
-    QVector<QVariant> row(n);
-    for (int i = 0; i < n; ++i) {
-        switch (sqlite3_column_type(m_stmt, i)) {
-        case SQLITE_INTEGER:
-            row[i] = QVariant(qint64(sqlite3_column_int64(m_stmt, i)));
-            break;
-        case SQLITE_FLOAT:
-            row[i] = QVariant(sqlite3_column_double(m_stmt, i));
-            break;
-        case SQLITE_TEXT:
-            row[i] = QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, i)),
-                                                sqlite3_column_bytes(m_stmt, i)));
-            break;
-        case SQLITE_BLOB:
-            row[i] = QVariant(
-                QByteArray(static_cast<const char *>(sqlite3_column_blob(m_stmt, i)), sqlite3_column_bytes(m_stmt, i)));
-            break;
-        default:
-            row[i] = QVariant();
-        }
-    }
-    m_rows.append(std::move(row));
+    m_rows.append(rowOf(m_stmt, int(m_columns->size()), nullptr));
 }
 
 int Query::fetchAll()

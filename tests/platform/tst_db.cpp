@@ -14,11 +14,14 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <sqlite3.h>
 #include <thread>
+#include <vector>
 
 using testing::TestShop;
 
@@ -697,6 +700,107 @@ class TestDb : public QObject
         QCOMPARE(model.refreshKeepRow(QStringLiteral("id"), 995), 988);
         shop.exec(QStringLiteral("DELETE FROM n"));
         QCOMPARE(model.refreshKeepRow(QStringLiteral("id"), 3), -1);
+    }
+
+    // The engine's memory (its page cache's taken in huge pages): every allocation holds what
+    // was asked and keeps its bytes when it grows or shrinks, on both sides of a page's size.
+    void engineMemoryKeepsEveryAllocation_data()
+    {
+        QTest::addColumn<int>("bytes");
+        QTest::addColumn<int>("resized");
+        QTest::newRow("small, grown into a page") << 100 << 4200;
+        QTest::newRow("just below a page") << 4095 << 4097;
+        QTest::newRow("a page, shrunk") << 4096 << 64;
+        QTest::newRow("a cache page, grown within the pages") << 4264 << 5000;
+        QTest::newRow("the largest page, grown past them") << 5120 << 5121;
+        QTest::newRow("large, shrunk to a page") << 70000 << 4300;
+    }
+
+    void engineMemoryKeepsEveryAllocation()
+    {
+        QFETCH(int, bytes);
+        QFETCH(int, resized);
+        TestShop shop; // the engine runs with the memory connections give it
+        QCOMPARE(db::scalar(shop.db(), QStringLiteral("SELECT 1")).toInt(), 1);
+        std::vector<unsigned char *> held;
+        for (int i = 0; i < 50; ++i) {
+            auto *p = static_cast<unsigned char *>(sqlite3_malloc(bytes));
+            QVERIFY(p);
+            QVERIFY(sqlite3_msize(p) >= sqlite3_uint64(bytes));
+            QCOMPARE(reinterpret_cast<uintptr_t>(p) % 8, uintptr_t(0));
+            std::memset(p, i, size_t(bytes));
+            held.push_back(p);
+        }
+        for (int i = 0; i < 50; ++i) {
+            auto *p = static_cast<unsigned char *>(sqlite3_realloc(held[size_t(i)], resized));
+            QVERIFY(p);
+            QVERIFY(sqlite3_msize(p) >= sqlite3_uint64(resized));
+            const int kept = std::min(bytes, resized);
+            QVERIFY(std::all_of(p, p + kept, [i](unsigned char b) { return b == static_cast<unsigned char>(i); }));
+            held[size_t(i)] = p;
+        }
+        for (unsigned char *p : held)
+            sqlite3_free(p);
+        // What was freed is taken again, and the file reads on.
+        QVERIFY(db::scalar(shop.db(), QStringLiteral("SELECT count(*) FROM sqlite_master")).toInt() > 0);
+    }
+
+    // A long read shares the texts that repeat down a column: every value still reads as it
+    // is stored, whatever the column holds, as a short read gives it.
+    void longReadGivesEveryTextAsStored_data()
+    {
+        QTest::addColumn<QString>("value"); // of the row number r
+        QTest::newRow("a few names over and over")
+            << QStringLiteral("CASE r % 5 WHEN 0 THEN '红星饼干' WHEN 1 THEN '天山方便面' WHEN 2 THEN 'W1' "
+                              "WHEN 3 THEN '东方' ELSE '供应商甲' END");
+        QTest::newRow("names that differ only in case")
+            << QStringLiteral("CASE r % 3 WHEN 0 THEN 'Abc' ELSE 'abc' END");
+        QTest::newRow("every text its own") << QStringLiteral("'G' || r");
+        QTest::newRow("empty texts and NULL")
+            << QStringLiteral("CASE r % 3 WHEN 0 THEN '' WHEN 1 THEN NULL ELSE 'x' END");
+        QTest::newRow("texts alike but for their last character") << QStringLiteral("printf('%.40c', '长') || (r % 3)");
+        QTest::newRow("long texts") << QStringLiteral("printf('%.300c', '长') || (r % 3)");
+        QTest::newRow("texts that repeat, then do not")
+            << QStringLiteral("CASE WHEN r < 700 THEN '同一' ELSE '不同' || r END");
+        // One in eight repeats: read plainly from the 256th text on, itself a repeat.
+        QTest::newRow("texts that seldom repeat")
+            << QStringLiteral("CASE WHEN r % 8 = 0 THEN '同一' ELSE 'n' || r END");
+        QTest::newRow("texts that do not, then repeat")
+            << QStringLiteral("CASE WHEN r < 700 THEN 'n' || r ELSE '同一' END");
+        QTest::newRow("bytes that are not UTF-8")
+            << QStringLiteral("CASE r % 2 WHEN 0 THEN CAST(x'ff41' AS TEXT) ELSE CAST(x'41fe' AS TEXT) END");
+        QTest::newRow("texts among numbers and blobs")
+            << QStringLiteral("CASE r % 4 WHEN 0 THEN 'n' WHEN 1 THEN r WHEN 2 THEN x'00ff' ELSE r + 0.5 END");
+    }
+
+    void longReadGivesEveryTextAsStored()
+    {
+        QFETCH(QString, value);
+        TestShop shop;
+        const QString sql = QStringLiteral("WITH RECURSIVE s(r) AS (SELECT 1 UNION ALL SELECT r + 1 FROM s "
+                                           "WHERE r < 5000) SELECT r, %1 AS t, %1 AS u FROM s")
+                                .arg(value);
+        db::Query longRead(shop.db(), sql);
+        longRead.open();
+        QCOMPARE(longRead.fetchAll(), 5000);
+        db::Query shortReads(shop.db(), sql);
+        shortReads.open();
+        while (shortReads.canFetchMore())
+            shortReads.fetchMore(100);
+        QCOMPARE(shortReads.fetchedRows(), 5000);
+        for (int row = 0; row < 5000; ++row) {
+            for (int column = 0; column < 3; ++column) {
+                const QVariant got = longRead.value(row, column);
+                const QVariant stored = shortReads.value(row, column);
+                QCOMPARE(got.typeId(), stored.typeId());
+                if (stored.typeId() == QMetaType::QString) {
+                    QCOMPARE(got.toString(), stored.toString());
+                    QCOMPARE(got.toString().isNull(), stored.toString().isNull());
+                } else {
+                    QCOMPARE(got, stored);
+                }
+            }
+        }
     }
 
     // ---- transactions
