@@ -260,9 +260,10 @@ class TestDb : public QObject
         QCOMPARE(rc == SQLITE_OK, opens);
     }
 
-    // A file written by the engine with its own portable SHA-512 (before the page checksums
-    // went through libcrypto): table rz of 400 rows and an index, rollback journal, raw key
-    // pagesFixtureKey. Every page's checksum must still match, and a key one digit off must not.
+    // A file written by the engine with its own portable SHA-512 and AES (before the page
+    // checksums went through libcrypto and the pages through the processor's AES instructions):
+    // table rz of 400 rows and an index, rollback journal, raw key pagesFixtureKey. Every page
+    // must still decipher and its checksum match, and a key one digit off must not.
     void pagesWrittenBeforeStillCheckOut()
     {
         const QString fixture = pagesFixture();
