@@ -31,8 +31,8 @@ struct PageMemory {
     std::mutex mutex;
     char *start = nullptr;
     char *end = nullptr;
-    char *next = nullptr;      // the room not yet used
-    void *free[Classes] = {};  // per class the freed slots, each holding the next
+    char *next = nullptr;     // the room not yet used
+    void *free[Classes] = {}; // per class the freed slots, each holding the next
     sqlite3_mem_methods engine{};
 };
 

@@ -82,33 +82,32 @@ class RepeatedTexts
     std::vector<Column> m_columns;
 };
 
-// The row the statement stands on as values; texts through `texts` when given.
-QVector<QVariant> rowOf(sqlite3_stmt *stmt, int columns, RepeatedTexts *texts)
+// Appends the values of the row the statement stands on to `cells`; texts through `texts` when
+// given.
+void appendRow(sqlite3_stmt *stmt, int columns, RepeatedTexts *texts, QVector<QVariant> &cells)
 {
-    QVector<QVariant> row(columns);
     for (int i = 0; i < columns; ++i) {
         switch (sqlite3_column_type(stmt, i)) {
         case SQLITE_INTEGER:
-            row[i] = QVariant(qint64(sqlite3_column_int64(stmt, i)));
+            cells.emplaceBack(qint64(sqlite3_column_int64(stmt, i)));
             break;
         case SQLITE_FLOAT:
-            row[i] = QVariant(sqlite3_column_double(stmt, i));
+            cells.emplaceBack(sqlite3_column_double(stmt, i));
             break;
         case SQLITE_TEXT: {
             const char *utf8 = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
             const int bytes = sqlite3_column_bytes(stmt, i);
-            row[i] = QVariant(texts ? texts->text(i, utf8, bytes) : QString::fromUtf8(utf8, bytes));
+            cells.emplaceBack(texts ? texts->text(i, utf8, bytes) : QString::fromUtf8(utf8, bytes));
             break;
         }
         case SQLITE_BLOB:
-            row[i] = QVariant(
+            cells.emplaceBack(
                 QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i)));
             break;
         default:
-            row[i] = QVariant();
+            cells.emplaceBack();
         }
     }
-    return row;
 }
 
 // Reads of at least this many rows share their repeated texts.
@@ -205,7 +204,8 @@ void Query::setParkingOrder(const QStringList &order)
 void Query::prepare()
 {
     finishReading();
-    m_rows.clear();
+    m_cells.clear();
+    m_rowCount = 0;
     m_columns = std::make_shared<QStringList>();
     m_error.reset();
     m_pos = -1;
@@ -387,7 +387,8 @@ void Query::refresh()
 void Query::close()
 {
     finishReading();
-    m_rows.clear();
+    m_cells.clear();
+    m_rowCount = 0;
     m_columns = std::make_shared<QStringList>();
     m_error.reset();
     m_open = false;
@@ -444,7 +445,7 @@ QByteArray Query::resumeText() const
     // (o1, o2, ..., key) after the last row held, column by column: for each position, the
     // columns before it equal and this one past it. In SQLite's order NULL comes first going
     // up and last going down.
-    const QVector<QVariant> &last = m_rows.last();
+    const QVariant *last = rowAt(m_rowCount - 1);
     QStringList after;
     QStringList equalSoFar;
     QStringList orderBy;
@@ -489,12 +490,12 @@ QByteArray Query::resumeText() const
 void Query::resume()
 {
     m_suspended = false;
-    if (m_rows.isEmpty() || m_order.isEmpty()) {
+    if (m_rowCount == 0 || m_order.isEmpty()) {
         // Nothing held (or nothing to resume by, which suspend() does not leave): from the start.
         compile(m_text);
         return;
     }
-    const QVector<QVariant> &last = m_rows.last();
+    const QVariant *last = rowAt(m_rowCount - 1);
     Params after;
     for (int i = 0; i < m_order.size(); ++i) {
         const QVariant &value = last[columnIndex(m_order[i].column)];
@@ -535,7 +536,8 @@ int Query::fetchMore(int count)
             keep(error);
             throw error;
         }
-        m_rows.append(rowOf(m_stmt, int(m_columns->size()), texts ? &*texts : nullptr));
+        appendRow(m_stmt, int(m_columns->size()), texts ? &*texts : nullptr, m_cells);
+        ++m_rowCount;
         ++added;
     }
     return added;
@@ -544,21 +546,22 @@ int Query::fetchMore(int count)
 // Adds the row the statement stands on to the rows held.
 void Query::appendCurrentRow()
 {
-    m_rows.append(rowOf(m_stmt, int(m_columns->size()), nullptr));
+    appendRow(m_stmt, int(m_columns->size()), nullptr, m_cells);
+    ++m_rowCount;
 }
 
 int Query::fetchAll()
 {
     while (canFetchMore())
         fetchMore(4096);
-    return int(m_rows.size());
+    return m_rowCount;
 }
 
 bool Query::isEmpty()
 {
-    if (m_rows.isEmpty() && canFetchMore())
+    if (m_rowCount == 0 && canFetchMore())
         fetchMore(1);
-    return m_rows.isEmpty();
+    return m_rowCount == 0;
 }
 
 int Query::columnIndex(const QString &name) const
@@ -577,11 +580,11 @@ void Query::requireColumn(int index, const QString &name) const
 
 QVariant Query::value(int row, int column)
 {
-    while (row >= m_rows.size() && canFetchMore())
+    while (row >= m_rowCount && canFetchMore())
         fetchMore(256);
-    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_columns->size())
+    if (row < 0 || row >= m_rowCount || column < 0 || column >= m_columns->size())
         return {};
-    return m_rows[row][column];
+    return rowAt(row)[column];
 }
 
 QVariant Query::value(int row, const QString &column)
@@ -593,10 +596,10 @@ QVariant Query::value(int row, const QString &column)
 
 bool Query::next()
 {
-    if (m_pos + 1 >= m_rows.size() && canFetchMore())
+    if (m_pos + 1 >= m_rowCount && canFetchMore())
         fetchMore(256);
-    if (m_pos + 1 >= m_rows.size()) {
-        m_pos = int(m_rows.size());
+    if (m_pos + 1 >= m_rowCount) {
+        m_pos = m_rowCount;
         return false;
     }
     ++m_pos;
@@ -636,11 +639,12 @@ Rows Query::rows()
         open();
     fetchAll();
     Rows out;
-    out.reserve(m_rows.size());
-    for (const QVector<QVariant> &values : std::as_const(m_rows)) {
+    out.reserve(m_rowCount);
+    const qsizetype columns = m_columns->size();
+    for (int r = 0; r < m_rowCount; ++r) {
         Row row;
         row.m_columns = m_columns;
-        row.m_values = values;
+        row.m_values = QVector<QVariant>(rowAt(r), rowAt(r) + columns);
         out.append(std::move(row));
     }
     return out;

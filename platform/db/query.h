@@ -104,7 +104,7 @@ class Query : public PendingRead
     bool isOpen() const { return m_open; }
 
     // Rows fetched so far, and whether the statement has more (or a kept error to report).
-    int fetchedRows() const { return int(m_rows.size()); }
+    int fetchedRows() const { return m_rowCount; }
     bool canFetchMore() const { return m_stmt != nullptr || m_suspended || m_error != nullptr; }
     int fetchMore(int count = 256); // returns how many were added; throws a kept read error
     int fetchAll();                 // fetches everything; returns the row count
@@ -163,7 +163,11 @@ class Query : public PendingRead
     QVector<OrderItem> m_order;
     std::shared_ptr<const QStringList> m_columns;
     std::shared_ptr<const ColumnNames> m_columnNames; // kept with the statement now held
-    QVector<QVector<QVariant>> m_rows;
+    // The rows fetched, one after the other in one array (row r's values from r * columns on):
+    // a long list holds no array per row.
+    QVector<QVariant> m_cells;
+    int m_rowCount = 0;
+    const QVariant *rowAt(int row) const { return m_cells.constData() + qsizetype(row) * m_columns->size(); }
     std::shared_ptr<Error> m_error; // a read error kept for the next fetch
     bool m_open = false;
     bool m_suspended = false;
