@@ -254,36 +254,24 @@ QStringList foundByRuns(TestShop &shop, const QStringList &columns, const QStrin
 
 } // namespace
 
-// The index of short runs follows every write of the goods (a new item; a changed name, code,
-// barcode, short code, size and model; a deleted item) at once, and an update of other columns
-// leaves it as it was.
+// The index of short runs follows every write of the goods (the writes of the joined goods
+// texts' test below, checked there) at once: here a changed size and model, an update of other
+// columns, which leaves it as it was, and a deleted item.
 void tst_GoodsTextSearch::runsKeptAsGoodsChange()
 {
     TestShop shop;
     addFixtureGoods(shop);
     auto ids = [&](const QString &typed) { return foundByRuns(shop, WithSpec, typed); };
     shop.addGoods(QStringLiteral("30001"), QStringLiteral("红茶"));
-    QCOMPARE(ids(QStringLiteral("红茶")), QStringList{"30001"});
-    shop.exec(QStringLiteral("UPDATE spxx SET spmc = '绿茶' WHERE id = '30001'"));
-    QCOMPARE(ids(QStringLiteral("红茶")), QStringList{});
-    QCOMPARE(ids(QStringLiteral("绿")), QStringList{"30001"});
-    shop.exec(QStringLiteral("UPDATE spxx SET id = 'QZ1', tm = '77', jm = 'LC', ggxh = 'Wy' WHERE id = '30001'"));
-    QCOMPARE(ids(QStringLiteral("z1")), QStringList{"QZ1"});
-    QCOMPARE(foundByRuns(shop, Window, QStringLiteral("30")), QStringList{});
-    QCOMPARE(ids(QStringLiteral("77")), QStringList{"QZ1"});
-    QCOMPARE(ids(QStringLiteral("lC")), QStringList{"QZ1"});
-    QCOMPARE(ids(QStringLiteral("wY")), QStringList{"QZ1"});
+    shop.exec(QStringLiteral("UPDATE spxx SET ggxh = 'Wy' WHERE id = '30001'"));
+    QCOMPARE(ids(QStringLiteral("wY")), QStringList{"30001"});
     QCOMPARE(foundByRuns(shop, Window, QStringLiteral("wy")), QStringList{});
-    shop.exec(QStringLiteral("UPDATE spxx SET kc = 5, sj = 3, bz = 'QQ' WHERE id = 'QZ1'"));
+    shop.exec(QStringLiteral("UPDATE spxx SET kc = 5, sj = 3, bz = 'QQ' WHERE id = '30001'"));
     QCOMPARE(ids(QStringLiteral("QQ")), QStringList{});
-    QCOMPARE(ids(QStringLiteral("77")), QStringList{"QZ1"});
-    // Numbers stored where texts are kept are found as their text; goods without texts by none.
-    shop.exec(QStringLiteral("UPDATE spxx SET tm = 7712, spmc = NULL, jm = NULL WHERE id = '20006'"));
-    QCOMPARE(ids(QStringLiteral("77")), (QStringList{"20006", "QZ1"}));
-    QCOMPARE(ids(QStringLiteral("矿")), QStringList{"10001"});
-    shop.exec(QStringLiteral("DELETE FROM spxx WHERE id = 'qz1'"));
-    QCOMPARE(ids(QStringLiteral("77")), QStringList{"20006"});
-    QCOMPARE(ids(QStringLiteral("lc")), QStringList{});
+    QCOMPARE(ids(QStringLiteral("Wy")), QStringList{"30001"});
+    shop.exec(QStringLiteral("DELETE FROM spxx WHERE id = '30001'"));
+    QCOMPARE(ids(QStringLiteral("wy")), QStringList{});
+    QCOMPARE(ids(QStringLiteral("红")), QStringList{});
     shop.exec(QStringLiteral("INSERT INTO spxx_runs (spxx_runs, rank) VALUES ('integrity-check', 1)"));
 }
 
@@ -363,6 +351,7 @@ void tst_GoodsTextSearch::runsMadeOnUpgrade()
 
 // The joined goods texts follow every write of the goods (a new item, a changed name, code,
 // barcode or short code, a deleted item) and keep the list's order, goods without a name first.
+// The index of short runs follows them too.
 void tst_GoodsTextSearch::joinedTextsKeptAsGoodsChange()
 {
     TestShop shop;
@@ -373,10 +362,13 @@ void tst_GoodsTextSearch::joinedTextsKeptAsGoodsChange()
         if (!joined)
             return QStringList{QStringLiteral("not joined")};
         const QStringList found = foundJoined(shop, *joined);
-        // The same as the LIKE conditions, in the same order, and counted the same.
+        // The same as the LIKE conditions, in the same order, and counted the same; the index of
+        // short runs names the same goods.
         if (found != plainLike(shop, Window, typed) ||
             shop::countGoodsText(shop.db(), Window, typed) != qint64(found.size()))
             return QStringList{QStringLiteral("not as LIKE")};
+        if (foundByRuns(shop, Window, typed) != found)
+            return QStringList{QStringLiteral("not as the index of short runs")};
         return found;
     };
     shop.addGoods(QStringLiteral("30001"), QStringLiteral("红茶"));
