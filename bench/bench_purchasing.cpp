@@ -208,6 +208,10 @@ BENCH_PAIR(ReceiptPickerSearchNone, milli)
 {
     pickerSearch(state, shop, QStringLiteral("没有这种商品"));
 }
+BENCH_PAIR(ReceiptPickerSearchTwoCharactersNone, milli)
+{
+    pickerSearch(state, shop, QStringLiteral("QZ"));
+}
 
 // The picker's page of recent purchases: every stored receipt line, the latest first.
 BENCH_PAIR(ReceiptPickerRecentPurchases, milli)

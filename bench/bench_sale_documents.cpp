@@ -162,3 +162,8 @@ BENCH_PAIR(PickerSearchNameNone, milli)
 {
     pickerSearch(state, shop, QStringLiteral("没有这种商品"));
 }
+// Two characters nobody has: too short for the runs of three.
+BENCH_PAIR(PickerSearchTwoCharactersNone, milli)
+{
+    pickerSearch(state, shop, QStringLiteral("QZ"));
+}

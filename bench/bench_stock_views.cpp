@@ -1,7 +1,7 @@
 // The stock views on the demo shop: the stock change view's list (all, one warehouse, one
-// category, a search text of two characters and a whole goods name), the movement ledger of the busiest goods item over
-// the last year, the stock level list and the lines of its first goods item, each as its first rows and its footer; and
-// a title click on the whole stock list in the window (every row fetched, then sorted).
+// category, a search text of two characters, two characters nobody has and a whole goods name), the movement ledger of
+// the busiest goods item over the last year, the stock level list and the lines of its first goods item, each as its
+// first rows and its footer; and a title click on the whole stock list in the window (every row fetched, then sorted).
 #include "backoffice/core/logic/data_module.h"
 #include "backoffice/inventory/logic/stock_views.h"
 #include "backoffice/inventory/stock_change_window.h"
@@ -96,6 +96,24 @@ const bool registered =
          {"rks", "cks"});
 
 } // namespace
+
+// The stock change view's list for a search text of two characters nobody has, as the window
+// makes it when the text is typed (the indexes of the goods texts asked how to find its goods)
+// and reads it, as the first after a change to the file.
+BENCH_PAIR(StockChangeTextTwoCharactersNone, bench::milli)
+{
+    db::Query q(shop.connection());
+    for (auto _ : state) {
+        state.PauseTiming();
+        q.close();
+        shop.change();
+        state.ResumeTiming();
+        const inventory::ListStatement list =
+            inventory::stockChangeRows(shop.connection(), {{}, -1, QStringLiteral("QZ")});
+        bench::open(q, list.statement);
+        benchmark::DoNotOptimize(q.fetchMore(50));
+    }
+}
 
 // A click on the title 库存数量 of the stock change view's whole list, through the window: every
 // stock row read, sorted by quantity, and the first sorted rows painted.

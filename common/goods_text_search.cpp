@@ -3,6 +3,7 @@
 #include "platform/db/sql_functions.h"
 
 #include <cstring>
+#include <fts5.h>
 #include <limits>
 #include <sqlite3.h>
 
@@ -189,11 +190,81 @@ void containsJoined(sqlite3_context *context, int, sqlite3_value **argv)
     sqlite3_result_int(context, 0);
 }
 
+// The tokenizer "goods_runs" of the index of short runs (spxx_runs): a goods text gives every
+// run of one character and every run of two, letters A-Z made small as LIKE folds them, read up
+// to its first zero character as LIKE reads it; a text typed to look for (1 or 2 characters) is
+// one token, made small the same way. A character is a byte that does not continue one before it
+// and the continuing bytes (0x80-0xBF) its first byte announces, so that a malformed text is cut
+// where a typed text's characters begin and end in it.
+int runsCreate(void *, const char **, int, Fts5Tokenizer **tokenizer)
+{
+    static int none = 0;
+    *tokenizer = reinterpret_cast<Fts5Tokenizer *>(&none);
+    return SQLITE_OK;
+}
+
+void runsDelete(Fts5Tokenizer *) {}
+
+int characterLength(const unsigned char *at, const unsigned char *end)
+{
+    const unsigned char first = *at;
+    const int continuing = first >= 0xF0 ? 3 : first >= 0xE0 ? 2 : first >= 0xC0 ? 1 : 0;
+    int length = 1;
+    while (length <= continuing && at + length < end && (at[length] & 0xC0) == 0x80)
+        ++length;
+    return length;
+}
+
+int runsTokenize(Fts5Tokenizer *, void *context, int flags, const char *text, int bytes,
+                 int (*token)(void *, int, const char *, int, int, int))
+{
+    const auto *begin = reinterpret_cast<const unsigned char *>(text);
+    const unsigned char *end = likeEnd(begin, begin + qMax(0, bytes));
+    QByteArray small(reinterpret_cast<const char *>(begin), int(end - begin));
+    for (char &c : small)
+        c = char(smallLetter(static_cast<unsigned char>(c)));
+    if (flags & FTS5_TOKENIZE_QUERY)
+        return small.isEmpty() ? SQLITE_OK : token(context, 0, small.constData(), int(small.size()), 0, bytes);
+    const auto *folded = reinterpret_cast<const unsigned char *>(small.constData());
+    const unsigned char *foldedEnd = folded + small.size();
+    for (const unsigned char *at = folded; at < foldedEnd;) {
+        const int first = characterLength(at, foldedEnd);
+        const int start = int(at - folded);
+        int rc = token(context, 0, reinterpret_cast<const char *>(at), first, start, start + first);
+        if (rc == SQLITE_OK && at + first < foldedEnd) {
+            const int pair = first + characterLength(at + first, foldedEnd);
+            rc = token(context, 0, reinterpret_cast<const char *>(at), pair, start, start + pair);
+        }
+        if (rc != SQLITE_OK)
+            return rc;
+        at += first;
+    }
+    return SQLITE_OK;
+}
+
+// FTS5's interface on a connection, null without it.
+fts5_api *fts5Interface(sqlite3 *db)
+{
+    fts5_api *api = nullptr;
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT fts5(?1)", -1, &statement, nullptr) == SQLITE_OK) {
+        sqlite3_bind_pointer(statement, 1, static_cast<void *>(&api), "fts5_api_ptr", nullptr);
+        sqlite3_step(statement);
+    }
+    sqlite3_finalize(statement);
+    return api;
+}
+
 void registerContainsText(sqlite3 *db)
 {
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
     sqlite3_create_function_v2(db, "contains_text", -1, flags, nullptr, containsText, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "contains_joined", 2, flags, nullptr, containsJoined, nullptr, nullptr, nullptr);
+    // Every connection that writes goods keeps spxx_runs through its triggers, and so needs its
+    // tokenizer.
+    static fts5_tokenizer runs{runsCreate, runsDelete, runsTokenize};
+    if (fts5_api *api = fts5Interface(db))
+        api->xCreateTokenizer(api, "goods_runs", nullptr, &runs, nullptr);
 }
 
 // contains_text() is known to every connection the programs open.
@@ -247,6 +318,19 @@ void checkColumns(const QStringList &columns)
             throw db::Error(QStringLiteral("the goods texts are not indexed by column %1").arg(column));
 }
 
+// The typed text as the query of spxx_runs: one token (the tokenizer makes it so), quoted, in the
+// columns searched.
+QString runsQuery(const QStringList &columns, const QString &typed)
+{
+    QStringList named;
+    for (const QString &column : goodsTextColumns())
+        if (columns.contains(column, Qt::CaseInsensitive))
+            named << column;
+    QString quoted = typed;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('{') + named.join(QLatin1Char(' ')) + QStringLiteral("} : \"") + quoted + QLatin1Char('"');
+}
+
 } // namespace
 
 QStringList goodsTextColumns()
@@ -280,6 +364,45 @@ GoodsTextMatch matchGoodsText(db::Connection &c, const QString &table, const QSt
     return match;
 }
 
+GoodsTextMatch searchGoodsText(db::Connection &c, const QString &table, const QStringList &columns,
+                               const QString &typed, int mostRows)
+{
+    checkColumns(columns);
+    const qsizetype length = typed.toUcs4().size();
+    // An empty text finds every goods item; a zero character ends the text LIKE reads.
+    if (length == 0 || length >= IndexedSearchLength || typed.contains(QChar(0)))
+        return matchGoodsText(c, table, columns, typed, mostRows);
+    const QString named = QStringLiteral("SELECT rowid FROM spxx_runs WHERE spxx_runs MATCH :goods_runs");
+    const db::Params query{{QStringLiteral("goods_runs"), runsQuery(columns, typed)}};
+    db::Params limited = query;
+    limited.append({QStringLiteral("goods_most"), mostRows + 1});
+    const qint64 count =
+        db::scalar(c, QStringLiteral("SELECT count(*) FROM (") + named + QStringLiteral(" LIMIT :goods_most)"), limited)
+            .toLongLong();
+    if (count > mostRows)
+        return matchGoodsText(c, table, columns, typed, mostRows);
+    // The index names exactly the goods that contain the text; the check stays, as for the
+    // runs of three.
+    GoodsTextMatch match;
+    match.indexed = true;
+    match.condition = QStringLiteral("(%1.rowid IN (%2) AND %3)").arg(table, named, containsCondition(table, columns));
+    match.params.append({QStringLiteral("goods_text"), typed});
+    match.params += query;
+    return match;
+}
+
+void requireGoodsRunsTokenizer(db::Connection &c)
+{
+    fts5_api *api = fts5Interface(c.handle());
+    void *data = nullptr;
+    fts5_tokenizer found{};
+    if (!api || api->xFindTokenizer(api, "goods_runs", &data, &found) != SQLITE_OK)
+        registerContainsText(c.handle());
+    api = fts5Interface(c.handle());
+    if (!api || api->xFindTokenizer(api, "goods_runs", &data, &found) != SQLITE_OK)
+        throw db::Error(QStringLiteral("the engine has no tokenizer goods_runs"));
+}
+
 GoodsTextMatch matchGoodsTextToCount(db::Connection &c, const QString &table, const QStringList &columns,
                                      const QString &typed)
 {
@@ -289,7 +412,7 @@ GoodsTextMatch matchGoodsTextToCount(db::Connection &c, const QString &table, co
     const qint64 goods = db::scalar(c, QStringLiteral("SELECT max(rowid) FROM spxx")).toLongLong();
     const int mostRows =
         int(qBound(qint64(IndexedSearchMostRows), goods / 8, qint64(std::numeric_limits<int>::max() - 1)));
-    return matchGoodsText(c, table, columns, typed, mostRows);
+    return searchGoodsText(c, table, columns, typed, mostRows);
 }
 
 std::optional<GoodsTextMatch> matchJoinedGoodsText(const QString &table, const QStringList &columns,

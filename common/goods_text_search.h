@@ -24,7 +24,9 @@
 // together and the first rows come at once. A search of the four goods texts for a text too
 // short for the indexes may read instead the table goods_search_text, those four texts joined
 // into one per goods item in the goods list's name order (matchJoinedGoodsText()): one value per
-// goods item, the same rows.
+// goods item, the same rows. A search asks searchGoodsText(), which first looks a text of one or two
+// characters up in the index of every such run of the goods texts (spxx_runs), so that a short
+// text few goods contain, or none, is found without reading every goods item either.
 namespace shop
 {
 
@@ -53,8 +55,21 @@ struct GoodsTextMatch {
 GoodsTextMatch matchGoodsText(db::Connection &c, const QString &table, const QStringList &columns, const QString &typed,
                               int mostRows = IndexedSearchMostRows);
 
-// The same goods for a count, which reads every match: through the indexes while they name no
-// more than an eighth of the goods (and at least up to IndexedSearchMostRows).
+// The condition a goods search uses, the same goods as matchGoodsText(): a text shorter than
+// IndexedSearchLength is first looked up in the index of every run of one or two characters of
+// the goods texts (spxx_runs), and the goods it names, when no more than `mostRows` (none for a
+// text nobody has), are `indexed` as matchGoodsText() names the goods of a longer text. A text
+// that more goods contain, or a longer one, is matchGoodsText()'s.
+GoodsTextMatch searchGoodsText(db::Connection &c, const QString &table, const QStringList &columns,
+                               const QString &typed, int mostRows = IndexedSearchMostRows);
+
+// Registers the tokenizer of spxx_runs on the connection when it has not got it yet (the
+// programs' connections have it from their opening); throws db::Error when the engine refuses.
+void requireGoodsRunsTokenizer(db::Connection &c);
+
+// The same goods for a count, which reads every match: through the indexes (searchGoodsText())
+// while they name no more than an eighth of the goods (and at least up to
+// IndexedSearchMostRows).
 GoodsTextMatch matchGoodsTextToCount(db::Connection &c, const QString &table, const QStringList &columns,
                                      const QString &typed);
 // The goods that a search of the four goods texts (code, barcode, short code and name, the

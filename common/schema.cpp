@@ -2,6 +2,7 @@
 #include "common/books/customer_category_summary.h"
 #include "common/books/document_profit.h"
 #include "common/books/stock_book.h"
+#include "common/goods_text_search.h"
 #include "common/sales_digest/sales_digest.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
@@ -23,7 +24,7 @@ namespace shop
 
 int schemaVersion()
 {
-    return 23;
+    return 24;
 }
 
 static QString resourceText(const QString &path)
@@ -43,6 +44,8 @@ void createShopDatabase(db::Connection &connection)
     connection.execScript(resourceText(QStringLiteral(":/schema/goods_text.sql")));
     connection.execScript(resourceText(QStringLiteral(":/schema/goods_spec_text.sql")));
     connection.execScript(resourceText(QStringLiteral(":/schema/goods_search_text.sql")));
+    requireGoodsRunsTokenizer(connection);
+    connection.execScript(resourceText(QStringLiteral(":/schema/goods_runs.sql")));
     connection.execScript(stock::documentProfitScript());
     connection.execScript(stock::customerCategorySummaryTriggers());
     connection.execScript(resourceText(QStringLiteral(":/schema/rows.sql")));
@@ -474,6 +477,18 @@ void indexCategoryGoods(db::Connection &c)
     remakeIndexes(c, {QStringLiteral("idx_spxx_category")});
 }
 
+// Version 24: every run of one or two characters of the goods texts is indexed (goods_runs.sql),
+// from the goods already there.
+void indexShortGoodsRuns(db::Connection &c)
+{
+    requireGoodsRunsTokenizer(c);
+    c.execScript(QStringLiteral("DROP TABLE IF EXISTS spxx_runs; DROP TRIGGER IF EXISTS spxx_runs_insert; "
+                                "DROP TRIGGER IF EXISTS spxx_runs_delete; DROP TRIGGER IF EXISTS spxx_runs_update"));
+    c.execScript(resourceText(QStringLiteral(":/schema/goods_runs.sql")));
+    c.execScript(QStringLiteral("INSERT INTO spxx_runs (spxx_runs) VALUES ('rebuild'); "
+                                "INSERT INTO spxx_runs (spxx_runs) VALUES ('optimize')"));
+}
+
 } // namespace
 
 QStringList upgradeShopDatabase(db::Connection &connection)
@@ -538,6 +553,8 @@ QStringList upgradeShopDatabase(db::Connection &connection)
         joinGoodsSearchTexts(connection);
     if (version < 23)
         indexCategoryGoods(connection);
+    if (version < 24)
+        indexShortGoodsRuns(connection);
     renewSalesDigestSources(connection);
     connection.execScript(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion()));
     t.commit();

@@ -108,6 +108,10 @@ class tst_GoodsTextSearch : public QObject
     void sameAsLike();
     void indexKeptAsGoodsChange();
     void joinedTextsKeptAsGoodsChange();
+    void runsKeptAsGoodsChange();
+    void runsCutAsLikeReads_data();
+    void runsCutAsLikeReads();
+    void runsMadeOnUpgrade();
     void joinedTextsMadeOnUpgrade();
     void containsJoinedReadsEachText_data();
     void containsJoinedReadsEachText();
@@ -201,6 +205,13 @@ void tst_GoodsTextSearch::sameAsLike()
     // Read in the joined goods texts where the search covers them: the same rows, same order.
     if (const auto joined = shop::matchJoinedGoodsText(QStringLiteral("g"), columns, typed))
         QCOMPARE(foundJoined(shop, *joined), like);
+    // As the searches ask: a text too short for the runs of three is looked up in the index of
+    // short runs, which names the goods of every such text in this small shop; the same rows.
+    const shop::GoodsTextMatch searched = shop::searchGoodsText(shop.db(), QStringLiteral("s"), columns, typed);
+    QCOMPARE(found(shop, searched), like);
+    QCOMPARE(searched.indexed, indexed || !typed.isEmpty());
+    const shop::GoodsTextMatch searchedScan = shop::searchGoodsText(shop.db(), QStringLiteral("s"), columns, typed, 0);
+    QCOMPARE(found(shop, searchedScan), like);
 }
 
 // The indexes follow every write of the goods: a new item, a changed name, barcode or
@@ -225,8 +236,122 @@ void tst_GoodsTextSearch::indexKeptAsGoodsChange()
     shop.exec(QStringLiteral("INSERT INTO spxx_spec_text (spxx_spec_text, rank) VALUES ('integrity-check', 1)"));
 }
 
+namespace
+{
+
+// The goods a short text finds through the index of short runs, compared with the LIKE
+// conditions; "not indexed" when the index did not name them.
+QStringList foundByRuns(TestShop &shop, const QStringList &columns, const QString &typed)
+{
+    const shop::GoodsTextMatch match = shop::searchGoodsText(shop.db(), QStringLiteral("s"), columns, typed);
+    if (!match.indexed)
+        return {QStringLiteral("not indexed")};
+    const QStringList ids = found(shop, match);
+    if (ids != plainLike(shop, columns, typed) || shop::countGoodsText(shop.db(), columns, typed) != ids.size())
+        return {QStringLiteral("not as LIKE")};
+    return ids;
+}
+
+} // namespace
+
+// The index of short runs follows every write of the goods (the writes of the joined goods
+// texts' test below, checked there) at once: here a changed size and model, an update of other
+// columns, which leaves it as it was, and a deleted item.
+void tst_GoodsTextSearch::runsKeptAsGoodsChange()
+{
+    TestShop shop;
+    addFixtureGoods(shop);
+    auto ids = [&](const QString &typed) { return foundByRuns(shop, WithSpec, typed); };
+    shop.addGoods(QStringLiteral("30001"), QStringLiteral("红茶"));
+    shop.exec(QStringLiteral("UPDATE spxx SET ggxh = 'Wy' WHERE id = '30001'"));
+    QCOMPARE(ids(QStringLiteral("wY")), QStringList{"30001"});
+    QCOMPARE(foundByRuns(shop, Window, QStringLiteral("wy")), QStringList{});
+    shop.exec(QStringLiteral("UPDATE spxx SET kc = 5, sj = 3, bz = 'QQ' WHERE id = '30001'"));
+    QCOMPARE(ids(QStringLiteral("QQ")), QStringList{});
+    QCOMPARE(ids(QStringLiteral("Wy")), QStringList{"30001"});
+    shop.exec(QStringLiteral("DELETE FROM spxx WHERE id = '30001'"));
+    QCOMPARE(ids(QStringLiteral("wy")), QStringList{});
+    QCOMPARE(ids(QStringLiteral("红")), QStringList{});
+    shop.exec(QStringLiteral("INSERT INTO spxx_runs (spxx_runs, rank) VALUES ('integrity-check', 1)"));
+}
+
+// The index of short runs cuts a text as LIKE reads it: up to its first zero character, letters
+// A-Z in either case and no other, and a malformed text where a typed text's characters begin
+// and end in it; the goods it names are those the LIKE condition finds.
+void tst_GoodsTextSearch::runsCutAsLikeReads_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("found");
+    auto row = [](const char *name, const QByteArray &stored, const char *typed, bool found) {
+        QTest::newRow(name) << stored << QString::fromUtf8(typed) << found;
+    };
+    row("a letter in the other case", "xAy", "a", true);
+    row("two letters, mixed case", "xAbY", "By", true);
+    row("accent not folded", "É", "é", false);
+    row("accent as it is", "café", "é", true);
+    row("Chinese pair", "矿泉水", "泉水", true);
+    row("pair across the end", "ab", "ba", false);
+    row("beyond the basic plane", "𠀀𠀁", "𠀁", true);
+    row("after a zero character", QByteArray("x\0ab", 4), "ab", false);
+    row("before a zero character", QByteArray("ab\0x", 4), "ab", true);
+    row("a stray continuing byte after a letter", "a\x80z", "a", true);
+    row("a first byte without its continuing bytes",
+        "\xe4"
+        "ab",
+        "ab", true);
+    row("the separator of the joined texts",
+        "a\x1f"
+        "b",
+        "\x1f"
+        "b",
+        true);
+    row("double quote", "x\"y", "\"y", true);
+    row("percent", "5%", "%", true);
+}
+
+void tst_GoodsTextSearch::runsCutAsLikeReads()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, typed);
+    QFETCH(bool, found);
+    TestShop shop;
+    addFixtureGoods(shop);
+    shop.addGoods(QStringLiteral("30001"), QStringLiteral("样品"));
+    shop.exec(QStringLiteral("UPDATE spxx SET tm = CAST(:t AS TEXT) WHERE id = '30001'"),
+              {{QStringLiteral("t"), stored}});
+    const QStringList ids = foundByRuns(shop, {QStringLiteral("tm")}, typed);
+    QCOMPARE(ids, found ? QStringList{"30001"} : QStringList{});
+}
+
+// A shop of version 23 has no index of short runs: the upgrade makes it, with its triggers, from
+// the goods already there.
+void tst_GoodsTextSearch::runsMadeOnUpgrade()
+{
+    TestShop shop;
+    addFixtureGoods(shop);
+    const QString triggers =
+        QStringLiteral("SELECT group_concat(sql, ' ') FROM (SELECT sql FROM sqlite_master WHERE type = 'trigger' "
+                       "AND name LIKE 'spxx!_runs!_%' ESCAPE '!' ORDER BY name)");
+    const QString fresh = shop.value(triggers).toString();
+    QVERIFY(fresh.contains(QLatin1String("ON spxx")));
+    for (const char *drop :
+         {"TABLE spxx_runs", "TRIGGER spxx_runs_insert", "TRIGGER spxx_runs_delete", "TRIGGER spxx_runs_update"})
+        shop.exec(QStringLiteral("DROP ") + QLatin1String(drop));
+    shop.exec(QStringLiteral("PRAGMA user_version = 23"));
+    QVERIFY(shop::upgradeShopDatabase(shop.db()).isEmpty());
+    QCOMPARE(shop.value(QStringLiteral("PRAGMA user_version")).toInt(), shop::schemaVersion());
+    QCOMPARE(shop.value(triggers).toString(), fresh);
+    QCOMPARE(foundByRuns(shop, Window, QStringLiteral("泉水")), (QStringList{"10001", "20006"}));
+    QCOMPARE(foundByRuns(shop, WithSpec, QStringLiteral("ml")), (QStringList{"B_200", "10001", "20006"}));
+    shop.addGoods(QStringLiteral("30001"), QStringLiteral("红茶"));
+    QCOMPARE(foundByRuns(shop, Window, QStringLiteral("红")), QStringList{"30001"});
+    shop.exec(QStringLiteral("INSERT INTO spxx_runs (spxx_runs, rank) VALUES ('integrity-check', 1)"));
+}
+
 // The joined goods texts follow every write of the goods (a new item, a changed name, code,
 // barcode or short code, a deleted item) and keep the list's order, goods without a name first.
+// The index of short runs follows them too.
 void tst_GoodsTextSearch::joinedTextsKeptAsGoodsChange()
 {
     TestShop shop;
@@ -237,10 +362,13 @@ void tst_GoodsTextSearch::joinedTextsKeptAsGoodsChange()
         if (!joined)
             return QStringList{QStringLiteral("not joined")};
         const QStringList found = foundJoined(shop, *joined);
-        // The same as the LIKE conditions, in the same order, and counted the same.
+        // The same as the LIKE conditions, in the same order, and counted the same; the index of
+        // short runs names the same goods.
         if (found != plainLike(shop, Window, typed) ||
             shop::countGoodsText(shop.db(), Window, typed) != qint64(found.size()))
             return QStringList{QStringLiteral("not as LIKE")};
+        if (foundByRuns(shop, Window, typed) != found)
+            return QStringList{QStringLiteral("not as the index of short runs")};
         return found;
     };
     shop.addGoods(QStringLiteral("30001"), QStringLiteral("红茶"));

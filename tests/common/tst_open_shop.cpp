@@ -179,6 +179,7 @@ class TestOpenShop : public QObject
         for (const db::Row &table : db::readAll(c, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
                                                                   "AND name NOT LIKE 'spxx\\_text%' ESCAPE '\\' "
                                                                   "AND name NOT LIKE 'spxx\\_spec\\_text%' ESCAPE '\\' "
+                                                                  "AND name NOT LIKE 'spxx\\_runs%' ESCAPE '\\' "
                                                                   "AND name <> 'goods_search_text' "
                                                                   "ORDER BY name"))) {
             const QString name = table.text(QStringLiteral("name"));

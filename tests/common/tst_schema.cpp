@@ -269,17 +269,20 @@ void tst_Schema::noOtherTables()
     for (const auto &t : expectedTables())
         expected.insert(QString::fromLatin1(t.first));
     QCOMPARE(expected.size(), 87);
-    // Besides them only the index of the goods texts, a virtual table with tables of its own.
+    // Besides them only the indexes of the goods texts, virtual tables with tables of their own.
     QSet<QString> actual;
     for (const QVariantList &row : shop.rows(QStringLiteral(
              "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
              "AND name NOT LIKE 'spxx\\_text\\_%' ESCAPE '\\' AND name <> 'spxx_text' "
-             "AND name NOT LIKE 'spxx\\_spec\\_text%' ESCAPE '\\'")))
+             "AND name NOT LIKE 'spxx\\_spec\\_text%' ESCAPE '\\' AND name NOT LIKE 'spxx\\_runs%' ESCAPE '\\'")))
         actual.insert(row[0].toString());
     QCOMPARE(actual, expected);
     QVERIFY(shop.value(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'spxx_text'"))
                 .toString()
                 .startsWith(QLatin1String("CREATE VIRTUAL TABLE spxx_text USING fts5(")));
+    QVERIFY(shop.value(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'spxx_runs'"))
+                .toString()
+                .startsWith(QLatin1String("CREATE VIRTUAL TABLE spxx_runs USING fts5(")));
 }
 
 void tst_Schema::versionAndRecognition()

@@ -41,6 +41,7 @@ QStringList contents(db::Connection &c)
     // own tables are left out.
     db::Query tables(c, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
                                        "'spxx\\_text%' ESCAPE '\\' AND name NOT LIKE 'spxx\\_spec\\_text%' ESCAPE '\\' "
+                                       "AND name NOT LIKE 'spxx\\_runs%' ESCAPE '\\' "
                                        "AND name <> 'goods_search_text' "
                                        "ORDER BY name"));
     tables.open();

@@ -342,6 +342,10 @@ void tst_Makedb::demoShop_data()
         "SELECT (SELECT count(*) FROM spxx s WHERE s.rowid IN (SELECT rowid FROM spxx_text "
         "WHERE spxx_text MATCH '\"' || s.tm || '\" AND \"' || s.spmc || '\"')) = 200 "
         "AND (SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'spxx_text%') = 3");
+    row("every goods item in the index of short runs, by the first two characters of its name",
+        "SELECT (SELECT count(*) FROM spxx s WHERE s.rowid IN (SELECT rowid FROM spxx_runs "
+        "WHERE spxx_runs MATCH '{spmc} : \"' || substr(s.spmc, 1, 2) || '\"')) = 200 "
+        "AND (SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'spxx_runs%') = 3");
     row("suppliers", "SELECT count(*) >= 4 FROM ghsxx");
     row("customers", "SELECT count(*) >= 4 FROM khxx");
     row("employees", "SELECT count(*) >= 3 FROM ygxx");

@@ -61,7 +61,7 @@ lists::Statement loanGoods(db::Connection &c, const QString &text)
 {
     lists::Statement s{QStringLiteral("SELECT id, spmc, dw, ggxh, ys, kc FROM spxx"), {}};
     if (!text.trimmed().isEmpty()) {
-        const shop::GoodsTextMatch match = shop::matchGoodsText(
+        const shop::GoodsTextMatch match = shop::searchGoodsText(
             c, QStringLiteral("spxx"), {QStringLiteral("spmc"), QStringLiteral("jm")}, text.trimmed());
         s.sql += QStringLiteral(" WHERE ") + match.condition;
         s.params += match.params;

@@ -370,7 +370,7 @@ GoodsSearch searchGoods(db::Connection &c, const QString &typed, const QString &
     // order: in the joined goods texts (one value per goods item) for a text too short for the
     // indexes, else in the searched columns of the index idx_spxx_spmc, which holds them and is
     // much smaller than the table; only the rows found are read from the table.
-    const shop::GoodsTextMatch match = shop::matchGoodsText(c, QStringLiteral("m"), searched, typed);
+    const shop::GoodsTextMatch match = shop::searchGoodsText(c, QStringLiteral("m"), searched, typed);
     QStringList qualified;
     for (const QString &column : columns.split(QLatin1Char(',')))
         qualified << QStringLiteral("s.") + column.trimmed();

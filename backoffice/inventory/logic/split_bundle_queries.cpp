@@ -19,7 +19,7 @@ lists::Statement mainGoodsChoices(db::Connection &c, qint64 warehouse, const QSt
                                       "INNER JOIN spxx ON kc.spid = spxx.id WHERE kc.ck = :ck AND kc.sl > 0"),
                        {{QStringLiteral("ck"), warehouse}}};
     if (!search.trimmed().isEmpty()) {
-        const shop::GoodsTextMatch match = shop::matchGoodsText(
+        const shop::GoodsTextMatch match = shop::searchGoodsText(
             c, QStringLiteral("spxx"), {byName ? QStringLiteral("spmc") : QStringLiteral("id")}, search.trimmed());
         s.sql += QStringLiteral(" AND ") + match.condition;
         s.params += match.params;
@@ -35,7 +35,7 @@ lists::Statement componentChoices(db::Connection &c, qint64 warehouse, const QSt
                        "INNER JOIN kc ON spxx.id = kc.spid WHERE kc.ck = :ck AND spxx.id <> :main"),
         {{QStringLiteral("ck"), warehouse}, {QStringLiteral("main"), mainGoods.trimmed()}}};
     if (!search.trimmed().isEmpty()) {
-        const shop::GoodsTextMatch match = shop::matchGoodsText(
+        const shop::GoodsTextMatch match = shop::searchGoodsText(
             c, QStringLiteral("spxx"), {QStringLiteral("spmc"), QStringLiteral("id")}, search.trimmed());
         s.sql += QStringLiteral(" AND ") + match.condition;
         s.params += match.params;

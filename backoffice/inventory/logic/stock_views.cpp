@@ -32,8 +32,8 @@ const char *NamedWarehouses = "(SELECT ckxx.id FROM ckxx WHERE ckxx.ckmc = :ck)"
 // The goods search of the stock lists: name, code or short code.
 shop::GoodsTextMatch stockTextMatch(db::Connection &c, const QString &text)
 {
-    return shop::matchGoodsText(c, QStringLiteral("spxx"),
-                                {QStringLiteral("spmc"), QStringLiteral("id"), QStringLiteral("jm")}, text);
+    return shop::searchGoodsText(c, QStringLiteral("spxx"),
+                                 {QStringLiteral("spmc"), QStringLiteral("id"), QStringLiteral("jm")}, text);
 }
 
 const char *StockColumns = "SELECT spxx.spmc AS spmc, spxx.dw AS dw, spxx.ggxh AS ggxh, spxx.ys AS ys, "
@@ -276,7 +276,7 @@ ListStatement goodsOfCategory(qint64 category)
 ListStatement goodsFound(db::Connection &c, const QString &text)
 {
     ListStatement list;
-    const shop::GoodsTextMatch match = shop::matchGoodsText(
+    const shop::GoodsTextMatch match = shop::searchGoodsText(
         c, QStringLiteral("spxx"),
         {QStringLiteral("spmc"), QStringLiteral("id"), QStringLiteral("tm"), QStringLiteral("jm")}, text);
     list.statement.params = match.params;

@@ -53,7 +53,7 @@ lists::Statement transferPickerGoods(db::Connection &c, qint64 warehouse, const 
                        {{QStringLiteral("ck"), warehouse}}};
     const QString text = search.trimmed();
     if (!text.isEmpty()) {
-        const shop::GoodsTextMatch match = shop::matchGoodsText(
+        const shop::GoodsTextMatch match = shop::searchGoodsText(
             c, QStringLiteral("spxx"), {QStringLiteral("spmc"), QStringLiteral("id"), QStringLiteral("jm")}, text);
         s.sql += QStringLiteral(" AND ") + match.condition;
         s.params += match.params;

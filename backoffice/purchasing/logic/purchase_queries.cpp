@@ -85,7 +85,7 @@ const char *StockColumns = "SELECT spxx.id AS id, spxx.spmc AS spmc, kc.sl AS sl
 // The four text columns a goods search looks in, found as the index of the goods texts says.
 QString goodsTextCondition(db::Connection &c, lists::Params *params, const QString &text)
 {
-    const shop::GoodsTextMatch match = shop::matchGoodsText(
+    const shop::GoodsTextMatch match = shop::searchGoodsText(
         c, QStringLiteral("spxx"),
         {QStringLiteral("spmc"), QStringLiteral("id"), QStringLiteral("jm"), QStringLiteral("tm")}, text);
     *params += match.params;

@@ -28,7 +28,7 @@ ListStatement goodsList(db::Connection &c, const GoodsSearch &search)
         // from the goods name index, far fewer pages than the table; the goods found (s, the
         // same row) are read from the table and put in order.
         sql += QStringLiteral(" FROM spxx m JOIN spxx s ON s.rowid = m.rowid");
-        const shop::GoodsTextMatch match = shop::matchGoodsText(
+        const shop::GoodsTextMatch match = shop::searchGoodsText(
             c, QStringLiteral("m"),
             {QStringLiteral("spmc"), QStringLiteral("id"), QStringLiteral("tm"), QStringLiteral("jm")}, search.text);
         conditions << match.condition;

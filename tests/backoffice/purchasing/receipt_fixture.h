@@ -65,11 +65,12 @@ struct ReceiptFixture {
     QStringList everything()
     {
         QStringList all;
-        for (const QVariantList &t : shop.rows(
-                 QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' "
-                                "AND name NOT LIKE 'spxx\\_text%' ESCAPE '\\' "
-                                "AND name NOT LIKE 'spxx\\_spec\\_text%' ESCAPE '\\' AND name <> 'goods_search_text' "
-                                "ORDER BY name")))
+        for (const QVariantList &t :
+             shop.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' "
+                                      "AND name NOT LIKE 'spxx\\_text%' ESCAPE '\\' "
+                                      "AND name NOT LIKE 'spxx\\_spec\\_text%' ESCAPE '\\' "
+                                      "AND name NOT LIKE 'spxx\\_runs%' ESCAPE '\\' AND name <> 'goods_search_text' "
+                                      "ORDER BY name")))
             for (const QString &row : shop.dump(t[0].toString()))
                 all << t[0].toString() + QLatin1Char(':') + row;
         return all;

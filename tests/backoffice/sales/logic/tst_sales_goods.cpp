@@ -149,7 +149,9 @@ void tst_SalesGoods::listsReadTheirIndexes_data()
     QTest::newRow("most sold first") << 0 << "INDEX idx_spxx_xspl" << false;
     QTest::newRow("most sold first, in a warehouse") << 1 << "INDEX idx_spxx_xspl" << false;
     QTest::newRow("as entered") << 2 << "SCAN s" << false;
-    QTest::newRow("a search") << 3 << "COVERING INDEX idx_spxx_spmc" << true;
+    // A text of two characters that few goods contain: the goods the index of short runs names,
+    // sorted.
+    QTest::newRow("a search") << 3 << "SCAN spxx_runs VIRTUAL TABLE" << true;
     QTest::newRow("a category") << 4 << "INDEX idx_spxx_lbid" << false;
     QTest::newRow("a goods item's sales") << 5 << "INDEX idx_lsxssp_spid" << true;
     QTest::newRow("a document's lines") << 6 << "INDEX idx_tmp_dh" << false;
