@@ -1,6 +1,9 @@
 #include "backoffice/shared/logic/goods_list.h"
 
 #include "common/goods_text_search.h"
+#include "platform/db/query.h"
+
+#include <cmath>
 
 namespace lists
 {
@@ -13,6 +16,9 @@ QString key()
     return QLatin1String(RowKey);
 }
 
+// The rows a list reads first (db::RowsModel's first fetch).
+constexpr int FirstFetch = 256;
+
 } // namespace
 
 ListStatement goodsList(db::Connection &c, const GoodsSearch &search)
@@ -23,18 +29,24 @@ ListStatement goodsList(db::Connection &c, const GoodsSearch &search)
                   key();
     QStringList conditions;
     const bool searching = !search.text.isEmpty();
+    bool sorted = false;
+    sql += QStringLiteral(" FROM spxx s");
     if (searching) {
-        // The goods the index of the goods texts names, or else the four searched columns read
-        // from the goods name index, far fewer pages than the table; the goods found (s, the
-        // same row) are read from the table and put in order.
-        sql += QStringLiteral(" FROM spxx m JOIN spxx s ON s.rowid = m.rowid");
+        // The goods the index of the goods texts names are read one by one and put in order;
+        // the goods of a text that many contain are checked goods item by goods item in the
+        // list's order, where the first rows' matches come close together. Reading n named
+        // goods costs about what reading the list up to its first rows costs when the text is
+        // in 1 of rows × goods / n² of them: the index is taken up to n = √(rows × goods).
+        const qint64 goods = db::scalar(c, QStringLiteral("SELECT max(rowid) FROM spxx")).toLongLong();
+        const int mostRows = int(qBound(qint64(shop::IndexedSearchMostRows),
+                                        qint64(std::sqrt(double(FirstFetch) * double(goods))), qint64(1) << 20));
         const shop::GoodsTextMatch match = shop::searchGoodsText(
-            c, QStringLiteral("m"),
-            {QStringLiteral("spmc"), QStringLiteral("id"), QStringLiteral("tm"), QStringLiteral("jm")}, search.text);
+            c, QStringLiteral("s"),
+            {QStringLiteral("spmc"), QStringLiteral("id"), QStringLiteral("tm"), QStringLiteral("jm")}, search.text,
+            mostRows);
         conditions << match.condition;
         list.statement.params += match.params;
-    } else {
-        sql += QStringLiteral(" FROM spxx s");
+        sorted = match.indexed;
     }
     if (search.warehouseOnly) {
         // Asked of each goods item in the list's order (a warehouse holds most goods).
@@ -44,9 +56,9 @@ ListStatement goodsList(db::Connection &c, const GoodsSearch &search)
     }
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-    // Without a search the indexes give the order (idx_spxx_xspl read backwards, or the rowid);
-    // the goods a search found are sorted ("+" keeps the planner on the name index).
-    const QString plus = searching ? QStringLiteral("+") : QString();
+    // The indexes give the order (idx_spxx_xspl read backwards, or the rowid); the goods the
+    // index of the texts named are sorted ("+" keeps the planner on that index).
+    const QString plus = sorted ? QStringLiteral("+") : QString();
     if (search.byPopularity) {
         sql += QStringLiteral(" ORDER BY %1s.xspl DESC, %1s.rowid DESC").arg(plus);
         list.parkingOrder = {QStringLiteral("xspl DESC"), key() + QStringLiteral(" DESC")};

@@ -152,6 +152,9 @@ void tst_SalesGoods::listsReadTheirIndexes_data()
     // A text of two characters that few goods contain: the goods the index of short runs names,
     // sorted.
     QTest::newRow("a search") << 3 << "SCAN spxx_runs VIRTUAL TABLE" << true;
+    // A text that more goods contain than the index is asked for: checked in the list's order,
+    // where its first rows come at once.
+    QTest::newRow("a search that many goods contain") << 7 << "INDEX idx_spxx_xspl" << false;
     QTest::newRow("a category") << 4 << "INDEX idx_spxx_lbid" << false;
     QTest::newRow("a goods item's sales") << 5 << "INDEX idx_lsxssp_spid" << true;
     QTest::newRow("a document's lines") << 6 << "INDEX idx_tmp_dh" << false;
@@ -167,8 +170,11 @@ void tst_SalesGoods::listsReadTheirIndexes()
     search.warehouse = QStringLiteral("主仓库");
     search.warehouseOnly = list == 1;
     search.byPopularity = list != 2;
-    if (list == 3)
+    if (list == 3 || list == 7)
         search.text = QStringLiteral("苹果");
+    if (list == 7)
+        shop.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1200) "
+                                 "INSERT INTO spxx (id, spmc) SELECT 'P' || i, '红苹果' || i FROM n"));
     const lists::ListStatement statements[] = {
         lists::goodsList(shop.db(), search),
         lists::goodsList(shop.db(), search),
@@ -177,6 +183,7 @@ void tst_SalesGoods::listsReadTheirIndexes()
         sales::categoryGoods(3),
         sales::salesHistory(QStringLiteral("A1")),
         sales::documentLines(sales::SaleKind::Retail, QStringLiteral("LS1")),
+        lists::goodsList(shop.db(), search),
     };
     const lists::Statement &statement = statements[list].statement;
     db::Query q(shop.db(), QStringLiteral("EXPLAIN QUERY PLAN ") + statement.sql);
