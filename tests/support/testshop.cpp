@@ -112,6 +112,20 @@ QStringList TestShop::dump(const QString &table)
     return out;
 }
 
+QStringList TestShop::everyRow()
+{
+    QStringList all;
+    for (const QVariantList &t :
+         rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' "
+                             "AND name NOT LIKE 'spxx\\_text%' ESCAPE '\\' "
+                             "AND name NOT LIKE 'spxx\\_spec\\_text%' ESCAPE '\\' "
+                             "AND name NOT LIKE 'spxx\\_runs%' ESCAPE '\\' AND name <> 'goods_search_text' "
+                             "ORDER BY name")))
+        for (const QString &row : dump(t[0].toString()))
+            all << t[0].toString() + QLatin1Char(':') + row;
+    return all;
+}
+
 int TestShop::exec(const QString &sql, const Params &params)
 {
     return db::exec(*m_conn, sql, params);

@@ -39,6 +39,9 @@ class TestShop
     QVector<QVariantList> rows(const QString &sql, const Params &params = {});
     // Every row of a table as text lines "a|b|c" in rowid order: for "nothing changed" checks.
     QStringList dump(const QString &table);
+    // Every row of every table ("table:row"), for "nothing changed" checks; the goods text
+    // indexes and the joined search texts (made from the goods rows) are left out.
+    QStringList everyRow();
     // Every row of a statement as "a|b|c" lines joined by " / " (NULL as "-"): a whole result
     // compared in one line.
     QString joinedRows(const QString &sql, const Params &params = {});

@@ -62,19 +62,7 @@ struct ReceiptFixture {
     }
 
     // Every row of every table: for "nothing changed" checks.
-    QStringList everything()
-    {
-        QStringList all;
-        for (const QVariantList &t :
-             shop.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' "
-                                      "AND name NOT LIKE 'spxx\\_text%' ESCAPE '\\' "
-                                      "AND name NOT LIKE 'spxx\\_spec\\_text%' ESCAPE '\\' "
-                                      "AND name NOT LIKE 'spxx\\_runs%' ESCAPE '\\' AND name <> 'goods_search_text' "
-                                      "ORDER BY name")))
-            for (const QString &row : shop.dump(t[0].toString()))
-                all << t[0].toString() + QLatin1Char(':') + row;
-        return all;
-    }
+    QStringList everything() { return shop.everyRow(); }
 
     double total(const QString &spid)
     {
