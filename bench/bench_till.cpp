@@ -92,29 +92,31 @@ BENCH_PAIR(TillFullBarcodeLookup, [](benchmark::internal::Benchmark *b) { b->Uni
     }
 }
 
-// A text too short for the index of the goods texts: the four conditions checked on every goods
-// item, and the first 50 rows read, as the choice list shows them.
+// A text too short for the index of the goods texts, looked up as the till does it (the index of
+// short runs for a text few goods contain, else the four conditions checked goods item by goods
+// item), and the first 50 rows read, as the choice list shows them.
 static void shortTextLookup(benchmark::State &state, bench::Shop &shop, const QString &text, bool many)
 {
     db::Connection &c = shop.connection();
     const Sample s = sample(c);
     db::Query results(c);
+    const till::GoodsLookupPath expected = many ? till::GoodsLookupPath::Scan : till::GoodsLookupPath::ShortRuns;
     for (auto _ : state) {
-        if (till::prepareGoodsLookup(results, text, s.warehouse) != till::GoodsLookupPath::Scan)
-            state.SkipWithError("the short text went through the index");
+        if (till::prepareGoodsLookup(results, text, s.warehouse) != expected)
+            state.SkipWithError("the short text was looked up another way");
         results.open();
         if ((results.fetchMore(50) > 0) != many)
             state.SkipWithError(many ? "nothing found" : "something found");
     }
 }
 
-// "qz" matches no goods: every goods item is read.
+// "qz" matches no goods: the index of short runs names none.
 BENCH_PAIR(TillShortTextLookupNoMatch, [](benchmark::internal::Benchmark *b) { b->Unit(benchmark::kMillisecond); })
 {
     shortTextLookup(state, shop, QStringLiteral("qz"), false);
 }
 
-// "8" matches many goods: the first 50 of them.
+// "8" matches many goods: the first 50 of them, read in the list's order.
 BENCH_PAIR(TillShortTextLookupMany, [](benchmark::internal::Benchmark *b) { b->Unit(benchmark::kMillisecond); })
 {
     shortTextLookup(state, shop, QStringLiteral("8"), true);

@@ -1,4 +1,5 @@
 #include "till/logic/goods_lookup.h"
+#include "common/goods_text_search.h"
 #include "common/search_text.h"
 #include "platform/db/query.h"
 
@@ -43,6 +44,14 @@ QString indexedSql()
            textCondition(QStringLiteral("s")) + QStringLiteral(" AND ckxx.ckmc = :ckmc ORDER BY s.spmc, s.id");
 }
 
+// The goods `condition` names (the index of short runs, with its check), in the warehouse.
+QString namedSql(const QString &condition)
+{
+    return QStringLiteral("SELECT ") + QLatin1String(Columns) +
+           QStringLiteral(" FROM spxx s CROSS JOIN kc ON kc.spid = s.id CROSS JOIN ckxx ON ckxx.id = kc.ck WHERE ") +
+           condition + QStringLiteral(" AND ckxx.ckmc = :ckmc ORDER BY s.spmc, s.id");
+}
+
 // The end of the text as one phrase of the index's query language (quoted, its quotes doubled).
 // Every goods item that contains the text contains its end, and the four conditions check the
 // whole text: the end alone is asked for because the runs of three characters that begin many
@@ -69,18 +78,33 @@ QString goodsLookupText(const QString &code)
 
 GoodsLookupPath prepareGoodsLookup(db::Query &results, const QString &code, const QString &warehouse)
 {
+    // The previous lookup's rows go now, before the index of short runs is asked: a statement
+    // run beside a list still open makes the connection read the rest of that list first.
+    results.close();
     const QString text = goodsLookupText(code);
-    const GoodsLookupPath path =
-        text.size() >= IndexedLookupLength ? GoodsLookupPath::TextIndex : GoodsLookupPath::Scan;
-    if (path == GoodsLookupPath::TextIndex) {
+    if (text.size() >= IndexedLookupLength) {
         results.setSql(indexedSql());
         results.bind(QStringLiteral("phrase"), phrase(text));
-    } else {
-        results.setSql(scanSql());
+        results.bind(QStringLiteral("pattern"), shop::likePattern(text));
+        results.bind(QStringLiteral("ckmc"), warehouse);
+        return GoodsLookupPath::TextIndex;
     }
+    if (!text.isEmpty()) {
+        const shop::GoodsTextMatch match = shop::searchGoodsText(
+            results.connection(), QStringLiteral("s"),
+            {QStringLiteral("tm"), QStringLiteral("jm"), QStringLiteral("spmc"), QStringLiteral("id")}, text);
+        if (match.indexed) {
+            results.setSql(namedSql(match.condition));
+            for (const auto &p : match.params)
+                results.bind(p.first, p.second);
+            results.bind(QStringLiteral("ckmc"), warehouse);
+            return GoodsLookupPath::ShortRuns;
+        }
+    }
+    results.setSql(scanSql());
     results.bind(QStringLiteral("pattern"), shop::likePattern(text));
     results.bind(QStringLiteral("ckmc"), warehouse);
-    return path;
+    return GoodsLookupPath::Scan;
 }
 
 void warmGoodsLookup(db::Connection &c, const QString &warehouse)

@@ -18,8 +18,10 @@ namespace till
 // A text of three characters or more is looked up in the index of the goods texts (the table
 // spxx_text, kept current by triggers whatever program writes the goods), which names the few
 // goods that may match; the four conditions are then checked on those goods alone. A shorter
-// text has no entry there: the four conditions are checked on every goods item.
-enum class GoodsLookupPath { TextIndex, Scan };
+// text is looked up in the index of every run of one or two characters (spxx_runs) when that
+// names few goods (none, for a text nobody has); a short text that many goods contain is
+// checked on every goods item in the list's order, where its first rows come at once.
+enum class GoodsLookupPath { TextIndex, ShortRuns, Scan };
 
 // The shortest text the index of the goods texts answers.
 constexpr int IndexedLookupLength = 3;

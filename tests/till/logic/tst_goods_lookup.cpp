@@ -41,8 +41,13 @@ QStringList found(db::Connection &c, const QString &text, const QString &warehou
     db::Query results(c);
     const till::GoodsLookupPath path = till::prepareGoodsLookup(results, text, warehouse);
     // Texts of three characters or more (control characters not counted) are looked up in the
-    // index of the goods texts.
-    if ((path == till::GoodsLookupPath::TextIndex) != (till::goodsLookupText(text).size() >= till::IndexedLookupLength))
+    // index of the goods texts; the few goods of these fixtures that a shorter text names, in
+    // the index of short runs.
+    const qsizetype length = till::goodsLookupText(text).size();
+    const till::GoodsLookupPath expected = length >= till::IndexedLookupLength ? till::GoodsLookupPath::TextIndex
+                                           : length > 0                        ? till::GoodsLookupPath::ShortRuns
+                                                                               : till::GoodsLookupPath::Scan;
+    if (path != expected)
         qFatal("a text of %d characters looked up the wrong way", int(text.size()));
     results.open();
     QStringList ids;
@@ -109,6 +114,57 @@ class TestGoodsLookup : public QObject
         QFETCH(QStringList, ids);
         Fixture f;
         QCOMPARE(found(f.shop.db(), text, warehouse), ids);
+    }
+
+    // A short text that many goods contain is checked on every goods item in the list's order;
+    // one that few or none contain goes through the index of short runs: the same goods either
+    // way, those of the warehouse, in the order of their names.
+    void shortTextsOfManyOrFewGoods_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("path");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("in every batch goods item")
+            << QStringLiteral("批量") << int(till::GoodsLookupPath::Scan) << 1100 << QStringLiteral("B1");
+        // 批量1, 批量10-19, 批量100-199 and 批量1000-1100; the short codes PLn hold no 量.
+        QTest::newRow("in a few hundred")
+            << QStringLiteral("量1") << int(till::GoodsLookupPath::ShortRuns) << 212 << QStringLiteral("B1");
+        QTest::newRow("letters of a short code, either case")
+            << QStringLiteral("pL") << int(till::GoodsLookupPath::Scan) << 1100 << QStringLiteral("B1");
+        QTest::newRow("in nobody's texts")
+            << QStringLiteral("qz") << int(till::GoodsLookupPath::ShortRuns) << 0 << QString();
+        QTest::newRow("a goods item stocked elsewhere")
+            << QStringLiteral("百事") << int(till::GoodsLookupPath::ShortRuns) << 0 << QString();
+    }
+    void shortTextsOfManyOrFewGoods()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, path);
+        QFETCH(int, rows);
+        QFETCH(QString, first);
+        Fixture f;
+        // 1,100 goods of the main warehouse, more than the index of short runs is asked for.
+        f.shop.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1100) "
+                                   "INSERT INTO spxx (id, spmc, jm) SELECT 'B' || i, '批量' || i, 'PL' || i FROM n"));
+        f.shop.exec(QStringLiteral("INSERT INTO kc (spid, ck, sl) SELECT id, :ck, 1 FROM spxx WHERE id GLOB 'B*'"),
+                    {{"ck", f.main}});
+        db::Query results(f.shop.db());
+        QCOMPARE(int(till::prepareGoodsLookup(results, text, QStringLiteral("主仓库"))), path);
+        results.open();
+        QCOMPARE(results.fetchAll(), rows);
+        QCOMPARE(results.value(0, QStringLiteral("id")).toString(), first);
+        // The same goods as the plain conditions give, in the same order.
+        const QString pattern = QLatin1Char('%') + text + QLatin1Char('%');
+        const QString plain = f.shop.joinedRows(
+            QStringLiteral("SELECT s.id FROM spxx s JOIN kc ON kc.spid = s.id JOIN ckxx ON ckxx.id = kc.ck "
+                           "WHERE (s.tm LIKE :p OR s.jm LIKE :p OR s.spmc LIKE :p OR s.id LIKE :p) "
+                           "AND ckxx.ckmc = '主仓库' ORDER BY s.spmc, s.id"),
+            {{"p", pattern}});
+        QStringList ids;
+        for (int r = 0; r < rows; ++r)
+            ids << results.value(r, QStringLiteral("id")).toString();
+        QCOMPARE(ids.join(QStringLiteral(" / ")), plain);
     }
 
     // Readying the lookup before the first scan reads the goods entered last: it copes with
