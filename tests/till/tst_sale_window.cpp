@@ -400,25 +400,33 @@ class TestSaleWindow : public QObject
 
     void severalHitsOpenThePicker_data()
     {
+        QTest::addColumn<QString>("code");
         QTest::addColumn<QVector<int>>("keys");
         QTest::addColumn<QStringList>("written");
         QTest::addColumn<bool>("pickerAfter");
+        const QString barcodes = QStringLiteral("690123456789");
         QTest::newRow("Enter writes the highlighted goods")
-            << QVector<int>{Qt::Key_Return} << QStringList{"10001"} << false;
+            << barcodes << QVector<int>{Qt::Key_Return} << QStringList{"10001"} << false;
         QTest::newRow("Down, then Enter")
-            << QVector<int>{Qt::Key_Down, Qt::Key_Return} << QStringList{"10002"} << false;
-        QTest::newRow("a typed key closes it") << QVector<int>{Qt::Key_Q} << QStringList{} << false;
-        QTest::newRow("Esc closes it, not the window") << QVector<int>{Qt::Key_Escape} << QStringList{} << false;
-        QTest::newRow("Down alone") << QVector<int>{Qt::Key_Down} << QStringList{} << true;
+            << barcodes << QVector<int>{Qt::Key_Down, Qt::Key_Return} << QStringList{"10002"} << false;
+        QTest::newRow("a typed key closes it") << barcodes << QVector<int>{Qt::Key_Q} << QStringList{} << false;
+        QTest::newRow("Esc closes it, not the window")
+            << barcodes << QVector<int>{Qt::Key_Escape} << QStringList{} << false;
+        QTest::newRow("Down alone") << barcodes << QVector<int>{Qt::Key_Down} << QStringList{} << true;
+        // Two characters: the goods of the main warehouse that the index of short runs names
+        // (百事可乐 is stocked elsewhere).
+        QTest::newRow("a short text, Down, then Enter")
+            << QStringLiteral("可乐") << QVector<int>{Qt::Key_Down, Qt::Key_Return} << QStringList{"10002"} << false;
     }
     void severalHitsOpenThePicker()
     {
+        QFETCH(QString, code);
         QFETCH(QVector<int>, keys);
         QFETCH(QStringList, written);
         QFETCH(bool, pickerAfter);
         Till t;
         QVERIFY(t.started);
-        scan(QStringLiteral("690123456789"));
+        scan(code);
         QVERIFY(t.picker()->isVisible());
         QCOMPARE(t.picker()->model()->rowCount(), 2);
         QCOMPARE(QApplication::focusWidget(), t.picker()->view());
