@@ -18,6 +18,16 @@ QString figureText(const QVariant &value, bool emptyAsZero)
     return shop::moneyText(value);
 }
 
+// Runs `q` over the period (its :D1 and :D2, when it has them) and stands on its first row;
+// false when it has none.
+bool firstRowOf(db::Query &q, const QString &d1, const QString &d2)
+{
+    if (q.sql().contains(QLatin1String(":D1")))
+        q.bind(QStringLiteral("D1"), d1).bind(QStringLiteral("D2"), d2);
+    q.open();
+    return q.next();
+}
+
 // Runs one statement of the period and hands its first row's columns to the sink under the
 // labels given (an empty value shows "0" where `emptyAsZero`); no row gives every label "0".
 void figures(db::Connection &connection, const QString &sql, const QString &d1, const QString &d2,
@@ -25,10 +35,7 @@ void figures(db::Connection &connection, const QString &sql, const QString &d1, 
              bool emptyAsZero = true)
 {
     db::Query q(connection, sql);
-    if (sql.contains(QLatin1String(":D1")))
-        q.bind(QStringLiteral("D1"), d1).bind(QStringLiteral("D2"), d2);
-    q.open();
-    const bool row = q.next();
+    const bool row = firstRowOf(q, d1, d2);
     for (const auto &[label, column] : labels)
         sink(label, row ? figureText(q.value(QLatin1String(column)), emptyAsZero) : QStringLiteral("0"));
 }
@@ -67,9 +74,7 @@ void compositeAnalysis(db::Connection &c, const QDate &from, const QDate &to, co
     // below adds up: the period's range of the date index is read once.
     db::Query documents(c, QStringLiteral("SELECT count(*) AS n, total(yfje) AS yf, total(sfje) AS sf FROM lsxsd "
                                           "WHERE xsrq BETWEEN :D1 AND :D2"));
-    documents.bind(QStringLiteral("D1"), d1).bind(QStringLiteral("D2"), d2);
-    documents.open();
-    documents.next();
+    firstRowOf(documents, d1, d2);
     const qint64 retailDocuments = documents.value(QStringLiteral("n")).toLongLong();
     const double retailPayable = documents.value(QStringLiteral("yf")).toDouble();
     const double retailPaid = documents.value(QStringLiteral("sf")).toDouble();
@@ -85,9 +90,7 @@ void compositeAnalysis(db::Connection &c, const QDate &from, const QDate &to, co
                                        "round(sum(t.djsl - kc.cbj * t.lr), 2) AS xslr "
                                        "FROM line_totals('lsxssp_ck', :D1, :D2) t "
                                        "LEFT JOIN kc ON kc.spid = t.spid AND kc.ck = t.spmc"));
-    retail.bind(QStringLiteral("D1"), d1).bind(QStringLiteral("D2"), d2);
-    retail.open();
-    const bool sold = retail.next();
+    const bool sold = firstRowOf(retail, d1, d2);
     sink("lbe18", figureText(sold ? retail.value(QStringLiteral("sl")) : QVariant(), true));
     sink("lbe20", figureText(sold ? retail.value(QStringLiteral("zje")) : QVariant(), true));
     const QVariant xscb = sold ? retail.value(QStringLiteral("xscb")) : QVariant();
@@ -134,9 +137,7 @@ void compositeAnalysis(db::Connection &c, const QDate &from, const QDate &to, co
         db::Query payments(c, QStringLiteral("SELECT (SELECT count(*) FROM khfk WHERE fkrq BETWEEN :D1 AND :D2) AS n, "
                                              "total(yfje) AS yf, total(sfje) AS sf FROM xsthd "
                                              "WHERE xsrq BETWEEN :D1 AND :D2"));
-        payments.bind(QStringLiteral("D1"), d1).bind(QStringLiteral("D2"), d2);
-        payments.open();
-        payments.next();
+        firstRowOf(payments, d1, d2);
         sink("lbe54", figureText(payments.value(QStringLiteral("n")), true));
         sink("lbe56", shop::moneyText(retailPayable + payments.value(QStringLiteral("yf")).toDouble()));
         sink("lbe58", shop::moneyText(retailPaid + payments.value(QStringLiteral("sf")).toDouble()));
