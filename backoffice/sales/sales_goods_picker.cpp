@@ -208,6 +208,8 @@ void SalesGoodsPicker::reloadGoods()
     search.warehouseOnly = m_warehouseOnly->isChecked();
     search.warehouse = m_document->warehouseName();
     search.byPopularity = m_popularFirst->isChecked();
+    // The statements that make the new list must not read the shown one on.
+    m_goods->parkRows();
     try {
         const lists::ListStatement list = lists::goodsList(DataModule::instance()->connection(), search);
         m_goods->load(list.statement, list.parkingOrder);

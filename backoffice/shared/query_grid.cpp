@@ -63,6 +63,12 @@ void QueryGrid::load(const Statement &statement, const QStringList &parkingOrder
     showFooter(statement);
 }
 
+void QueryGrid::parkRows()
+{
+    if (m_query)
+        m_query->park();
+}
+
 void QueryGrid::showFooter(const Statement &statement)
 {
     QStringList sums;

@@ -42,6 +42,10 @@ class QueryGrid : public QObject
     // be parked and resumed by (db::Query::setParkingOrder).
     void load(const Statement &statement, const QStringList &parkingOrder = {});
     void clear();
+    // The list is about to be replaced: its statement is let go at once (parked without reading
+    // ahead when it has a parking order), so that the statements that make the next list do
+    // not read this one on. The rows shown stay and scroll on as before.
+    void parkRows();
     // Runs the statement again and returns to the row with the same `keyColumn` value (or the
     // nearest one). Throws db::Error.
     void refreshKeepingRow(const QString &keyColumn);

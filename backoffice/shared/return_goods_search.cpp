@@ -105,6 +105,8 @@ void ReturnGoodsSearch::search()
     lists::GoodsSearch goods;
     goods.text = m_search->text();
     goods.byPopularity = false;
+    // The statements that make the new list must not read the shown one on.
+    m_goods->parkRows();
     try {
         const lists::ListStatement list = lists::goodsList(DataModule::instance()->connection(), goods);
         m_goods->load(list.statement, list.parkingOrder);

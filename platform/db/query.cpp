@@ -440,6 +440,18 @@ void Query::suspend()
     }
 }
 
+void Query::park()
+{
+    if (!m_stmt)
+        return;
+    if (m_order.isEmpty()) {
+        suspend();
+        return;
+    }
+    releaseStatement();
+    m_suspended = true;
+}
+
 QByteArray Query::resumeText() const
 {
     // (o1, o2, ..., key) after the last row held, column by column: for each position, the

@@ -135,6 +135,10 @@ class Query : public PendingRead
     void finishReading();
     // Parks the query (see the class comment).
     void suspend() override;
+    // Parks a query with a parking order at once, without reading ahead: for a list about to
+    // be replaced, whose rows are wanted no further unless it stays. A query without one is
+    // parked as suspend() parks it.
+    void park();
     bool isSuspended() const { return m_suspended; }
 
   private:

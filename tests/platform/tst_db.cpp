@@ -1050,19 +1050,25 @@ class TestDb : public QObject
 
     // A list parked while the other program inserts and deletes rows goes on after the last
     // row it holds: no row twice, none that exists and sorts after it missing, in its order,
-    // with NULLs, letter case, and either direction.
+    // with NULLs, letter case, and either direction. A list about to be replaced is parked at
+    // once (park()), holding no row more than it had.
     void parkedListGoesOnAfterItsLastRow_data()
     {
         QTest::addColumn<QStringList>("order");
-        QTest::newRow("key") << QStringList{"id"};
-        QTest::newRow("name, key") << QStringList{"name", "id"};
-        QTest::newRow("name down, key") << QStringList{"name DESC", "id"};
+        QTest::addColumn<bool>("atOnce");
+        QTest::newRow("key") << QStringList{"id"} << false;
+        QTest::newRow("name, key") << QStringList{"name", "id"} << false;
+        QTest::newRow("name down, key") << QStringList{"name DESC", "id"} << false;
         QTest::newRow("group, name down without case, key down")
-            << QStringList{"grp", "name COLLATE NOCASE DESC", "id DESC"};
+            << QStringList{"grp", "name COLLATE NOCASE DESC", "id DESC"} << false;
+        QTest::newRow("key, parked at once") << QStringList{"id"} << true;
+        QTest::newRow("group, name down without case, key down, parked at once")
+            << QStringList{"grp", "name COLLATE NOCASE DESC", "id DESC"} << true;
     }
     void parkedListGoesOnAfterItsLastRow()
     {
         QFETCH(QStringList, order);
+        QFETCH(bool, atOnce);
         TestShop shop;
         fillNumbers(shop, 5000);
         const QString sql = QStringLiteral("SELECT id, name, grp FROM n WHERE id > :min ORDER BY ") + order.join(", ");
@@ -1070,11 +1076,15 @@ class TestDb : public QObject
         list.setParkingOrder(order);
         list.bind(QStringLiteral("min"), 0).open();
         list.fetchMore(100);
-        // Another statement of this program parks the list.
+        const int read = list.fetchedRows();
+        if (atOnce)
+            list.park();
+        // Another statement of this program parks the list (or finds it parked).
         QCOMPARE(shop.count(QStringLiteral("n")), 5000);
         QVERIFY(list.isSuspended());
         const int held = list.fetchedRows();
         QVERIFY(held < 5000);
+        QCOMPARE(held == read, atOnce);
         const qint64 last = list.value(held - 1, QStringLiteral("id")).toLongLong();
 
         // The other program: rows that sort everywhere, before and after the place, some with

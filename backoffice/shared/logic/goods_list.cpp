@@ -24,14 +24,12 @@ constexpr int FirstFetch = 256;
 ListStatement goodsList(db::Connection &c, const GoodsSearch &search)
 {
     ListStatement list;
-    QString sql = QStringLiteral("SELECT s.id, s.spmc, s.dw, s.ggxh, s.ys, s.sj, s.pf, s.kc, s.sccs, s.bz, s.jm, "
-                                 "s.tm, s.jj, s.xspl, s.rowid AS ") +
-                  key();
+    const QString columns = QStringLiteral("s.id, s.spmc, s.dw, s.ggxh, s.ys, s.sj, s.pf, s.kc, s.sccs, s.bz, s.jm, "
+                                           "s.tm, s.jj, s.xspl, s.rowid AS ") +
+                            key();
     QStringList conditions;
-    const bool searching = !search.text.isEmpty();
-    bool sorted = false;
-    sql += QStringLiteral(" FROM spxx s");
-    if (searching) {
+    bool indexed = false;
+    if (!search.text.isEmpty()) {
         // The goods the index of the goods texts names are read one by one and put in order;
         // the goods of a text that many contain are checked goods item by goods item in the
         // list's order, where the first rows' matches come close together. Reading n named
@@ -46,7 +44,7 @@ ListStatement goodsList(db::Connection &c, const GoodsSearch &search)
             mostRows);
         conditions << match.condition;
         list.statement.params += match.params;
-        sorted = match.indexed;
+        indexed = match.indexed;
     }
     if (search.warehouseOnly) {
         // Asked of each goods item in the list's order (a warehouse holds most goods).
@@ -54,19 +52,33 @@ ListStatement goodsList(db::Connection &c, const GoodsSearch &search)
                                      "(SELECT ckxx.id FROM ckxx WHERE ckxx.ckmc = :ckmc))");
         list.statement.params.append({QStringLiteral("ckmc"), search.warehouse});
     }
-    if (!conditions.isEmpty())
-        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-    // The indexes give the order (idx_spxx_xspl read backwards, or the rowid); the goods the
-    // index of the texts named are sorted ("+" keeps the planner on that index).
-    const QString plus = sorted ? QStringLiteral("+") : QString();
-    if (search.byPopularity) {
-        sql += QStringLiteral(" ORDER BY %1s.xspl DESC, %1s.rowid DESC").arg(plus);
+    const QString where =
+        conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    if (search.byPopularity)
         list.parkingOrder = {QStringLiteral("xspl DESC"), key() + QStringLiteral(" DESC")};
-    } else {
-        sql += QStringLiteral(" ORDER BY %1s.rowid").arg(plus);
+    else
         list.parkingOrder = {key()};
+    if (!indexed) {
+        // The indexes give the order: idx_spxx_xspl read backwards, or the rowid.
+        list.statement.sql = QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM spxx s") + where +
+                             (search.byPopularity ? QStringLiteral(" ORDER BY s.xspl DESC, s.rowid DESC")
+                                                  : QStringLiteral(" ORDER BY s.rowid"));
+        return list;
     }
-    list.statement.sql = sql;
+    // The goods the index of the texts named are put in order by their keys alone, and only
+    // the rows shown are read whole: a sort of every named goods item with all its columns
+    // would cost a third more. The keys are kept in their order, which the engine then reads
+    // (the order names the kept columns); "+" keeps the planner on the named goods rather than
+    // on the list's order.
+    const QString keptOrder =
+        search.byPopularity ? QStringLiteral("xspl DESC, goods_key DESC") : QStringLiteral("goods_key");
+    const QString readOrder =
+        search.byPopularity ? QStringLiteral("n.xspl DESC, n.goods_key DESC") : QStringLiteral("n.goods_key");
+    list.statement.sql = QStringLiteral("WITH named_goods AS MATERIALIZED (SELECT +s.rowid AS goods_key, +s.xspl AS "
+                                        "xspl FROM spxx s") +
+                         where + QStringLiteral(" ORDER BY ") + keptOrder + QStringLiteral(") SELECT ") + columns +
+                         QStringLiteral(" FROM named_goods n INNER JOIN spxx s ON s.rowid = n.goods_key ORDER BY ") +
+                         readOrder;
     return list;
 }
 

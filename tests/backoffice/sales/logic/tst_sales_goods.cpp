@@ -145,26 +145,27 @@ void tst_SalesGoods::listsReadTheirIndexes_data()
 {
     QTest::addColumn<int>("list");
     QTest::addColumn<QString>("uses");
-    QTest::addColumn<bool>("sorts");
-    QTest::newRow("most sold first") << 0 << "INDEX idx_spxx_xspl" << false;
-    QTest::newRow("most sold first, in a warehouse") << 1 << "INDEX idx_spxx_xspl" << false;
-    QTest::newRow("as entered") << 2 << "SCAN s" << false;
+    QTest::addColumn<int>("sorts");
+    QTest::newRow("most sold first") << 0 << "INDEX idx_spxx_xspl" << 0;
+    QTest::newRow("most sold first, in a warehouse") << 1 << "INDEX idx_spxx_xspl" << 0;
+    QTest::newRow("as entered") << 2 << "SCAN s" << 0;
     // A text of two characters that few goods contain: the goods the index of short runs names,
-    // sorted.
-    QTest::newRow("a search") << 3 << "SCAN spxx_runs VIRTUAL TABLE" << true;
+    // their keys sorted once and kept, the goods read whole in the keys' order.
+    QTest::newRow("a search") << 3 << "SCAN spxx_runs VIRTUAL TABLE" << 1;
+    QTest::newRow("a search, kept keys") << 3 << "MATERIALIZE named_goods" << 1;
     // A text that more goods contain than the index is asked for: checked in the list's order,
     // where its first rows come at once.
-    QTest::newRow("a search that many goods contain") << 7 << "INDEX idx_spxx_xspl" << false;
-    QTest::newRow("a category") << 4 << "INDEX idx_spxx_lbid" << false;
-    QTest::newRow("a goods item's sales") << 5 << "INDEX idx_lsxssp_spid" << true;
-    QTest::newRow("a document's lines") << 6 << "INDEX idx_tmp_dh" << false;
+    QTest::newRow("a search that many goods contain") << 7 << "INDEX idx_spxx_xspl" << 0;
+    QTest::newRow("a category") << 4 << "INDEX idx_spxx_lbid" << 0;
+    QTest::newRow("a goods item's sales") << 5 << "INDEX idx_lsxssp_spid" << 1;
+    QTest::newRow("a document's lines") << 6 << "INDEX idx_tmp_dh" << 0;
 }
 
 void tst_SalesGoods::listsReadTheirIndexes()
 {
     QFETCH(int, list);
     QFETCH(QString, uses);
-    QFETCH(bool, sorts);
+    QFETCH(int, sorts);
     TestShop shop;
     lists::GoodsSearch search;
     search.warehouse = QStringLiteral("主仓库");
@@ -195,34 +196,48 @@ void tst_SalesGoods::listsReadTheirIndexes()
         details << q.text(QStringLiteral("detail"));
     const QString plan = details.join(QStringLiteral("; "));
     QVERIFY2(plan.contains(uses), qPrintable(plan));
-    QVERIFY2(plan.contains(QLatin1String("TEMP B-TREE")) == sorts, qPrintable(plan));
+    QVERIFY2(plan.count(QLatin1String("TEMP B-TREE")) == sorts, qPrintable(plan));
 }
 
-// 3,000 goods in three popularity groups: a list read a little, parked while other statements
-// run, then read on, holds every goods item once in the order of one reading.
+// 10,000 goods in three popularity groups: a list read a little, parked while other statements
+// run, then read on, holds every goods item once in the order of one reading. A seventh of the
+// goods are apples, all stocked: a search for them reads the goods the index names, put in
+// order by their keys (more than a list reads before it is parked).
 void tst_SalesGoods::longListParkedGoesOn_data()
 {
     QTest::addColumn<bool>("byPopularity");
     QTest::addColumn<bool>("warehouseOnly");
-    QTest::newRow("most sold first") << true << false;
-    QTest::newRow("as entered") << false << false;
-    QTest::newRow("stocked in the warehouse, most sold first") << true << true;
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("most sold first") << true << false << "" << 10000;
+    QTest::newRow("as entered") << false << false << "" << 10000;
+    QTest::newRow("stocked in the warehouse, most sold first") << true << true << "" << 7143;
+    QTest::newRow("a search, most sold first") << true << false << "苹果" << 1428;
+    QTest::newRow("a search, as entered") << false << false << "苹果" << 1428;
+    QTest::newRow("a search in the warehouse, most sold first") << true << true << "红苹果" << 1428;
 }
 
 void tst_SalesGoods::longListParkedGoesOn()
 {
     QFETCH(bool, byPopularity);
     QFETCH(bool, warehouseOnly);
+    QFETCH(QString, text);
+    QFETCH(int, rows);
     TestShop shop;
-    shop.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
-                             "INSERT INTO spxx (id, spmc, xspl) SELECT 'P' || i, '商品' || i, i % 3 FROM n"));
-    shop.exec(QStringLiteral("INSERT INTO kc (spid, ck, sl) SELECT id, :ck, 1 FROM spxx WHERE xspl > 0"),
+    shop.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
+                             "INSERT INTO spxx (id, spmc, xspl) SELECT 'P' || i, "
+                             "CASE WHEN i % 7 = 0 THEN '红苹果' || i ELSE '商品' || i END, i % 3 FROM n"));
+    shop.exec(QStringLiteral("INSERT INTO kc (spid, ck, sl) SELECT id, :ck, 1 FROM spxx "
+                             "WHERE xspl > 0 OR spmc LIKE '红苹果%'"),
               {{"ck", shop.defaultWarehouse()}});
     lists::GoodsSearch search;
     search.byPopularity = byPopularity;
     search.warehouseOnly = warehouseOnly;
     search.warehouse = QStringLiteral("主仓库");
+    search.text = text;
     const lists::ListStatement list = lists::goodsList(shop.db(), search);
+    // A search reads the goods the index names (all of them fit): the kept keys are resumed.
+    QCOMPARE(list.statement.sql.contains(QLatin1String("named_goods")), !text.isEmpty());
 
     QStringList whole;
     {
@@ -233,7 +248,7 @@ void tst_SalesGoods::longListParkedGoesOn()
         while (q.next())
             whole << q.text(QStringLiteral("id"));
     }
-    QCOMPARE(whole.size(), warehouseOnly ? 2000 : 3000);
+    QCOMPARE(whole.size(), rows);
 
     db::Query parked(shop.db(), list.statement.sql);
     parked.setParkingOrder(list.parkingOrder);
