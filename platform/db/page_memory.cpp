@@ -12,8 +12,11 @@
 // an index made some 15,000 allocations of memory the system had never mapped, a page fault
 // each. Allocations of a page's size come here from address room mapped in huge pages as it is
 // first used, and go back to a free list of their size, for any connection of the program to
-// take again (the packing thread's cache, once its connection closes, serves the report's);
-// every other allocation is the engine's own.
+// take again (the packing thread's cache, once its connection closes, serves the report's).
+// So do the small allocations (up to 1 KB): a new connection reads the whole schema into some
+// 20,000 of them, which the general allocator spent a fifth of the open on, giving its heap
+// back to the system at every close and faulting it in again at the next open. Every other
+// allocation is the engine's own.
 namespace db
 {
 
@@ -21,10 +24,16 @@ namespace
 {
 
 constexpr std::size_t AddressRoom = std::size_t(1) << 30; // mapped only as it is used
-constexpr int Smallest = 4096;
-constexpr int Step = 64;
-constexpr int Classes = 17; // 4096 to 5120 bytes
-constexpr int Largest = Smallest + (Classes - 1) * Step;
+// Classes 0 to SmallClasses - 1: 16 to 1024 bytes in steps of 16.
+constexpr int SmallStep = 16;
+constexpr int SmallClasses = 64;
+constexpr int SmallLargest = SmallClasses * SmallStep;
+// Then the pages: 4096 to 5120 bytes in steps of 64.
+constexpr int PageSmallest = 4096;
+constexpr int PageStep = 64;
+constexpr int PageClasses = 17;
+constexpr int PageLargest = PageSmallest + (PageClasses - 1) * PageStep;
+constexpr int Classes = SmallClasses + PageClasses;
 constexpr std::size_t Header = 8; // before each slot: its class
 
 struct PageMemory {
@@ -42,14 +51,19 @@ PageMemory &memory()
     return m;
 }
 
+// The class of an allocation of `bytes`, -1 for one the engine's allocator serves.
 int classOf(int bytes)
 {
-    return (bytes - Smallest + Step - 1) / Step;
+    if (bytes > 0 && bytes <= SmallLargest)
+        return (bytes - 1) / SmallStep;
+    if (bytes >= PageSmallest && bytes <= PageLargest)
+        return SmallClasses + (bytes - PageSmallest + PageStep - 1) / PageStep;
+    return -1;
 }
 
 int classSize(std::uint64_t c)
 {
-    return Smallest + int(c) * Step;
+    return c < std::uint64_t(SmallClasses) ? int(c + 1) * SmallStep : PageSmallest + int(c - SmallClasses) * PageStep;
 }
 
 bool isPageMemory(const void *p)
@@ -68,8 +82,8 @@ std::uint64_t classOfSlot(const void *p)
 void *pageMalloc(int bytes)
 {
     PageMemory &m = memory();
-    if (bytes >= Smallest && bytes <= Largest) {
-        const int c = classOf(bytes);
+    const int c = classOf(bytes);
+    if (c >= 0) {
         std::lock_guard<std::mutex> lock(m.mutex);
         if (void *slot = m.free[c]) {
             std::memcpy(&m.free[c], slot, sizeof(void *));
@@ -110,6 +124,8 @@ void *pageRealloc(void *p, int bytes)
     if (!isPageMemory(p))
         return memory().engine.xRealloc(p, bytes);
     const int had = pageSize(p);
+    if (bytes <= had && classOf(bytes) == int(classOfSlot(p)))
+        return p;
     void *moved = pageMalloc(bytes);
     if (!moved)
         return nullptr;
@@ -120,8 +136,8 @@ void *pageRealloc(void *p, int bytes)
 
 int pageRoundup(int bytes)
 {
-    return bytes >= Smallest && bytes <= Largest ? classSize(std::uint64_t(classOf(bytes)))
-                                                 : memory().engine.xRoundup(bytes);
+    const int c = classOf(bytes);
+    return c >= 0 ? classSize(std::uint64_t(c)) : memory().engine.xRoundup(bytes);
 }
 
 int pageInit(void *)

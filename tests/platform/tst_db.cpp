@@ -710,6 +710,11 @@ class TestDb : public QObject
         QTest::addColumn<int>("bytes");
         QTest::addColumn<int>("resized");
         QTest::newRow("small, grown into a page") << 100 << 4200;
+        QTest::newRow("tiny, grown within its class") << 1 << 16;
+        QTest::newRow("small, grown to the next class") << 16 << 17;
+        QTest::newRow("the largest small, grown past them") << 1024 << 1025;
+        QTest::newRow("between the small ones and the pages, shrunk to a small one") << 2000 << 300;
+        QTest::newRow("small, shrunk") << 1000 << 8;
         QTest::newRow("just below a page") << 4095 << 4097;
         QTest::newRow("a page, shrunk") << 4096 << 64;
         QTest::newRow("a cache page, grown within the pages") << 4264 << 5000;
