@@ -1,7 +1,5 @@
 #pragma once
 #include <cstddef>
-#include <memory>
-#include <new>
 #include <vector>
 
 #include "platform/sys/huge_pages.h"
@@ -15,34 +13,7 @@
 namespace digest
 {
 
-inline constexpr std::size_t LargeRoom = sys::HugePage;
-
-template <typename T> struct RoomAllocator {
-    using value_type = T;
-    RoomAllocator() = default;
-    template <typename U> RoomAllocator(const RoomAllocator<U> &) {}
-
-    T *allocate(std::size_t n)
-    {
-        if (n > std::size_t(-1) / sizeof(T))
-            throw std::bad_array_new_length();
-        const std::size_t bytes = n * sizeof(T);
-        if (bytes >= LargeRoom)
-            return static_cast<T *>(sys::takeHugePages(bytes));
-        return std::allocator<T>().allocate(n);
-    }
-
-    void deallocate(T *p, std::size_t n)
-    {
-        const std::size_t bytes = n * sizeof(T);
-        if (bytes >= LargeRoom)
-            sys::freeHugePages(p, bytes);
-        else
-            std::allocator<T>().deallocate(p, n);
-    }
-
-    template <typename U> bool operator==(const RoomAllocator<U> &) const { return true; }
-};
+template <typename T> using RoomAllocator = sys::HugePageAllocator<T>;
 
 template <typename T> using Room = std::vector<T, RoomAllocator<T>>;
 

@@ -1,6 +1,7 @@
 #include "platform/db/query.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
+#include "platform/sys/huge_pages.h"
 
 #include <QDateTime>
 #include <cmath>
@@ -35,80 +36,144 @@ QString parkName(int i)
     return QStringLiteral(":park_after_%1").arg(i);
 }
 
-// The texts of a long read, column by column, where they repeat (a supplier's or a maker's
-// name, a unit): a repeated text shares the string read before instead of taking one of its
-// own, so a list of a quarter of a million rows neither allocates nor holds as many copies. A
-// column whose texts hardly repeat (codes, numbers) is soon read plainly again.
-class RepeatedTexts
+} // namespace
+
+// The rows fetched, as compact as the engine gives them: per value its kind and its number, or
+// where its bytes (a text's UTF-8, a blob's bytes) stand in one array of bytes. A value is made a
+// QVariant when it is asked for: a list of a quarter of a million rows takes no string and no
+// allocation per text, which cost more than reading the rows did, most of all in a process whose
+// memory is still new. In a long read a text that repeats down its column (a supplier's or a
+// maker's name, a unit) points at the bytes it was read with before; a column whose texts hardly
+// repeat (codes, numbers) is soon read plainly again.
+class Query::Cells
 {
   public:
-    explicit RepeatedTexts(int columns) : m_columns(size_t(columns)) {}
-
-    QString text(int column, const char *utf8, int bytes)
+    void clear()
     {
-        Column &c = m_columns[size_t(column)];
-        if (c.plain || bytes == 0 || bytes > MaxBytes)
-            return QString::fromUtf8(utf8, bytes);
-        if (c.recent.empty())
-            c.recent.resize(Slots);
-        uint32_t hash = 2166136261u;
-        for (int i = 0; i < bytes; ++i)
-            hash = (hash ^ static_cast<unsigned char>(utf8[i])) * 16777619u;
-        QString &slot = c.recent[(hash ^ (hash >> 15)) & (Slots - 1)];
-        const bool found = !slot.isNull() && QAnyStringView::compare(slot, QUtf8StringView(utf8, bytes)) == 0;
-        const QString text = found ? slot : QString::fromUtf8(utf8, bytes);
-        if (found)
-            ++c.found;
-        else
-            slot = text;
-        if (++c.asked == Trial && c.found * 4 < Trial) {
-            c.plain = true;
-            std::vector<QString>().swap(c.recent);
-        }
-        return text;
+        decltype(m_cells)().swap(m_cells);
+        decltype(m_bytes)().swap(m_bytes);
+        m_repeated.clear();
     }
 
-  private:
-    static constexpr size_t Slots = 1024;
-    static constexpr int MaxBytes = 256;
-    static constexpr int Trial = 256; // texts read before a column that hardly repeats is read plainly
+    // Appends the values of the row the statement stands on; a long read looks for repeated
+    // texts.
+    void appendRow(sqlite3_stmt *stmt, int columns, bool longRead)
+    {
+        if (longRead && m_repeated.size() != size_t(columns))
+            m_repeated.assign(size_t(columns), Repeated());
+        for (int i = 0; i < columns; ++i) {
+            Cell cell;
+            switch (sqlite3_column_type(stmt, i)) {
+            case SQLITE_INTEGER:
+                cell.kind = SQLITE_INTEGER;
+                cell.integer = sqlite3_column_int64(stmt, i);
+                break;
+            case SQLITE_FLOAT:
+                cell.kind = SQLITE_FLOAT;
+                cell.real = sqlite3_column_double(stmt, i);
+                break;
+            case SQLITE_TEXT: {
+                const char *utf8 = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
+                cell.kind = SQLITE_TEXT;
+                cell.length = quint32(sqlite3_column_bytes(stmt, i));
+                cell.at = longRead ? textAt(m_repeated[size_t(i)], utf8, cell.length) : keep(utf8, cell.length);
+                break;
+            }
+            case SQLITE_BLOB:
+                cell.kind = SQLITE_BLOB;
+                cell.length = quint32(sqlite3_column_bytes(stmt, i));
+                cell.at = keep(static_cast<const char *>(sqlite3_column_blob(stmt, i)), cell.length);
+                break;
+            default:
+                break;
+            }
+            m_cells.push_back(cell);
+        }
+    }
 
-    struct Column {
-        std::vector<QString> recent; // by hash: the last text of each slot
+    QVariant value(qsizetype index) const
+    {
+        const Cell &cell = m_cells[size_t(index)];
+        switch (cell.kind) {
+        case SQLITE_INTEGER:
+            return QVariant(qint64(cell.integer));
+        case SQLITE_FLOAT:
+            return QVariant(cell.real);
+        case SQLITE_TEXT:
+            // An empty text is empty, not null, as the engine gives it.
+            return QString::fromUtf8(cell.length ? m_bytes.data() + cell.at : "", qsizetype(cell.length));
+        case SQLITE_BLOB:
+            // An empty blob is null, as the engine gives it.
+            return cell.length ? QByteArray(m_bytes.data() + cell.at, qsizetype(cell.length)) : QByteArray();
+        default:
+            return QVariant();
+        }
+    }
+
+    bool isNull(qsizetype index) const { return m_cells[size_t(index)].kind == SQLITE_NULL; }
+
+  private:
+    struct Cell {
+        quint8 kind = SQLITE_NULL;
+        quint32 length = 0; // of a text or blob
+        union {
+            qint64 integer = 0;
+            double real;
+            quint64 at; // of a text or blob in m_bytes
+        };
+    };
+    // Per column of a long read: the texts last read, by hash.
+    struct Repeated {
+        std::vector<std::pair<quint64, quint32>> recent; // (at, length + 1), or (0, 0) for none
         int asked = 0;
         int found = 0;
         bool plain = false;
     };
-    std::vector<Column> m_columns;
+    static constexpr size_t Slots = 1024;
+    static constexpr quint32 MaxRepeated = 256; // bytes of a text looked for again
+    static constexpr int Trial = 256;           // texts read before a column that hardly repeats is read plainly
+
+    quint64 keep(const char *bytes, quint32 length)
+    {
+        const quint64 at = m_bytes.size();
+        m_bytes.insert(m_bytes.end(), bytes, bytes + length);
+        return at;
+    }
+
+    quint64 textAt(Repeated &r, const char *utf8, quint32 length)
+    {
+        if (r.plain || length == 0 || length > MaxRepeated)
+            return keep(utf8, length);
+        if (r.recent.empty())
+            r.recent.assign(Slots, {0, 0});
+        uint32_t hash = 2166136261u;
+        for (quint32 i = 0; i < length; ++i)
+            hash = (hash ^ static_cast<unsigned char>(utf8[i])) * 16777619u;
+        auto &slot = r.recent[(hash ^ (hash >> 15)) & (Slots - 1)];
+        const bool found = slot.second == length + 1 && std::memcmp(m_bytes.data() + slot.first, utf8, length) == 0;
+        quint64 at;
+        if (found) {
+            at = slot.first;
+            ++r.found;
+        } else {
+            at = keep(utf8, length);
+            slot = {at, length + 1};
+        }
+        if (++r.asked == Trial && r.found * 4 < Trial) {
+            r.plain = true;
+            std::vector<std::pair<quint64, quint32>>().swap(r.recent);
+        }
+        return at;
+    }
+
+    // A long list's values grow to tens of megabytes at once: in huge pages.
+    std::vector<Cell, sys::HugePageAllocator<Cell>> m_cells;
+    std::vector<char, sys::HugePageAllocator<char>> m_bytes;
+    std::vector<Repeated> m_repeated;
 };
 
-// Appends the values of the row the statement stands on to `cells`; texts through `texts` when
-// given.
-void appendRow(sqlite3_stmt *stmt, int columns, RepeatedTexts *texts, QVector<QVariant> &cells)
+namespace
 {
-    for (int i = 0; i < columns; ++i) {
-        switch (sqlite3_column_type(stmt, i)) {
-        case SQLITE_INTEGER:
-            cells.emplaceBack(qint64(sqlite3_column_int64(stmt, i)));
-            break;
-        case SQLITE_FLOAT:
-            cells.emplaceBack(sqlite3_column_double(stmt, i));
-            break;
-        case SQLITE_TEXT: {
-            const char *utf8 = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
-            const int bytes = sqlite3_column_bytes(stmt, i);
-            cells.emplaceBack(texts ? texts->text(i, utf8, bytes) : QString::fromUtf8(utf8, bytes));
-            break;
-        }
-        case SQLITE_BLOB:
-            cells.emplaceBack(
-                QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i)));
-            break;
-        default:
-            cells.emplaceBack();
-        }
-    }
-}
 
 // Reads of at least this many rows share their repeated texts.
 constexpr int LongRead = 1024;
@@ -126,7 +191,8 @@ QVariant Row::value(const QString &column) const
 }
 
 Query::Query(Connection &connection, const QString &sql)
-    : m_conn(&connection), m_sql(sql), m_text(sql.toUtf8()), m_columns(std::make_shared<QStringList>())
+    : m_conn(&connection), m_sql(sql), m_text(sql.toUtf8()), m_columns(std::make_shared<QStringList>()),
+      m_cells(std::make_unique<Cells>())
 {
     m_conn->attach(this);
 }
@@ -204,7 +270,7 @@ void Query::setParkingOrder(const QStringList &order)
 void Query::prepare()
 {
     finishReading();
-    m_cells.clear();
+    m_cells->clear();
     m_rowCount = 0;
     m_columns = std::make_shared<QStringList>();
     m_error.reset();
@@ -387,7 +453,7 @@ void Query::refresh()
 void Query::close()
 {
     finishReading();
-    m_cells.clear();
+    m_cells->clear();
     m_rowCount = 0;
     m_columns = std::make_shared<QStringList>();
     m_error.reset();
@@ -457,7 +523,7 @@ QByteArray Query::resumeText() const
     // (o1, o2, ..., key) after the last row held, column by column: for each position, the
     // columns before it equal and this one past it. In SQLite's order NULL comes first going
     // up and last going down.
-    const QVariant *last = rowAt(m_rowCount - 1);
+    const int last = m_rowCount - 1;
     QStringList after;
     QStringList equalSoFar;
     QStringList orderBy;
@@ -467,7 +533,7 @@ QByteArray Query::resumeText() const
         if (!o.collation.isEmpty())
             column += QStringLiteral(" COLLATE ") + o.collation;
         orderBy << column + (o.descending ? QStringLiteral(" DESC") : QString());
-        const bool isNull = last[columnIndex(o.column)].isNull();
+        const bool isNull = cellIsNull(last, columnIndex(o.column));
         QString past;
         if (!o.descending)
             past = isNull ? column + QStringLiteral(" IS NOT NULL") : column + QStringLiteral(" > ") + parkName(i);
@@ -480,7 +546,7 @@ QByteArray Query::resumeText() const
     // which the engine answers with a range of the list's index.
     bool plain = true;
     for (const OrderItem &o : m_order)
-        plain = plain && !o.descending && o.collation.isEmpty() && !last[columnIndex(o.column)].isNull();
+        plain = plain && !o.descending && o.collation.isEmpty() && !cellIsNull(last, columnIndex(o.column));
     if (plain) {
         QStringList columns;
         QStringList values;
@@ -507,10 +573,10 @@ void Query::resume()
         compile(m_text);
         return;
     }
-    const QVariant *last = rowAt(m_rowCount - 1);
+    const int last = m_rowCount - 1;
     Params after;
     for (int i = 0; i < m_order.size(); ++i) {
-        const QVariant &value = last[columnIndex(m_order[i].column)];
+        const QVariant value = cell(last, columnIndex(m_order[i].column));
         if (!value.isNull())
             after.append({parkName(i), value});
     }
@@ -533,9 +599,7 @@ int Query::fetchMore(int count)
     if (!m_stmt)
         return 0;
     int added = 0;
-    std::optional<RepeatedTexts> texts;
-    if (count >= LongRead)
-        texts.emplace(int(m_columns->size()));
+    const bool longRead = count >= LongRead;
     while (added < count) {
         const int rc = sqlite3_step(m_stmt);
         if (rc == SQLITE_DONE) {
@@ -548,7 +612,7 @@ int Query::fetchMore(int count)
             keep(error);
             throw error;
         }
-        appendRow(m_stmt, int(m_columns->size()), texts ? &*texts : nullptr, m_cells);
+        m_cells->appendRow(m_stmt, int(m_columns->size()), longRead);
         ++m_rowCount;
         ++added;
     }
@@ -558,7 +622,7 @@ int Query::fetchMore(int count)
 // Adds the row the statement stands on to the rows held.
 void Query::appendCurrentRow()
 {
-    appendRow(m_stmt, int(m_columns->size()), nullptr, m_cells);
+    m_cells->appendRow(m_stmt, int(m_columns->size()), false);
     ++m_rowCount;
 }
 
@@ -596,7 +660,17 @@ QVariant Query::value(int row, int column)
         fetchMore(256);
     if (row < 0 || row >= m_rowCount || column < 0 || column >= m_columns->size())
         return {};
-    return rowAt(row)[column];
+    return cell(row, column);
+}
+
+QVariant Query::cell(int row, int column) const
+{
+    return m_cells->value(qsizetype(row) * m_columns->size() + column);
+}
+
+bool Query::cellIsNull(int row, int column) const
+{
+    return m_cells->isNull(qsizetype(row) * m_columns->size() + column);
 }
 
 QVariant Query::value(int row, const QString &column)
@@ -656,7 +730,9 @@ Rows Query::rows()
     for (int r = 0; r < m_rowCount; ++r) {
         Row row;
         row.m_columns = m_columns;
-        row.m_values = QVector<QVariant>(rowAt(r), rowAt(r) + columns);
+        row.m_values.reserve(columns);
+        for (qsizetype i = 0; i < columns; ++i)
+            row.m_values.append(m_cells->value(r * columns + i));
         out.append(std::move(row));
     }
     return out;

@@ -167,11 +167,13 @@ class Query : public PendingRead
     QVector<OrderItem> m_order;
     std::shared_ptr<const QStringList> m_columns;
     std::shared_ptr<const ColumnNames> m_columnNames; // kept with the statement now held
-    // The rows fetched, one after the other in one array (row r's values from r * columns on):
-    // a long list holds no array per row.
-    QVector<QVariant> m_cells;
+    // The rows fetched, one after the other (row r's values from r * columns on), made values
+    // when asked for: a long list holds no array and no string per row.
+    class Cells;
+    std::unique_ptr<Cells> m_cells;
     int m_rowCount = 0;
-    const QVariant *rowAt(int row) const { return m_cells.constData() + qsizetype(row) * m_columns->size(); }
+    QVariant cell(int row, int column) const;
+    bool cellIsNull(int row, int column) const;
     std::shared_ptr<Error> m_error; // a read error kept for the next fetch
     bool m_open = false;
     bool m_suspended = false;

@@ -36,7 +36,7 @@ class TestSalesDigestRoom : public QObject
     void valuesLiveThroughEveryChange_data()
     {
         QTest::addColumn<int>("count");
-        constexpr int hugeValues = int(digest::LargeRoom / sizeof(uint64_t));
+        constexpr int hugeValues = int(sys::HugePage / sizeof(uint64_t));
         QTest::newRow("a few values (the heap)") << 100;
         QTest::newRow("just below a huge page") << hugeValues - 1;
         QTest::newRow("exactly a huge page") << hugeValues;

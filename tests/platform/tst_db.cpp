@@ -752,18 +752,20 @@ class TestDb : public QObject
     }
 
     // A long read shares the texts that repeat down a column: every value still reads as it
-    // is stored, whatever the column holds, as a short read gives it.
+    // is stored, whatever the column holds, as a short read gives it and as the engine holds it
+    // (its own interface as the oracle: whole numbers, reals, texts, blobs, NULL).
     void longReadGivesEveryTextAsStored_data()
     {
         QTest::addColumn<QString>("value"); // of the row number r
         QTest::newRow("a few names over and over")
             << QStringLiteral("CASE r % 5 WHEN 0 THEN '红星饼干' WHEN 1 THEN '天山方便面' WHEN 2 THEN 'W1' "
                               "WHEN 3 THEN '东方' ELSE '供应商甲' END");
+        QTest::newRow("nothing but empty texts") << QStringLiteral("''");
         QTest::newRow("names that differ only in case")
             << QStringLiteral("CASE r % 3 WHEN 0 THEN 'Abc' ELSE 'abc' END");
         QTest::newRow("every text its own") << QStringLiteral("'G' || r");
         QTest::newRow("empty texts and NULL")
-            << QStringLiteral("CASE r % 3 WHEN 0 THEN '' WHEN 1 THEN NULL ELSE 'x' END");
+            << QStringLiteral("CASE r % 3 WHEN 1 THEN '' WHEN 2 THEN NULL ELSE 'x' END");
         QTest::newRow("texts alike but for their last character") << QStringLiteral("printf('%.40c', '长') || (r % 3)");
         QTest::newRow("long texts") << QStringLiteral("printf('%.300c', '长') || (r % 3)");
         QTest::newRow("texts that repeat, then do not")
@@ -777,6 +779,45 @@ class TestDb : public QObject
             << QStringLiteral("CASE r % 2 WHEN 0 THEN CAST(x'ff41' AS TEXT) ELSE CAST(x'41fe' AS TEXT) END");
         QTest::newRow("texts among numbers and blobs")
             << QStringLiteral("CASE r % 4 WHEN 0 THEN 'n' WHEN 1 THEN r WHEN 2 THEN x'00ff' ELSE r + 0.5 END");
+        QTest::newRow("texts with a zero character, empty blobs, large numbers")
+            << QStringLiteral("CASE r % 4 WHEN 0 THEN 'a' || char(0) || 'b' WHEN 1 THEN zeroblob(0) "
+                              "WHEN 2 THEN 9223372036854775807 - r ELSE -1e300 * r END");
+    }
+
+    // The rows of a statement as the engine gives them, value by value.
+    static QVector<QVariantList> engineRows(db::Connection &c, const QString &sql)
+    {
+        sqlite3_stmt *statement = nullptr;
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v2(c.handle(), text.constData(), -1, &statement, nullptr) != SQLITE_OK)
+            return {};
+        QVector<QVariantList> rows;
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            QVariantList row;
+            for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+                const int bytes = sqlite3_column_bytes(statement, i);
+                switch (sqlite3_column_type(statement, i)) {
+                case SQLITE_INTEGER:
+                    row << QVariant(qint64(sqlite3_column_int64(statement, i)));
+                    break;
+                case SQLITE_FLOAT:
+                    row << QVariant(sqlite3_column_double(statement, i));
+                    break;
+                case SQLITE_TEXT:
+                    row << QVariant(
+                        QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, i)), bytes));
+                    break;
+                case SQLITE_BLOB:
+                    row << QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(statement, i)), bytes));
+                    break;
+                default:
+                    row << QVariant();
+                }
+            }
+            rows << row;
+        }
+        sqlite3_finalize(statement);
+        return rows;
     }
 
     void longReadGivesEveryTextAsStored()
@@ -794,16 +835,22 @@ class TestDb : public QObject
         while (shortReads.canFetchMore())
             shortReads.fetchMore(100);
         QCOMPARE(shortReads.fetchedRows(), 5000);
+        const QVector<QVariantList> engine = engineRows(shop.db(), sql);
+        QCOMPARE(engine.size(), 5000);
         for (int row = 0; row < 5000; ++row) {
             for (int column = 0; column < 3; ++column) {
-                const QVariant got = longRead.value(row, column);
-                const QVariant stored = shortReads.value(row, column);
-                QCOMPARE(got.typeId(), stored.typeId());
-                if (stored.typeId() == QMetaType::QString) {
-                    QCOMPARE(got.toString(), stored.toString());
-                    QCOMPARE(got.toString().isNull(), stored.toString().isNull());
-                } else {
-                    QCOMPARE(got, stored);
+                const QVariant stored = engine[row][column];
+                for (const QVariant &got : {longRead.value(row, column), shortReads.value(row, column)}) {
+                    QCOMPARE(got.typeId(), stored.typeId());
+                    QCOMPARE(got.isNull(), stored.isNull());
+                    if (stored.typeId() == QMetaType::QByteArray)
+                        QCOMPARE(got.toByteArray().isNull(), stored.toByteArray().isNull());
+                    if (stored.typeId() == QMetaType::QString) {
+                        QCOMPARE(got.toString(), stored.toString());
+                        QCOMPARE(got.toString().isNull(), stored.toString().isNull());
+                    } else {
+                        QCOMPARE(got, stored);
+                    }
                 }
             }
         }
