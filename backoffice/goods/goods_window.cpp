@@ -310,6 +310,8 @@ bool GoodsWindow::runGoods(goods::GoodsList list, const QString &sql, const QVec
 bool GoodsWindow::runSearch(const QString &text)
 {
     goods::GoodsSearch search;
+    // The statements that make the new list must not read the shown one on.
+    m_goodsQuery->park();
     try {
         search = goods::searchGoods(connection(), text);
     } catch (const db::Error &e) {
