@@ -283,6 +283,8 @@ void ReceiptGoodsPicker::showGoods(const QString &sql, const QStringList &order,
 void ReceiptGoodsPicker::searchAsTyped()
 {
     goods::GoodsSearch search;
+    // The statements that make the new list must not read the shown one on.
+    m_goodsQuery->park();
     try {
         search = goods::searchGoods(connection(), m_search->text(), kGoodsColumns,
                                     goods::goodsSearchColumns() << QStringLiteral("ggxh"));

@@ -32,6 +32,9 @@ void ListModel::load(const QString &sql, const ListParams &params, const QString
         query->bind(p.first, p.second);
     if (!parkingOrder.isEmpty())
         query->setParkingOrder(parkingOrder);
+    // The list shown is let go at once rather than read on when the new one opens.
+    if (m_query)
+        m_query->park();
     query->open(); // throws: the old rows stay
 
     auto *rows = new db::RowsModel(query.get(), this);

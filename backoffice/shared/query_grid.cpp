@@ -40,6 +40,8 @@ void QueryGrid::load(const Statement &statement, const QStringList &parkingOrder
         query->setParkingOrder(parkingOrder);
     for (const auto &p : statement.params)
         query->bind(p.first, p.second);
+    // The list shown is let go at once rather than read on when the new one opens.
+    parkRows();
     query->open(); // throws: the rows shown stay
     auto *rows = new db::RowsModel(query.get());
     QStringList visible;

@@ -5,6 +5,7 @@
 #include "backoffice/sales/retail_sale_window.h"
 #include "backoffice/sales/wholesale_sale_window.h"
 #include "common/docno.h"
+#include "platform/db/query.h"
 #include "platform/grid/gridprint.h"
 #include "tests/backoffice/sales/sale_windows.h"
 
@@ -97,6 +98,7 @@ class tst_SaleWindows : public QObject
     void pickerCancel();
     void pickerFailuresKeepItOpen_data();
     void pickerFailuresKeepItOpen();
+    void pickerListScrollsOnAfterAFailedSearch();
     void pickerLookUpTabsAddNothing();
     void quantityDialogOffers_data();
     void quantityDialogOffers();
@@ -1044,6 +1046,39 @@ void tst_SaleWindows::pickerFailuresKeepItOpen()
     click(&w, "btn2");
     QCOMPARE(rowCount(gridOf(&w, "dbgrdh1")), 1);
     QCOMPARE(f.total(QStringLiteral("G1")), 7.0);
+}
+
+// A search typed into the picker lets go of the long list shown at once, without reading it
+// on; when the search fails, the list stays and scrolls on to its end in its order.
+void tst_SaleWindows::pickerListScrollsOnAfterAFailedSearch()
+{
+    WindowFixture f;
+    f.shop.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                               "INSERT INTO spxx (id, spmc, xspl) SELECT 'P' || i, '商品' || i, i % 7 FROM n"));
+    QStringList expected;
+    for (const QVariantList &row : f.shop.rows(QStringLiteral("SELECT id FROM spxx ORDER BY xspl DESC, rowid DESC")))
+        expected << row[0].toString();
+    // A search of two characters asks the index of short runs, which is gone.
+    f.shop.exec(QStringLiteral("ALTER TABLE spxx_runs RENAME TO runs_gone"));
+    RetailSaleWindow w;
+    w.show();
+    f.then([&](QDialog *picker) {
+        grid::DataGrid *goods = gridOf(picker, "dbgrdh1");
+        db::RowsModel *rows = rowsOf(goods);
+        // Scrolled on a little: the list is being read.
+        rows->query()->fetchMore(16);
+        const int read = rows->query()->fetchedRows();
+        QVERIFY(read > 0 && read < 3000 - 1024);
+        f.shop.clearShown();
+        control<QLineEdit>(picker, "edt1")->setText(QStringLiteral("商品"));
+        QCOMPARE(f.messages(), QStringList{QStringLiteral("错误号: 0x770001")});
+        QCOMPARE(rowsOf(goods), rows);
+        QCOMPARE(rows->query()->fetchedRows(), read);
+        QCOMPARE(column(goods, QStringLiteral("id")), expected);
+        click(picker, "btn3");
+    });
+    click(&w, "btn2");
+    QCOMPARE(f.opened.count(QStringLiteral("Form77")), 1);
 }
 
 // The category tab lists a category's goods and the recent purchases tab the receipt lines,
