@@ -18,9 +18,7 @@ bench::Run timed(const std::function<int(db::Connection &, const Year &)> &work)
         const Year y = bench::lastYear(shop);
         int rows = 0;
         for (auto _ : state) {
-            state.PauseTiming();
-            shop.change();
-            state.ResumeTiming();
+            shop.changeUntimed(state);
             rows = work(shop.connection(), y);
         }
         state.counters["rows"] = rows;

@@ -46,10 +46,7 @@ int readAfterEachChange(benchmark::State &state, bench::Shop &shop, db::Query &q
 {
     int rows = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        q.close();
-        shop.change();
-        state.ResumeTiming();
+        shop.changeUntimed(state, {&q});
         q.open();
         rows = q.fetchAll();
     }

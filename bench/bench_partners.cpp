@@ -54,11 +54,7 @@ void overviewFirstRows(benchmark::State &state, bench::Shop &shop, Side side)
     db::Query q(shop.connection());
     db::Query lines(shop.connection());
     for (auto _ : state) {
-        state.PauseTiming();
-        q.close();
-        lines.close();
-        shop.change();
-        state.ResumeTiming();
+        shop.changeUntimed(state, {&q, &lines});
         // As the window loads it: parked by its order when the lines are read next.
         openParked(q, documents, daily::partyDocumentsOrder());
         if (q.fetchMore(50) == 0 && q.fetchedRows() == 0) {
@@ -80,9 +76,7 @@ void overviewTotals(benchmark::State &state, bench::Shop &shop, Side side)
     const qint64 party = partyOf(shop, side);
     daily::Totals t;
     for (auto _ : state) {
-        state.PauseTiming();
-        shop.change();
-        state.ResumeTiming();
+        shop.changeUntimed(state);
         t = daily::partyTotals(shop.connection(), side, party);
         benchmark::DoNotOptimize(t.difference());
     }
@@ -96,9 +90,7 @@ void contractLists(benchmark::State &state, bench::Shop &shop)
     const qint64 supplier = busiestSupplier(shop);
     int rows = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        shop.change();
-        state.ResumeTiming();
+        shop.changeUntimed(state);
         rows = int(db::readAll(shop.connection(), daily::partyNames(Side::Supplier).sql).size());
         const lists::Statement own = daily::contracts(Side::Supplier, supplier);
         rows += int(db::readAll(shop.connection(), own.sql, own.params).size());
@@ -115,10 +107,7 @@ void quoteGoods(benchmark::State &state, bench::Shop &shop, const QString &typed
     const lists::Statement s = daily::quoteGoods(typed);
     db::Query q(shop.connection());
     for (auto _ : state) {
-        state.PauseTiming();
-        q.close();
-        shop.change();
-        state.ResumeTiming();
+        shop.changeUntimed(state, {&q});
         openParked(q, s, daily::quoteGoodsOrder());
         q.fetchMore(50);
         // The price entry's first statement parks the list.

@@ -59,9 +59,7 @@ void composite(benchmark::State &state, bench::Shop &shop)
     const Year y = bench::lastYear(shop);
     int figures = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        shop.change();
-        state.ResumeTiming();
+        shop.changeUntimed(state);
         figures = 0;
         statistics::compositeAnalysis(shop.connection(), y.from, y.to,
                                       [&](const char *, const QString &) { ++figures; });

@@ -90,11 +90,7 @@ void performance(benchmark::State &state, bench::Shop &shop)
     db::Query customers(shop.connection());
     int rows = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        summary.close();
-        customers.close();
-        shop.change();
-        state.ResumeTiming();
+        shop.changeUntimed(state, {&summary, &customers});
         readWhole(summary, statistics::salesmanPerformance(name, y.from, y.to));
         rows = readWhole(customers, statistics::salesmanCustomerPerformance(name, y.from, y.to));
     }
@@ -106,9 +102,7 @@ void overviewTotals(benchmark::State &state, bench::Shop &shop)
     const qint64 id = busiestSalesman(shop).first;
     double sales = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        shop.change();
-        state.ResumeTiming();
+        shop.changeUntimed(state);
         sales = daily::salesmanTotals(shop.connection(), id).sales;
     }
     state.counters["sales"] = sales;
@@ -119,10 +113,7 @@ void overviewDocuments(benchmark::State &state, bench::Shop &shop)
     const lists::Statement statement = daily::salesmanDocuments(busiestSalesman(shop).first);
     db::Query q(shop.connection());
     for (auto _ : state) {
-        state.PauseTiming();
-        q.close();
-        shop.change();
-        state.ResumeTiming();
+        shop.changeUntimed(state, {&q});
         bench::open(q, statement);
         q.fetchMore(50);
     }
@@ -135,10 +126,7 @@ void overviewFooter(benchmark::State &state, bench::Shop &shop)
     db::Query q(shop.connection());
     qint64 rows = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        q.close();
-        shop.change();
-        state.ResumeTiming();
+        shop.changeUntimed(state, {&q});
         bench::open(q, statement);
         rows = q.value(0, QStringLiteral("n")).toLongLong();
     }

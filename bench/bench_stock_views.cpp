@@ -104,10 +104,7 @@ BENCH_PAIR(StockChangeTextTwoCharactersNone, bench::milli)
 {
     db::Query q(shop.connection());
     for (auto _ : state) {
-        state.PauseTiming();
-        q.close();
-        shop.change();
-        state.ResumeTiming();
+        shop.changeUntimed(state, {&q});
         const inventory::ListStatement list =
             inventory::stockChangeRows(shop.connection(), {{}, -1, QStringLiteral("QZ")});
         bench::open(q, list.statement);

@@ -19,10 +19,7 @@ void summary(benchmark::State &state, bench::Shop &shop)
     db::Query q(shop.connection());
     int rows = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        q.close();
-        shop.change();
-        state.ResumeTiming();
+        shop.changeUntimed(state, {&q});
         bench::open(q, statement);
         rows = 0;
         while (q.next())

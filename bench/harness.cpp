@@ -292,6 +292,15 @@ void Shop::change()
     change.rollback();
 }
 
+void Shop::changeUntimed(benchmark::State &state, std::initializer_list<db::Query *> closed)
+{
+    state.PauseTiming();
+    for (db::Query *q : closed)
+        q->close();
+    change();
+    state.ResumeTiming();
+}
+
 QString sampleGoods(Shop &shop, const char *column)
 {
     return db::scalar(shop.connection(), QStringLiteral("SELECT %1 FROM spxx ORDER BY id LIMIT 1 OFFSET "

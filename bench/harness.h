@@ -8,10 +8,12 @@
 // ~/.cache/shop-bench) and reused until the schema or the demo changes. SHOP_BENCH_SHOP=DIR
 // takes the shop that `makedb --demo` made in DIR instead (its plain copy is made in DIR/plain).
 #include "platform/db/connection.h"
+#include "platform/db/query.h"
 
 #include <QString>
 #include <benchmark/benchmark.h>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 namespace bench
@@ -37,6 +39,9 @@ struct Shop {
     // changes (line_totals(), line_rows()) is gathered anew by the next statement, as after a
     // sale. A run measured as the first after one calls this with the timing paused.
     void change();
+    // The start of a run measured as the first after a change: with the timing paused, the
+    // queries given are closed and the file changed.
+    void changeUntimed(benchmark::State &state, std::initializer_list<db::Query *> closed = {});
 
   private:
     std::unique_ptr<db::Connection> m_connection;

@@ -32,10 +32,7 @@ void firstRows(benchmark::State &state, Shop &shop, const MakeShopList &make)
     db::Query q(shop.connection());
     for (auto _ : state) {
         // Each run as the first after a change to the file.
-        state.PauseTiming();
-        q.close();
-        shop.change();
-        state.ResumeTiming();
+        shop.changeUntimed(state, {&q});
         open(q, statement);
         if (q.fetchMore(50) == 0 && q.fetchedRows() == 0)
             state.SkipWithError("no row");
@@ -48,10 +45,7 @@ void footer(benchmark::State &state, Shop &shop, const MakeShopList &make, const
     db::Query q(shop.connection());
     qint64 rows = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        q.close();
-        shop.change();
-        state.ResumeTiming();
+        shop.changeUntimed(state, {&q});
         open(q, statement);
         rows = q.value(0, QStringLiteral("n")).toLongLong();
     }
